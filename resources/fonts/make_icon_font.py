@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+"""Builds Lumvane's icon font "icomoon" from glyphs of Font Awesome.
+
+Usage: /usr/bin/python3 make_icon_font.py OUTPUT.ttf [--source FONT.ttf] [--list]
+
+The screens draw their glyph buttons (back, right arrow, create, check, ...) with
+characters of the private-use area in the font family "icomoon". This script
+copies the outlines of Debian's Font Awesome (package fonts-font-awesome,
+/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf) to those code
+points and writes a TrueType font that the build compiles into the Qt resources
+as :/fonts/icomoon.ttf.
+
+Font Awesome is by Dave Gandy and licensed under the SIL Open Font License 1.1;
+the generated font is a modified version of it and carries the same licence (the
+OFL's reserved font name is not used: the result is named "icomoon").
+
+Needs the `fontforge` Python module (Debian package python3-fontforge).
+
+To add a glyph, add one row to ICONS below: our code point, the Font Awesome
+glyph (its code point as an int, or its glyph name as a str) and what it means
+on screen.
+"""
+
+import contextlib
+import os
+import sys
+
+DEFAULT_SOURCE = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"
+FONT_NAME = "icomoon"
+
+# code point in "icomoon" -> Font Awesome glyph (code point or glyph name) -> meaning
+ICONS = [
+    (0xE90A, 0xF106, "open arrow: a list or menu that is open (angle-up)"),
+    (0xE90B, 0xF104, "back button of the navigation bar (angle-left)"),
+    (0xE90C, 0xF107, "closed arrow: a list or menu that is collapsed (angle-down)"),
+    (0xE90D, 0xF105, "right arrow at the end of a row that opens a screen (angle-right)"),
+    (0xE91A, 0xF00C, "check mark of the selected row (check)"),
+    (0xE91B, 0xF00D, "close / cancel (times)"),
+    (0xE94E, 0xF055, "create: the middle button of the tab bar (plus in a circle)"),
+    (0xE994, 0xF060, "back of the work screens (arrow-left)"),
+]
+
+# Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.
+SPACE_WIDTH_EM = 0.25
+
+
+def fail(message):
+    sys.stderr.write("make_icon_font.py: error: %s\n" % message)
+    sys.exit(1)
+
+
+def parse_args(argv):
+    output = None
+    source = DEFAULT_SOURCE
+    list_only = False
+    args = list(argv)
+    while args:
+        arg = args.pop(0)
+        if arg in ("-h", "--help"):
+            sys.stdout.write(__doc__)
+            sys.exit(0)
+        elif arg == "--list":
+            list_only = True
+        elif arg == "--source":
+            if not args:
+                fail("--source needs a path")
+            source = args.pop(0)
+        elif arg.startswith("--source="):
+            source = arg.split("=", 1)[1]
+        elif arg.startswith("-"):
+            fail("unknown option %s (see --help)" % arg)
+        elif output is None:
+            output = arg
+        else:
+            fail("more than one output file given")
+    if output is None and not list_only:
+        fail("no output file given; usage: make_icon_font.py OUTPUT.ttf [--source FONT.ttf]")
+    return output, source, list_only
+
+
+def check_table():
+    seen = set()
+    for code, glyph, meaning in ICONS:
+        if not (0xE000 <= code <= 0xF8FF):
+            fail("U+%04X (%s) is not in the private-use area" % (code, meaning))
+        if code in seen:
+            fail("U+%04X appears twice in ICONS" % code)
+        if not isinstance(glyph, (int, str)):
+            fail("U+%04X: the source glyph must be a code point or a glyph name" % code)
+        seen.add(code)
+
+
+@contextlib.contextmanager
+def quiet_stderr():
+    """Silences fontforge's chatter on file descriptor 2 (its program root on import,
+    warnings about Font Awesome's glyph names on open); errors still raise."""
+    sys.stderr.flush()
+    saved = os.dup(2)
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    try:
+        os.dup2(devnull, 2)
+        yield
+    finally:
+        os.dup2(saved, 2)
+        os.close(saved)
+        os.close(devnull)
+
+
+def source_selector(glyph):
+    if isinstance(glyph, int):
+        return ("unicode",), glyph
+    return (), glyph
+
+
+def describe(glyph):
+    return "U+%04X" % glyph if isinstance(glyph, int) else repr(glyph)
+
+
+def main(argv):
+    output, source_path, list_only = parse_args(argv)
+    check_table()
+    if list_only:
+        for code, glyph, meaning in ICONS:
+            print("U+%04X  <- Font Awesome %-8s %s" % (code, describe(glyph), meaning))
+        return 0
+
+    if not os.path.isfile(source_path):
+        fail("the source font %s does not exist; install Debian's package fonts-font-awesome "
+             "(apt-get install fonts-font-awesome) or pass --source" % source_path)
+
+    # A fixed time stamp in the 'head' table keeps the output the same from build to build.
+    os.environ.setdefault("SOURCE_DATE_EPOCH", "1420070400")
+    try:
+        with quiet_stderr():
+            import fontforge
+    except ImportError:
+        fail("the Python module 'fontforge' is missing; install Debian's package "
+             "python3-fontforge (apt-get install python3-fontforge) and run this script "
+             "with /usr/bin/python3")
+
+    try:
+        with quiet_stderr():
+            src = fontforge.open(source_path)
+    except EnvironmentError as error:
+        fail("cannot open %s: %s" % (source_path, error))
+
+    font = fontforge.font()
+    font.encoding = "UnicodeFull"
+    font.em = src.em
+    font.ascent = src.ascent
+    font.descent = src.descent
+    font.fontname = FONT_NAME
+    font.familyname = FONT_NAME
+    font.fullname = FONT_NAME
+    font.weight = "Regular"
+    font.version = "1.0"
+    font.copyright = ("Glyphs from Font Awesome by Dave Gandy, SIL Open Font License 1.1. "
+                      "Modified and renamed for Lumvane.")
+    font.appendSFNTName("English (US)", "SubFamily", "Regular")
+    font.appendSFNTName("English (US)", "License",
+                        "This Font Software is licensed under the SIL Open Font License, "
+                        "Version 1.1.")
+    font.appendSFNTName("English (US)", "License URL", "https://scripts.sil.org/OFL")
+    for attr in ("os2_winascent", "os2_windescent", "os2_typoascent", "os2_typodescent",
+                 "os2_typolinegap", "hhea_ascent", "hhea_descent", "hhea_linegap"):
+        setattr(font, attr, getattr(src, attr))
+    for attr in ("os2_winascent_add", "os2_windescent_add", "os2_typoascent_add",
+                 "os2_typodescent_add", "hhea_ascent_add", "hhea_descent_add"):
+        setattr(font, attr, getattr(src, attr))
+
+    space = font.createChar(0x20, "space")
+    space.width = int(round(src.em * SPACE_WIDTH_EM))
+
+    for code, glyph, meaning in ICONS:
+        flags, key = source_selector(glyph)
+        try:
+            src.selection.select(flags, key)
+        except (ValueError, TypeError):
+            fail("Font Awesome has no glyph %s (wanted for U+%04X, %s)"
+                 % (describe(glyph), code, meaning))
+        if sum(1 for _ in src.selection.byGlyphs) != 1 or not any(
+                g.isWorthOutputting() for g in src.selection.byGlyphs):
+            fail("Font Awesome has no glyph %s (wanted for U+%04X, %s)"
+                 % (describe(glyph), code, meaning))
+        src.copy()
+        target = font.createChar(code, "uni%04X" % code)
+        font.selection.select(("unicode",), code)
+        font.paste()
+        target.glyphname = "uni%04X" % code
+        target.unicode = code
+        if target.isWorthOutputting() is False or len(target.foreground) == 0:
+            fail("copying %s to U+%04X produced an empty glyph" % (describe(glyph), code))
+
+    out_dir = os.path.dirname(os.path.abspath(output))
+    if not os.path.isdir(out_dir):
+        os.makedirs(out_dir, exist_ok=True)
+    # Write next to the target and rename, so that a failed run leaves no half-written font.
+    partial = output + ".partial.ttf"
+    try:
+        font.generate(partial, flags=("opentype", "omit-instructions"))
+        os.replace(partial, output)
+    except EnvironmentError as error:
+        if os.path.exists(partial):
+            os.remove(partial)
+        fail("cannot write %s: %s" % (output, error))
+    finally:
+        font.close()
+        src.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,133 @@
+#include "platform/alert.h"
+
+#include "platform/fonts.h"
+#include "platform/window.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class DimView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 102));
+    }
+};
+
+} // namespace
+
+AlertController::AlertController(const QString &title, const QString &message, Style style, QObject *parent)
+    : ViewController(parent)
+    , m_title(title)
+    , m_message(message)
+    , m_style(style)
+{
+    setModalPresentationStyle(PresentationStyle::OverFullScreen);
+}
+
+void AlertController::addAction(const AlertAction &action)
+{
+    m_actions.append(action);
+}
+
+void AlertController::loadView()
+{
+    auto *dim = new DimView;
+    dim->setObjectName(QStringLiteral("alert"));
+    setView(dim);
+    if (auto *window = AppWindow::keyWindow())
+        dim->resize(window->size());
+
+    auto *box = new QFrame(dim);
+    box->setObjectName(QStringLiteral("alertBox"));
+    box->setStyleSheet(QStringLiteral("#alertBox{background:rgba(250,250,250,245);border-radius:12px;}"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 18, 0, 0);
+    layout->setSpacing(0);
+    if (!m_title.isEmpty()) {
+        auto *title = new QLabel(m_title, box);
+        title->setObjectName(QStringLiteral("alertTitle"));
+        title->setFont(Fonts::system(17, QFont::DemiBold));
+        title->setAlignment(Qt::AlignCenter);
+        title->setWordWrap(true);
+        title->setContentsMargins(16, 0, 16, 4);
+        layout->addWidget(title);
+    }
+    if (!m_message.isEmpty()) {
+        auto *message = new QLabel(m_message, box);
+        message->setObjectName(QStringLiteral("alertMessage"));
+        message->setFont(Fonts::system(13));
+        message->setAlignment(Qt::AlignCenter);
+        message->setWordWrap(true);
+        message->setContentsMargins(16, 0, 16, 0);
+        layout->addWidget(message);
+    }
+    layout->addSpacing(18);
+
+    const bool sideBySide = m_style == Style::Alert && m_actions.size() == 2;
+    auto *buttons = new QWidget(box);
+    QBoxLayout *buttonLayout = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout(buttons))
+                                          : static_cast<QBoxLayout *>(new QVBoxLayout(buttons));
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    buttonLayout->setSpacing(0);
+    for (const auto &action : std::as_const(m_actions)) {
+        auto *button = new QPushButton(action.title, buttons);
+        button->setAccessibleName(action.title);
+        button->setMinimumHeight(44);
+        button->setFlat(true);
+        const char *color = action.style == AlertAction::Style::Destructive ? "rgb(255,59,48)" : "rgb(0,122,255)";
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-top:1px solid rgb(219,219,223);color:%1;%2}")
+                                  .arg(QLatin1String(color),
+                                       action.style == AlertAction::Style::Cancel ? QStringLiteral("font-weight:bold;")
+                                                                                  : QString()));
+        button->setFont(Fonts::system(17));
+        const QString title = action.title;
+        connect(button, &QPushButton::clicked, this, [this, title] { tapAction(title); });
+        buttonLayout->addWidget(button);
+    }
+    layout->addWidget(buttons);
+
+    const int width = m_style == Style::Alert ? 270 : dim->width() - 20;
+    box->setFixedWidth(width);
+    box->adjustSize();
+    const int height = box->sizeHint().height();
+    if (m_style == Style::Alert)
+        box->setGeometry((dim->width() - width) / 2, (dim->height() - height) / 2, width, height);
+    else
+        box->setGeometry(10, dim->height() - height - 10, width, height);
+}
+
+bool AlertController::tapAction(const QString &title)
+{
+    if (m_tapped)
+        return false;
+    const auto it = std::find_if(m_actions.cbegin(), m_actions.cend(),
+                                 [&](const AlertAction &a) { return a.title == title; });
+    if (it == m_actions.cend())
+        return false;
+    m_tapped = true;
+    const AlertAction action = *it;
+    dismissViewController(true, [action] {
+        if (action.handler)
+            action.handler(action);
+    });
+    return true;
+}
+
+AlertController *AlertController::visibleAlert()
+{
+    AppWindow *window = AppWindow::keyWindow();
+    if (!window)
+        return nullptr;
+    return qobject_cast<AlertController *>(window->topPresentedViewController());
+}

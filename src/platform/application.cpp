@@ -1,0 +1,127 @@
+#include "platform/application.h"
+
+#include "platform/fonts.h"
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <memory>
+
+Application::Application(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Application *Application::shared()
+{
+    static auto *app = new Application;
+    return app;
+}
+
+AppWindow *Application::keyWindow() const
+{
+    if (m_delegate && m_delegate->window())
+        return m_delegate->window();
+    return AppWindow::keyWindow();
+}
+
+bool Application::launch(ApplicationDelegate *delegate, const QVariantMap &launchOptions)
+{
+    m_delegate = delegate;
+    m_launched = false;
+    m_state = State::Inactive;
+    Fonts::install();
+    const bool result = delegate->didFinishLaunching(this, launchOptions);
+    if (AppWindow *window = keyWindow())
+        window->makeKeyAndVisible();
+    m_launched = true;
+    // The application comes to the front once launched.
+    setApplicationState(State::Active);
+    return result;
+}
+
+void Application::setApplicationState(State state)
+{
+    if (state == m_state)
+        return;
+    const State old = m_state;
+    m_state = state;
+    if (m_delegate && m_launched) {
+        if (old == State::Active)
+            m_delegate->willResignActive(this);
+        if (state == State::Background)
+            m_delegate->didEnterBackground(this);
+        if (old == State::Background)
+            m_delegate->willEnterForeground(this);
+        if (state == State::Active)
+            m_delegate->didBecomeActive(this);
+    }
+    emit stateChanged(state);
+}
+
+bool Application::openURL(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    if (m_recordURLs) {
+        m_openedURLs.append(url);
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+void Application::deliverRemoteNotification(const QVariantMap &payload)
+{
+    if (m_delegate)
+        m_delegate->didReceiveRemoteNotification(this, payload);
+}
+
+void Application::deliverDeviceToken(const QByteArray &token)
+{
+    if (m_delegate)
+        m_delegate->didRegisterForRemoteNotifications(this, token);
+}
+
+bool Application::deliverOpenURL(const QUrl &url, const QString &sourceApplication)
+{
+    if (!m_delegate)
+        return false;
+    return m_delegate->openURL(this, url, sourceApplication, QVariant());
+}
+
+void Application::registerForRemoteNotifications(int typesMask)
+{
+    m_notificationTypes = typesMask;
+}
+
+int Application::main(int argc, char **argv, std::function<ApplicationDelegate *()> makeDelegate)
+{
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumvane"));
+    QApplication::setOrganizationName(QStringLiteral("Lumvane"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMVANE_SHORT_VERSION));
+    Application *app = shared();
+    std::unique_ptr<ApplicationDelegate> delegate(makeDelegate());
+    QObject::connect(&qtApp, &QGuiApplication::applicationStateChanged, app, [app](Qt::ApplicationState state) {
+        switch (state) {
+        case Qt::ApplicationActive:
+            app->setApplicationState(State::Active);
+            break;
+        case Qt::ApplicationInactive:
+            app->setApplicationState(State::Inactive);
+            break;
+        case Qt::ApplicationHidden:
+        case Qt::ApplicationSuspended:
+            app->setApplicationState(State::Background);
+            break;
+        }
+    });
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, app, [app] {
+        if (app->m_delegate)
+            app->m_delegate->willTerminate(app);
+    });
+    app->launch(delegate.get());
+    const int result = qtApp.exec();
+    app->m_delegate = nullptr;
+    return result;
+}

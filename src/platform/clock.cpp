@@ -1,0 +1,246 @@
+#include "platform/clock.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Entry
+{
+    int handle = 0;
+    qint64 due = 0;
+    qint64 interval = 0; // 0 = one-shot
+    QPointer<QObject> context;
+    bool hasContext = false;
+    std::function<void()> fn;
+    QTimer *timer = nullptr; // real mode only
+};
+
+struct ClockState
+{
+    bool manual = false;
+    qint64 manualNow = 0;
+    qint64 manualWallOffset = 0;
+    QDateTime manualWallBase;
+    QElapsedTimer elapsed;
+    int nextHandle = 1;
+    QHash<int, Entry> entries;
+    bool instantAnimations = false;
+};
+
+ClockState &state()
+{
+    static ClockState s;
+    if (!s.elapsed.isValid())
+        s.elapsed.start();
+    return s;
+}
+
+void fire(int handle)
+{
+    auto &s = state();
+    auto it = s.entries.find(handle);
+    if (it == s.entries.end())
+        return;
+    if (it->hasContext && !it->context) {
+        if (it->timer)
+            it->timer->deleteLater();
+        s.entries.erase(it);
+        return;
+    }
+    auto fn = it->fn;
+    if (it->interval <= 0) {
+        if (it->timer)
+            it->timer->deleteLater();
+        s.entries.erase(it);
+    } else if (s.manual) {
+        it->due += it->interval;
+    }
+    fn();
+}
+
+} // namespace
+
+qint64 Clock::nowMs()
+{
+    auto &s = state();
+    return s.manual ? s.manualNow : s.elapsed.elapsed();
+}
+
+QDateTime Clock::currentDateTime()
+{
+    auto &s = state();
+    if (!s.manual)
+        return QDateTime::currentDateTime();
+    return s.manualWallBase.addMSecs(s.manualNow);
+}
+
+void Clock::setManual(bool manual)
+{
+    auto &s = state();
+    if (s.manual == manual)
+        return;
+    // Timers belong to the mode that made them.
+    for (auto &e : s.entries)
+        delete e.timer;
+    s.entries.clear();
+    s.manual = manual;
+    s.manualNow = 0;
+    s.manualWallBase = QDateTime::currentDateTime();
+}
+
+bool Clock::isManual()
+{
+    return state().manual;
+}
+
+void Clock::advance(qint64 ms)
+{
+    auto &s = state();
+    if (!s.manual)
+        return;
+    const qint64 target = s.manualNow + std::max<qint64>(ms, 0);
+    for (;;) {
+        int nextHandle = 0;
+        qint64 nextDue = 0;
+        for (const auto &e : std::as_const(s.entries)) {
+            if (e.due <= target && (nextHandle == 0 || e.due < nextDue || (e.due == nextDue && e.handle < nextHandle))) {
+                nextHandle = e.handle;
+                nextDue = e.due;
+            }
+        }
+        if (nextHandle == 0)
+            break;
+        s.manualNow = std::max(s.manualNow, nextDue);
+        fire(nextHandle);
+    }
+    s.manualNow = target;
+}
+
+static int addEntry(qint64 delayMs, qint64 interval, QObject *context, std::function<void()> fn)
+{
+    auto &s = state();
+    Entry e;
+    e.handle = s.nextHandle++;
+    e.interval = interval;
+    e.context = context;
+    e.hasContext = context != nullptr;
+    e.fn = std::move(fn);
+    e.due = Clock::nowMs() + std::max<qint64>(delayMs, 0);
+    if (!s.manual) {
+        auto *timer = new QTimer;
+        timer->setSingleShot(interval <= 0);
+        timer->setInterval(int(std::max<qint64>(interval > 0 ? interval : delayMs, 0)));
+        timer->setTimerType(Qt::PreciseTimer);
+        const int handle = e.handle;
+        QObject::connect(timer, &QTimer::timeout, [handle] { fire(handle); });
+        e.timer = timer;
+        timer->start();
+    }
+    const int handle = e.handle;
+    s.entries.insert(handle, std::move(e));
+    return handle;
+}
+
+int Clock::schedule(qint64 delayMs, QObject *context, std::function<void()> fn)
+{
+    return addEntry(delayMs, 0, context, std::move(fn));
+}
+
+int Clock::scheduleRepeating(qint64 intervalMs, QObject *context, std::function<void()> fn)
+{
+    return addEntry(std::max<qint64>(intervalMs, 1), std::max<qint64>(intervalMs, 1), context, std::move(fn));
+}
+
+void Clock::cancel(int handle)
+{
+    auto &s = state();
+    auto it = s.entries.find(handle);
+    if (it == s.entries.end())
+        return;
+    if (it->timer)
+        it->timer->deleteLater();
+    s.entries.erase(it);
+}
+
+bool Clock::isScheduled(int handle)
+{
+    return state().entries.contains(handle);
+}
+
+int Clock::pendingCount()
+{
+    return int(state().entries.size());
+}
+
+Timer::Timer(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Timer::~Timer()
+{
+    stop();
+}
+
+void Timer::start(qint64 intervalMs, bool repeats)
+{
+    stop();
+    m_interval = intervalMs;
+    m_repeats = repeats;
+    auto fn = [this] {
+        if (!m_repeats)
+            m_handle = 0;
+        emit timeout();
+    };
+    m_handle = repeats ? Clock::scheduleRepeating(intervalMs, this, fn) : Clock::schedule(intervalMs, this, fn);
+}
+
+void Timer::stop()
+{
+    if (m_handle)
+        Clock::cancel(m_handle);
+    m_handle = 0;
+}
+
+bool Timer::isActive() const
+{
+    return m_handle != 0 && Clock::isScheduled(m_handle);
+}
+
+void Animations::setInstant(bool instant)
+{
+    state().instantAnimations = instant;
+}
+
+bool Animations::isInstant()
+{
+    return state().instantAnimations;
+}
+
+void Animations::animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
+                         std::function<void()> done)
+{
+    if (!target)
+        return;
+    if (isInstant() || ms <= 0) {
+        target->setProperty(property.constData(), to);
+        if (done)
+            done();
+        return;
+    }
+    auto *animation = new QPropertyAnimation(target, property, target);
+    animation->setDuration(ms);
+    animation->setEndValue(to);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(animation, &QPropertyAnimation::finished, target, [done = std::move(done)] {
+        if (done)
+            done();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

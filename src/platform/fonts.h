@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// Fonts of the application: Noto Sans CJK SC for every text, and the icon font "icomoon" for glyph buttons.
+// Sizes are in points of the phone's screen, which are the window's logical pixels.
+class Fonts
+{
+public:
+    static void install();               // loads the icon font and sets the application font
+    static bool iconFontLoaded();
+    static QFont system(qreal points, QFont::Weight weight = QFont::Normal);
+    static QFont bold(qreal points) { return system(points, QFont::Bold); }
+    static QFont icon(qreal points);
+    // A font by its phone name (".SFUIText-regular", "Heiti SC", "PingFangSC-Regular", ...): all map to the CJK font.
+    static QFont named(const QString &name, qreal points);
+    static QString glyph(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }
+    static QString textFamily();
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+class HudView;
+
+// The toast and spinner HUD of the whole application: a dark translucent box with white text on the window. A toast
+// stays at least the minimum time (longer for long texts) and by default lets touches through; the spinner stays until
+// dismissed. Its state is readable, so tests can ask what it shows.
+class HUD : public QObject
+{
+    Q_OBJECT
+public:
+    enum class MaskType { None = 1, Clear = 2, Black = 3, Gradient = 4 };
+
+    static HUD &shared();
+
+    static void showInfo(const QString &text);
+    static void showSuccess(const QString &text);
+    static void showError(const QString &text);
+    static void show(MaskType mask);                       // spinner with the given mask
+    static void show();                                    // spinner with the default mask
+    static void showWithStatus(const QString &status, MaskType mask);
+    static void showWithStatus(const QString &status);
+    static void dismiss();
+    static void dismissWithDelay(double seconds);
+
+    // Style.
+    static void setDefaultMaskType(MaskType mask);
+    static void setMinimumDismissTimeInterval(double seconds);
+    static void setMinimumSize(const QSize &size);
+    static void setBackgroundColor(const QColor &color);
+    static void setForegroundColor(const QColor &color);
+    static void setCornerRadius(int radius);
+    static void setShowsStatusImages(bool shows);
+
+    // State.
+    static bool isVisible();
+    static bool isSpinning();
+    static QString text();
+    static MaskType currentMaskType();
+    static MaskType defaultMaskType();
+    static double minimumDismissTimeInterval();
+    static QSize minimumSize();
+    static QColor backgroundColor();
+    static QColor foregroundColor();
+    static int cornerRadius();
+    static double displayDuration(const QString &text);
+
+signals:
+    void shown(const QString &text);
+    void dismissed();
+
+private:
+    void present(const QString &text, bool spinner, MaskType mask, double seconds);
+    void hide();
+
+    QPointer<HudView> m_view;
+    bool m_visible = false;
+    bool m_spinning = false;
+    QString m_text;
+    MaskType m_mask = MaskType::None;
+    MaskType m_defaultMask = MaskType::None;
+    double m_minimumDismiss = 1.5;
+    QSize m_minimumSize{0, 0};
+    QColor m_background{21, 21, 21, 179};
+    QColor m_foreground{Qt::white};
+    int m_cornerRadius = 5;
+    bool m_statusImages = false;
+    int m_dismissHandle = 0;
+};

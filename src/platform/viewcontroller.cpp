@@ -1,0 +1,518 @@
+#include "platform/viewcontroller.h"
+
+#include "platform/clock.h"
+#include "platform/navigationcontroller.h"
+#include "platform/storyboard.h"
+#include "platform/tabbarcontroller.h"
+#include "platform/window.h"
+
+#include <QPushButton>
+
+// --- BarButtonItem -------------------------------------------------------------------------------------------------
+
+BarButtonItem::BarButtonItem(QWidget *customView, QObject *parent)
+    : QObject(parent)
+    , m_customView(customView)
+{
+    if (customView)
+        m_title = customView->accessibleName();
+}
+
+BarButtonItem::BarButtonItem(const QString &title, std::function<void()> action, QObject *parent)
+    : QObject(parent)
+    , m_title(title)
+    , m_action(std::move(action))
+{
+}
+
+BarButtonItem::~BarButtonItem()
+{
+    if (m_customView)
+        delete m_customView.data();
+}
+
+QWidget *BarButtonItem::view()
+{
+    if (!m_customView) {
+        auto *button = new QPushButton(m_title);
+        button->setFlat(true);
+        button->setAccessibleName(m_title);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setEnabled(m_enabled);
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0 8px;color:rgb(246,98,72);}"
+                                             "QPushButton:disabled{color:rgb(190,190,190);}"));
+        connect(button, &QPushButton::clicked, this, &BarButtonItem::trigger);
+        m_customView = button;
+    }
+    return m_customView;
+}
+
+void BarButtonItem::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (m_customView)
+        m_customView->setEnabled(enabled);
+}
+
+void BarButtonItem::trigger()
+{
+    if (m_enabled && m_action)
+        m_action();
+}
+
+// --- NavigationItem ------------------------------------------------------------------------------------------------
+
+NavigationItem::NavigationItem(ViewController *owner)
+    : QObject(owner)
+    , m_owner(owner)
+{
+}
+
+QString NavigationItem::title() const
+{
+    return m_title.isNull() ? m_owner->title() : m_title;
+}
+
+void NavigationItem::setTitle(const QString &title)
+{
+    m_title = title;
+    emit changed();
+}
+
+void NavigationItem::setTitleView(QWidget *view)
+{
+    if (m_titleView && m_titleView != view)
+        m_titleView->deleteLater();
+    m_titleView = view;
+    emit changed();
+}
+
+void NavigationItem::setLeftBarButtonItem(BarButtonItem *item)
+{
+    if (m_left == item)
+        return;
+    if (m_left)
+        m_left->deleteLater();
+    m_left = item;
+    if (item)
+        item->setParent(this);
+    emit changed();
+}
+
+QList<BarButtonItem *> NavigationItem::rightBarButtonItems() const
+{
+    QList<BarButtonItem *> items;
+    for (const auto &i : m_right)
+        if (i)
+            items.append(i);
+    return items;
+}
+
+BarButtonItem *NavigationItem::rightBarButtonItem() const
+{
+    const auto items = rightBarButtonItems();
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+void NavigationItem::setRightBarButtonItem(BarButtonItem *item)
+{
+    setRightBarButtonItems(item ? QList<BarButtonItem *>{item} : QList<BarButtonItem *>{});
+}
+
+void NavigationItem::setRightBarButtonItems(const QList<BarButtonItem *> &items)
+{
+    for (const auto &old : std::as_const(m_right))
+        if (old && !items.contains(old.data()))
+            old->deleteLater();
+    m_right.clear();
+    for (auto *item : items) {
+        item->setParent(this);
+        m_right.append(item);
+    }
+    emit changed();
+}
+
+void NavigationItem::setHidesBackButton(bool hides)
+{
+    m_hidesBackButton = hides;
+    emit changed();
+}
+
+// --- TabBarItem ----------------------------------------------------------------------------------------------------
+
+void TabBarItem::setTitle(const QString &title)
+{
+    m_title = title;
+    emit changed();
+}
+
+void TabBarItem::setImage(const QIcon &image)
+{
+    m_image = image;
+    emit changed();
+}
+
+void TabBarItem::setBadgeValue(const QString &badge)
+{
+    m_badge = badge;
+    emit changed();
+}
+
+// --- ViewController ------------------------------------------------------------------------------------------------
+
+ViewController::ViewController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ViewController::~ViewController()
+{
+    if (m_presented)
+        delete m_presented.data();
+    if (m_view)
+        delete m_view.data();
+}
+
+QWidget *ViewController::view()
+{
+    if (!m_view && !m_loadingView) {
+        m_loadingView = true;
+        loadView();
+        if (!m_view)
+            setView(new QWidget);
+        m_loadingView = false;
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void ViewController::loadView()
+{
+    auto *v = new QWidget;
+    v->setAutoFillBackground(true);
+    QPalette p = v->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    v->setPalette(p);
+    setView(v);
+}
+
+void ViewController::setView(QWidget *view)
+{
+    m_view = view;
+    if (view && view->objectName().isEmpty())
+        view->setObjectName(className() + QStringLiteral(".view"));
+}
+
+QWidget *ViewController::viewWithTag(int tag)
+{
+    return ViewTags::viewWithTag(view(), tag);
+}
+
+void ViewController::setTitle(const QString &title)
+{
+    m_title = title;
+    if (m_navigationItem)
+        emit m_navigationItem->changed();
+}
+
+NavigationItem *ViewController::navigationItem()
+{
+    if (!m_navigationItem)
+        m_navigationItem = new NavigationItem(this);
+    return m_navigationItem;
+}
+
+TabBarItem *ViewController::tabBarItem()
+{
+    if (!m_tabBarItem)
+        m_tabBarItem = new TabBarItem(this);
+    return m_tabBarItem;
+}
+
+QList<ViewController *> ViewController::childViewControllers() const
+{
+    QList<ViewController *> list;
+    for (const auto &c : m_children)
+        if (c)
+            list.append(c);
+    return list;
+}
+
+void ViewController::addChildViewController(ViewController *child)
+{
+    if (!child || child == this)
+        return;
+    if (child->m_parentViewController)
+        child->removeFromParentViewController();
+    child->m_parentViewController = this;
+    child->setParent(this);
+    m_children.append(child);
+}
+
+void ViewController::removeFromParentViewController()
+{
+    if (!m_parentViewController)
+        return;
+    m_parentViewController->m_children.removeIf(
+        [this](const QPointer<ViewController> &c) { return c.isNull() || c == this; });
+    m_parentViewController = nullptr;
+}
+
+NavigationController *ViewController::navigationController() const
+{
+    for (ViewController *p = m_parentViewController; p; p = p->m_parentViewController)
+        if (auto *nav = qobject_cast<NavigationController *>(p))
+            return nav;
+    return nullptr;
+}
+
+TabBarController *ViewController::tabBarController() const
+{
+    for (ViewController *p = m_parentViewController; p; p = p->m_parentViewController)
+        if (auto *tab = qobject_cast<TabBarController *>(p))
+            return tab;
+    return nullptr;
+}
+
+bool ViewController::isKindOfClass(const char *name) const
+{
+    for (const QMetaObject *m = metaObject(); m; m = m->superClass())
+        if (qstrcmp(m->className(), name) == 0)
+            return true;
+    return false;
+}
+
+bool ViewController::isMemberOfClass(const char *name) const
+{
+    return qstrcmp(metaObject()->className(), name) == 0;
+}
+
+ViewController *ViewController::_presentationOwner() const
+{
+    auto *owner = const_cast<ViewController *>(this);
+    while (owner->m_parentViewController)
+        owner = owner->m_parentViewController;
+    return owner;
+}
+
+ViewController *ViewController::presentedViewController() const
+{
+    return _presentationOwner()->m_presented;
+}
+
+ViewController *ViewController::presentingViewController() const
+{
+    return _presentationOwner()->m_presenting;
+}
+
+void ViewController::presentViewController(ViewController *controller, bool animated, std::function<void()> completion)
+{
+    ViewController *owner = _presentationOwner();
+    if (!controller || controller == owner || controller->m_presenting)
+        return;
+    if (owner->m_presented) {
+        qWarning("%s: already presenting %s; %s is not presented", qPrintable(owner->className()),
+                 qPrintable(owner->m_presented->className()), qPrintable(controller->className()));
+        return;
+    }
+    if (controller->m_parentViewController)
+        controller->removeFromParentViewController();
+    owner->m_presented = controller;
+    controller->m_presenting = owner;
+    controller->setParent(owner);
+
+    const bool fullScreen = controller->m_presentationStyle == PresentationStyle::FullScreen;
+    QWidget *layer = controller->view();
+    if (auto *window = AppWindow::keyWindow())
+        window->addPresentationLayer(layer);
+    if (fullScreen)
+        owner->beginAppearanceTransition(false, animated);
+    controller->beginAppearanceTransition(true, animated);
+
+    QPointer<ViewController> guardOwner(owner);
+    QPointer<ViewController> guardController(controller);
+    auto finish = [guardOwner, guardController, fullScreen, completion] {
+        if (fullScreen && guardOwner) {
+            guardOwner->endAppearanceTransition();
+            if (guardOwner->isViewLoaded() && guardController && guardOwner->m_presented == guardController)
+                guardOwner->view()->hide();
+        }
+        if (guardController)
+            guardController->endAppearanceTransition();
+        if (completion)
+            completion();
+    };
+    if (fullScreen && animated && !Animations::isInstant() && layer->parentWidget()) {
+        const QPoint end(0, 0);
+        layer->move(0, layer->parentWidget()->height());
+        Animations::animate(layer, "pos", end, 300, finish);
+    } else {
+        finish();
+    }
+}
+
+void ViewController::dismissViewController(bool animated, std::function<void()> completion)
+{
+    ViewController *owner = _presentationOwner();
+    if (owner->m_presented) {
+        owner->_finishDismiss(owner->m_presented, animated, std::move(completion));
+    } else if (owner->m_presenting) {
+        owner->m_presenting->_finishDismiss(owner, animated, std::move(completion));
+    } else if (completion) {
+        completion();
+    }
+}
+
+void ViewController::_finishDismiss(ViewController *presented, bool animated, std::function<void()> completion)
+{
+    // Everything above the dismissed controller goes with it; only the one on top is animated.
+    QList<QPointer<ViewController>> chain;
+    for (ViewController *c = presented; c; c = c->m_presented)
+        chain.append(c);
+    ViewController *top = chain.last();
+    const bool anyFullScreen = std::any_of(chain.begin(), chain.end(), [](const QPointer<ViewController> &c) {
+        return c && c->m_presentationStyle == PresentationStyle::FullScreen;
+    });
+
+    if (anyFullScreen && isViewLoaded())
+        view()->show();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (*it)
+            (*it)->beginAppearanceTransition(false, animated);
+    if (anyFullScreen)
+        beginAppearanceTransition(true, animated);
+
+    QPointer<ViewController> self(this);
+    auto finish = [self, chain, completion] {
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            ViewController *c = *it;
+            if (!c)
+                continue;
+            c->endAppearanceTransition();
+            if (c->m_view)
+                c->m_view->hide();
+        }
+        if (self) {
+            ViewController *first = chain.first();
+            if (first) {
+                first->m_presenting = nullptr;
+                if (self->m_presented == first)
+                    self->m_presented = nullptr;
+                first->deleteLater();
+            }
+            self->endAppearanceTransition();
+        }
+        if (completion)
+            completion();
+    };
+    QWidget *layer = top ? top->m_view.data() : nullptr;
+    if (animated && !Animations::isInstant() && layer && layer->parentWidget()
+        && top->m_presentationStyle == PresentationStyle::FullScreen) {
+        Animations::animate(layer, "pos", QPoint(0, layer->parentWidget()->height()), 300, finish);
+    } else {
+        finish();
+    }
+}
+
+void ViewController::_dismissAllPresented()
+{
+    if (m_presented)
+        _finishDismiss(m_presented, false, {});
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated)
+{
+    if (appearing) {
+        if (m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing)
+            return;
+        view();
+        m_appearance = Appearance::Appearing;
+        m_lastAnimated = animated;
+        viewWillAppear(animated);
+    } else {
+        if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing)
+            return;
+        m_appearance = Appearance::Disappearing;
+        m_lastAnimated = animated;
+        viewWillDisappear(animated);
+    }
+    for (auto *child : appearanceChildren())
+        child->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition()
+{
+    if (m_appearance == Appearance::Appearing) {
+        m_appearance = Appearance::Appeared;
+        viewDidAppear(m_lastAnimated);
+    } else if (m_appearance == Appearance::Disappearing) {
+        m_appearance = Appearance::Disappeared;
+        viewDidDisappear(m_lastAnimated);
+    } else {
+        return;
+    }
+    for (auto *child : appearanceChildren())
+        child->endAppearanceTransition();
+}
+
+QList<ViewController *> ViewController::appearanceChildren() const
+{
+    return childViewControllers();
+}
+
+void ViewController::_setStoryboard(const QString &name, const QString &identifier)
+{
+    m_storyboardName = name;
+    m_storyboardIdentifier = identifier;
+}
+
+bool ViewController::shouldPerformSegue(const QString &, QObject *)
+{
+    return true;
+}
+
+void ViewController::prepareForSegue(StoryboardSegue &, QObject *) {}
+
+void ViewController::performSegue(const QString &identifier, QObject *sender)
+{
+    if (!shouldPerformSegue(identifier, sender))
+        return;
+    StoryboardSegue segue = Storyboard::_makeSegue(this, identifier);
+    if (!segue.destination)
+        return;
+    prepareForSegue(segue, sender);
+    if (segue.kind == StoryboardSegue::Kind::Show && navigationController())
+        navigationController()->pushViewController(segue.destination, true);
+    else
+        presentViewController(segue.destination, true);
+}
+
+// --- View tags -----------------------------------------------------------------------------------------------------
+
+namespace ViewTags {
+
+void setTag(QWidget *widget, int tag)
+{
+    if (widget)
+        widget->setProperty("lvTag", tag);
+}
+
+int tag(const QWidget *widget)
+{
+    return widget ? widget->property("lvTag").toInt() : 0;
+}
+
+QWidget *viewWithTag(QWidget *root, int wanted)
+{
+    if (!root)
+        return nullptr;
+    if (tag(root) == wanted)
+        return root;
+    const auto children = root->findChildren<QWidget *>();
+    for (auto *child : children)
+        if (tag(child) == wanted)
+            return child;
+    return nullptr;
+}
+
+} // namespace ViewTags

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class NavigationController;
+class TabBarController;
+class ViewController;
+struct StoryboardSegue;
+
+// A button of a navigation bar: a title with an action, or a custom widget of the screen's own. The item owns its
+// custom view.
+class BarButtonItem : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BarButtonItem(QWidget *customView, QObject *parent = nullptr);
+    BarButtonItem(const QString &title, std::function<void()> action, QObject *parent = nullptr);
+    ~BarButtonItem() override;
+
+    QString title() const { return m_title; }
+    QWidget *customView() const { return m_customView; }
+    // The widget the bar shows: the custom view, or a flat text button made on first use.
+    QWidget *view();
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
+    void trigger();
+
+private:
+    QString m_title;
+    QPointer<QWidget> m_customView;
+    std::function<void()> m_action;
+    bool m_enabled = true;
+};
+
+// What a screen shows in the navigation bar while it is on top.
+class NavigationItem : public QObject
+{
+    Q_OBJECT
+public:
+    explicit NavigationItem(ViewController *owner);
+
+    QString title() const;   // the item's own title, else the controller's title
+    void setTitle(const QString &title);
+    QWidget *titleView() const { return m_titleView; }
+    void setTitleView(QWidget *view);
+    BarButtonItem *leftBarButtonItem() const { return m_left; }
+    void setLeftBarButtonItem(BarButtonItem *item);   // takes ownership; the previous item is deleted
+    QList<BarButtonItem *> rightBarButtonItems() const;
+    BarButtonItem *rightBarButtonItem() const;
+    void setRightBarButtonItem(BarButtonItem *item);
+    void setRightBarButtonItems(const QList<BarButtonItem *> &items);
+    bool hidesBackButton() const { return m_hidesBackButton; }
+    void setHidesBackButton(bool hides);
+
+signals:
+    void changed();
+
+private:
+    ViewController *m_owner;
+    QString m_title;
+    QPointer<QWidget> m_titleView;
+    QPointer<BarButtonItem> m_left;
+    QList<QPointer<BarButtonItem>> m_right;
+    bool m_hidesBackButton = false;
+};
+
+// What the tab bar shows for a child of a tab-bar controller.
+class TabBarItem : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QIcon image() const { return m_image; }
+    void setImage(const QIcon &image);
+    QString badgeValue() const { return m_badge; }
+    void setBadgeValue(const QString &badge);
+
+signals:
+    void changed();
+
+private:
+    QString m_title;
+    QIcon m_image;
+    QString m_badge;
+};
+
+// A screen controller: owns a lazily made view and gets the lifecycle calls as it appears and disappears, is pushed
+// by navigation controllers, held by tab-bar controllers, and presents other controllers over itself. Subclasses
+// declare Q_OBJECT so that className() names them.
+class ViewController : public QObject
+{
+    Q_OBJECT
+public:
+    enum class PresentationStyle { FullScreen, OverFullScreen };
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+
+    explicit ViewController(QObject *parent = nullptr);
+    ~ViewController() override;
+
+    QWidget *view();                 // loads the view on first use: loadView(), then viewDidLoad()
+    bool isViewLoaded() const { return !m_view.isNull(); }
+    void loadViewIfNeeded() { view(); }
+    QWidget *viewWithTag(int tag);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    NavigationItem *navigationItem();
+    TabBarItem *tabBarItem();
+
+    ViewController *parentViewController() const { return m_parentViewController; }
+    QList<ViewController *> childViewControllers() const;
+    void addChildViewController(ViewController *child);
+    void removeFromParentViewController();
+    NavigationController *navigationController() const;
+    TabBarController *tabBarController() const;
+
+    bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
+    void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
+
+    // Presentation. A controller inside a container presents from the container's root ancestor, as on the phone.
+    PresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
+    void setModalPresentationStyle(PresentationStyle style) { m_presentationStyle = style; }
+    void presentViewController(ViewController *controller, bool animated, std::function<void()> completion = {});
+    // Dismisses what this controller presented (and everything above it), or this controller when it presents
+    // nothing and was itself presented.
+    void dismissViewController(bool animated, std::function<void()> completion = {});
+    ViewController *presentedViewController() const;
+    ViewController *presentingViewController() const;
+
+    // Storyboard origin and segues.
+    QString storyboardName() const { return m_storyboardName; }
+    QString storyboardIdentifier() const { return m_storyboardIdentifier; }
+    void performSegue(const QString &identifier, QObject *sender = nullptr);
+
+    QString className() const { return QString::fromLatin1(metaObject()->className()); }
+    bool isKindOfClass(const char *className) const;
+    bool isMemberOfClass(const char *className) const;
+
+    Appearance appearance() const { return m_appearance; }
+    bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }
+
+    // Appearance transitions, as containers drive them; they also reach the children that are on screen.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+
+    // Implementation details shared with the window and the containers.
+    void _setParentViewController(ViewController *parent) { m_parentViewController = parent; }
+    void _setStoryboard(const QString &name, const QString &identifier);
+    void _dismissAllPresented();
+    ViewController *_presentationOwner() const;
+
+protected:
+    virtual void loadView();
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
+    virtual bool shouldPerformSegue(const QString &identifier, QObject *sender);
+    virtual void prepareForSegue(StoryboardSegue &segue, QObject *sender);
+    // The children that share this controller's appearance (containers narrow it to the one on screen).
+    virtual QList<ViewController *> appearanceChildren() const;
+    void setView(QWidget *view);
+
+private:
+    void _finishDismiss(ViewController *presented, bool animated, std::function<void()> completion);
+
+    QPointer<QWidget> m_view;
+    QString m_title;
+    NavigationItem *m_navigationItem = nullptr;
+    TabBarItem *m_tabBarItem = nullptr;
+    QPointer<ViewController> m_parentViewController;
+    QList<QPointer<ViewController>> m_children;
+    QPointer<ViewController> m_presented;
+    QPointer<ViewController> m_presenting;
+    PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
+    Appearance m_appearance = Appearance::Disappeared;
+    bool m_lastAnimated = false;
+    bool m_hidesBottomBarWhenPushed = false;
+    bool m_loadingView = false;
+    QString m_storyboardName;
+    QString m_storyboardIdentifier;
+};
+
+// Finds a widget by its tag (the phone's view tags): the widget itself or any descendant.
+namespace ViewTags {
+void setTag(QWidget *widget, int tag);
+int tag(const QWidget *widget);
+QWidget *viewWithTag(QWidget *root, int tag);
+} // namespace ViewTags

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include "platform/viewcontroller.h"
+
+// Screen metrics of the phone being played (logical points = the window's logical pixels).
+class Screen
+{
+public:
+    static QSize size();
+    static int width() { return size().width(); }
+    static int height() { return size().height(); }
+    static qreal scale();
+    static void setSize(const QSize &size);   // 375x667 by default; tests use 320x568 and 414x736 too
+    static constexpr int statusBarHeight = 20;
+    static constexpr int navigationBarHeight = 44;
+    static constexpr int tabBarHeight = 49;
+};
+
+// The application's one window: a phone-sized surface that shows the root view controller, the controllers presented
+// over it, and an overlay layer for popups, the HUD and anything else added "to the window".
+class AppWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AppWindow(QWidget *parent = nullptr);
+    ~AppWindow() override;
+
+    static AppWindow *keyWindow();   // the window of the application (the last one made key)
+    void makeKeyAndVisible();
+
+    void setRootViewController(ViewController *controller);
+    ViewController *rootViewController() const { return m_root; }
+    // The controller on top: the last one presented over the root, or the root.
+    ViewController *topPresentedViewController() const;
+
+    void setScreenSize(const QSize &size);
+
+    // Overlays cover the whole window above every controller; they go away when their widget is deleted.
+    void addOverlay(QWidget *overlay);
+    void raiseOverlays();
+    QList<QWidget *> overlays() const;
+
+    // Layers used by view controllers for presentations.
+    void addPresentationLayer(QWidget *layer);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<ViewController> m_root;
+    QList<QPointer<QWidget>> m_overlays;
+    QList<QPointer<QWidget>> m_layers;
+};

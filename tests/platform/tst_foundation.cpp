@@ -1,0 +1,238 @@
+// The non-visual core of the platform layer: notifications, user defaults, the clock and dispatch, configuration.
+#include "platform/appconfig.h"
+#include "platform/clock.h"
+#include "platform/dispatch.h"
+#include "platform/notificationcenter.h"
+#include "platform/userdefaults.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class TestFoundation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Clock::setManual(false); }
+
+    void notificationsReachObserversSynchronously()
+    {
+        auto &center = NotificationCenter::defaultCenter();
+        auto observer = std::make_unique<QObject>();
+        QObject sender;
+        QStringList seen;
+        center.addObserver(observer.get(), "signOut", [&](const Notification &n) {
+            seen << n.name + ":" + n.userInfo.value("pid").toString();
+        });
+        center.addObserver(observer.get(), "modifyWorkSuccess",
+                           [&](const Notification &n) { seen << n.name + ":" + n.userInfo.value("pid").toString(); });
+        center.addObserver(observer.get(), "fromSender", [&](const Notification &) { seen << "sender"; }, &sender);
+
+        center.post("signOut");
+        center.post("modifyWorkSuccess", nullptr, {{"pid", 42}});
+        center.post("unrelated");
+        center.post("fromSender");           // another object: not delivered
+        center.post("fromSender", &sender);
+        QCOMPARE(seen, QStringList({"signOut:", "modifyWorkSuccess:42", "sender"}));
+
+        // Removing one name keeps the others; destroying the observer removes the rest.
+        center.removeObserver(observer.get(), "signOut");
+        center.post("signOut");
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(center.observerCount("modifyWorkSuccess"), 1);
+        observer.reset();
+        QCOMPARE(center.observerCount("modifyWorkSuccess"), 0);
+        center.post("modifyWorkSuccess");
+        QCOMPARE(seen.size(), 3);
+    }
+
+    void anObserverRemovedDuringAPostIsNotCalled()
+    {
+        auto &center = NotificationCenter::defaultCenter();
+        QObject first;
+        auto second = std::make_unique<QObject>();
+        int secondCalls = 0;
+        center.addObserver(&first, "HTTP_401_ERROR", [&](const Notification &) { second.reset(); });
+        center.addObserver(second.get(), "HTTP_401_ERROR", [&](const Notification &) { ++secondCalls; });
+        center.post("HTTP_401_ERROR");
+        QCOMPARE(secondCalls, 0);
+        center.removeObserver(&first);
+    }
+
+    void postsFromABackgroundThreadArriveOnTheMainThread()
+    {
+        QObject observer;
+        QThread *deliveredOn = nullptr;
+        NotificationCenter::defaultCenter().addObserver(&observer, "fromThread", [&](const Notification &) {
+            deliveredOn = QThread::currentThread();
+        });
+        std::unique_ptr<QThread> thread(QThread::create([] { NotificationCenter::defaultCenter().post("fromThread"); }));
+        thread->start();
+        thread->wait();
+        QVERIFY(QTest::qWaitFor([&] { return deliveredOn != nullptr; }, 2000));
+        QCOMPARE(deliveredOn, QThread::currentThread());
+    }
+
+    void userDefaultsRoundTripExactly()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Lumvane/userdefaults.json");
+        const QVariantMap record{{"token", "abc"}, {"id", 17}, {"ratio", 1.5}, {"avatar_url", ""},
+                                 {"nested", QVariantMap{{"list", QVariantList{1, "two", true}}}}};
+        {
+            UserDefaults defaults(path);
+            defaults.setObject("userInfomation", record);
+            defaults.setObject("appVersion", "1.0.0");
+            defaults.setObject("isWorkManageShowTipView", "YES");
+            defaults.setObject("LVCalendarOpenStatus", true);
+            defaults.setObject("count", 3);
+        }
+        UserDefaults reread(path);
+        const QVariantMap back = reread.dictionary("userInfomation");
+        QCOMPARE(back.value("id").typeId(), QMetaType::LongLong);
+        QCOMPARE(back.value("id").toLongLong(), 17);
+        QCOMPARE(back.value("ratio").toDouble(), 1.5);
+        QCOMPARE(back.value("token").toString(), QStringLiteral("abc"));
+        QCOMPARE(back.value("avatar_url").toString(), QString());
+        QCOMPARE(back.value("nested").toMap().value("list").toList(), (QVariantList{1, "two", true}));
+        QCOMPARE(reread.string("appVersion"), QStringLiteral("1.0.0"));
+        QVERIFY(reread.boolValue("isWorkManageShowTipView"));
+        QVERIFY(reread.boolValue("LVCalendarOpenStatus"));
+        QCOMPARE(reread.integer("count"), 3);
+        QVERIFY(!reread.contains("missing"));
+        QVERIFY(!reread.object("missing").isValid());
+
+        reread.removeObject("userInfomation");
+        QVERIFY(!UserDefaults(path).contains("userInfomation"));
+        QVERIFY(UserDefaults(path).contains("appVersion"));
+    }
+
+    void userDefaultsFileIsOwnerOnlyAndSurvivesDamage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Lumvane/userdefaults.json");
+        UserDefaults defaults(path);
+        defaults.setObject("userInfomation", QVariantMap{{"token", "secret"}});
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFileDevice::Permissions());
+
+        // A file that is not JSON is set aside, not lost, and the store starts empty.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{not json");
+        f.close();
+        UserDefaults damaged(path);
+        QVERIFY(!damaged.contains("userInfomation"));
+        QVERIFY(!damaged.lastError().isEmpty());
+        QVERIFY(QFile::exists(path + ".damaged"));
+    }
+
+    void standardStoreFollowsTheConfigFolder()
+    {
+        QTemporaryDir dir;
+        const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        UserDefaults::resetStandard();
+        UserDefaults::standard().setObject("APNS_TOKEN", "0a1b");
+        QCOMPARE(UserDefaults::standard().filePath(), dir.path() + "/Lumvane/userdefaults.json");
+        QVERIFY(QFile::exists(dir.path() + "/Lumvane/userdefaults.json"));
+        qputenv("XDG_CONFIG_HOME", old);
+        UserDefaults::resetStandard();
+    }
+
+    void manualClockFiresTimersInOrder()
+    {
+        Clock::setManual(true);
+        QObject context;
+        QStringList fired;
+        Clock::schedule(1500, &context, [&] { fired << "toast"; });
+        Clock::schedule(100, &context, [&] { fired << "pop"; });
+        Timer countdown;
+        int ticks = 0;
+        QObject::connect(&countdown, &Timer::timeout, [&] {
+            if (++ticks == 3)
+                countdown.stop();
+            fired << QString("tick%1").arg(ticks);
+        });
+        countdown.start(1000);
+
+        Clock::advance(99);
+        QVERIFY(fired.isEmpty());
+        Clock::advance(1);
+        QCOMPARE(fired, QStringList({"pop"}));
+        Clock::advance(5000);
+        QCOMPARE(fired, QStringList({"pop", "tick1", "toast", "tick2", "tick3"}));
+        QVERIFY(!countdown.isActive());
+        QCOMPARE(Clock::nowMs(), 5100);
+    }
+
+    void delayedWorkDiesWithItsContext()
+    {
+        Clock::setManual(true);
+        int calls = 0;
+        auto context = std::make_unique<QObject>();
+        Dispatch::after(0.1, context.get(), [&] { ++calls; });
+        const int cancelled = Dispatch::after(0.1, nullptr, [&] { calls += 10; });
+        Clock::cancel(cancelled);
+        context.reset();
+        Clock::advance(1000);
+        QCOMPARE(calls, 0);
+    }
+
+    void backgroundWorkReturnsToTheMainThread()
+    {
+        QObject context;
+        QThread *workThread = nullptr;
+        QThread *doneThread = nullptr;
+        int result = 0;
+        Dispatch::background(
+            [&] {
+                workThread = QThread::currentThread();
+                return 6 * 7;
+            },
+            &context,
+            [&](int value) {
+                doneThread = QThread::currentThread();
+                result = value;
+            });
+        QVERIFY(QTest::qWaitFor([&] { return result != 0; }, 2000));
+        QCOMPARE(result, 42);
+        QVERIFY(workThread != QThread::currentThread());
+        QCOMPARE(doneThread, QThread::currentThread());
+    }
+
+    void configComesFromFileThenEnvironmentAndSecretsOnlyFromEnvironment()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("config.json");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"api_base_url\": \"http://api.example.test\", \"web_host\": \"http://web.example.test:3002/\","
+                " \"wechat_app_secret\": \"from-file\", \"qq_app_id\": \"1234\"}");
+        f.close();
+        qputenv("LUMVANE_CONFIG", file.toLocal8Bit());
+        qputenv("LUMVANE_WEB_HOST", "http://127.0.0.1:9999");
+        qputenv("LUMVANE_WEIBO_APP_SECRET", "env-secret");
+        const AppConfig c = AppConfig::load();
+        qunsetenv("LUMVANE_CONFIG");
+        qunsetenv("LUMVANE_WEB_HOST");
+        qunsetenv("LUMVANE_WEIBO_APP_SECRET");
+
+        QCOMPARE(c.apiBaseUrl, QUrl("http://api.example.test/"));
+        QCOMPARE(c.webHost, QUrl("http://127.0.0.1:9999/"));
+        QCOMPARE(c.qqAppId, QStringLiteral("1234"));
+        QCOMPARE(c.wechatAppSecret, QString());
+        QCOMPARE(c.weiboAppSecret, QStringLiteral("env-secret"));
+        QCOMPARE(AppConfig::defaults().wechatAppSecret, QString());
+        QCOMPARE(AppConfig::resolve(c.webHost, "/rule"), QUrl("http://127.0.0.1:9999/rule"));
+        QCOMPARE(AppConfig::resolve(c.webHost, "rule"), QUrl("http://127.0.0.1:9999/rule"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFoundation)
+#include "tst_foundation.moc"

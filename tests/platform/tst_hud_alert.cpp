@@ -1,0 +1,173 @@
+// The toast HUD, alerts and the harness's way of acting on the screen.
+#include "platform/alert.h"
+#include "platform/clock.h"
+#include "platform/hud.h"
+#include "platform/navigationcontroller.h"
+#include "testapp.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class FormScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    int taps = 0;
+    QLineEdit *field = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("表单"));
+        auto *layout = new QVBoxLayout(view());
+        field = new QLineEdit(view());
+        field->setPlaceholderText(QStringLiteral("请输入手机号"));
+        auto *button = new QPushButton(QStringLiteral("提交"), view());
+        button->setMinimumHeight(300);   // under the middle of the window, where the toast shows
+        connect(button, &QPushButton::clicked, this, [this] { ++taps; });
+        layout->addWidget(field);
+        layout->addWidget(button);
+    }
+};
+
+} // namespace
+
+class TestHudAlert : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void toastStaysTheMinimumTimeAndGrowsWithItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expectedMs");
+        QTest::newRow("short") << QStringLiteral("网络不给力") << 1500;
+        // 30 characters: 30 * 0.06 + 0.5 = 2.3 s
+        QTest::newRow("long") << QString(30, QChar(0x5b57)) << 2300;
+    }
+
+    void toastStaysTheMinimumTimeAndGrowsWithItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expectedMs);
+        TestApp app;
+        app.setRoot(new NavigationController(new FormScreen));
+        HUD::showInfo(text);
+        QCOMPARE(app.toast(), text);
+        app.advance(expectedMs - 1);
+        QCOMPARE(app.toast(), text);
+        app.advance(1);
+        QCOMPARE(app.toast(), QString());
+        QVERIFY(!HUD::isVisible());
+    }
+
+    void aNewToastRestartsTheTimeAndTouchesPassThrough()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        HUD::showInfo(QStringLiteral("第一条"));
+        app.advance(1000);
+        HUD::showInfo(QStringLiteral("身份认证已失效，请重新登陆"));
+        app.advance(1000);
+        QCOMPARE(app.toast(), QStringLiteral("身份认证已失效，请重新登陆"));
+        app.screenshot("platform-hud-toast");
+        // The toast covers the button's middle, yet the tap reaches the button.
+        QVERIFY(app.tap("提交"));
+        QCOMPARE(form->taps, 1);
+    }
+
+    void spinnerWithAMaskBlocksTouchesUntilDismissed()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        HUD::showWithStatus(QStringLiteral("上传中"), HUD::MaskType::Clear);
+        QVERIFY(HUD::isSpinning());
+        app.advance(60000);
+        QVERIFY2(HUD::isVisible(), "a spinner has no time limit");
+        app.screenshot("platform-hud-spinner");
+        QVERIFY(!app.tap("提交"));
+        QCOMPARE(form->taps, 0);
+        HUD::dismiss();
+        QVERIFY(!HUD::isVisible());
+        QVERIFY(app.tap("提交"));
+        QCOMPARE(form->taps, 1);
+    }
+
+    void styleSettingsAreKept()
+    {
+        TestApp app;
+        HUD::setMinimumDismissTimeInterval(1.5);
+        HUD::setMinimumSize(QSize(375 / 2, 44));
+        HUD::setBackgroundColor(QColor::fromRgbF(0.082f, 0.082f, 0.082f, 0.701f));
+        HUD::setDefaultMaskType(HUD::MaskType::None);
+        HUD::setCornerRadius(5);
+        QCOMPARE(HUD::minimumSize(), QSize(187, 44));
+        QCOMPARE(HUD::cornerRadius(), 5);
+        HUD::showInfo(QStringLiteral("退出成功"));
+        QCOMPARE(HUD::currentMaskType(), HUD::MaskType::None);
+        HUD::dismiss();
+    }
+
+    void alertActionsAreTappedByTitleAndRunAfterTheAlertIsGone()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *alert = AlertController::alertController(QStringLiteral("发现新版本"), QStringLiteral("修复了一些问题"));
+        QStringList tapped;
+        bool alertGoneWhenHandled = false;
+        for (const QString &title : {QStringLiteral("取消"), QStringLiteral("立即更新")}) {
+            alert->addAction(title, AlertAction::Style::Default, [&](const AlertAction &action) {
+                tapped << action.title;
+                alertGoneWhenHandled = app.alert() == nullptr;
+            });
+        }
+        form->presentViewController(alert, true);
+        QCOMPARE(app.alert(), alert);
+        QVERIFY2(form->isVisible(), "the screen stays under an alert");
+        QVERIFY(app.find("发现新版本"));
+        app.screenshot("platform-alert");
+
+        QVERIFY(!app.tap("提交"));   // the alert takes every touch
+        QVERIFY(app.tap("立即更新"));
+        QCOMPARE(tapped, QStringList({"立即更新"}));
+        QVERIFY(alertGoneWhenHandled);
+        QCOMPARE(app.alert(), nullptr);
+        QVERIFY(app.tap("提交"));
+    }
+
+    void alertTapByTitleForUnknownTitlesAndTwice()
+    {
+        TestApp app;
+        auto *root = new FormScreen;
+        app.setRoot(root);
+        auto *alert = AlertController::alertController(QStringLiteral("提示"), QString());
+        int calls = 0;
+        alert->addAction(QStringLiteral("确定"), AlertAction::Style::Cancel, [&](const AlertAction &) { ++calls; });
+        root->presentViewController(alert, false);
+        QVERIFY(!alert->tapAction(QStringLiteral("没有")));
+        QVERIFY(alert->tapAction(QStringLiteral("确定")));
+        QCOMPARE(calls, 1);
+    }
+
+    void typingLatinAndChinese()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *field = app.find<QLineEdit>("请输入手机号");
+        QVERIFY(field);
+        app.type(field, QStringLiteral("138摄影师00"));
+        QCOMPARE(field->text(), QStringLiteral("138摄影师00"));
+        QCOMPARE(field->accessibleName().isEmpty() ? field->placeholderText() : field->accessibleName(),
+                 QStringLiteral("请输入手机号"));
+    }
+};
+
+QTEST_MAIN(TestHudAlert)
+#include "tst_hud_alert.moc"

@@ -1,0 +1,335 @@
+// View controller lifecycle, navigation and tab-bar containers, presentation, storyboards and the back swipe.
+#include "platform/navigationcontroller.h"
+#include "platform/storyboard.h"
+#include "platform/tabbarcontroller.h"
+#include "testapp.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QStringList g_log;
+
+class Screen_ : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit Screen_(const QString &name)
+        : m_name(name)
+    {
+        setTitle(name);
+    }
+    QString name() const { return m_name; }
+
+protected:
+    void viewDidLoad() override
+    {
+        g_log << m_name + ":load";
+        auto *label = new QLabel(m_name, view());
+        label->move(40, 100);
+    }
+    void viewWillAppear(bool) override { g_log << m_name + ":willAppear"; }
+    void viewDidAppear(bool) override { g_log << m_name + ":didAppear"; }
+    void viewWillDisappear(bool) override { g_log << m_name + ":willDisappear"; }
+    void viewDidDisappear(bool) override { g_log << m_name + ":didDisappear"; }
+
+private:
+    QString m_name;
+};
+
+class VetoDelegate : public QObject, public GestureRecognizerDelegate
+{
+public:
+    bool allow = false;
+    int asked = 0;
+    bool gestureRecognizerShouldBegin(GestureRecognizer *) override
+    {
+        ++asked;
+        return allow;
+    }
+};
+
+class SegueSource : public ViewController
+{
+    Q_OBJECT
+public:
+    QString preparedIdentifier;
+    ViewController *preparedDestination = nullptr;
+
+protected:
+    void prepareForSegue(StoryboardSegue &segue, QObject *) override
+    {
+        preparedIdentifier = segue.identifier;
+        preparedDestination = segue.destination;
+        segue.destination->setTitle(QStringLiteral("prepared"));
+    }
+};
+
+class SegueDestination : public ViewController
+{
+    Q_OBJECT
+};
+
+} // namespace
+
+LUMVANE_REGISTER_SCENE("NavTest", "source", SegueSource);
+LUMVANE_REGISTER_SCENE("NavTest", "destination", SegueDestination);
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { g_log.clear(); }
+
+    void pushAndPopCallTheLifecycleInOrder()
+    {
+        TestApp app;
+        auto *a = new Screen_("A");
+        auto *nav = new NavigationController(a);
+        app.setRoot(nav);
+        QCOMPARE(g_log, QStringList({"A:load", "A:willAppear", "A:didAppear"}));
+
+        g_log.clear();
+        auto *b = new Screen_("B");
+        nav->pushViewController(b, true);
+        QCOMPARE(g_log, QStringList({"B:load", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear"}));
+        QCOMPARE(nav->topViewController(), b);
+        QCOMPARE(b->navigationController(), nav);
+        QVERIFY(app.find("B") && !app.find("A"));
+        app.screenshot("platform-navigation-pushed");
+
+        g_log.clear();
+        QPointer<ViewController> popped = nav->popViewController(true);
+        QCOMPARE(popped.data(), b);
+        QCOMPARE(g_log, QStringList({"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear"}));
+        app.processEvents();
+        QVERIFY2(popped.isNull(), "a popped screen goes away with its view");
+        QVERIFY(app.find("A"));
+
+        // The root cannot be popped.
+        g_log.clear();
+        QCOMPARE(nav->popViewController(true), nullptr);
+        QVERIFY(g_log.isEmpty());
+    }
+
+    void popToAndPopToRoot()
+    {
+        TestApp app;
+        auto *a = new Screen_("A");
+        auto *nav = new NavigationController(a);
+        app.setRoot(nav);
+        auto *b = new Screen_("B");
+        auto *c = new Screen_("C");
+        auto *d = new Screen_("D");
+        nav->pushViewController(b, false);
+        nav->pushViewController(c, false);
+        nav->pushViewController(d, false);
+
+        g_log.clear();
+        const auto popped = nav->popToViewController(b, true);
+        QCOMPARE(popped, (QList<ViewController *>{c, d}));
+        // Only the screen on top disappears; the one below it never showed.
+        QCOMPARE(g_log, QStringList({"D:willDisappear", "B:willAppear", "D:didDisappear", "B:didAppear"}));
+        QCOMPARE(nav->viewControllers(), (QList<ViewController *>{a, b}));
+
+        QCOMPARE(nav->popToViewController(b, true), QList<ViewController *>{});   // already on top
+        QCOMPARE(nav->popToViewController(new Screen_("X"), true), QList<ViewController *>{});   // not in the stack
+
+        auto *e = new Screen_("E");
+        nav->pushViewController(e, false);
+        QCOMPARE(nav->popToRootViewController(false), (QList<ViewController *>{b, e}));
+        QCOMPARE(nav->viewControllers(), QList<ViewController *>{a});
+        QCOMPARE(nav->topViewController(), a);
+    }
+
+    void presentAndDismissCloseEverythingAbove()
+    {
+        TestApp app;
+        auto *root = new Screen_("Root");
+        app.setRoot(new NavigationController(root));
+        auto *p = new Screen_("P");
+        auto *q = new Screen_("Q");
+
+        g_log.clear();
+        bool presented = false;
+        root->presentViewController(p, true, [&] { presented = true; });
+        QVERIFY(presented);
+        QCOMPARE(g_log, QStringList({"P:load", "Root:willDisappear", "P:willAppear", "Root:didDisappear", "P:didAppear"}));
+        // A child of a container presents from the container, as on the phone.
+        QCOMPARE(p->presentingViewController(), root->navigationController());
+        QCOMPARE(root->presentedViewController(), p);
+
+        p->presentViewController(q, false);
+        QCOMPARE(app.topViewController(), q);
+
+        g_log.clear();
+        QPointer<ViewController> gp(p), gq(q);
+        bool dismissed = false;
+        root->dismissViewController(true, [&] { dismissed = true; });
+        QVERIFY(dismissed);
+        QCOMPARE(g_log, QStringList({"Q:willDisappear", "Root:willAppear", "Q:didDisappear", "Root:didAppear"}));
+        app.processEvents();
+        QVERIFY(gp.isNull() && gq.isNull());
+        QCOMPARE(root->presentedViewController(), nullptr);
+        QCOMPARE(app.topViewController(), root);
+    }
+
+    void dismissingThePresentedControllerItselfAndPresentingTwice()
+    {
+        TestApp app;
+        auto *root = new Screen_("Root");
+        app.setRoot(root);
+        auto *p = new Screen_("P");
+        root->presentViewController(p, false);
+        // Presenting a second controller from the same presenter is refused, like on the phone.
+        auto *other = new Screen_("Other");
+        root->presentViewController(other, false);
+        QCOMPARE(root->presentedViewController(), p);
+        delete other;
+
+        p->dismissViewController(false);
+        QCOMPARE(root->presentedViewController(), nullptr);
+        QVERIFY(root->isVisible());
+    }
+
+    void backSwipeAsksItsDelegateAndNeedsTwoScreens()
+    {
+        TestApp app;
+        auto *nav = new NavigationController(new Screen_("A"));
+        app.setRoot(nav);
+        auto *gesture = nav->interactivePopGestureRecognizer();
+
+        // On the root nothing is popped, whatever the gesture says.
+        QVERIFY(gesture->simulate());
+        QCOMPARE(nav->viewControllers().size(), 1);
+
+        nav->pushViewController(new Screen_("B"), false);
+        VetoDelegate veto;
+        gesture->setDelegate(&veto);
+        QVERIFY(!gesture->simulate());
+        QCOMPARE(veto.asked, 1);
+        app.swipeBackFromLeftEdge();
+        QCOMPARE(veto.asked, 2);
+        QCOMPARE(nav->viewControllers().size(), 2);
+
+        veto.allow = true;
+        app.swipeBackFromLeftEdge();
+        QCOMPARE(nav->viewControllers().size(), 1);
+
+        // A disabled gesture does not ask at all.
+        nav->pushViewController(new Screen_("C"), false);
+        gesture->setEnabled(false);
+        app.swipeBackFromLeftEdge();
+        QCOMPARE(veto.asked, 3);
+        QCOMPARE(nav->viewControllers().size(), 2);
+    }
+
+    void backButtonAndBarItems()
+    {
+        TestApp app;
+        auto *nav = new NavigationController(new Screen_("A"));
+        app.setRoot(nav);
+        QVERIFY2(!app.find("返回"), "no back button on the root");
+        auto *b = new Screen_("B");
+        int saves = 0;
+        b->navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("保存"), [&] { ++saves; }));
+        nav->pushViewController(b, false);
+        QCOMPARE(nav->navigationBar()->titleLabel()->text(), QStringLiteral("B"));
+        QVERIFY(app.tap("保存"));
+        QCOMPARE(saves, 1);
+        app.screenshot("platform-navigation-bar-items");
+        QVERIFY(app.tap("返回"));
+        QCOMPARE(nav->topViewController()->title(), QStringLiteral("A"));
+    }
+
+    void tabBarSwitchesAndHidesForPushedScreens()
+    {
+        TestApp app;
+        auto *tab = new TabBarController;
+        auto *first = new Screen_("First");
+        auto *second = new Screen_("Second");
+        auto *nav1 = new NavigationController(first);
+        auto *nav2 = new NavigationController(second);
+        nav1->tabBarItem()->setTitle(QStringLiteral("首页"));
+        nav2->tabBarItem()->setTitle(QStringLiteral("订单"));
+        tab->setViewControllers({nav1, nav2});
+        app.setRoot(tab);
+        QCOMPARE(g_log, QStringList({"First:load", "First:willAppear", "First:didAppear"}));
+
+        g_log.clear();
+        QVERIFY(app.tap("订单"));
+        QCOMPARE(tab->selectedIndex(), 1);
+        QCOMPARE(g_log, QStringList({"First:willDisappear", "Second:load", "Second:willAppear", "First:didDisappear",
+                                     "Second:didAppear"}));
+        QCOMPARE(second->tabBarController(), tab);
+        nav2->tabBarItem()->setBadgeValue(QStringLiteral("3"));
+        app.screenshot("platform-tab-bar");
+
+        auto *pushed = new Screen_("Pushed");
+        pushed->setHidesBottomBarWhenPushed(true);
+        nav2->pushViewController(pushed, false);
+        QVERIFY(tab->isTabBarHidden());
+        QVERIFY(!tab->tabBar()->isVisible());
+        QCOMPARE(pushed->view()->height(), app.window()->height() - 64);
+        nav2->popViewController(false);
+        QVERIFY(!tab->isTabBarHidden());
+
+        // Tapping the selected tab takes its stack back to the root.
+        nav2->pushViewController(new Screen_("Deep"), false);
+        QVERIFY(app.tap("订单"));
+        QCOMPARE(nav2->viewControllers().size(), 1);
+    }
+
+    void storyboardScenesAndSegues()
+    {
+        TestApp app;
+        QVERIFY(Storyboard::hasScene("NavTest", "source"));
+        QCOMPARE(Storyboard::instantiate("NavTest", "missing"), nullptr);
+        QCOMPARE(Storyboard::instantiate("NoSuchBoard", "source"), nullptr);
+
+        auto *source = qobject_cast<SegueSource *>(Storyboard::instantiate("NavTest", "source"));
+        QVERIFY(source);
+        QCOMPARE(source->className(), QStringLiteral("SegueSource"));
+        QVERIFY(source->isKindOfClass("ViewController"));
+        QVERIFY(!source->isMemberOfClass("ViewController"));
+        QCOMPARE(source->storyboardIdentifier(), QStringLiteral("source"));
+
+        Storyboard::registerSegue("NavTest", "source", "toDestination", "destination");
+        auto *nav = new NavigationController(source);
+        app.setRoot(nav);
+        source->performSegue("toDestination");
+        QCOMPARE(source->preparedIdentifier, QStringLiteral("toDestination"));
+        QCOMPARE(nav->topViewController(), source->preparedDestination);
+        QCOMPARE(nav->topViewController()->title(), QStringLiteral("prepared"));
+
+        source->performSegue("noSuchSegue");   // logs and does nothing
+        QCOMPARE(nav->viewControllers().size(), 2);
+    }
+
+    void viewTagsAndScreenSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small") << QSize(320, 568);
+        QTest::newRow("default") << QSize(375, 667);
+        QTest::newRow("plus") << QSize(414, 736);
+    }
+
+    void viewTagsAndScreenSizes()
+    {
+        QFETCH(QSize, size);
+        TestApp app(size);
+        auto *screen = new Screen_("Tagged");
+        auto *button = new QPushButton(QStringLiteral("标签"), screen->view());
+        ViewTags::setTag(button, 1802);
+        app.setRoot(new NavigationController(screen));
+        QCOMPARE(app.window()->size(), size);
+        QCOMPARE(screen->viewWithTag(1802), button);
+        QCOMPARE(screen->viewWithTag(7), nullptr);
+        QCOMPARE(screen->view()->width(), size.width());
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

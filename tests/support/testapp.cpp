@@ -1,0 +1,236 @@
+#include "testapp.h"
+
+#include "platform/appconfig.h"
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/fonts.h"
+#include "platform/hud.h"
+#include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
+#include "platform/tabbarcontroller.h"
+#include "platform/userdefaults.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+TestApp::TestApp(const QSize &screen)
+{
+    m_oldXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    UserDefaults::resetStandard();
+    Clock::setManual(true);
+    Animations::setInstant(true);
+    Application::shared()->setRecordsOpenedURLs(true);
+    Application::shared()->clearOpenedURLs();
+    Fonts::install();
+    HUD::dismiss();
+
+    m_server = std::make_unique<StandinServer>();
+    if (!m_server->start())
+        qFatal("the stand-in server could not listen on 127.0.0.1");
+    AppConfig config = AppConfig::defaults();
+    const QUrl base = m_server->baseUrl();
+    config.apiBaseUrl = config.imageHost = config.webHost = config.customerHost = config.photographerHost =
+        config.wechatOAuthHost = base;
+    AppConfig::override(config);
+
+    Screen::setSize(screen);
+    m_window = new AppWindow;
+    m_window->setScreenSize(screen);
+    m_window->makeKeyAndVisible();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        qWarning("the test window was not exposed");
+}
+
+TestApp::~TestApp()
+{
+    HUD::dismiss();
+    delete m_window;
+    m_server.reset();
+    Clock::setManual(false);
+    UserDefaults::resetStandard();
+    if (m_oldXdg.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_oldXdg);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestApp::setRoot(ViewController *controller)
+{
+    m_window->setRootViewController(controller);
+    processEvents();
+}
+
+static bool matches(QWidget *w, const QString &needle)
+{
+    if (w->accessibleName() == needle || w->objectName() == needle)
+        return true;
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text() == needle;
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text() == needle;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->placeholderText() == needle;
+    if (auto *t = qobject_cast<QTextEdit *>(w))
+        return t->placeholderText() == needle;
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return t->placeholderText() == needle;
+    return false;
+}
+
+QList<QWidget *> TestApp::visibleWidgets() const
+{
+    QList<QWidget *> list;
+    for (auto *w : m_window->findChildren<QWidget *>())
+        if (w->isVisible())
+            list.append(w);
+    return list;
+}
+
+QWidget *TestApp::find(const QString &textOrName) const
+{
+    // The widget on top wins: search the window's children from the last (top-most) layer down.
+    const auto widgets = visibleWidgets();
+    for (auto it = widgets.crbegin(); it != widgets.crend(); ++it)
+        if (matches(*it, textOrName))
+            return *it;
+    return nullptr;
+}
+
+QWidget *TestApp::findByObjectName(const QString &name) const
+{
+    return m_window->findChild<QWidget *>(name);
+}
+
+QWidget *TestApp::findByTag(int tag) const
+{
+    for (auto *w : visibleWidgets())
+        if (ViewTags::tag(w) == tag)
+            return w;
+    return nullptr;
+}
+
+bool TestApp::tap(QWidget *widget)
+{
+    if (!widget || !widget->isVisible() || !widget->isEnabled())
+        return false;
+    // A tap lands on whatever is on top at the widget's centre, as it would on the phone.
+    const QPoint centre = widget->rect().center();
+    QWidget *target = widget;
+    if (QWidget *top = m_window->childAt(widget->mapTo(m_window, centre)); top && top != widget
+        && !widget->isAncestorOf(top))
+        target = top;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(widget->mapToGlobal(centre)));
+    processEvents();
+    return target == widget || widget->isAncestorOf(target);
+}
+
+bool TestApp::tap(const QString &textOrName)
+{
+    return tap(find(textOrName));
+}
+
+void TestApp::type(QWidget *field, const QString &text)
+{
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    QString latin;
+    auto flushLatin = [&] {
+        if (!latin.isEmpty())
+            QTest::keyClicks(field, latin);
+        latin.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            latin.append(c);
+        } else {
+            flushLatin();
+            // Chinese arrives from the input method: a preedit, then the committed character.
+            QInputMethodEvent preedit(QString(c), {});
+            QCoreApplication::sendEvent(field, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(field, &commit);
+        }
+    }
+    flushLatin();
+    processEvents();
+}
+
+void TestApp::swipeBackFromLeftEdge()
+{
+    const QPoint start(5, m_window->height() / 2);
+    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(m_window->windowHandle(), start + QPoint(40, 0));
+    QTest::mouseMove(m_window->windowHandle(), start + QPoint(120, 0));
+    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, start + QPoint(120, 0));
+    processEvents();
+}
+
+void TestApp::advance(qint64 ms)
+{
+    processEvents();
+    Clock::advance(ms);
+    processEvents();
+}
+
+bool TestApp::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void TestApp::processEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+QString TestApp::toast() const
+{
+    return HUD::isVisible() ? HUD::text() : QString();
+}
+
+AlertController *TestApp::alert() const
+{
+    return AlertController::visibleAlert();
+}
+
+ViewController *TestApp::topViewController() const
+{
+    ViewController *top = m_window->topPresentedViewController();
+    for (;;) {
+        if (auto *tab = qobject_cast<TabBarController *>(top); tab && tab->selectedViewController())
+            top = tab->selectedViewController();
+        else if (auto *nav = qobject_cast<NavigationController *>(top); nav && nav->topViewController())
+            top = nav->topViewController();
+        else
+            return top;
+    }
+}
+
+QString TestApp::galleryDir()
+{
+    QString dir = qEnvironmentVariable("LUMVANE_GALLERY_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(LUMVANE_GALLERY_DIR);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString TestApp::screenshot(const QString &name)
+{
+    processEvents();
+    const QString path = galleryDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!m_window->grab().save(path, "PNG"))
+        qWarning("could not save the screenshot %s", qPrintable(path));
+    return path;
+}

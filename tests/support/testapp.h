@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/alert.h"
+#include "platform/window.h"
+#include "standinserver.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+// Boots the application's platform in-process for one test: a fresh config folder, a stand-in server on a free port
+// with the configuration pointed at it, the manual clock, instant animations, and a phone-sized window. Finds
+// controls as a person would see them, taps and types, waits for conditions and saves screenshots to the gallery.
+class TestApp
+{
+public:
+    explicit TestApp(const QSize &screen = QSize(375, 667));
+    ~TestApp();
+    TestApp(const TestApp &) = delete;
+    TestApp &operator=(const TestApp &) = delete;
+
+    StandinServer &server() { return *m_server; }
+    AppWindow *window() { return m_window; }
+    QString configDir() const { return m_config.path(); }
+
+    // Shows a controller as the window's root.
+    void setRoot(ViewController *controller);
+
+    // Finding controls. Text matches a button's or label's text, a field's placeholder, or the accessible name.
+    QWidget *find(const QString &textOrName) const;
+    template<typename T>
+    T *find(const QString &textOrName) const
+    {
+        return qobject_cast<T *>(find(textOrName));
+    }
+    QWidget *findByObjectName(const QString &name) const;
+    QWidget *findByTag(int tag) const;
+    QList<QWidget *> visibleWidgets() const;
+
+    // Acting as a person does. tap() refuses (and fails the check) a hidden or disabled control.
+    bool tap(QWidget *widget);
+    bool tap(const QString &textOrName);
+    void type(QWidget *field, const QString &text);   // key presses; non-Latin text arrives as input-method commits
+    void swipeBackFromLeftEdge();
+
+    // Time and waiting.
+    void advance(qint64 ms);                                       // the manual clock, then pending events
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+    void processEvents();
+
+    // What the screen shows.
+    QString toast() const;                 // the HUD's text while it shows
+    AlertController *alert() const;
+    ViewController *topViewController() const;   // the screen on top (presented, then tab, then navigation)
+
+    // Saves a PNG of the window to the gallery as <name>.png and answers its path.
+    QString screenshot(const QString &name);
+
+    // Every request the stand-in got at this path (leading "/" or not).
+    QList<StandinRequest> requestsTo(const QString &path) const { return m_server->requestsTo(path); }
+
+    static QString galleryDir();
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_oldXdg;
+    std::unique_ptr<StandinServer> m_server;
+    AppWindow *m_window = nullptr;
+};

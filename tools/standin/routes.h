@@ -1,0 +1,67 @@
+#pragma once
+
+// The stand-in's route table: API path -> handler(request, store) -> reply.
+//
+// Each domain keeps its routes in a file of its own (routes_account.cpp, routes_utility.cpp, ...) with
+// one register function declared below; registerAllRoutes() in routes.cpp calls them all. To add a
+// domain: write routes_<domain>.cpp with register<Domain>Routes(RouteTable &), declare it here and call
+// it from registerAllRoutes().
+//
+// Paths under "api/p/" need a signed-in account (header "X-auth-token" holding the token of a known
+// account); the server answers 401 for them before the handler runs, unless the route was added with
+// Access::Public.
+
+#include "standinserver.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+using RouteHandler = std::function<StandinReply(const StandinRequest &request, DemoStore &store)>;
+
+class RouteTable
+{
+public:
+    enum class Access {
+        Default, // session needed under "api/p/", none elsewhere
+        Public,  // never needs a session
+    };
+
+    struct Route
+    {
+        RouteHandler handler;
+        bool needsSession = false;
+    };
+
+    // path with or without leading "/"
+    void add(const QString &path, RouteHandler handler, Access access = Access::Default);
+    const Route *find(const QString &normalisedPath) const;
+    QStringList paths() const { return m_routes.keys(); }
+
+private:
+    QHash<QString, Route> m_routes;
+};
+
+void registerAllRoutes(RouteTable &table);
+
+void registerAccountRoutes(RouteTable &table);
+void registerUtilityRoutes(RouteTable &table);
+
+// Helpers for handlers.
+namespace standin {
+
+// The request body as an object; empty when the body is no JSON object.
+QJsonObject body(const StandinRequest &request);
+// True when the request has a body that is not a JSON object (routes whose body is optional refuse it).
+bool hasUnreadableBody(const StandinRequest &request);
+// A text member: strings as they are, numbers as decimal text, anything else empty.
+QString text(const QJsonObject &object, const QString &key);
+// The stored record of the account whose token the request carries; empty when none.
+QJsonObject signedInAccount(const StandinRequest &request, const DemoStore &store);
+
+// Failure texts shared by several routes.
+QString badRequestMessage(); // a body without the keys the route needs
+
+} // namespace standin

@@ -1,0 +1,191 @@
+// Account requests: sign-in and sign-out, registration, password recovery and change, SMS codes, and the
+// signed-in photographer's own account record.
+//
+// SMS codes: the stand-in sends no SMS. It accepts the fixed codes in smsCodes() for every phone
+// number; any other code is refused with "验证码错误".
+
+#include "routes.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace {
+
+using standin::body;
+using standin::text;
+
+const QStringList &smsCodes()
+{
+    // "1234" is what the application's four-digit code field can send; "123456" serves scripts and
+    // clients that use six-digit codes.
+    static const QStringList codes{QStringLiteral("1234"), QStringLiteral("123456")};
+    return codes;
+}
+
+bool isPhoneNumber(const QString &phone)
+{
+    static const QRegularExpression pattern(QStringLiteral("^1\\d{10}$"));
+    return pattern.match(phone).hasMatch();
+}
+
+bool isMd5Hex(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    return pattern.match(text).hasMatch();
+}
+
+// Keys that "api/p/user/modify" never changes.
+bool isProtectedField(const QString &key)
+{
+    static const QStringList keys{QStringLiteral("id"), QStringLiteral("token"), QStringLiteral("phone"),
+                                  QStringLiteral("pwd")};
+    return keys.contains(key);
+}
+
+StandinReply login(const StandinRequest &request, DemoStore &store)
+{
+    const QJsonObject in = body(request);
+    const QString phone = text(in, QStringLiteral("phone"));
+    const QString pwd = text(in, QStringLiteral("pwd"));
+    if (phone.isEmpty() || pwd.isEmpty())
+        return StandinReply::failure(standin::badRequestMessage());
+    if (!store.checkPassword(phone, pwd))
+        return StandinReply::failure(QStringLiteral("账号或密码错误"));
+    return StandinReply::success(DemoStore::publicRecord(store.accountByPhone(phone)));
+}
+
+StandinReply logout(const StandinRequest &, DemoStore &)
+{
+    // Tokens of the demo accounts are fixed so that a run of the application stays signed in across
+    // restarts of the stand-in; signing out therefore invalidates nothing.
+    return StandinReply::success(QStringLiteral("退出成功"));
+}
+
+StandinReply smsRegister(const StandinRequest &request, DemoStore &store)
+{
+    const QString phone = text(body(request), QStringLiteral("phone"));
+    if (!isPhoneNumber(phone))
+        return StandinReply::failure(QStringLiteral("请输入正确的手机号"));
+    if (!store.accountByPhone(phone).isEmpty())
+        return StandinReply::failure(QStringLiteral("该手机号已注册"));
+    return StandinReply::success(QStringLiteral("验证码已发送"));
+}
+
+StandinReply smsResetPassword(const StandinRequest &request, DemoStore &store)
+{
+    const QString phone = text(body(request), QStringLiteral("phone"));
+    if (!isPhoneNumber(phone))
+        return StandinReply::failure(QStringLiteral("请输入正确的手机号"));
+    if (store.accountByPhone(phone).isEmpty())
+        return StandinReply::failure(QStringLiteral("该手机号未注册"));
+    return StandinReply::success(QStringLiteral("验证码已发送"));
+}
+
+StandinReply registerAccount(const StandinRequest &request, DemoStore &store)
+{
+    const QJsonObject in = body(request);
+    const QString phone = text(in, QStringLiteral("phone"));
+    const QString pwd = text(in, QStringLiteral("pwd"));
+    const QString code = text(in, QStringLiteral("code"));
+    if (phone.isEmpty() || pwd.isEmpty() || code.isEmpty() || !isMd5Hex(pwd))
+        return StandinReply::failure(standin::badRequestMessage());
+    if (!isPhoneNumber(phone))
+        return StandinReply::failure(QStringLiteral("请输入正确的手机号"));
+    if (!smsCodes().contains(code))
+        return StandinReply::failure(QStringLiteral("验证码错误"));
+    if (!store.accountByPhone(phone).isEmpty())
+        return StandinReply::failure(QStringLiteral("该手机号已注册"));
+
+    QJsonObject record{
+        {QStringLiteral("phone"), phone},
+        {QStringLiteral("pwd"), pwd.toLower()},
+        {QStringLiteral("register_source"), in.value(QStringLiteral("register_source")).toInt(0)},
+    };
+    const QJsonValue identity = in.value(QStringLiteral("identity"));
+    if (identity.isDouble())
+        record.insert(QStringLiteral("identity"), identity.toInt());
+    return StandinReply::success(DemoStore::publicRecord(store.addAccount(record)));
+}
+
+StandinReply resetPassword(const StandinRequest &request, DemoStore &store)
+{
+    const QJsonObject in = body(request);
+    const QString phone = text(in, QStringLiteral("phone"));
+    const QString pwd = text(in, QStringLiteral("pwd"));
+    const QString code = text(in, QStringLiteral("code"));
+    if (phone.isEmpty() || pwd.isEmpty() || code.isEmpty() || !isMd5Hex(pwd))
+        return StandinReply::failure(standin::badRequestMessage());
+    if (!smsCodes().contains(code))
+        return StandinReply::failure(QStringLiteral("验证码错误"));
+    const QJsonObject account = store.accountByPhone(phone);
+    if (account.isEmpty())
+        return StandinReply::failure(QStringLiteral("该手机号未注册"));
+    store.updateAccount(account.value(QStringLiteral("id")).toInteger(), {{QStringLiteral("pwd"), pwd.toLower()}});
+    return StandinReply::success(QStringLiteral("修改成功"));
+}
+
+StandinReply modifyPassword(const StandinRequest &request, DemoStore &store)
+{
+    const QJsonObject in = body(request);
+    const QString oldPwd = text(in, QStringLiteral("old_pwd"));
+    const QString newPwd = text(in, QStringLiteral("new_pwd"));
+    if (oldPwd.isEmpty() || !isMd5Hex(newPwd))
+        return StandinReply::failure(standin::badRequestMessage());
+    const QJsonObject account = standin::signedInAccount(request, store);
+    if (account.value(QStringLiteral("pwd")).toString().compare(oldPwd, Qt::CaseInsensitive) != 0)
+        return StandinReply::failure(QStringLiteral("原密码错误"));
+    store.updateAccount(account.value(QStringLiteral("id")).toInteger(), {{QStringLiteral("pwd"), newPwd.toLower()}});
+    return StandinReply::success(QStringLiteral("修改成功"));
+}
+
+StandinReply details(const StandinRequest &request, DemoStore &store)
+{
+    if (standin::hasUnreadableBody(request))
+        return StandinReply::failure(standin::badRequestMessage());
+    const QJsonObject record = DemoStore::publicRecord(standin::signedInAccount(request, store));
+    const QJsonObject in = body(request);
+    if (!in.contains(QStringLiteral("onlyFields")))
+        return StandinReply::success(record);
+    const QJsonValue fields = in.value(QStringLiteral("onlyFields"));
+    if (!fields.isArray())
+        return StandinReply::failure(standin::badRequestMessage());
+    QJsonObject selected;
+    for (const QJsonValue &field : fields.toArray()) {
+        const QString name = field.toString();
+        if (record.contains(name))
+            selected.insert(name, record.value(name));
+    }
+    return StandinReply::success(selected);
+}
+
+StandinReply modify(const StandinRequest &request, DemoStore &store)
+{
+    if (!request.json.isObject())
+        return StandinReply::failure(standin::badRequestMessage());
+    const QJsonObject in = body(request);
+    QJsonObject changes;
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        if (isProtectedField(it.key()) || it.value().isObject() || it.value().isArray())
+            continue;
+        changes.insert(it.key(), it.value());
+    }
+    const QJsonObject account = standin::signedInAccount(request, store);
+    store.updateAccount(account.value(QStringLiteral("id")).toInteger(), changes);
+    return StandinReply::success(QStringLiteral("修改成功"));
+}
+
+} // namespace
+
+void registerAccountRoutes(RouteTable &table)
+{
+    using Access = RouteTable::Access;
+    table.add(QStringLiteral("api/p/user/login"), login, Access::Public);
+    table.add(QStringLiteral("api/p/user/register"), registerAccount, Access::Public);
+    table.add(QStringLiteral("api/p/user/reset/password"), resetPassword, Access::Public);
+    table.add(QStringLiteral("api/p/user/logout"), logout);
+    table.add(QStringLiteral("api/p/user/modify/password"), modifyPassword);
+    table.add(QStringLiteral("api/p/user/details"), details);
+    table.add(QStringLiteral("api/p/user/modify"), modify);
+    table.add(QStringLiteral("lumvane/sms/register"), smsRegister);
+    table.add(QStringLiteral("lumvane/sms/reset/password"), smsResetPassword);
+}
