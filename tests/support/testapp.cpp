@@ -1,5 +1,6 @@
 #include "testapp.h"
 
+#include "api/QORHTTPSessionManager.h"
 #include "platform/appconfig.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -39,6 +40,7 @@ TestApp::TestApp(const QSize &screen)
     config.apiBaseUrl = config.imageHost = config.webHost = config.customerHost = config.photographerHost =
         config.wechatOAuthHost = base;
     AppConfig::override(config);
+    QORHTTPSessionManager::_resetDefaultManager();
 
     Screen::setSize(screen);
     m_window = new AppWindow;

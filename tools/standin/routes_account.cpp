@@ -7,6 +7,7 @@
 #include "routes.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace {
@@ -174,6 +175,29 @@ StandinReply modify(const StandinRequest &request, DemoStore &store)
     return StandinReply::success(QStringLiteral("修改成功"));
 }
 
+// A photographer's details by id: the signed-in photographer's own record, or another account's public record.
+StandinReply photographer(const StandinRequest &request, DemoStore &store)
+{
+    const QJsonObject in = body(request);
+    const QString idText = text(in, QStringLiteral("id"));
+    bool ok = false;
+    const qint64 id = idText.toLongLong(&ok);
+    if (!ok)
+        return StandinReply::failure(standin::badRequestMessage());
+    const QJsonObject account = store.accountById(id);
+    if (account.isEmpty())
+        return StandinReply::failure(QStringLiteral("用户不存在"));
+    return StandinReply::success(DemoStore::publicRecord(account));
+}
+
+// The cloud storage's upload token, issued by the server for the signed-in photographer.
+StandinReply uploadToken(const StandinRequest &, DemoStore &)
+{
+    const QString token = QStringLiteral("standin-upload:")
+                          + QString::number(QRandomGenerator::global()->generate64(), 16);
+    return StandinReply::success(QJsonObject{{QStringLiteral("token"), token}});
+}
+
 } // namespace
 
 void registerAccountRoutes(RouteTable &table)
@@ -186,6 +210,8 @@ void registerAccountRoutes(RouteTable &table)
     table.add(QStringLiteral("api/p/user/modify/password"), modifyPassword);
     table.add(QStringLiteral("api/p/user/details"), details);
     table.add(QStringLiteral("api/p/user/modify"), modify);
+    table.add(QStringLiteral("api/p/user/plaza/photographer"), photographer);
+    table.add(QStringLiteral("lumvane/qiniu/uptoken"), uploadToken);
     table.add(QStringLiteral("lumvane/sms/register"), smsRegister);
     table.add(QStringLiteral("lumvane/sms/reset/password"), smsResetPassword);
 }

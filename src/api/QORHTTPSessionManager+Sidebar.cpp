@@ -1,0 +1,10 @@
+#include "api/QORHTTPSessionManager.h"
+
+DataTask QORHTTPSessionManager::modifyUserPasswordWithOldpwd(const QString &oldpwd, const QString &andNewpwd,
+                                                             SuccessHandler successHandler,
+                                                             FailedHandler failedHandler)
+{
+    const QJsonObject body{{QStringLiteral("old_pwd"), oldpwd}, {QStringLiteral("new_pwd"), andNewpwd}};
+    return POST(QStringLiteral("api/p/user/modify/password"), body, std::move(successHandler),
+                std::move(failedHandler));
+}

@@ -1,0 +1,239 @@
+#include "api/QORHTTPSessionManager.h"
+
+#include "frame/LVGlobalHelper.h"
+#include "platform/appconfig.h"
+#include "platform/notificationcenter.h"
+#include "platform/userdefaults.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkRequest>
+
+namespace {
+
+QORHTTPSessionManager *&instance()
+{
+    static QORHTTPSessionManager *manager = nullptr;
+    return manager;
+}
+
+} // namespace
+
+// Any JSON value at the top level, as the reply serializer accepts it ("[...]" wrapping lets Qt parse scalars).
+std::optional<QJsonValue> QORHTTPSessionManager::decodeReply(const QByteArray &body)
+{
+    const QByteArray trimmed = body.trimmed();
+    if (trimmed.isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    QJsonParseError error{};
+    const auto doc = QJsonDocument::fromJson("[" + trimmed + "]", &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().first();
+}
+
+QJsonObject sessionExpiredReply()
+{
+    return {{QStringLiteral("status"), QString()}, {QStringLiteral("datas"), QStringLiteral("身份认证已失效，请重新登陆")}};
+}
+
+QORHTTPSessionManager::QORHTTPSessionManager(const QUrl &baseURL, QObject *parent)
+    : QObject(parent)
+    , m_baseURL(baseURL)
+{
+    // Ephemeral: no cookies kept, no cache, no stored credentials.
+    m_network.setCookieJar(nullptr);
+    m_network.setCache(nullptr);
+    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QORHTTPSessionManager *QORHTTPSessionManager::defaultManager()
+{
+    auto *&manager = instance();
+    if (!manager)
+        manager = new QORHTTPSessionManager(AppConfig::current().apiBaseUrl);
+    manager->setXAuthToken();
+    return manager;
+}
+
+void QORHTTPSessionManager::_resetDefaultManager()
+{
+    auto *&manager = instance();
+    if (manager)
+        manager->deleteLater();
+    manager = nullptr;
+}
+
+void QORHTTPSessionManager::setXAuthToken()
+{
+    const UserDefaults &defaults = UserDefaults::standard();
+    if (!defaults.contains(QStringLiteral("userInfomation")))
+        return;   // no record: the header stays as it is
+    const QVariant token = defaults.dictionary(QStringLiteral("userInfomation")).value(QStringLiteral("token"));
+    if (token.isValid() && !token.isNull())
+        m_token = token.toString().toUtf8();
+    else
+        m_token.reset();
+}
+
+void QORHTTPSessionManager::removeXAuthToken()
+{
+    m_token.reset();
+}
+
+QStringList QORHTTPSessionManager::acceptableContentTypes()
+{
+    return {QStringLiteral("application/json"), QStringLiteral("text/json"), QStringLiteral("text/javascript"),
+            QStringLiteral("text/html"), QStringLiteral("text/plain")};
+}
+
+QUrl QORHTTPSessionManager::resolve(const QString &pathOrURL) const
+{
+    const QUrl url(pathOrURL);
+    if (url.isValid() && !url.isRelative())
+        return url;
+    return m_baseURL.resolved(url);
+}
+
+DataTask QORHTTPSessionManager::POST(const QString &pathOrURL, const Parameters &parameters, SuccessHandler success,
+                                     FailedHandler failure)
+{
+    return send(Method::Post, pathOrURL, parameters, true, std::move(success), std::move(failure));
+}
+
+DataTask QORHTTPSessionManager::_basePOST(const QString &pathOrURL, const Parameters &parameters,
+                                          SuccessHandler success, FailedHandler failure)
+{
+    return send(Method::Post, pathOrURL, parameters, false, std::move(success), std::move(failure));
+}
+
+DataTask QORHTTPSessionManager::_baseGET(const QString &pathOrURL, SuccessHandler success, FailedHandler failure)
+{
+    return send(Method::Get, pathOrURL, std::nullopt, false, std::move(success), std::move(failure));
+}
+
+DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, const Parameters &parameters,
+                                     bool throughRule, SuccessHandler success, FailedHandler failure)
+{
+    QNetworkRequest request(resolve(pathOrURL));
+    request.setTransferTimeout(m_timeoutMs);
+    request.setRawHeader("Accept", "application/json");
+    if (m_token)
+        request.setRawHeader("X-auth-token", *m_token);
+    QByteArray body;
+    if (parameters) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        body = QJsonDocument(*parameters).toJson(QJsonDocument::Compact);
+    }
+    QNetworkReply *reply = method == Method::Get ? m_network.get(request)
+                                                 : (parameters ? m_network.post(request, body)
+                                                               : m_network.sendCustomRequest(request, "POST"));
+    connect(reply, &QNetworkReply::finished, this,
+            [reply, throughRule, success = std::move(success), failure = std::move(failure)] {
+                reply->deleteLater();
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (throughRule && status == 401) {
+                    NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
+                    if (success)
+                        success(sessionExpiredReply());
+                    return;
+                }
+                auto fail = [&](HTTPError::Kind kind, const QString &message) {
+                    if (!failure)
+                        return;
+                    HTTPError error;
+                    error.kind = kind;
+                    error.httpStatus = status;
+                    error.networkError = reply->error();
+                    error.message = message;
+                    failure(error);
+                };
+                if (status == 0 || (reply->error() != QNetworkReply::NoError && status >= 200 && status < 300)) {
+                    const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
+                                          || reply->error() == QNetworkReply::TimeoutError;
+                    fail(timedOut ? HTTPError::Kind::Timeout : HTTPError::Kind::Network, reply->errorString());
+                    return;
+                }
+                if (status < 200 || status > 299) {
+                    fail(HTTPError::Kind::Status, QStringLiteral("HTTP status %1").arg(status));
+                    return;
+                }
+                const QByteArray data = reply->readAll();
+                const QString contentType =
+                    reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0)
+                        .trimmed().toLower();
+                if (!acceptableContentTypes().contains(contentType) && !(contentType.isEmpty() && data.isEmpty())) {
+                    fail(HTTPError::Kind::ContentType, QStringLiteral("unacceptable content type \"%1\"").arg(contentType));
+                    return;
+                }
+                const auto value = decodeReply(data);
+                if (!value) {
+                    fail(HTTPError::Kind::NotJSON, QStringLiteral("the reply is not JSON"));
+                    return;
+                }
+                if (success)
+                    success(*value);
+            });
+    return reply;
+}
+
+// --- Account requests ----------------------------------------------------------------------------------------------
+
+DataTask QORHTTPSessionManager::userSignInWithUserCount(const QString &userCount, const QString &password,
+                                                        const std::optional<QString> &pushRegisterID,
+                                                        const std::optional<QString> &APNSToken,
+                                                        SuccessHandler successHandler, FailedHandler failedHandler)
+{
+    const QJsonObject body{
+        {QStringLiteral("pwd"), LVGlobalHelper::md5(password)},
+        {QStringLiteral("phone"), userCount},
+        {QStringLiteral("registration_id"), pushRegisterID.value_or(QStringLiteral("no_simulator_registerID"))},
+        {QStringLiteral("device_token"), APNSToken.value_or(QStringLiteral("no_simulator_deviceToken"))},
+    };
+    return POST(QStringLiteral("api/p/user/login"), body, std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::userSignOutSuccessHandler(SuccessHandler successHandler, FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/logout"), std::nullopt, std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::userSinUpWithUserCount(const QString &userCount, const QString &password,
+                                                       const QString &identifyCode, const QJsonValue &identity,
+                                                       SuccessHandler successHandler, FailedHandler failedHandler)
+{
+    const QJsonObject body{
+        {QStringLiteral("pwd"), LVGlobalHelper::md5(password)},
+        {QStringLiteral("phone"), userCount},
+        {QStringLiteral("code"), identifyCode},
+        {QStringLiteral("identity"), identity},
+        {QStringLiteral("register_source"), 0},
+    };
+    return POST(QStringLiteral("api/p/user/register"), body, std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::resetUserPasswordWithParam(const QJsonObject &param, SuccessHandler successHandler,
+                                                           FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/reset/password"), param, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestIdentifyCodeWithCellPhoneNumber(const QString &cellPhoneNumber,
+                                                                       unsigned identifyCode,
+                                                                       SuccessHandler successHandler,
+                                                                       FailedHandler failedHandler)
+{
+    const QString path = identifyCode == 2 ? QStringLiteral("lumvane/sms/reset/password")
+                                           : QStringLiteral("lumvane/sms/register");
+    return POST(path, QJsonObject{{QStringLiteral("phone"), cellPhoneNumber}}, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestUserInformationWithUserId(const QJsonValue &userId,
+                                                                 SuccessHandler successHandler,
+                                                                 FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/plaza/photographer"), QJsonObject{{QStringLiteral("id"), userId}},
+                std::move(successHandler), std::move(failedHandler));
+}

@@ -1,0 +1,377 @@
+#include "frame/LVGlobalHelper.h"
+
+#include "frame/LVUserSession.h"
+#include "platform/bundle.h"
+#include "platform/clock.h"
+#include "platform/userdefaults.h"
+
+#include <QCryptographicHash>
+#include <QJsonValue>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+const QString kServerDatePattern = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSZ");
+
+// Qt's date parser refuses quoted apostrophes (it writes them but cannot read them back), so a literal apostrophe
+// travels through both the format and the text as this private-use character instead.
+constexpr QChar kApostropheStandIn(0xE000);
+
+// A Unicode date pattern (letters are fields, '...' is literal text, '' is an apostrophe) in the terms of
+// QDateTime::fromString. Answers a null string for a pattern this reader cannot follow: an unterminated quote, or a
+// field Qt has no counterpart for (eras, quarters, week numbers, day of year, fractions beyond milliseconds, ...).
+// The flags tell the caller to place a "yy" year in its century and to default a missing year.
+struct PatternYear
+{
+    bool twoDigits = false;
+    bool present = false;
+};
+
+QString qtFormatFromDatePattern(const QString &pattern, PatternYear *year)
+{
+    QString format;
+    QString literal;
+    const auto flushLiteral = [&] {
+        if (!literal.isEmpty())
+            format += QLatin1Char('\'') + literal + QLatin1Char('\'');
+        literal.clear();
+    };
+    const auto field = [&](const QString &qtField) {
+        flushLiteral();
+        format += qtField;
+    };
+
+    const qsizetype size = pattern.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\'')) {
+            if (i + 1 < size && pattern.at(i + 1) == QLatin1Char('\'')) {
+                literal += kApostropheStandIn;
+                i += 2;
+                continue;
+            }
+            // Quoted text up to the closing quote; '' inside stands for one apostrophe.
+            for (++i;; ++i) {
+                if (i >= size)
+                    return QString();
+                if (pattern.at(i) != QLatin1Char('\'')) {
+                    literal += pattern.at(i);
+                } else if (i + 1 < size && pattern.at(i + 1) == QLatin1Char('\'')) {
+                    literal += kApostropheStandIn;
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;
+            continue;
+        }
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))) {
+            literal += c;
+            ++i;
+            continue;
+        }
+
+        qsizetype n = 1;
+        while (i + n < size && pattern.at(i + n) == c)
+            ++n;
+        i += n;
+        switch (c.toLatin1()) {
+        case 'y':
+            year->present = true;
+            year->twoDigits = n == 2;
+            field(n == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"));
+            break;
+        case 'M':
+        case 'L':
+            if (n > 4)
+                return QString();
+            field(QString(n, QLatin1Char('M')));
+            break;
+        case 'E':
+            if (n > 4)
+                return QString();
+            field(n == 4 ? QStringLiteral("dddd") : QStringLiteral("ddd"));
+            break;
+        case 'd':
+        case 'H':
+        case 'h':
+        case 'm':
+        case 's':
+            if (n > 2)
+                return QString();
+            field(QString(n, c));
+            break;
+        case 'a':
+            field(QStringLiteral("AP"));
+            break;
+        case 'S':
+            // Qt reads "z" as a fraction of a second (1 digit = tenths) and "zzz" as exactly three digits.
+            if (n > 3)
+                return QString();
+            field(n == 3 ? QStringLiteral("zzz") : QStringLiteral("z"));
+            break;
+        case 'Z':
+            // Z, ZZ, ZZZ: -0800; ZZZZ: GMT-08:00; ZZZZZ: -08:00 or Z. Qt's zone field reads all offset forms.
+            if (n > 5)
+                return QString();
+            field(n == 4 ? QStringLiteral("'GMT't") : QStringLiteral("t"));
+            break;
+        case 'X':
+        case 'x':
+        case 'z':
+            field(QStringLiteral("t"));
+            break;
+        default:
+            return QString();
+        }
+    }
+    flushLiteral();
+    return format;
+}
+
+// A two-digit year lies within the 80 years before and the 20 years after the present year.
+QDateTime placeTwoDigitYear(const QDateTime &parsed)
+{
+    const int twoDigits = parsed.date().year() % 100;
+    const int windowStart = Clock::currentDateTime().date().year() - 80;
+    int year = windowStart - windowStart % 100 + twoDigits;
+    if (year < windowStart)
+        year += 100;
+    QDateTime placed = parsed;
+    placed.setDate(parsed.date().addYears(year - parsed.date().year()));
+    return placed;
+}
+
+} // namespace
+
+// --- Digest ------------------------------------------------------------------------------------------------------
+
+QString LVGlobalHelper::md5(const QString &string)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(string.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// --- Lookup tables -----------------------------------------------------------------------------------------------
+
+QString LVGlobalHelper::integerToString(qint64 integer)
+{
+    return QString::number(integer);
+}
+
+QString LVGlobalHelper::workTimeStringWithWorkId(qint64 workId)
+{
+    static const QStringList durations = {QStringLiteral("1小时"), QStringLiteral("2小时"), QStringLiteral("3小时"),
+                                          QStringLiteral("半天"), QStringLiteral("全天")};
+    if (workId < 0 || workId >= durations.size())
+        return QString();
+    return durations.at(workId);
+}
+
+qint64 LVGlobalHelper::workTypeIdWithWorkTimeString(const QString &workTimeString)
+{
+    if (workTimeString == QStringLiteral("2小时"))
+        return 1;
+    if (workTimeString == QStringLiteral("3小时"))
+        return 2;
+    if (workTimeString == QStringLiteral("半天"))
+        return 3;
+    if (workTimeString == QStringLiteral("全天"))
+        return 4;
+    return 0;
+}
+
+QString LVGlobalHelper::policyStringWithTypeId(qint64 typeId)
+{
+    return typeId == 1 ? QStringLiteral("严格") : QStringLiteral("宽松");
+}
+
+qint64 LVGlobalHelper::policyIdWithString(const QString &string)
+{
+    return string == QStringLiteral("严格") ? 1 : 0;
+}
+
+QString LVGlobalHelper::typeWithCategoryId(qint64 categoryId)
+{
+    switch (categoryId) {
+    case 1:
+        return QStringLiteral("婚纱");
+    case 2:
+        return QStringLiteral("亲子");
+    case 3:
+        return QStringLiteral("写真");
+    case 4:
+        return QStringLiteral("旅拍");
+    case 5:
+        return QStringLiteral("情侣");
+    case 6:
+        return QStringLiteral("婚礼");
+    case 7:
+        return QStringLiteral("创意");
+    default:
+        return QStringLiteral("其他");
+    }
+}
+
+QString LVGlobalHelper::intStateToChineseMounth(qint64 month)
+{
+    static const QStringList months = {
+        QStringLiteral("一月"), QStringLiteral("二月"), QStringLiteral("三月"), QStringLiteral("四月"),
+        QStringLiteral("五月"), QStringLiteral("六月"), QStringLiteral("七月"), QStringLiteral("八月"),
+        QStringLiteral("九月"), QStringLiteral("十月"), QStringLiteral("十一月"), QStringLiteral("十二月")};
+    if (month < 1 || month > months.size())
+        return QString();
+    return months.at(month - 1);
+}
+
+// --- Dates and times ---------------------------------------------------------------------------------------------
+
+QString LVGlobalHelper::dateWithServiesFormatte(const QString &string)
+{
+    const qsizetype t = string.indexOf(QLatin1Char('T'));
+    if (t < 0 || t > 100)
+        return QString();
+    const QString datePart = string.left(t);
+    // The time runs up to the last character (the zone letter); a text that ends at the "T" has no time.
+    const QString timePart = string.mid(t + 1, std::max<qsizetype>(string.size() - t - 2, 0));
+    QStringList pieces = datePart.split(QLatin1Char('-'));
+    pieces += timePart.split(QLatin1Char(':'));
+    return pieces.join(QLatin1Char('-'));
+}
+
+QString LVGlobalHelper::compareCurrentTime(const QDateTime &date)
+{
+    if (!date.isValid())
+        return QStringLiteral("刚刚");
+    const qint64 ageMs = date.msecsTo(Clock::currentDateTime());
+    if (ageMs < 60 * 1000)
+        return QStringLiteral("刚刚");
+    const qint64 minutes = ageMs / (60 * 1000);
+    if (minutes < 60)
+        return QStringLiteral("%1分钟前").arg(minutes);
+    if (minutes < 1440)
+        return QStringLiteral("%1小时前").arg(minutes / 60);
+    if (minutes < 43200)
+        return QStringLiteral("%1天前").arg(minutes / 1440);
+    if (minutes < 518400)
+        return QStringLiteral("%1月前").arg(minutes / 43200);
+    return QStringLiteral("%1年前").arg(minutes / 518400);
+}
+
+QString LVGlobalHelper::dateToTimeStamp(const QDateTime &date)
+{
+    if (!date.isValid())
+        return QStringLiteral("0");
+    return QString::number(date.toMSecsSinceEpoch());
+}
+
+QDateTime LVGlobalHelper::dateWithString(const QString &string, const QString &formatString)
+{
+    const QString pattern = formatString.trimmed().isEmpty() ? kServerDatePattern : formatString;
+    PatternYear year;
+    const QString format = qtFormatFromDatePattern(pattern, &year);
+    if (format.isEmpty() || string.isEmpty())
+        return QDateTime();
+
+    QString text = string;
+    text.replace(QLatin1Char('\''), kApostropheStandIn);
+    QDateTime parsed = QDateTime::fromString(text, format);
+    if (!parsed.isValid())
+        return QDateTime();
+    if (year.twoDigits)
+        parsed = placeTwoDigitYear(parsed);
+    else if (!year.present)   // a text without a year means 1970, as the phone's formatters read it
+        parsed.setDate(parsed.date().addYears(1970 - parsed.date().year()));
+    return parsed.toLocalTime();
+}
+
+// --- Values ------------------------------------------------------------------------------------------------------
+
+bool LVGlobalHelper::valueIsNull(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<std::nullptr_t>())
+        return true;
+    if (value.metaType() == QMetaType::fromType<QJsonValue>())
+        return value.value<QJsonValue>().isNull();
+    return false;
+}
+
+// --- User defaults and one-time tips -----------------------------------------------------------------------------
+
+bool LVGlobalHelper::isAppInitializeAtFirstTime()
+{
+    const UserDefaults &defaults = UserDefaults::standard();
+    const QString key = QString::fromLatin1(kAppVersionKey);
+    return !defaults.contains(key) || defaults.string(key) != Bundle::shortVersionString();
+}
+
+bool LVGlobalHelper::isShowTipView(const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    const QVariant value = UserDefaults::standard().object(key);
+    if (!value.isValid() || valueIsNull(value))
+        return false;
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return !value.toString().isEmpty();
+    return true;
+}
+
+bool LVGlobalHelper::isShowPCManageGuideView()
+{
+    return isShowTipView(QString::fromLatin1(kIsShowPCManageGuideView));
+}
+
+void LVGlobalHelper::setUserDefaultsValue(const QVariant &value, const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    UserDefaults::standard().setObject(key, value);
+}
+
+// --- Random texts and cloud object keys --------------------------------------------------------------------------
+
+QString LVGlobalHelper::generateRandomString(qint64 count)
+{
+    if (count < 1)
+        return QString();
+    count = std::min(count, maxRandomStringLength);
+    QRandomGenerator *random = QRandomGenerator::global();
+    QString text;
+    text.reserve(count);
+    for (qint64 i = 0; i < count; ++i) {
+        const quint32 kind = random->generate();
+        const quint32 pick = random->generate();
+        text += kind % 36 > 9 ? QChar(u'a' + pick % 26) : QChar(u'0' + pick % 10);
+    }
+    return text;
+}
+
+QString LVGlobalHelper::generate7niuKey()
+{
+    using namespace std::chrono;
+    // A frozen application clock (tests) gives the time; otherwise the system clock, for its sub-millisecond digit.
+    const system_clock::time_point now =
+        Clock::isManual() ? system_clock::time_point(milliseconds(Clock::currentDateTime().toMSecsSinceEpoch()))
+                          : system_clock::now();
+    bool ok = false;
+    qint64 userId = LVUserSession::userId().toLongLong(&ok);
+    if (!ok)
+        userId = 0;
+    return generate7niuKey(now, userId);
+}
+
+QString LVGlobalHelper::generate7niuKey(std::chrono::system_clock::time_point time, qint64 userId)
+{
+    using namespace std::chrono;
+    const auto wholeSeconds = floor<seconds>(time);
+    const auto tenThousandths = duration_cast<microseconds>(time - wholeSeconds).count() / 100;   // 0..9999
+    const QDateTime local =
+        QDateTime::fromSecsSinceEpoch(qint64(wholeSeconds.time_since_epoch().count()), Qt::LocalTime);
+    const QString stamp = local.toString(QStringLiteral("yyMMdd_HHmmss_"))
+                          + QStringLiteral("%1").arg(qint64(tenThousandths), 4, 10, QLatin1Char('0'));
+    return QStringLiteral("%1_%2%3_%4")
+        .arg(generateRandomString(5), stamp, QString::number(userId), generateRandomString(5));
+}

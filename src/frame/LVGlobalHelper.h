@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <chrono>
+
+// User-defaults keys of the one-time tips. A tip has been shown once "YES" is stored under its key; a missing entry
+// or an empty text means it has not (see LVGlobalHelper::isShowTipView()).
+inline constexpr char kIsWorkManageShowTipView[] = "isWorkManageShowTipView";   // works list help popup
+inline constexpr char kIsShowPCManageGuideView[] = "isShowPCManageGuideView";   // works list PC-management guide
+inline constexpr char kIsServiceManageShowTipView[] = "isServiceManageShowTipView";   // sets list help popup
+inline constexpr char kIsSetPriceShowTipView[] = "isSetPriceShowTipView";
+inline constexpr char kIsSetDepositShowTipView[] = "isSetDepositShowTipView";
+inline constexpr char kIsWithdrawPaymentAccountGuideViewShow[] = "isWithdrawPaymentAccountGuideViewShow";
+inline constexpr char kIsSetPaymentAccountGuideViewShow[] = "isSetPaymentAccountGuideViewShow";
+// The short version whose first-launch guide has been shown.
+inline constexpr char kAppVersionKey[] = "appVersion";
+
+// The application's shared toolbox: class methods only, no state of its own.
+class LVGlobalHelper
+{
+public:
+    LVGlobalHelper() = delete;
+
+    // --- Digest -----------------------------------------------------------------------------------------------
+    // MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits (passwords are sent this way).
+    static QString md5(const QString &string);
+
+    // --- Lookup tables ----------------------------------------------------------------------------------------
+    static QString integerToString(qint64 integer);
+    // 0 "1小时", 1 "2小时", 2 "3小时", 3 "半天", 4 "全天"; a null string for any other id.
+    static QString workTimeStringWithWorkId(qint64 workId);
+    // The reverse of the duration table; "1小时" and any text outside the table give 0.
+    static qint64 workTypeIdWithWorkTimeString(const QString &workTimeString);
+    // 1 "严格", every other id "宽松".
+    static QString policyStringWithTypeId(qint64 typeId);
+    // 1 for "严格", else 0.
+    static qint64 policyIdWithString(const QString &string);
+    // 1 "婚纱" ... 7 "创意", every other id "其他".
+    static QString typeWithCategoryId(qint64 categoryId);
+    // "一月" ... "十二月" for 1..12; a null string outside.
+    static QString intStateToChineseMounth(qint64 month);
+
+    // --- Dates and times --------------------------------------------------------------------------------------
+    // "2016-05-12T10:20:30Z" → "2016-05-12-10-20-30": the date pieces and the time pieces (the text's last
+    // character dropped) joined with "-". A null string when there is no "T" among the first 101 characters.
+    static QString dateWithServiesFormatte(const QString &string);
+    // How long ago the date was, as the lists show it: "刚刚" under a minute (also for an invalid or future date),
+    // then minutes, hours, days, 30-day months and 360-day years ("%lld分钟前" ... "%lld年前"). Now is the
+    // application clock's.
+    static QString compareCurrentTime(const QDateTime &date);
+    // Whole milliseconds since 1970 as decimal text; "0" for an invalid date.
+    static QString dateToTimeStamp(const QDateTime &date);
+    // Reads a date written in a date pattern of the Unicode date format (as the server's and the phone's
+    // formatters write them: "yyyy-MM-dd'T'HH:mm:ss.SSSZ", "yyyy-MM-dd HH:mm", ...). An empty or blank pattern
+    // means the server's "yyyy-MM-dd'T'HH:mm:ss.SSSZ". Texts without a zone are read in the local time zone; the
+    // answer is in local time, or invalid when the text does not match (or the pattern uses a field this reader
+    // does not know: eras, week numbers, day of year, more than millisecond fractions).
+    static QDateTime dateWithString(const QString &string, const QString &formatString = QString());
+
+    // --- Values -----------------------------------------------------------------------------------------------
+    // True for the null placeholder only: a JSON null (as QJsonValue gives it to a QVariant, or as a QJsonValue
+    // held in one). A missing value (an invalid QVariant) and an empty text are not null.
+    static bool valueIsNull(const QVariant &value);
+
+    // --- User defaults and one-time tips ----------------------------------------------------------------------
+    // True when "appVersion" is missing or differs from the bundle's short version string.
+    static bool isAppInitializeAtFirstTime();
+    // True when the tip under the key has ALREADY been shown: a value is stored and it is not the empty text.
+    static bool isShowTipView(const QString &key);
+    static bool isShowPCManageGuideView();
+    // Stores the value under the key in the standard user-defaults store; an invalid or null value removes the
+    // entry, an empty key is ignored.
+    static void setUserDefaultsValue(const QVariant &value, const QString &key);
+
+    // --- Random texts and cloud object keys -------------------------------------------------------------------
+    // count characters, each a lower-case letter (probability 26/36) or a digit; empty for a count below 1.
+    // Counts are capped at maxRandomStringLength.
+    static QString generateRandomString(qint64 count);
+    static constexpr qint64 maxRandomStringLength = 1 << 20;
+    // A new object key for an image uploaded to the cloud storage, from the current time and the signed-in user:
+    // "<5 random>_<yyMMdd_HHmmss_SSSS><user id>_<5 random>", the time local with four fractional-second digits.
+    static QString generate7niuKey();
+    // The same for a given moment and user id.
+    static QString generate7niuKey(std::chrono::system_clock::time_point time, qint64 userId);
+
+    // Screen helpers (top controller, alerts, tab bar, snapshots, image scaling, works list, share) go here.
+};

@@ -1,0 +1,179 @@
+#include "frame/LVUserSession.h"
+
+#include "api/QORHTTPSessionManager.h"
+#include "platform/hud.h"
+#include "platform/notificationcenter.h"
+#include "platform/userdefaults.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kRecordKey = QString::fromLatin1(LVUserSession::recordKey);
+
+void saveRecord(const QVariantMap &record)
+{
+    UserDefaults::standard().setObject(kRecordKey, record);
+}
+
+bool isPresent(const QVariant &value)
+{
+    return value.isValid() && !value.isNull();
+}
+
+} // namespace
+
+void LVUserSession::addUserWithInformation(const QVariantMap &information)
+{
+    QVariantMap record = userInfomationDict();
+    for (auto it = information.cbegin(); it != information.cend(); ++it)
+        if (isPresent(it.value()))
+            record.insert(it.key(), it.value());
+    saveRecord(record);
+}
+
+void LVUserSession::updateUserInformation(const QVariantMap &information)
+{
+    QVariantMap record = userInfomationDict();
+    for (auto it = record.begin(); it != record.end(); ++it) {
+        const QVariant value = information.value(it.key());
+        if (information.contains(it.key()) && isPresent(value))
+            it.value() = value;
+    }
+    saveRecord(record);
+}
+
+void LVUserSession::cleanUserInformation()
+{
+    UserDefaults::standard().removeObject(kRecordKey);
+}
+
+QVariantMap LVUserSession::userInforDict()
+{
+    return userInfomationDict();
+}
+
+QVariantMap LVUserSession::userInfomationDict()
+{
+    return UserDefaults::standard().dictionary(kRecordKey);
+}
+
+void LVUserSession::requestQiNiuUploadToken(std::function<void(bool)> completion)
+{
+    QORHTTPSessionManager::defaultManager()->requestQiNiuTokenSuccessHandler(
+        [completion](const QJsonValue &reply) {
+            if (!reply.isObject() || reply[QStringLiteral("status")].toString() != QLatin1String("success"))
+                return;
+            const QJsonValue token = reply[QStringLiteral("datas")][QStringLiteral("token")];
+            QVariantMap record = userInfomationDict();
+            record.insert(QStringLiteral("qiNiuToken"), token.toVariant());
+            saveRecord(record);
+            if (completion)
+                completion(true);
+        },
+        [completion](const HTTPError &) {
+            if (completion)
+                completion(false);
+        });
+}
+
+bool LVUserSession::isSignIn()
+{
+    return isPresent(userInfomationDict().value(QStringLiteral("token")));
+}
+
+void LVUserSession::signOut()
+{
+    if (!UserDefaults::standard().contains(kRecordKey))
+        return;
+    HUD::showInfo(QStringLiteral("退出成功"));
+    // The request goes out with the old token; the local sign-out does not wait for its answer.
+    QORHTTPSessionManager *manager = QORHTTPSessionManager::defaultManager();
+    manager->userSignOutSuccessHandler([](const QJsonValue &) {}, [](const HTTPError &) {});
+    UserDefaults::standard().removeObject(kRecordKey);
+    NotificationCenter::defaultCenter().post(QStringLiteral("signOut"));
+    manager->removeXAuthToken();
+}
+
+QString LVUserSession::qiNiuUploadToken()
+{
+    const QVariant token = userInfomationDict().value(QStringLiteral("qiNiuToken"));
+    return isPresent(token) ? token.toString() : QString();
+}
+
+QString LVUserSession::userId()
+{
+    const QVariant id = userInfomationDict().value(QStringLiteral("id"));
+    if (!isPresent(id))
+        return QStringLiteral("0");
+    bool ok = false;
+    // Read as an integer the way the phone does: fractions are cut off, not rounded.
+    qint64 value = id.typeId() == QMetaType::Double ? qint64(id.toDouble()) : id.toLongLong(&ok);
+    ok = ok || id.typeId() == QMetaType::Double;
+    if (!ok)
+        value = qint64(id.toDouble(&ok));
+    if (!ok)   // an id text such as "12abc" reads as its leading digits, like the phone's integer reading
+        value = id.toString().trimmed().section(QRegularExpression(QStringLiteral("[^0-9-]")), 0, 0).toLongLong();
+    return QString::number(value);
+}
+
+QString LVUserSession::userHeaderImageUrlString()
+{
+    const QVariant url = userInfomationDict().value(QStringLiteral("avatar_url"));
+    if (!isPresent(url) || url.toString().isEmpty())
+        return QString();
+    return url.toString();
+}
+
+void LVUserSession::addPushRegisterID(const QString &registerID)
+{
+    UserDefaults::standard().setObject(QString::fromLatin1(pushRegisterIDKey), registerID);
+}
+
+void LVUserSession::addApnsToken(const QString &token)
+{
+    UserDefaults::standard().setObject(QString::fromLatin1(apnsTokenKey), token);
+}
+
+QString LVUserSession::pushRegisterID()
+{
+    return UserDefaults::standard().string(QString::fromLatin1(pushRegisterIDKey));
+}
+
+QString LVUserSession::APNSDeviceToken()
+{
+    return UserDefaults::standard().string(QString::fromLatin1(apnsTokenKey));
+}
+
+qint64 LVUserSession::finishGuideStep()
+{
+    return userInfomationDict().value(QStringLiteral("guideStep")).toString().toLongLong();
+}
+
+void LVUserSession::guideStep(qint64 step)
+{
+    QVariantMap record = userInfomationDict();
+    record.insert(QStringLiteral("guideStep"), QString::number(step));
+    saveRecord(record);
+}
+
+void LVUserSession::updateUserInformation()
+{
+    QORHTTPSessionManager::defaultManager()->requestUserInformationWithUserId(
+        QJsonValue(userId()),
+        [](const QJsonValue &reply) {
+            if (reply.isObject() && reply[QStringLiteral("status")].toString() == QLatin1String("success")
+                && reply[QStringLiteral("datas")].isObject())
+                addUserWithInformation(reply[QStringLiteral("datas")].toObject().toVariantMap());
+        },
+        {});
+}
+
+QVariantMap LVUserSession::userInformationWithoutSecrets()
+{
+    QVariantMap record = userInfomationDict();
+    for (const char *secret : {"token", "qiNiuToken", "pwd", "password"})
+        record.remove(QString::fromLatin1(secret));
+    return record;
+}

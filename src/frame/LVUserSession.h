@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+// The photographer's session: the user record that the sign-in reply returns, kept whole in the user-defaults store
+// under "userInfomation" with the keys the application adds ("qiNiuToken", "guideStep"), plus the push device token
+// and registration id, which outlive a sign-out. A class of class methods only.
+class LVUserSession
+{
+public:
+    static void addUserWithInformation(const QVariantMap &information);
+    static void updateUserInformation(const QVariantMap &information);
+    static void cleanUserInformation();
+    static QVariantMap userInforDict();
+    static void requestQiNiuUploadToken(std::function<void(bool)> completion = {});
+    static bool isSignIn();
+    static void signOut();
+    static QVariantMap userInfomationDict();
+    static QString qiNiuUploadToken();
+    static QString userId();
+    static QString userHeaderImageUrlString();
+    // signIn, signInCompletion: and isHomeViewPresented come with the sign-in landing.
+    static void addPushRegisterID(const QString &registerID);
+    static void addApnsToken(const QString &token);
+    static QString pushRegisterID();
+    static QString APNSDeviceToken();
+    static qint64 finishGuideStep();
+    static void guideStep(qint64 step);
+    static void updateUserInformation();
+
+    // The record without its secrets ("token", "qiNiuToken" and any password field), for diagnostics such as the
+    // crash client's user data. Nothing secret is ever logged.
+    static QVariantMap userInformationWithoutSecrets();
+
+    static constexpr const char *recordKey = "userInfomation";
+    static constexpr const char *apnsTokenKey = "APNS_TOKEN";
+    static constexpr const char *pushRegisterIDKey = "PUSH_REGISTRATION_ID";
+};

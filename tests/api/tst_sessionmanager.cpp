@@ -1,0 +1,335 @@
+// The API client's core: the reply convention, the 401 rule, the session header and the account requests.
+#include "api/QORHTTPSessionManager.h"
+#include "frame/LVGlobalHelper.h"
+#include "frame/LVUserSession.h"
+#include "platform/notificationcenter.h"
+#include "platform/userdefaults.h"
+#include "testapp.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+
+namespace {
+
+struct Outcome
+{
+    bool done = false;
+    QString kind;            // "success" or "failure"
+    QJsonValue reply;
+    HTTPError error;
+};
+
+} // namespace
+
+class TestSessionManager : public QObject
+{
+    Q_OBJECT
+
+    int m_posts401 = 0;
+    QObject m_observer;
+
+    static bool waitForRequest(TestApp &app, const QString &path, int count = 1)
+    {
+        return app.waitFor([&] { return app.requestsTo(path).size() >= count; });
+    }
+
+private slots:
+    void init()
+    {
+        m_posts401 = 0;
+        NotificationCenter::defaultCenter().addObserver(&m_observer, "HTTP_401_ERROR",
+                                                        [this](const Notification &) { ++m_posts401; });
+    }
+    void cleanup() { NotificationCenter::defaultCenter().removeObserver(&m_observer); }
+
+    void replyConvention_data()
+    {
+        QTest::addColumn<bool>("throughRule");
+        QTest::addColumn<bool>("withCallbacks");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("expected");   // "success:<status text>", "failure:<kind>", "none"
+        QTest::addColumn<int>("posts");
+
+        const QByteArray ok = R"({"status":"success","datas":{"id":1}})";
+        QTest::newRow("401 with callbacks") << true << true << 401 << QByteArray("application/json") << ok << false
+                                            << "success:" << 1;
+        QTest::newRow("401 with an html body") << true << true << 401 << QByteArray("text/html") << QByteArray("<h1>")
+                                               << false << "success:" << 1;
+        QTest::newRow("401 fire and forget") << true << false << 401 << QByteArray("application/json") << ok << false
+                                             << "none" << 1;
+        QTest::newRow("401 past the rule") << false << true << 401 << QByteArray("application/json") << ok << false
+                                           << "failure:status" << 0;
+        QTest::newRow("json") << true << true << 200 << QByteArray("application/json") << ok << false
+                              << "success:success" << 0;
+        QTest::newRow("html holding json") << true << true << 200 << QByteArray("text/html; charset=utf-8") << ok
+                                           << false << "success:success" << 0;
+        QTest::newRow("text/javascript") << true << true << 200 << QByteArray("text/javascript") << ok << false
+                                         << "success:success" << 0;
+        QTest::newRow("refusal") << true << true << 200 << QByteArray("application/json")
+                                 << QByteArray(R"({"status":"failure","datas":"账号或密码错误"})") << false
+                                 << "success:failure" << 0;
+        QTest::newRow("not json") << true << true << 200 << QByteArray("application/json") << QByteArray("<html>")
+                                  << false << "failure:notjson" << 0;
+        QTest::newRow("json with trailing junk") << true << true << 200 << QByteArray("application/json")
+                                                 << QByteArray("{} {}") << false << "failure:notjson" << 0;
+        QTest::newRow("status 500") << true << true << 500 << QByteArray("application/json") << ok << false
+                                    << "failure:status" << 0;
+        QTest::newRow("status 404") << true << true << 404 << QByteArray("text/html") << QByteArray("x") << false
+                                    << "failure:status" << 0;
+        QTest::newRow("wrong content type") << true << true << 200 << QByteArray("image/png") << ok << false
+                                            << "failure:contenttype" << 0;
+        QTest::newRow("dropped connection") << true << true << 200 << QByteArray("application/json") << ok << true
+                                            << "failure:network" << 0;
+    }
+
+    void replyConvention()
+    {
+        QFETCH(bool, throughRule);
+        QFETCH(bool, withCallbacks);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, drop);
+        QFETCH(QString, expected);
+        QFETCH(int, posts);
+
+        TestApp app;
+        StandinReply reply = StandinReply::raw(body, contentType, status);
+        reply.drop = drop;
+        app.server().queueReply("api/p/test", reply);
+
+        Outcome outcome;
+        SuccessHandler success;
+        FailedHandler failure;
+        if (withCallbacks) {
+            success = [&](const QJsonValue &value) { outcome = {true, "success", value, {}}; };
+            failure = [&](const HTTPError &error) { outcome = {true, "failure", {}, error}; };
+        }
+        auto *manager = QORHTTPSessionManager::defaultManager();
+        if (throughRule)
+            manager->POST("api/p/test", QJsonObject{{"a", 1}}, success, failure);
+        else
+            manager->_basePOST("api/p/test", QJsonObject{{"a", 1}}, success, failure);
+
+        if (withCallbacks) {
+            QVERIFY(app.waitFor([&] { return outcome.done; }));
+        } else {
+            QVERIFY(app.waitFor([&] { return m_posts401 > 0; }));
+        }
+        app.processEvents();
+        QCOMPARE(m_posts401, posts);
+
+        if (expected == "none") {
+            QVERIFY(!outcome.done);
+        } else if (expected.startsWith("success:")) {
+            QCOMPARE(outcome.kind, QStringLiteral("success"));
+            QCOMPARE(outcome.reply["status"].toString(), expected.mid(8));
+            if (status == 401)
+                QCOMPARE(outcome.reply.toObject(), sessionExpiredReply());
+        } else {
+            QCOMPARE(outcome.kind, QStringLiteral("failure"));
+            const QMap<QString, HTTPError::Kind> kinds{{"status", HTTPError::Kind::Status},
+                                                       {"notjson", HTTPError::Kind::NotJSON},
+                                                       {"contenttype", HTTPError::Kind::ContentType},
+                                                       {"network", HTTPError::Kind::Network}};
+            QCOMPARE(int(outcome.error.kind), int(kinds.value(expected.mid(8))));
+        }
+    }
+
+    void aTimeoutFailsWithoutPosting()
+    {
+        TestApp app;
+        StandinReply slow = StandinReply::success(1);
+        slow.delayMs = 3000;
+        app.server().queueReply("api/p/slow", slow);
+        auto *manager = QORHTTPSessionManager::defaultManager();
+        QCOMPARE(manager->timeoutInterval(), 10000);
+        manager->setTimeoutInterval(200);
+        Outcome outcome;
+        manager->POST(
+            "api/p/slow", std::nullopt, [&](const QJsonValue &) { outcome = {true, "success", {}, {}}; },
+            [&](const HTTPError &e) { outcome = {true, "failure", {}, e}; });
+        QVERIFY(app.waitFor([&] { return outcome.done; }));
+        QCOMPARE(outcome.kind, QStringLiteral("failure"));
+        QCOMPARE(int(outcome.error.kind), int(HTTPError::Kind::Timeout));
+        QCOMPARE(m_posts401, 0);
+    }
+
+    void aDeadServerFailsWithoutPosting()
+    {
+        TestApp app;
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QUrl dead(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
+        probe.close();
+        auto *manager = QORHTTPSessionManager::defaultManager();
+        Outcome outcome;
+        manager->POST(
+            dead.resolved(QUrl("api/p/x")).toString(), std::nullopt, [&](const QJsonValue &) { outcome.done = true; },
+            [&](const HTTPError &e) { outcome = {true, "failure", {}, e}; });
+        QVERIFY(app.waitFor([&] { return outcome.done; }));
+        QCOMPARE(outcome.kind, QStringLiteral("failure"));
+        QCOMPARE(int(outcome.error.kind), int(HTTPError::Kind::Network));
+        QCOMPARE(m_posts401, 0);
+    }
+
+    void bodiesAndPaths()
+    {
+        TestApp app;
+        auto *manager = QORHTTPSessionManager::defaultManager();
+        manager->POST("/api/p/user/logout", std::nullopt, {}, {});
+        manager->POST("api/statistics/ios/operate", QJsonObject{}, {}, {});
+        QVERIFY(waitForRequest(app, "api/p/user/logout"));
+        QVERIFY(waitForRequest(app, "api/statistics/ios/operate"));
+        const StandinRequest noBody = app.server().lastRequestTo("api/p/user/logout");
+        QCOMPARE(noBody.path, QStringLiteral("api/p/user/logout"));
+        QVERIFY(noBody.body.isEmpty());
+        const StandinRequest emptyObject = app.server().lastRequestTo("api/statistics/ios/operate");
+        QCOMPARE(emptyObject.body, QByteArray("{}"));
+        QVERIFY(emptyObject.header("content-type").startsWith("application/json"));
+    }
+
+    void theSessionHeaderFollowsTheStoredRecord()
+    {
+        TestApp app;
+        auto &defaults = UserDefaults::standard();
+        auto sentToken = [&](const QString &path) {
+            QORHTTPSessionManager::defaultManager()->POST(path, QJsonObject{}, {}, {});
+            if (!waitForRequest(app, path))
+                return QByteArray("<none>");
+            const auto request = app.server().lastRequestTo(path);
+            return request.hasHeader("x-auth-token") ? request.header("x-auth-token") : QByteArray("<absent>");
+        };
+
+        QCOMPARE(sentToken("lumvane/a"), QByteArray("<absent>"));
+        defaults.setObject("userInfomation", QVariantMap{{"token", "t-1"}, {"id", 7}});
+        QCOMPARE(sentToken("lumvane/b"), QByteArray("t-1"));      // re-read at every defaultManager
+        QCOMPARE(QORHTTPSessionManager::defaultManager(), QORHTTPSessionManager::defaultManager());
+
+        defaults.removeObject("userInfomation");
+        QCOMPARE(sentToken("lumvane/c"), QByteArray("t-1"));      // no record: the old header stays
+
+        defaults.setObject("userInfomation", QVariantMap{{"id", 7}});
+        QCOMPARE(sentToken("lumvane/d"), QByteArray("<absent>"));  // a record without token removes it
+    }
+
+    void signOutSendsTheOldTokenThenForgetsIt()
+    {
+        TestApp app;
+        QObject observer;
+        QStringList events;
+        NotificationCenter::defaultCenter().addObserver(&observer, "signOut", [&](const Notification &) {
+            events << QStringLiteral("signOut:record=%1,header=%2")
+                          .arg(UserDefaults::standard().contains("userInfomation"))
+                          .arg(QORHTTPSessionManager::defaultManager()->hasXAuthToken());
+        });
+        // Signed out: nothing happens.
+        LVUserSession::signOut();
+        app.processEvents();
+        QVERIFY(events.isEmpty());
+        QCOMPARE(app.toast(), QString());
+        QVERIFY(app.requestsTo("api/p/user/logout").isEmpty());
+
+        LVUserSession::addUserWithInformation({{"token", "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01"}, {"id", 10001}});
+        LVUserSession::addApnsToken("0a1b2c");
+        LVUserSession::addPushRegisterID("reg-1");
+        QORHTTPSessionManager::defaultManager();   // picks the token up
+        LVUserSession::signOut();
+        QCOMPARE(app.toast(), QStringLiteral("退出成功"));
+        QVERIFY(!LVUserSession::isSignIn());
+        QVERIFY(!QORHTTPSessionManager::defaultManager()->hasXAuthToken());
+        QVERIFY(waitForRequest(app, "api/p/user/logout"));
+        QCOMPARE(app.server().lastRequestTo("api/p/user/logout").header("x-auth-token"),
+                 QByteArray("3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01"));
+        // "signOut" is posted after the record is gone; the header goes after the post.
+        QCOMPARE(events, QStringList({"signOut:record=0,header=1"}));
+        QCOMPARE(LVUserSession::APNSDeviceToken(), QStringLiteral("0a1b2c"));
+        QCOMPARE(LVUserSession::pushRegisterID(), QStringLiteral("reg-1"));
+        QCOMPARE(LVUserSession::userId(), QStringLiteral("0"));
+    }
+
+    void signInSendsTheDigestAndTheFallbacks_data()
+    {
+        QTest::addColumn<QVariant>("registerID");
+        QTest::addColumn<QVariant>("deviceToken");
+        QTest::addColumn<QString>("sentRegisterID");
+        QTest::addColumn<QString>("sentDeviceToken");
+        QTest::newRow("on a simulator") << QVariant() << QVariant() << "no_simulator_registerID"
+                                        << "no_simulator_deviceToken";
+        QTest::newRow("with push ids") << QVariant("reg") << QVariant("0a1b") << "reg" << "0a1b";
+    }
+
+    void signInSendsTheDigestAndTheFallbacks()
+    {
+        QFETCH(QVariant, registerID);
+        QFETCH(QVariant, deviceToken);
+        QFETCH(QString, sentRegisterID);
+        QFETCH(QString, sentDeviceToken);
+        TestApp app;
+        Outcome outcome;
+        auto optional = [](const QVariant &v) { return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt; };
+        QORHTTPSessionManager::defaultManager()->userSignInWithUserCount(
+            "13800138000", "123456", optional(registerID), optional(deviceToken),
+            [&](const QJsonValue &reply) { outcome = {true, "success", reply, {}}; },
+            [&](const HTTPError &) { outcome.done = true; });
+        QVERIFY(app.waitFor([&] { return outcome.done; }));
+        const QJsonObject body = app.server().lastRequestTo("api/p/user/login").json.toObject();
+        QCOMPARE(body.value("pwd").toString(), QStringLiteral("e10adc3949ba59abbe56e057f20f883e"));
+        QCOMPARE(body.value("phone").toString(), QStringLiteral("13800138000"));
+        QCOMPARE(body.value("registration_id").toString(), sentRegisterID);
+        QCOMPARE(body.value("device_token").toString(), sentDeviceToken);
+        QCOMPARE(outcome.reply["status"].toString(), QStringLiteral("success"));
+        QVERIFY(!outcome.reply["datas"]["token"].toString().isEmpty());
+        QVERIFY(!outcome.reply["datas"].toObject().contains("pwd"));
+    }
+
+    void accountRequestBodies_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("sms for registration") << 0 << "lumvane/sms/register" << QByteArray(R"({"phone":"13800138000"})");
+        QTest::newRow("sms purpose 1") << 1 << "lumvane/sms/register" << QByteArray(R"({"phone":"13800138000"})");
+        QTest::newRow("sms for recovery") << 2 << "lumvane/sms/reset/password"
+                                          << QByteArray(R"({"phone":"13800138000"})");
+        QTest::newRow("sms purpose 7") << 7 << "lumvane/sms/register" << QByteArray(R"({"phone":"13800138000"})");
+        QTest::newRow("register") << 10 << "api/p/user/register"
+                                  << QByteArray(R"({"code":"1234","identity":2,"phone":"13700000000",)"
+                                                R"("pwd":"e10adc3949ba59abbe56e057f20f883e","register_source":0})");
+        QTest::newRow("reset") << 11 << "api/p/user/reset/password"
+                               << QByteArray(R"({"code":"1234","phone":"13800138000","pwd":"abc"})");
+        QTest::newRow("modify password") << 12 << "api/p/user/modify/password"
+                                         << QByteArray(R"({"new_pwd":"n","old_pwd":"o"})");
+        QTest::newRow("user details") << 13 << "api/p/user/plaza/photographer" << QByteArray(R"({"id":"10001"})");
+    }
+
+    void accountRequestBodies()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        TestApp app;
+        auto *m = QORHTTPSessionManager::defaultManager();
+        auto none = [](const QJsonValue &) {};
+        auto fail = [](const HTTPError &) {};
+        if (which < 10)
+            m->requestIdentifyCodeWithCellPhoneNumber("13800138000", unsigned(which), none, fail);
+        else if (which == 10)
+            m->userSinUpWithUserCount("13700000000", "123456", "1234", 2, none, fail);
+        else if (which == 11)
+            m->resetUserPasswordWithParam({{"pwd", "abc"}, {"phone", "13800138000"}, {"code", "1234"}}, none, fail);
+        else if (which == 12)
+            m->modifyUserPasswordWithOldpwd("o", "n", none, fail);
+        else
+            m->requestUserInformationWithUserId(QJsonValue("10001"), none, fail);
+        QVERIFY(waitForRequest(app, path));
+        QCOMPARE(QJsonDocument(app.server().lastRequestTo(path).json.toObject()).toJson(QJsonDocument::Compact), body);
+    }
+};
+
+QTEST_MAIN(TestSessionManager)
+#include "tst_sessionmanager.moc"
