@@ -237,3 +237,17 @@ DataTask QORHTTPSessionManager::requestUserInformationWithUserId(const QJsonValu
     return POST(QStringLiteral("api/p/user/plaza/photographer"), QJsonObject{{QStringLiteral("id"), userId}},
                 std::move(successHandler), std::move(failedHandler));
 }
+
+DataTask QORHTTPSessionManager::createNewProductWithParam(const Parameters &param, SuccessHandler successHandler,
+                                                          FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/work/add"), param, std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::createNewProductRelatedUserOrderWithParam(const Parameters &param,
+                                                                          SuccessHandler successHandler,
+                                                                          FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/order/work/create/v2"), param, std::move(successHandler),
+                std::move(failedHandler));
+}

@@ -60,6 +60,12 @@ public:
                        FailedHandler failure);
     DataTask _baseGET(const QString &pathOrURL, SuccessHandler success, FailedHandler failure);
 
+    // Works: creation (the rest of the works catalogue follows with it).
+    DataTask createNewProductWithParam(const Parameters &param, SuccessHandler successHandler,
+                                       FailedHandler failedHandler);
+    DataTask createNewProductRelatedUserOrderWithParam(const Parameters &param, SuccessHandler successHandler,
+                                                       FailedHandler failedHandler);
+
     // Account requests.
     DataTask userSignInWithUserCount(const QString &userCount, const QString &password,
                                      const std::optional<QString> &pushRegisterID,
@@ -81,6 +87,14 @@ public:
                                           SuccessHandler successHandler, FailedHandler failedHandler);
     // (QiNiu)
     DataTask requestQiNiuTokenSuccessHandler(SuccessHandler successHandler, FailedHandler failedHandler);
+    // (FileUpload): reports uploaded image URLs with their kind (FileUploadSourceType). No caller callbacks; the
+    // reply goes to the log. Nothing is sent, and a null task returned, for a list that is not a non-empty array.
+    DataTask fileUploadSourceType(unsigned sourceType, const QJsonValue &urls);
+    // (GetImageSize): GET of an absolute URL ("<image URL>?imageInfo"), past the 401 rule.
+    DataTask getImageInfoWithImageUrlString(const QString &imageUrlString, SuccessHandler successHandler,
+                                            FailedHandler failedHandler);
+    // (QiNiuNrop): POST to "<url>?nrop" past the 401 rule, no callbacks; a null URL sends nothing.
+    DataTask nrop(const QString &url);
     // (AnchorStatistic): fire and forget
     DataTask anchorStatistics(const QJsonObject &report);
 

@@ -2,6 +2,9 @@
 
 #include "frame/LVUserSession.h"
 #include "platform/bundle.h"
+#include "platform/navigationcontroller.h"
+#include "platform/tabbarcontroller.h"
+#include "platform/window.h"
 #include "platform/clock.h"
 #include "platform/userdefaults.h"
 
@@ -374,4 +377,27 @@ QString LVGlobalHelper::generate7niuKey(std::chrono::system_clock::time_point ti
                           + QStringLiteral("%1").arg(qint64(tenThousandths), 4, 10, QLatin1Char('0'));
     return QStringLiteral("%1_%2%3_%4")
         .arg(generateRandomString(5), stamp, QString::number(userId), generateRandomString(5));
+}
+
+ViewController *LVGlobalHelper::findBestViewController(ViewController *controller)
+{
+    if (!controller)
+        return nullptr;
+    if (ViewController *presented = controller->presentedViewController())
+        return findBestViewController(presented);
+    if (auto *navigation = qobject_cast<NavigationController *>(controller)) {
+        ViewController *top = navigation->topViewController();
+        return top ? findBestViewController(top) : controller;
+    }
+    if (auto *tabs = qobject_cast<TabBarController *>(controller)) {
+        ViewController *selected = tabs->selectedViewController();
+        return selected ? findBestViewController(selected) : controller;
+    }
+    return controller;
+}
+
+ViewController *LVGlobalHelper::currentViewController()
+{
+    AppWindow *window = AppWindow::keyWindow();
+    return window ? findBestViewController(window->rootViewController()) : nullptr;
 }

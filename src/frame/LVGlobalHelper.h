@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <chrono>
 
+class ViewController;
+
 // User-defaults keys of the one-time tips. A tip has been shown once "YES" is stored under its key; a missing entry
 // or an empty text means it has not (see LVGlobalHelper::isShowTipView()).
 inline constexpr char kIsWorkManageShowTipView[] = "isWorkManageShowTipView";   // works list help popup
@@ -85,5 +87,12 @@ public:
     // The same for a given moment and user id.
     static QString generate7niuKey(std::chrono::system_clock::time_point time, qint64 userId);
 
-    // Screen helpers (top controller, alerts, tab bar, snapshots, image scaling, works list, share) go here.
+    // --- The visible controller -------------------------------------------------------------------------------
+    // The top controller under a controller: what it presents, else the top of a navigation stack, else the selected
+    // tab, recursively; the controller itself when none applies. Null for null.
+    static ViewController *findBestViewController(ViewController *controller);
+    // findBestViewController() of the key window's root controller; null when there is no window or root.
+    static ViewController *currentViewController();
+
+    // Screen helpers (alerts, tab bar, snapshots, image scaling, works list, share) go here.
 };

@@ -1,6 +1,8 @@
 #include "frame/LVUserSession.h"
 
 #include "api/QORHTTPSessionManager.h"
+#include "frame/LVGlobalHelper.h"
+#include "frame/QORHomeViewController.h"
 #include "platform/hud.h"
 #include "platform/notificationcenter.h"
 #include "platform/userdefaults.h"
@@ -176,4 +178,28 @@ QVariantMap LVUserSession::userInformationWithoutSecrets()
     for (const char *secret : {"token", "qiNiuToken", "pwd", "password"})
         record.remove(QString::fromLatin1(secret));
     return record;
+}
+
+bool LVUserSession::isHomeViewPresented()
+{
+    ViewController *visible = LVGlobalHelper::currentViewController();
+    return visible && visible->isKindOfClass("QORHomeViewController");
+}
+
+void LVUserSession::signIn()
+{
+    signInCompletion({});
+}
+
+void LVUserSession::signInCompletion(std::function<void()> completion)
+{
+    if (isHomeViewPresented())
+        return;
+    ViewController *visible = LVGlobalHelper::currentViewController();
+    if (!visible)
+        return;
+    auto *landing = new QORHomeViewController;
+    landing->setImagesNameArray({QStringLiteral("home01.jpg"), QStringLiteral("home02.jpg"),
+                                 QStringLiteral("home03.jpg")});
+    visible->presentViewController(landing, true, std::move(completion));
 }

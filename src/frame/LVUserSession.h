@@ -21,7 +21,12 @@ public:
     static QString qiNiuUploadToken();
     static QString userId();
     static QString userHeaderImageUrlString();
-    // signIn, signInCompletion: and isHomeViewPresented come with the sign-in landing.
+    // True when the visible controller is the sign-in landing (QORHomeViewController or a subclass).
+    static bool isHomeViewPresented();
+    // Presents the sign-in landing from the visible controller, unless it is already the visible screen (then the
+    // completion is not called either). The completion runs once the presentation has finished.
+    static void signIn();
+    static void signInCompletion(std::function<void()> completion);
     static void addPushRegisterID(const QString &registerID);
     static void addApnsToken(const QString &token);
     static QString pushRegisterID();
