@@ -8,3 +8,10 @@ DataTask QORHTTPSessionManager::modifyUserPasswordWithOldpwd(const QString &oldp
     return POST(QStringLiteral("api/p/user/modify/password"), body, std::move(successHandler),
                 std::move(failedHandler));
 }
+
+DataTask QORHTTPSessionManager::requestUnreadNotificationCountSuccessHandler(SuccessHandler successHandler,
+                                                                             FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/notify/unread/count"), std::nullopt, std::move(successHandler),
+                std::move(failedHandler));
+}

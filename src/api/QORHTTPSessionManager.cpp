@@ -251,3 +251,10 @@ DataTask QORHTTPSessionManager::createNewProductRelatedUserOrderWithParam(const 
     return POST(QStringLiteral("api/p/user/order/work/create/v2"), param, std::move(successHandler),
                 std::move(failedHandler));
 }
+
+DataTask QORHTTPSessionManager::requestWorkUnreadStatisticsCountSuccessHandler(SuccessHandler successHandler,
+                                                                               FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/work/unread/statistics/count"), std::nullopt, std::move(successHandler),
+                std::move(failedHandler));
+}

@@ -66,6 +66,9 @@ public:
     DataTask createNewProductRelatedUserOrderWithParam(const Parameters &param, SuccessHandler successHandler,
                                                        FailedHandler failedHandler);
 
+    DataTask requestWorkUnreadStatisticsCountSuccessHandler(SuccessHandler successHandler,
+                                                            FailedHandler failedHandler);
+
     // Account requests.
     DataTask userSignInWithUserCount(const QString &userCount, const QString &password,
                                      const std::optional<QString> &pushRegisterID,
@@ -85,6 +88,10 @@ public:
     // (Sidebar)
     DataTask modifyUserPasswordWithOldpwd(const QString &oldpwd, const QString &andNewpwd,
                                           SuccessHandler successHandler, FailedHandler failedHandler);
+    DataTask requestUnreadNotificationCountSuccessHandler(SuccessHandler successHandler,
+                                                          FailedHandler failedHandler);
+    // (BB): the version check, with the bundle's short version string.
+    DataTask requestBBSuccessHandler(SuccessHandler successHandler, FailedHandler failedHandler);
     // (QiNiu)
     DataTask requestQiNiuTokenSuccessHandler(SuccessHandler successHandler, FailedHandler failedHandler);
     // (FileUpload): reports uploaded image URLs with their kind (FileUploadSourceType). No caller callbacks; the
