@@ -98,9 +98,9 @@ void FieldRow::setAccessory(QWidget *accessory)
 
 void FieldRow::paintEvent(QPaintEvent *)
 {
-    // The white hairline along the bottom of the row.
+    // The white hairline along the bottom of the row (half a point: one device pixel at half strength).
     QPainter p(this);
-    p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), QColor(255, 255, 255, 220));
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(255, 255, 255, 170));
 }
 
 Backdrop::Backdrop(QWidget *parent)

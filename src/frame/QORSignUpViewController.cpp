@@ -37,6 +37,13 @@ std::optional<QString> storedOrNothing(const QString &value)
     return value;
 }
 
+// The button's title is also what it is called, so the countdown is read out as it shows.
+void setCodeButtonTitle(QPushButton *button, const QString &title)
+{
+    button->setText(title);
+    button->setAccessibleName(title);
+}
+
 QString countdownTitle(qint64 seconds)
 {
     return QStringLiteral("%1秒后重发").arg(seconds);
@@ -228,7 +235,7 @@ void QORSignUpViewController::_startTimer()
     m_timer = new Timer(this);
     connect(m_timer, &Timer::timeout, this, [this] { _timing(); });
     m_currentTime = countdownSeconds;
-    m_getIdentifyCodeBtn->setText(countdownTitle(m_currentTime));
+    setCodeButtonTitle(m_getIdentifyCodeBtn, countdownTitle(m_currentTime));
     m_getIdentifyCodeBtn->setEnabled(false);
     m_timer->start(1000, true);
 }
@@ -240,7 +247,7 @@ void QORSignUpViewController::_timing()
         return;
     }
     --m_currentTime;
-    m_getIdentifyCodeBtn->setText(countdownTitle(m_currentTime));
+    setCodeButtonTitle(m_getIdentifyCodeBtn, countdownTitle(m_currentTime));
 }
 
 void QORSignUpViewController::_resetTimerAndGetIdentifyCodeBtnToInitialState()
@@ -251,7 +258,7 @@ void QORSignUpViewController::_resetTimerAndGetIdentifyCodeBtnToInitialState()
         m_timer = nullptr;
     }
     m_getIdentifyCodeBtn->setEnabled(true);
-    m_getIdentifyCodeBtn->setText(QStringLiteral("获取验证码"));
+    setCodeButtonTitle(m_getIdentifyCodeBtn, QStringLiteral("获取验证码"));
 }
 
 // --- Submit --------------------------------------------------------------------------------------------------------

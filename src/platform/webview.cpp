@@ -120,10 +120,12 @@ private:
         m_reply = reply;
         // A redirect is a navigation like any other: off the allowed hosts it goes outside.
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
-            if (shouldStartLoad(reply->url().resolved(target), NavigationType::Other))
+            if (shouldStartLoad(reply->url().resolved(target), NavigationType::Other)) {
                 emit reply->redirectAllowed();
-            else
+            } else {
+                reply->setProperty("leftTheHosts", true);
                 reply->abort();
+            }
         });
         setLoading(true);
         emit loadStarted();
@@ -133,6 +135,8 @@ private:
                 return;
             m_reply = nullptr;
             setLoading(false);
+            if (reply->property("leftTheHosts").toBool())
+                return;   // the redirect went outside; the page that was shown stays
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
                 emit loadFailed(reply->errorString());
