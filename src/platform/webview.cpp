@@ -2,6 +2,11 @@
 
 #include "platform/appconfig.h"
 #include "platform/application.h"
+#include "platform/webenginebridge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,6 +17,45 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The browser engine shares OpenGL contexts with the widgets, which must be said before the application object
+// exists; the engine itself is loaded later, with its module.
+const bool g_shareContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+// Finds and loads the WebEngine module once: $LUMVANE_WEBENGINE_MODULE, else next to the executable, else in the
+// build folder it was built in.
+MakeWebEngineBridge webEngineFactory()
+{
+    static bool tried = false;
+    static MakeWebEngineBridge factory = nullptr;
+    if (tried)
+        return factory;
+    tried = true;
+    QStringList candidates;
+    const QString configured = qEnvironmentVariable("LUMVANE_WEBENGINE_MODULE");
+    if (!configured.isEmpty())
+        candidates << configured;
+    if (QCoreApplication::instance())
+        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(webEngineModuleName));
+#ifdef LUMVANE_WEBENGINE_MODULE_DIR
+    candidates << QDir(QStringLiteral(LUMVANE_WEBENGINE_MODULE_DIR)).filePath(QString::fromLatin1(webEngineModuleName));
+#endif
+    for (const QString &candidate : std::as_const(candidates)) {
+        auto *library = new QLibrary(candidate);
+        if (library->load()) {
+            factory = reinterpret_cast<MakeWebEngineBridge>(library->resolve(makeWebEngineBridgeSymbol));
+            if (factory)
+                return factory;
+            library->unload();
+        }
+        delete library;
+    }
+    qWarning("webview: the WebEngine module could not be loaded; web pages show in the light view");
+    return nullptr;
+}
 
 WebView::Backend &defaultBackendValue()
 {
@@ -167,6 +211,107 @@ private:
     QString m_title;
 };
 
+// The WebEngine backend: a view of the engine module, with the application's navigation rule.
+class EngineWebView : public WebView
+{
+    Q_OBJECT
+public:
+    EngineWebView(MakeWebEngineBridge factory, QWidget *parent)
+        : WebView(Backend::WebEngine, parent)
+    {
+        WebEngineBridge::Callbacks callbacks;
+        callbacks.decideNavigation = [this](const QUrl &url, int type) {
+            return shouldStartLoad(url, navigationType(type));
+        };
+        callbacks.loadStarted = [this] {
+            setLoading(true);
+            emit loadStarted();
+        };
+        callbacks.loadFinished = [this](bool ok) {
+            setLoading(false);
+            if (ok)
+                emit loadFinished();
+            else
+                emit loadFailed(QStringLiteral("the page could not be loaded"));
+        };
+        callbacks.titleChanged = [this](const QString &title) { emit titleChanged(title); };
+        m_bridge.reset(factory(this, callbacks));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_bridge->widget());
+    }
+
+    ~EngineWebView() override
+    {
+        m_bridge.reset();   // the engine's page and view go before this widget's children
+    }
+
+    void loadRequest(const QUrl &url) override
+    {
+        if (shouldStartLoad(url, NavigationType::Other))
+            m_bridge->load(url);
+    }
+
+    void reload() override { m_bridge->reload(); }
+    void stopLoading() override { m_bridge->stop(); }
+    QUrl url() const override { return m_bridge->url(); }
+    QString title() const override { return m_bridge->title(); }
+
+    void toPlainText(std::function<void(const QString &)> callback) const override
+    {
+        m_bridge->toPlainText(std::move(callback));
+    }
+
+    void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback) override
+    {
+        m_bridge->runJavaScript(script, std::move(callback));
+    }
+
+    void clickLink(const QUrl &link) override
+    {
+        const QUrl target = url().resolved(link);
+        const QString script = QStringLiteral("(function(){var a=document.createElement('a');a.href=%1;"
+                                              "document.body.appendChild(a);a.click();a.remove();})();")
+                                   .arg(jsString(target.toString()));
+        m_bridge->runJavaScript(script, {});
+    }
+
+private:
+    static NavigationType navigationType(int type)
+    {
+        switch (type) {
+        case 0:
+            return NavigationType::LinkClicked;
+        case 1:
+            return NavigationType::FormSubmitted;
+        case 2:
+            return NavigationType::BackForward;
+        case 3:
+            return NavigationType::Reload;
+        case 4:
+            return NavigationType::Typed;
+        default:
+            return NavigationType::Other;
+        }
+    }
+
+    static QString jsString(const QString &text)
+    {
+        QString out = QStringLiteral("\"");
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                out += QLatin1Char('\\') + c;
+            else if (c.unicode() < 0x20 || c == QChar(0x2028) || c == QChar(0x2029))
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+        return out + QLatin1Char('"');
+    }
+
+    std::unique_ptr<WebEngineBridge> m_bridge;
+};
+
 } // namespace
 
 WebView *WebView::create(QWidget *parent)
@@ -176,9 +321,16 @@ WebView *WebView::create(QWidget *parent)
 
 WebView *WebView::create(Backend backend, QWidget *parent)
 {
-    if (backend == Backend::WebEngine)
-        return makeWebEngineWebView(parent);
+    if (backend == Backend::WebEngine) {
+        if (MakeWebEngineBridge factory = webEngineFactory())
+            return new EngineWebView(factory, parent);
+    }
     return new LightWebView(parent);
+}
+
+bool WebView::isWebEngineAvailable()
+{
+    return webEngineFactory() != nullptr;
 }
 
 void WebView::setDefaultBackend(Backend backend)

@@ -10,7 +10,7 @@
 // pages of works and sets). It follows links only within its allowed hosts (by default the configured web host);
 // a link to any other host, or to another scheme, is opened outside the application through the open-URL service.
 //
-// Two backends: Qt WebEngine, the real browser engine, and a light one that fetches the page with the network
+// Two backends: Qt WebEngine, the real browser engine (in a module loaded on first use), and a light one that fetches the page with the network
 // client and shows it as rich text (for tests and screens that need no scripts). Screens make views with create().
 class WebView : public QWidget
 {
@@ -24,6 +24,9 @@ public:
     static WebView *create(Backend backend, QWidget *parent = nullptr);
     static void setDefaultBackend(Backend backend);
     static Backend defaultBackend();
+    // Whether the WebEngine module (lumvane_webengine, next to the executable) loads; without it the views fall back
+    // to the light backend. The module is loaded on first use, not at start-up.
+    static bool isWebEngineAvailable();
 
     ~WebView() override;
 
@@ -73,5 +76,3 @@ private:
     bool m_loading = false;
 };
 
-// The WebEngine backend (webview_webengine.cpp).
-WebView *makeWebEngineWebView(QWidget *parent);

@@ -134,7 +134,9 @@ private slots:
     void webEngineLoadsTheRulePage()
     {
         TestApp app;
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
         std::unique_ptr<WebView> view(WebView::create(WebView::Backend::WebEngine));
+        QCOMPARE(view->backend(), WebView::Backend::WebEngine);
         view->resize(375, 603);
         view->show();
         QSignalSpy finished(view.get(), &WebView::loadFinished);
