@@ -21,15 +21,30 @@ namespace {
 QPushButton *identityButton(const QString &title, const QString &detail, int tag, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
-    button->setText(title + QLatin1Char('\n') + detail);
+    button->setObjectName(QStringLiteral("identityButton"));
     button->setAccessibleName(title);
+    button->setAccessibleDescription(detail);
     ViewTags::setTag(button, tag);
-    button->setFont(Fonts::system(16));
     button->setFixedHeight(70);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid rgb(246,98,72);border-radius:6px;"
-                                         "background:white;color:rgb(51,51,51);}"
-                                         "QPushButton:pressed{background:rgb(246,98,72);color:white;}"));
+    button->setStyleSheet(QStringLiteral("#identityButton{border:1px solid rgb(246,98,72);border-radius:6px;"
+                                         "background:white;}"
+                                         "#identityButton:pressed{background:rgb(254,236,232);}"));
+    auto *name = new QLabel(title, button);
+    name->setFont(Fonts::system(16, QFont::DemiBold));
+    name->setStyleSheet(QStringLiteral("color:rgb(246,98,72);background:transparent;"));
+    auto *line = new QLabel(detail, button);
+    line->setFont(Fonts::system(12));
+    line->setStyleSheet(QStringLiteral("color:rgb(153,153,153);background:transparent;"));
+    for (QLabel *label : {name, line}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    auto *layout = new QVBoxLayout(button);
+    layout->setContentsMargins(8, 10, 8, 10);
+    layout->setSpacing(2);
+    layout->addWidget(name);
+    layout->addWidget(line);
     return button;
 }
 

@@ -73,7 +73,7 @@ FieldRow::FieldRow(char32_t glyph, const QString &placeholder, QWidget *parent)
 {
     m_symbol->setFont(Fonts::icon(20));
     m_symbol->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
-    m_symbol->setFixedWidth(28);
+    m_symbol->setFixedWidth(24);
     m_symbol->setAlignment(Qt::AlignCenter);
     m_field->setPlaceholder(placeholder);
     m_field->setFont(Fonts::system(16));
@@ -83,7 +83,7 @@ FieldRow::FieldRow(char32_t glyph, const QString &placeholder, QWidget *parent)
     m_field->setTintColor(brandColor());
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 1);
-    layout->setSpacing(8);
+    layout->setSpacing(6);
     layout->addWidget(m_symbol);
     layout->addWidget(m_field, 1);
     setFixedHeight(46);

@@ -91,7 +91,7 @@ void QORSignUpViewController::loadView()
     m_codeSymbolLabel = codeRow->symbol();
     m_getIdentifyCodeBtn = filledButton(QStringLiteral("获取验证码"), brandColor(), 3, codeRow);
     m_getIdentifyCodeBtn->setFont(Fonts::system(13));
-    m_getIdentifyCodeBtn->setFixedSize(96, 30);
+    m_getIdentifyCodeBtn->setFixedSize(88, 30);
     codeRow->setAccessory(m_getIdentifyCodeBtn);
 
     auto *passwordRow = new FieldRow(0xE911, QString(), root);

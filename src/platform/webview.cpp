@@ -191,6 +191,7 @@ private:
             m_url = reply->url();
             m_browser->document()->setBaseUrl(m_url);
             m_browser->setHtml(QString::fromUtf8(body));
+            m_browser->document()->setDocumentMargin(12);
             setTitle(m_browser->document()->metaInformation(QTextDocument::DocumentTitle));
             emit loadFinished();
         });

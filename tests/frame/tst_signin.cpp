@@ -44,7 +44,8 @@ struct Fixture
     int signInSuccessCount = 0;
     QObject observer;
 
-    Fixture()
+    explicit Fixture(const QSize &screenSize = QSize(375, 667))
+        : app(screenSize)
     {
         Reachability::setOverride(true);
         WebView::setDefaultBackend(WebView::Backend::Light);
@@ -529,8 +530,22 @@ private slots:
         QVERIFY(f.app.waitFor([&] { return web->title() == QStringLiteral("用户协议"); }));
         QCOMPARE(web->url().path(), QStringLiteral("/rule"));
         QVERIFY(!HUD::isSpinning());
+        f.app.screenshot(QStringLiteral("signin_agreement"));
         QVERIFY(f.app.tap(QStringLiteral("返回")));
         QCOMPARE(f.app.topViewController(), signUp);
+    }
+
+    void smallScreenFits()
+    {
+        Fixture f(QSize(320, 568));
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::enthusiastTag);
+        QVERIFY(signUp);
+        f.app.screenshot(QStringLiteral("signin_register_320"));
+        for (QWidget *w : {static_cast<QWidget *>(signUp->signUpButton()), static_cast<QWidget *>(signUp->userPolicy()),
+                           static_cast<QWidget *>(signUp->getIdentifyCodeBtn())}) {
+            const QRect r(w->mapTo(f.app.window(), QPoint(0, 0)), w->size());
+            QVERIFY2(f.app.window()->rect().contains(r), qPrintable(w->accessibleName()));
+        }
     }
 
     // --- Password recovery -------------------------------------------------------------------------------------------
