@@ -27,7 +27,7 @@ void QORHomeViewController::loadView()
     setView(m_backImageView);
     QWidget *root = m_backImageView;
 
-    m_backButton = glyphButton(0xE91B, QStringLiteral("随便看看"), Qt::white, 20, root);
+    m_backButton = glyphButton(0xE91B, QStringLiteral("关闭"), Qt::white, 20, root);
     m_backButton->setFixedSize(44, 44);
 
     auto *name = new QLabel(QStringLiteral("Lumvane"), root);

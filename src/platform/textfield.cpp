@@ -100,14 +100,13 @@ bool TextField::resignFirstResponder()
 
 void TextField::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        if (m_delegate)
-            m_delegate->textFieldShouldReturn(this);
-        emit returnPressed();
-        return;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_delegate) {
+        QPointer<TextField> self(this);
+        m_delegate->textFieldShouldReturn(this);
+        if (!self)
+            return;
     }
-    QLineEdit::keyPressEvent(event);
+    QLineEdit::keyPressEvent(event);   // the line edit's own return signals
 }
 
 void TextField::focusInEvent(QFocusEvent *event)

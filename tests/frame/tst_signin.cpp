@@ -135,6 +135,10 @@ private slots:
         f.app.processEvents();
         QVERIFY(f.landing());
         QVERIFY(completed);
+        // The close button leaves the same way.
+        QVERIFY(f.app.tap(QStringLiteral("关闭")));
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!LVUserSession::isSignIn());
     }
 
     void identityOverlayCancelChangesNothing()
@@ -299,6 +303,13 @@ private slots:
         QVERIFY(f.app.server().requests().isEmpty());
         // The screen stays usable.
         QVERIFY(signIn->userAccount()->isEnabled() && signIn->signInButton()->isEnabled());
+
+        // Registration warns the same way.
+        HUD::dismiss();
+        QVERIFY(f.app.tap(QStringLiteral("注册账号")));
+        QVERIFY(f.top<QORSignUpViewController>());
+        QCOMPARE(f.app.toast(), QStringLiteral("网络不给力"));
+        QVERIFY(f.app.server().requests().isEmpty());
     }
 
     void closeButtonReturnsToLandingAndWechatDoesNothing()
