@@ -38,6 +38,11 @@ ICONS = [
     (0xE91B, 0xF00D, "close / cancel (times)"),
     (0xE94E, 0xF055, "create: the middle button of the tab bar (plus in a circle)"),
     (0xE994, 0xF060, "back of the work screens (arrow-left)"),
+    (0xE909, 0xF070, "password hidden: tap to show it (eye-slash)"),
+    (0xE911, 0xF023, "password field of the sign-in screens (lock)"),
+    (0xE913, 0xF10B, "mobile-number field of the sign-in screens (mobile)"),
+    (0xE972, 0xF06E, "password shown: tap to hide it (eye)"),
+    (0xE991, 0xF0E0, "SMS-code field of the registration screen (envelope)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

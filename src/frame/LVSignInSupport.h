@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonValue>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+class QLabel;
+class TextField;
+class ViewController;
+
+// Pieces shared by the sign-in landing, the sign-in, registration and recovery screens and the password change.
+namespace LVSignIn {
+
+inline QColor brandColor() { return QColor(246, 98, 72); }
+inline QColor backgroundColor() { return QColor(239, 239, 244); }
+
+// The reply envelope: "success" is the only success; the message of any other reply is its "datas" text, or the
+// fallback when the server sent no text.
+bool isSuccess(const QJsonValue &reply);
+QString message(const QJsonValue &reply, const QString &fallback);
+
+// A flat button that shows one glyph of the icon font; name says what it does (for accessibility).
+QPushButton *glyphButton(char32_t glyph, const QString &name, const QColor &color, int points, QWidget *parent);
+// A filled button with rounded corners.
+QPushButton *filledButton(const QString &title, const QColor &background, int radius, QWidget *parent);
+// A text-only button.
+QPushButton *textButton(const QString &title, const QColor &color, int points, QWidget *parent);
+
+// A field on the dark sign-in backdrop: the glyph in front, the field, and a white hairline along the bottom.
+class FieldRow : public QWidget
+{
+    Q_OBJECT
+public:
+    FieldRow(char32_t glyph, const QString &placeholder, QWidget *parent = nullptr);
+    QLabel *symbol() const { return m_symbol; }
+    TextField *field() const { return m_field; }
+    // A control at the right end of the row (the SMS-code and show-password buttons).
+    void setAccessory(QWidget *accessory);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_symbol;
+    TextField *m_field;
+    QWidget *m_accessory = nullptr;
+};
+
+// The sign-in screens' backdrop: a picture of the bundle filling the view (cropped, not stretched), darkened.
+class Backdrop : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Backdrop(QWidget *parent = nullptr);
+    void setImage(const QPixmap &image);
+    QPixmap image() const { return m_image; }
+    void setDim(int alpha);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_image;
+    int m_dim = 0;
+};
+
+// Closes a sign-in screen after a session exists: it and every sign-in screen under it (sign-in, registration, the
+// landing) are dismissed together, back to the screen the landing was shown over.
+void closeSignInScreens(ViewController *screen);
+
+} // namespace LVSignIn

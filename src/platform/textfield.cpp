@@ -1,0 +1,191 @@
+#include "platform/textfield.h"
+
+#include "platform/notificationcenter.h"
+#include "platform/viewcontroller.h"
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+TextField::TextField(QWidget *parent)
+    : QLineEdit(parent)
+{
+    Keyboard::install();
+    setFrame(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_placeholderColor = palette().color(QPalette::PlaceholderText);
+    m_textColor = palette().color(QPalette::Text);
+    m_tintColor = palette().color(QPalette::Highlight);
+}
+
+int TextField::tag() const
+{
+    return ViewTags::tag(this);
+}
+
+void TextField::setTag(int tag)
+{
+    ViewTags::setTag(this, tag);
+}
+
+void TextField::setPlaceholder(const QString &placeholder)
+{
+    setPlaceholderText(placeholder);
+    if (m_nameFromPlaceholder || accessibleName().isEmpty()) {
+        setAccessibleName(placeholder);
+        m_nameFromPlaceholder = true;
+    }
+}
+
+void TextField::setPlaceholderColor(const QColor &color)
+{
+    m_placeholderColor = color;
+    applyPalette();
+}
+
+void TextField::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    applyPalette();
+}
+
+void TextField::setTintColor(const QColor &color)
+{
+    m_tintColor = color;
+    applyPalette();
+}
+
+void TextField::applyPalette()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::PlaceholderText, m_placeholderColor);
+    p.setColor(QPalette::Text, m_textColor);
+    p.setColor(QPalette::Highlight, m_tintColor);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(p);
+}
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TextField::setLeftInset(int points)
+{
+    QMargins margins = textMargins();
+    margins.setLeft(points);
+    setTextMargins(margins);
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (!isVisible() || !isEnabled())
+        return false;
+    if (m_delegate && !m_delegate->textFieldShouldBeginEditing(this))
+        return false;
+    if (QWidget *w = window())
+        w->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (hasFocus())
+        clearFocus();
+    return true;
+}
+
+void TextField::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_delegate) {
+        QPointer<TextField> self(this);
+        m_delegate->textFieldShouldReturn(this);
+        if (!self)
+            return;
+    }
+    QLineEdit::keyPressEvent(event);   // the line edit's own return signals
+}
+
+void TextField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (m_delegate)
+        m_delegate->textFieldDidBeginEditing(this);
+}
+
+void TextField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_delegate)
+        m_delegate->textFieldDidEndEditing(this);
+}
+
+// --- Keyboard --------------------------------------------------------------------------------------------------------
+
+Keyboard &Keyboard::shared()
+{
+    static Keyboard *keyboard = new Keyboard;
+    return *keyboard;
+}
+
+void Keyboard::install()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    Keyboard &keyboard = shared();
+    connect(qApp, &QApplication::focusChanged, &keyboard,
+            [&keyboard](QWidget *old, QWidget *now) { keyboard.focusChanged(old, now); });
+}
+
+QRect Keyboard::frame() const
+{
+    const QSize screen = Screen::size();
+    return QRect(0, screen.height() - height, screen.width(), height);
+}
+
+void Keyboard::focusChanged(QWidget *, QWidget *now)
+{
+    const bool typing = now && isTextInput(now);
+    if (typing)
+        post(true);   // also when the focus moves from one field to the next, as the phone does
+    else if (m_visible)
+        post(false);
+}
+
+void Keyboard::post(bool show)
+{
+    const QRect shown = frame();
+    const QRect hidden = shown.translated(0, height);
+    const QVariantMap info{
+        {QStringLiteral("frameBegin"), m_visible ? shown : hidden},
+        {QStringLiteral("frameEnd"), show ? shown : hidden},
+        {QStringLiteral("animationDuration"), 0.25},
+    };
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(show ? willShowNotification : willHideNotification), nullptr, info);
+    m_visible = show;
+    center.post(QString::fromLatin1(show ? didShowNotification : didHideNotification), nullptr, info);
+}
+
+void endEditing(QWidget *view)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (view && focus && (focus == view || view->isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+bool isTextInput(const QWidget *widget)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly();
+    if (auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    return false;
+}

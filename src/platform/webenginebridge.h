@@ -1,0 +1,41 @@
+#pragma once
+
+// What the application and its WebEngine module say to each other. The browser engine is large and slow to load, so
+// it lives in a module of its own (lumvane_webengine) that the application loads when it shows its first web page
+// in the engine; this header is the whole interface between them and holds nothing but inline code, so that the
+// module needs no symbol of the application.
+
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class WebEngineBridge
+{
+public:
+    // The view's side: it decides every navigation of the page's main frame and hears how loading goes.
+    struct Callbacks
+    {
+        // type: 0 link clicked, 1 form submitted, 2 back/forward, 3 reload, 4 typed, 5 other (redirects included)
+        std::function<bool(const QUrl &url, int type)> decideNavigation;
+        std::function<void()> loadStarted;
+        std::function<void(bool ok)> loadFinished;
+        std::function<void(const QString &title)> titleChanged;
+    };
+
+    virtual ~WebEngineBridge() = default;
+    virtual QWidget *widget() = 0;   // owned by the bridge; deleting the bridge deletes it
+    virtual void load(const QUrl &url) = 0;   // loads without asking decideNavigation again for this URL
+    virtual void reload() = 0;
+    virtual void stop() = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    virtual void toPlainText(std::function<void(const QString &)> callback) const = 0;
+    virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
+};
+
+// The module's one entry point.
+using MakeWebEngineBridge = WebEngineBridge *(*)(QWidget *parent, const WebEngineBridge::Callbacks &callbacks);
+inline constexpr const char *makeWebEngineBridgeSymbol = "lumvane_make_webengine_bridge";
+inline constexpr const char *webEngineModuleName = "lumvane_webengine";

@@ -1,0 +1,390 @@
+#include "platform/webview.h"
+
+#include "platform/appconfig.h"
+#include "platform/application.h"
+#include "platform/webenginebridge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+// The browser engine shares OpenGL contexts with the widgets, which must be said before the application object
+// exists; the engine itself is loaded later, with its module.
+const bool g_shareContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+// Finds and loads the WebEngine module once: $LUMVANE_WEBENGINE_MODULE, else next to the executable, else in the
+// build folder it was built in.
+MakeWebEngineBridge webEngineFactory()
+{
+    static bool tried = false;
+    static MakeWebEngineBridge factory = nullptr;
+    if (tried)
+        return factory;
+    tried = true;
+    QStringList candidates;
+    const QString configured = qEnvironmentVariable("LUMVANE_WEBENGINE_MODULE");
+    if (!configured.isEmpty())
+        candidates << configured;
+    if (QCoreApplication::instance())
+        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(webEngineModuleName));
+#ifdef LUMVANE_WEBENGINE_MODULE_DIR
+    candidates << QDir(QStringLiteral(LUMVANE_WEBENGINE_MODULE_DIR)).filePath(QString::fromLatin1(webEngineModuleName));
+#endif
+    for (const QString &candidate : std::as_const(candidates)) {
+        auto *library = new QLibrary(candidate);
+        if (library->load()) {
+            factory = reinterpret_cast<MakeWebEngineBridge>(library->resolve(makeWebEngineBridgeSymbol));
+            if (factory)
+                return factory;
+            library->unload();
+        }
+        delete library;
+    }
+    qWarning("webview: the WebEngine module could not be loaded; web pages show in the light view");
+    return nullptr;
+}
+
+WebView::Backend &defaultBackendValue()
+{
+    static WebView::Backend backend = qEnvironmentVariable("LUMVANE_WEBVIEW").compare(QLatin1String("light"),
+                                                                                       Qt::CaseInsensitive) == 0
+                                          ? WebView::Backend::Light
+                                          : WebView::Backend::WebEngine;
+    return backend;
+}
+
+bool isWebScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The light backend: fetches the page and shows it as rich text. No scripts, no style sheets beyond what rich text
+// understands; links go through the same rule as in the browser engine.
+class LightWebView : public WebView
+{
+    Q_OBJECT
+public:
+    explicit LightWebView(QWidget *parent)
+        : WebView(Backend::Light, parent)
+        , m_browser(new QTextBrowser(this))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_browser);
+        m_browser->setOpenLinks(false);
+        m_browser->setOpenExternalLinks(false);
+        m_browser->setFrameShape(QFrame::NoFrame);
+        m_network.setCookieJar(nullptr);
+        m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        connect(m_browser, &QTextBrowser::anchorClicked, this,
+                [this](const QUrl &link) { clickLink(link); });
+    }
+
+    void loadRequest(const QUrl &url) override
+    {
+        if (!shouldStartLoad(url, NavigationType::Other))
+            return;
+        fetch(url);
+    }
+
+    void reload() override
+    {
+        if (m_url.isValid())
+            fetch(m_url);
+    }
+
+    void stopLoading() override
+    {
+        if (m_reply) {
+            QNetworkReply *reply = m_reply;
+            m_reply = nullptr;
+            reply->abort();
+            reply->deleteLater();
+            setLoading(false);
+        }
+    }
+
+    QUrl url() const override { return m_url; }
+    QString title() const override { return m_title; }
+
+    void toPlainText(std::function<void(const QString &)> callback) const override
+    {
+        if (callback)
+            callback(m_browser->toPlainText());
+    }
+
+    void evaluateJavaScript(const QString &, std::function<void(const QVariant &)> callback) override
+    {
+        if (callback)
+            callback(QVariant());
+    }
+
+    void clickLink(const QUrl &link) override
+    {
+        const QUrl target = m_url.resolved(link);
+        if (target.hasFragment() && target.adjusted(QUrl::RemoveFragment) == m_url.adjusted(QUrl::RemoveFragment)) {
+            m_browser->scrollToAnchor(target.fragment());
+            return;
+        }
+        if (!shouldStartLoad(target, NavigationType::LinkClicked))
+            return;
+        fetch(target);
+    }
+
+private:
+    void fetch(const QUrl &url)
+    {
+        stopLoading();
+        m_url = url;
+        if (!isWebScheme(url.scheme())) {   // about:blank and the like
+            m_browser->clear();
+            setTitle(QString());
+            emit loadStarted();
+            emit loadFinished();
+            return;
+        }
+        QNetworkRequest request(url);
+        request.setTransferTimeout(10000);
+        request.setRawHeader("Accept", "text/html,application/xhtml+xml;q=0.9,*/*;q=0.8");
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        QNetworkReply *reply = m_network.get(request);
+        m_reply = reply;
+        // A redirect is a navigation like any other: off the allowed hosts it goes outside.
+        connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
+            if (shouldStartLoad(reply->url().resolved(target), NavigationType::Other)) {
+                emit reply->redirectAllowed();
+            } else {
+                reply->setProperty("leftTheHosts", true);
+                reply->abort();
+            }
+        });
+        setLoading(true);
+        emit loadStarted();
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            reply->deleteLater();
+            if (reply != m_reply)
+                return;
+            m_reply = nullptr;
+            setLoading(false);
+            if (reply->property("leftTheHosts").toBool())
+                return;   // the redirect went outside; the page that was shown stays
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+                emit loadFailed(reply->errorString());
+                return;
+            }
+            // Cap what a page may put in the view; a web page of this application is a few kilobytes.
+            const QByteArray body = reply->read(8 * 1024 * 1024);
+            m_url = reply->url();
+            m_browser->document()->setBaseUrl(m_url);
+            m_browser->setHtml(QString::fromUtf8(body));
+            m_browser->document()->setDocumentMargin(12);
+            setTitle(m_browser->document()->metaInformation(QTextDocument::DocumentTitle));
+            emit loadFinished();
+        });
+    }
+
+    void setTitle(const QString &title)
+    {
+        if (title == m_title)
+            return;
+        m_title = title;
+        emit titleChanged(title);
+    }
+
+    QTextBrowser *m_browser;
+    QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_reply;
+    QUrl m_url;
+    QString m_title;
+};
+
+// The WebEngine backend: a view of the engine module, with the application's navigation rule.
+class EngineWebView : public WebView
+{
+    Q_OBJECT
+public:
+    EngineWebView(MakeWebEngineBridge factory, QWidget *parent)
+        : WebView(Backend::WebEngine, parent)
+    {
+        WebEngineBridge::Callbacks callbacks;
+        callbacks.decideNavigation = [this](const QUrl &url, int type) {
+            return shouldStartLoad(url, navigationType(type));
+        };
+        callbacks.loadStarted = [this] {
+            setLoading(true);
+            emit loadStarted();
+        };
+        callbacks.loadFinished = [this](bool ok) {
+            setLoading(false);
+            if (ok)
+                emit loadFinished();
+            else
+                emit loadFailed(QStringLiteral("the page could not be loaded"));
+        };
+        callbacks.titleChanged = [this](const QString &title) { emit titleChanged(title); };
+        m_bridge.reset(factory(this, callbacks));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_bridge->widget());
+    }
+
+    ~EngineWebView() override
+    {
+        m_bridge.reset();   // the engine's page and view go before this widget's children
+    }
+
+    void loadRequest(const QUrl &url) override
+    {
+        if (shouldStartLoad(url, NavigationType::Other))
+            m_bridge->load(url);
+    }
+
+    void reload() override { m_bridge->reload(); }
+    void stopLoading() override { m_bridge->stop(); }
+    QUrl url() const override { return m_bridge->url(); }
+    QString title() const override { return m_bridge->title(); }
+
+    void toPlainText(std::function<void(const QString &)> callback) const override
+    {
+        m_bridge->toPlainText(std::move(callback));
+    }
+
+    void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback) override
+    {
+        m_bridge->runJavaScript(script, std::move(callback));
+    }
+
+    void clickLink(const QUrl &link) override
+    {
+        const QUrl target = url().resolved(link);
+        const QString script = QStringLiteral("(function(){var a=document.createElement('a');a.href=%1;"
+                                              "document.body.appendChild(a);a.click();a.remove();})();")
+                                   .arg(jsString(target.toString()));
+        m_bridge->runJavaScript(script, {});
+    }
+
+private:
+    static NavigationType navigationType(int type)
+    {
+        switch (type) {
+        case 0:
+            return NavigationType::LinkClicked;
+        case 1:
+            return NavigationType::FormSubmitted;
+        case 2:
+            return NavigationType::BackForward;
+        case 3:
+            return NavigationType::Reload;
+        case 4:
+            return NavigationType::Typed;
+        default:
+            return NavigationType::Other;
+        }
+    }
+
+    static QString jsString(const QString &text)
+    {
+        QString out = QStringLiteral("\"");
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                out += QLatin1Char('\\') + c;
+            else if (c.unicode() < 0x20 || c == QChar(0x2028) || c == QChar(0x2029))
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+        return out + QLatin1Char('"');
+    }
+
+    std::unique_ptr<WebEngineBridge> m_bridge;
+};
+
+} // namespace
+
+WebView *WebView::create(QWidget *parent)
+{
+    return create(defaultBackend(), parent);
+}
+
+WebView *WebView::create(Backend backend, QWidget *parent)
+{
+    if (backend == Backend::WebEngine) {
+        if (MakeWebEngineBridge factory = webEngineFactory())
+            return new EngineWebView(factory, parent);
+    }
+    return new LightWebView(parent);
+}
+
+bool WebView::isWebEngineAvailable()
+{
+    return webEngineFactory() != nullptr;
+}
+
+void WebView::setDefaultBackend(Backend backend)
+{
+    defaultBackendValue() = backend;
+}
+
+WebView::Backend WebView::defaultBackend()
+{
+    return defaultBackendValue();
+}
+
+WebView::WebView(Backend backend, QWidget *parent)
+    : QWidget(parent)
+    , m_backend(backend)
+{
+    const QUrl webHost = AppConfig::current().webHost;
+    if (webHost.isValid())
+        m_allowedHosts.append(webHost);
+}
+
+WebView::~WebView() = default;
+
+bool WebView::isAllowedURL(const QUrl &url) const
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("about"))
+        return true;
+    if (!isWebScheme(scheme))
+        return false;
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    for (const QUrl &host : m_allowedHosts) {
+        const QString hostScheme = host.scheme().toLower();
+        const int hostDefault = hostScheme == QLatin1String("https") ? 443 : 80;
+        if (hostScheme == scheme && host.host().compare(url.host(), Qt::CaseInsensitive) == 0
+            && host.port(hostDefault) == url.port(defaultPort))
+            return true;
+    }
+    return false;
+}
+
+bool WebView::shouldStartLoad(const QUrl &url, NavigationType type)
+{
+    if (!url.isValid())
+        return false;
+    if (url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (!isAllowedURL(url)) {
+        Application::shared()->openURL(url);
+        emit openedOutside(url);
+        return false;
+    }
+    return !m_policy || m_policy(url, type);
+}
+
+#include "webview.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+// A view that shows web pages of the application's web host (the user agreement, help and task pages, and the H5
+// pages of works and sets). It follows links only within its allowed hosts (by default the configured web host);
+// a link to any other host, or to another scheme, is opened outside the application through the open-URL service.
+//
+// Two backends: Qt WebEngine, the real browser engine (in a module loaded on first use), and a light one that fetches the page with the network
+// client and shows it as rich text (for tests and screens that need no scripts). Screens make views with create().
+class WebView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Backend { WebEngine, Light };
+    enum class NavigationType { LinkClicked, FormSubmitted, BackForward, Reload, Typed, Other };
+
+    // A new view of the default backend (WebEngine unless set otherwise, or when $LUMVANE_WEBVIEW is "light").
+    static WebView *create(QWidget *parent = nullptr);
+    static WebView *create(Backend backend, QWidget *parent = nullptr);
+    static void setDefaultBackend(Backend backend);
+    static Backend defaultBackend();
+    // Whether the WebEngine module (lumvane_webengine, next to the executable) loads; without it the views fall back
+    // to the light backend. The module is loaded on first use, not at start-up.
+    static bool isWebEngineAvailable();
+
+    ~WebView() override;
+
+    Backend backend() const { return m_backend; }
+
+    virtual void loadRequest(const QUrl &url) = 0;
+    virtual void reload() = 0;
+    virtual void stopLoading() = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    bool isLoading() const { return m_loading; }
+    // The page's text, as the reader sees it (asynchronous in the browser engine).
+    virtual void toPlainText(std::function<void(const QString &)> callback) const = 0;
+    // Runs a script in the page and hands back its result; the light backend runs none and answers an invalid value.
+    virtual void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback = {}) = 0;
+    // Follows a link as a finger on it would (relative links resolve against the page's URL).
+    virtual void clickLink(const QUrl &link) = 0;
+
+    // The hosts this view follows (scheme, host and port must match). Defaults to the configured web host.
+    QList<QUrl> allowedHosts() const { return m_allowedHosts; }
+    void setAllowedHosts(const QList<QUrl> &hosts) { m_allowedHosts = hosts; }
+    void addAllowedHost(const QUrl &host) { m_allowedHosts.append(host); }
+    bool isAllowedURL(const QUrl &url) const;
+
+    // The screen's own say over a navigation within the allowed hosts (answer false to keep the page).
+    using NavigationPolicy = std::function<bool(const QUrl &url, NavigationType type)>;
+    void setNavigationPolicy(NavigationPolicy policy) { m_policy = std::move(policy); }
+
+signals:
+    void loadStarted();
+    void loadFinished();
+    void loadFailed(const QString &error);
+    void titleChanged(const QString &title);
+    // A link that left the allowed hosts and went to the open-URL service.
+    void openedOutside(const QUrl &url);
+
+protected:
+    WebView(Backend backend, QWidget *parent);
+    // The decision for a navigation of the page's main frame: outside links go to the open-URL service.
+    bool shouldStartLoad(const QUrl &url, NavigationType type);
+    void setLoading(bool loading) { m_loading = loading; }
+
+private:
+    Backend m_backend;
+    QList<QUrl> m_allowedHosts;
+    NavigationPolicy m_policy;
+    bool m_loading = false;
+};
+

@@ -1,0 +1,709 @@
+// The sign-in landing, identity choice, sign-in, registration with the SMS countdown, password recovery and the
+// password change, driven as a user would against the stand-in server.
+#include "api/QORHTTPSessionManager.h"
+#include "frame/LVGlobalHelper.h"
+#include "frame/LVSignInIdentifyView.h"
+#include "frame/LVSignInSupport.h"
+#include "frame/LVUserSession.h"
+#include "frame/QORHomeViewController.h"
+#include "frame/QORResetPasswordController.h"
+#include "frame/QORSignInViewController.h"
+#include "frame/QORSignUpViewController.h"
+#include "platform/crashreporter.h"
+#include "platform/hud.h"
+#include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
+#include "platform/reachability.h"
+#include "platform/storyboard.h"
+#include "platform/textfield.h"
+#include "platform/webview.h"
+#include "testapp.h"
+
+#include <QJsonObject>
+#include <QPushButton>
+
+namespace {
+
+const QString kDemoPhone = QStringLiteral("13800138000");
+const QString kDemoPassword = QStringLiteral("123456");
+const QString kDemoToken = QStringLiteral("3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01");
+
+// A plain screen under the landing, as the tab bar would be.
+class PlainScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+};
+
+struct Fixture
+{
+    TestApp app;
+    PlainScreen *screen = new PlainScreen;
+    NavigationController *nav = new NavigationController(screen);
+    int signInSuccessCount = 0;
+    QObject observer;
+
+    explicit Fixture(const QSize &screenSize = QSize(375, 667))
+        : app(screenSize)
+    {
+        Reachability::setOverride(true);
+        WebView::setDefaultBackend(WebView::Backend::Light);
+        CrashReporter::_reset();
+        screen->setTitle(QStringLiteral("首页"));
+        app.setRoot(nav);
+        NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("signInSuccess"),
+                                                        [this](const Notification &) { ++signInSuccessCount; });
+    }
+    ~Fixture() { Reachability::setOverride(std::nullopt); }
+
+    QORHomeViewController *landing() const { return qobject_cast<QORHomeViewController *>(app.topViewController()); }
+    template<typename T>
+    T *top() const
+    {
+        return qobject_cast<T *>(app.topViewController());
+    }
+
+    QORHomeViewController *openLanding()
+    {
+        LVUserSession::signIn();
+        app.processEvents();
+        return landing();
+    }
+
+    QORSignInViewController *openSignIn()
+    {
+        if (!openLanding() || !app.tap(landing()->logInButton()))
+            return nullptr;
+        return top<QORSignInViewController>();
+    }
+
+    QORSignUpViewController *openRegistrationFromLanding(int identityTag)
+    {
+        if (!openLanding() || !app.tap(landing()->regist()))
+            return nullptr;
+        auto *overlay = app.window()->findChild<LVSignInIdentifyView *>();
+        if (!overlay)
+            return nullptr;
+        app.tap(identityTag == LVSignInIdentifyView::photographerTag ? overlay->photographerBtn()
+                                                                     : overlay->enthusiastsBtn());
+        return top<QORSignUpViewController>();
+    }
+
+    void fill(TextField *field, const QString &text)
+    {
+        field->clear();
+        app.type(field, text);
+    }
+
+    bool waitForToast(const QString &text) { return app.waitFor([&] { return app.toast() == text; }); }
+};
+
+} // namespace
+
+class TestSignIn : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- Landing -----------------------------------------------------------------------------------------------------
+
+    void landingShowsAndLookAroundLeavesSignedOut()
+    {
+        Fixture f;
+        QORHomeViewController *landing = f.openLanding();
+        QVERIFY(landing);
+        QCOMPARE(landing->imagesNameArray(),
+                 (QStringList{"home01.jpg", "home02.jpg", "home03.jpg"}));
+        QVERIFY(!landing->backImageView()->image().isNull());
+        QVERIFY(LVUserSession::isHomeViewPresented());
+        f.app.screenshot(QStringLiteral("signin_landing"));
+
+        // While the landing shows, a second request for a session presents nothing.
+        LVUserSession::signIn();
+        f.app.processEvents();
+        QCOMPARE(f.app.topViewController(), landing);
+        QVERIFY(!landing->presentedViewController());
+
+        QVERIFY(f.app.tap(QStringLiteral("随便看看")));
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!LVUserSession::isSignIn());
+
+        // The next screen that needs a session presents the landing again.
+        bool completed = false;
+        LVUserSession::signInCompletion([&] { completed = true; });
+        f.app.processEvents();
+        QVERIFY(f.landing());
+        QVERIFY(completed);
+        // The close button leaves the same way.
+        QVERIFY(f.app.tap(QStringLiteral("关闭")));
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!LVUserSession::isSignIn());
+    }
+
+    void identityOverlayCancelChangesNothing()
+    {
+        Fixture f;
+        QORHomeViewController *landing = f.openLanding();
+        QVERIFY(f.app.tap(landing->regist()));
+        auto *overlay = f.app.window()->findChild<LVSignInIdentifyView *>();
+        QVERIFY(overlay && overlay->isVisible());
+        QCOMPARE(ViewTags::tag(overlay->photographerBtn()), 1);
+        QCOMPARE(ViewTags::tag(overlay->enthusiastsBtn()), 2);
+        f.app.screenshot(QStringLiteral("signin_identity"));
+
+        QVERIFY(f.app.tap(QStringLiteral("取消")));
+        QTRY_VERIFY(!f.app.window()->findChild<LVSignInIdentifyView *>());
+        QCOMPARE(f.app.topViewController(), landing);
+        QVERIFY(!landing->presentedViewController());
+        QVERIFY(f.app.requestsTo("api/p/user/register").isEmpty());
+    }
+
+    // --- Sign-in -----------------------------------------------------------------------------------------------------
+
+    void signInValidation_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        // The password is not checked while the number is wrong.
+        QTest::newRow("bad number") << "1234567" << "abc" << "请输入正确的手机号";
+        QTest::newRow("number with 12") << "12800138000" << "123456" << "请输入正确的手机号";
+        QTest::newRow("5 characters") << kDemoPhone << "abc12" << "密码长度为6-12位";
+        QTest::newRow("punctuation") << kDemoPhone << "abc12!" << "密码只能包含字母数字";
+    }
+
+    void signInValidation()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(signIn);
+        f.fill(signIn->userAccount(), phone);
+        f.fill(signIn->userPassword(), password);
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        AlertController *alert = f.app.alert();
+        QVERIFY(alert);
+        QCOMPARE(alert->alertTitle(), QStringLiteral("提示"));
+        QCOMPARE(alert->message(), message);
+        QVERIFY(alert->tapAction(QStringLiteral("知道了")));
+        f.app.processEvents();
+        QVERIFY(!f.app.alert());
+        QVERIFY(f.app.requestsTo("api/p/user/login").isEmpty());
+        QCOMPARE(f.app.topViewController(), signIn);
+    }
+
+    void signInSucceedsAndClosesLandingAndSignIn()
+    {
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(signIn);
+        QVERIFY(signIn->userPassword()->isSecureTextEntry());
+        f.fill(signIn->userAccount(), kDemoPhone);
+        f.fill(signIn->userPassword(), kDemoPassword);
+        f.app.screenshot(QStringLiteral("signin_form"));
+        QVERIFY(f.app.tap(QStringLiteral("登录")));
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        f.app.processEvents();
+
+        const QJsonObject body = f.app.server().lastRequestTo("api/p/user/login").json.toObject();
+        QCOMPARE(body.value("phone").toString(), kDemoPhone);
+        QCOMPARE(body.value("pwd").toString(), LVGlobalHelper::md5(kDemoPassword));
+        QCOMPARE(body.value("registration_id").toString(), QStringLiteral("no_simulator_registerID"));
+        QCOMPARE(body.value("device_token").toString(), QStringLiteral("no_simulator_deviceToken"));
+
+        QCOMPARE(LVUserSession::userInforDict().value("token").toString(), kDemoToken);
+        QCOMPARE(LVUserSession::userId(), QStringLiteral("10001"));
+        QCOMPARE(f.signInSuccessCount, 1);
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!f.screen->presentedViewController());
+        QVERIFY(!HUD::isSpinning());
+
+        // The crash client has the record, without its secrets.
+        const QString diagnostic = CrashReporter::shared().userData(QStringLiteral("name"));
+        QVERIFY(diagnostic.contains(QStringLiteral("10001")));
+        QVERIFY(!diagnostic.contains(kDemoToken));
+        QVERIFY(!diagnostic.contains(QStringLiteral("\"token\"")));
+        QVERIFY(!diagnostic.contains(QStringLiteral("qiNiuToken")));
+
+        // Requests from now on carry the session.
+        QCOMPARE(QORHTTPSessionManager::defaultManager()->xAuthToken(), kDemoToken.toUtf8());
+    }
+
+    void signInSendsStoredPushIdentifiers()
+    {
+        Fixture f;
+        LVUserSession::addPushRegisterID(QStringLiteral("rid-42"));
+        LVUserSession::addApnsToken(QStringLiteral("ab12cd"));
+        QORSignInViewController *signIn = f.openSignIn();
+        f.fill(signIn->userAccount(), kDemoPhone);
+        f.fill(signIn->userPassword(), kDemoPassword);
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        const QJsonObject body = f.app.server().lastRequestTo("api/p/user/login").json.toObject();
+        QCOMPARE(body.value("registration_id").toString(), QStringLiteral("rid-42"));
+        QCOMPARE(body.value("device_token").toString(), QStringLiteral("ab12cd"));
+    }
+
+    void signInFailures_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << "654321" << false << "账号或密码错误";
+        QTest::newRow("network") << kDemoPassword << true << "登陆失败,请稍后再试";
+    }
+
+    void signInFailures()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, drop);
+        QFETCH(QString, toast);
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        if (drop)
+            f.app.server().queueReply("api/p/user/login", StandinReply::dropped());
+        f.fill(signIn->userAccount(), kDemoPhone);
+        f.fill(signIn->userPassword(), password);
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        QVERIFY(f.waitForToast(toast));
+        QVERIFY(!LVUserSession::isSignIn());
+        QCOMPARE(f.signInSuccessCount, 0);
+        QCOMPARE(f.app.topViewController(), signIn);
+        QCOMPARE(signIn->userAccount()->text(), kDemoPhone);
+        QCOMPARE(signIn->userPassword()->text(), password);
+    }
+
+    void signInRefusalWithoutTextShowsFallback()
+    {
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        f.app.server().queueReply("api/p/user/login", StandinReply::envelope("failure", QJsonValue::Null));
+        f.fill(signIn->userAccount(), kDemoPhone);
+        f.fill(signIn->userPassword(), kDemoPassword);
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        QVERIFY(f.waitForToast(QStringLiteral("登陆失败,请稍后再试")));
+        // A "success" whose record is not an object signs nobody in.
+        f.app.server().queueReply("api/p/user/login", StandinReply::success(QStringLiteral("ok")));
+        f.app.advance(3000);
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        QVERIFY(f.waitForToast(QStringLiteral("ok")));
+        QVERIFY(!LVUserSession::isSignIn());
+    }
+
+    void unreachableNetworkWarnsWithoutSending()
+    {
+        Fixture f;
+        Reachability::setOverride(false);
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(signIn);
+        QCOMPARE(f.app.toast(), QStringLiteral("网络不给力"));
+        QVERIFY(f.app.server().requests().isEmpty());
+        // The screen stays usable.
+        QVERIFY(signIn->userAccount()->isEnabled() && signIn->signInButton()->isEnabled());
+
+        // Registration warns the same way.
+        HUD::dismiss();
+        QVERIFY(f.app.tap(QStringLiteral("注册账号")));
+        QVERIFY(f.top<QORSignUpViewController>());
+        QCOMPARE(f.app.toast(), QStringLiteral("网络不给力"));
+        QVERIFY(f.app.server().requests().isEmpty());
+    }
+
+    void closeButtonReturnsToLandingAndWechatDoesNothing()
+    {
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(f.app.tap(signIn->dissmissButton()));
+        QORHomeViewController *landing = f.landing();
+        QVERIFY(landing);
+        QVERIFY(!landing->presentedViewController());
+
+        QVERIFY(f.app.tap(landing->logInButton()));
+        auto *again = f.top<QORSignInViewController>();
+        QVERIFY(again);
+        emit again->wechatButton()->clicked();
+        f.app.processEvents();
+        QCOMPARE(f.app.topViewController(), again);
+        QVERIFY(f.app.server().requests().isEmpty());
+    }
+
+    // --- SMS code countdown -------------------------------------------------------------------------------------------
+
+    void smsInvalidNumberShowsToastAndNoCountdown()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        QVERIFY(signUp);
+        f.fill(signUp->userCountField(), QStringLiteral("1380013800"));
+        QVERIFY(f.app.tap(signUp->getIdentifyCodeBtn()));
+        QCOMPARE(f.app.toast(), QStringLiteral("请输入正确的手机号"));
+        QVERIFY(!signUp->isCountingDown());
+        QVERIFY(signUp->getIdentifyCodeBtn()->isEnabled());
+        QCOMPARE(signUp->getIdentifyCodeBtn()->text(), QStringLiteral("获取验证码"));
+        QVERIFY(f.app.requestsTo("lumvane/sms/register").isEmpty());
+    }
+
+    void smsCountdownRunsSixtySeconds()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        QPushButton *button = signUp->getIdentifyCodeBtn();
+        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
+        QVERIFY(f.app.tap(button));
+        QVERIFY(f.app.waitFor([&] { return button->text() == QStringLiteral("60秒后重发"); }));
+        QCOMPARE(f.app.requestsTo("lumvane/sms/register").size(), 1);
+        QCOMPARE(f.app.server().lastRequestTo("lumvane/sms/register").json.toObject().value("phone").toString(),
+                 QStringLiteral("13700137000"));
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!HUD::isSpinning());
+        f.fill(signUp->identifyCodeField(), QStringLiteral("1234"));
+        f.app.advance(3000);
+        f.app.screenshot(QStringLiteral("signin_register_countdown"));
+
+        for (int left = 59 - 3; left >= 1; --left) {
+            QCOMPARE(button->text(), QStringLiteral("%1秒后重发").arg(left + 1));
+            f.app.advance(1000);
+            QCOMPARE(button->text(), QStringLiteral("%1秒后重发").arg(left));
+            QVERIFY(!button->isEnabled());
+        }
+        f.app.advance(1000);
+        QCOMPARE(button->text(), QStringLiteral("获取验证码"));
+        QVERIFY(button->isEnabled());
+        QVERIFY(!signUp->isCountingDown());
+        f.app.advance(5000);
+        QCOMPARE(button->text(), QStringLiteral("获取验证码"));
+    }
+
+    void smsFailureLeavesButtonUsable_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("network") << "13700137000" << true << "验证码发送失败";
+        QTest::newRow("refused") << kDemoPhone << false << "该手机号已注册";
+    }
+
+    void smsFailureLeavesButtonUsable()
+    {
+        QFETCH(QString, phone);
+        QFETCH(bool, drop);
+        QFETCH(QString, toast);
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        if (drop)
+            f.app.server().queueReply("lumvane/sms/register", StandinReply::dropped());
+        f.fill(signUp->userCountField(), phone);
+        QVERIFY(f.app.tap(signUp->getIdentifyCodeBtn()));
+        QVERIFY(f.waitForToast(toast));
+        QVERIFY(!signUp->isCountingDown());
+        QVERIFY(signUp->getIdentifyCodeBtn()->isEnabled());
+        QCOMPARE(signUp->getIdentifyCodeBtn()->text(), QStringLiteral("获取验证码"));
+    }
+
+    // --- Registration -------------------------------------------------------------------------------------------------
+
+    void registrationFromLandingSendsIdentityAndSignsIn_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("identity");
+        QTest::newRow("photographer") << int(LVSignInIdentifyView::photographerTag) << 0;
+        QTest::newRow("enthusiast") << int(LVSignInIdentifyView::enthusiastTag) << 1;
+    }
+
+    void registrationFromLandingSendsIdentityAndSignsIn()
+    {
+        QFETCH(int, tag);
+        QFETCH(int, identity);
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(tag);
+        QVERIFY(signUp);
+        QCOMPARE(signUp->identity(), qint64(tag));
+        QVERIFY(signUp->userPolicy()->isVisible());
+        QCOMPARE(signUp->signUpButton()->text(), QStringLiteral("注册"));
+        QCOMPARE(signUp->userPasswordField()->placeholderText(), QStringLiteral("请输入密码"));
+        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
+        f.fill(signUp->identifyCodeField(), QStringLiteral("1234"));
+        f.fill(signUp->userPasswordField(), QStringLiteral("abc123"));
+        QVERIFY(f.app.tap(signUp->signUpButton()));
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        f.app.processEvents();
+
+        const QJsonObject body = f.app.server().lastRequestTo("api/p/user/register").json.toObject();
+        QCOMPARE(body.value("identity").toInt(-99), identity);
+        QCOMPARE(body.value("register_source").toInt(-99), 0);
+        QCOMPARE(body.value("pwd").toString(), LVGlobalHelper::md5(QStringLiteral("abc123")));
+        QCOMPARE(body.value("code").toString(), QStringLiteral("1234"));
+        QCOMPARE(f.app.requestsTo("api/p/user/login").size(), 1);
+        QCOMPARE(f.signInSuccessCount, 1);
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!HUD::isSpinning());
+    }
+
+    void registrationFromSignInSendsNoIdentityAndClosesEverySignInScreen()
+    {
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(f.app.tap(QStringLiteral("注册账号")));
+        auto *signUp = f.top<QORSignUpViewController>();
+        QVERIFY(signUp);
+        QCOMPARE(signUp->identity(), 0);
+        QVERIFY(signIn);
+        f.fill(signUp->userCountField(), QStringLiteral("13600136000"));
+        f.fill(signUp->identifyCodeField(), QStringLiteral("1234"));
+        f.fill(signUp->userPasswordField(), QStringLiteral("abc123"));
+        QVERIFY(f.app.tap(signUp->signUpButton()));
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        f.app.processEvents();
+        QCOMPARE(f.app.server().lastRequestTo("api/p/user/register").json.toObject().value("identity").toInt(), -1);
+        // A signed-in user is not left on the landing.
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QCOMPARE(f.signInSuccessCount, 1);
+    }
+
+    void failedAutomaticSignInClosesRegistrationWithoutSession()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        f.app.server().queueReply("api/p/user/login", StandinReply::dropped());
+        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
+        f.fill(signUp->identifyCodeField(), QStringLiteral("1234"));
+        f.fill(signUp->userPasswordField(), QStringLiteral("abc123"));
+        QVERIFY(f.app.tap(signUp->signUpButton()));
+        QVERIFY(f.app.waitFor([&] { return f.landing() != nullptr; }));
+        QCOMPARE(f.app.requestsTo("api/p/user/register").size(), 1);
+        QVERIFY(!LVUserSession::isSignIn());
+        QCOMPARE(f.signInSuccessCount, 0);
+        QVERIFY(!HUD::isSpinning());
+    }
+
+    void registrationRefusedAndNetworkFailure()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
+        f.fill(signUp->identifyCodeField(), QStringLiteral("9999"));
+        f.fill(signUp->userPasswordField(), QStringLiteral("abc123"));
+        QVERIFY(f.app.tap(signUp->signUpButton()));
+        QVERIFY(f.waitForToast(QStringLiteral("验证码错误")));
+        f.app.advance(3000);
+        f.app.server().queueReply("api/p/user/register", StandinReply::dropped());
+        QVERIFY(f.app.tap(signUp->signUpButton()));
+        QVERIFY(f.waitForToast(QStringLiteral("注册失败,请稍后再试")));
+        QCOMPARE(f.app.topViewController(), signUp);
+        QVERIFY(f.app.requestsTo("api/p/user/login").isEmpty());
+    }
+
+    void returnKeyMovesFocusThenShowsMissingCodeAlert()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        QTRY_VERIFY(signUp->userCountField()->hasFocus());
+        int codeFocused = 0;
+        QObject spy;
+        NotificationCenter::defaultCenter().addObserver(&spy, QString::fromLatin1(Keyboard::willShowNotification),
+                                                        [&](const Notification &) {
+                                                            if (signUp->identifyCodeField()->hasFocus())
+                                                                ++codeFocused;
+                                                        });
+        f.app.type(signUp->userCountField(), QStringLiteral("13700137000"));
+        QTest::keyClick(signUp->userCountField(), Qt::Key_Return);
+        f.app.processEvents();
+        QCOMPARE(codeFocused, 1);
+        QVERIFY(f.app.alert());
+        QCOMPARE(f.app.alert()->message(), QStringLiteral("验证码长度为4"));
+        QVERIFY(f.app.requestsTo("api/p/user/register").isEmpty());
+    }
+
+    void showPasswordToggles()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        f.fill(signUp->userPasswordField(), QStringLiteral("abc123"));
+        QVERIFY(signUp->userPasswordField()->isSecureTextEntry());
+        QVERIFY(f.app.tap(QStringLiteral("显示密码")));
+        QVERIFY(!signUp->userPasswordField()->isSecureTextEntry());
+        QCOMPARE(signUp->userPasswordField()->text(), QStringLiteral("abc123"));
+        QVERIFY(f.app.tap(QStringLiteral("隐藏密码")));
+        QVERIFY(signUp->userPasswordField()->isSecureTextEntry());
+    }
+
+    void agreementOpensTheRulePage()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        QVERIFY(f.app.tap(signUp->userPolicy()));
+        QVERIFY(f.app.topViewController()->isKindOfClass("QORUserAgreementViewController"));
+        auto *web = f.app.window()->findChild<WebView *>();
+        QVERIFY(web);
+        QVERIFY(f.app.waitFor([&] { return web->title() == QStringLiteral("用户协议"); }));
+        QCOMPARE(web->url().path(), QStringLiteral("/rule"));
+        QVERIFY(!HUD::isSpinning());
+        f.app.screenshot(QStringLiteral("signin_agreement"));
+        QVERIFY(f.app.tap(QStringLiteral("返回")));
+        QCOMPARE(f.app.topViewController(), signUp);
+    }
+
+    void smallScreenFits()
+    {
+        Fixture f(QSize(320, 568));
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::enthusiastTag);
+        QVERIFY(signUp);
+        f.app.screenshot(QStringLiteral("signin_register_320"));
+        for (QWidget *w : {static_cast<QWidget *>(signUp->signUpButton()), static_cast<QWidget *>(signUp->userPolicy()),
+                           static_cast<QWidget *>(signUp->getIdentifyCodeBtn())}) {
+            const QRect r(w->mapTo(f.app.window(), QPoint(0, 0)), w->size());
+            QVERIFY2(f.app.window()->rect().contains(r), qPrintable(w->accessibleName()));
+        }
+    }
+
+    // --- Password recovery -------------------------------------------------------------------------------------------
+
+    void recoveryScreenAndSuccess()
+    {
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(f.app.tap(QStringLiteral("忘记密码?")));
+        auto *recovery = f.top<QORSignUpViewController>();
+        QVERIFY(recovery);
+        QCOMPARE(recovery->type(), 2);
+        QCOMPARE(recovery->userPasswordField()->placeholderText(), QStringLiteral("请输入新密码"));
+        QCOMPARE(recovery->signUpButton()->text(), QStringLiteral("确认"));
+        QVERIFY(!recovery->userPolicy()->isVisible());
+
+        f.fill(recovery->userCountField(), kDemoPhone);
+        QVERIFY(f.app.tap(recovery->getIdentifyCodeBtn()));
+        QVERIFY(f.app.waitFor([&] { return recovery->isCountingDown(); }));
+        QCOMPARE(f.app.requestsTo("lumvane/sms/reset/password").size(), 1);
+        QVERIFY(f.app.requestsTo("lumvane/sms/register").isEmpty());
+        f.fill(recovery->identifyCodeField(), QStringLiteral("1234"));
+        f.fill(recovery->userPasswordField(), QStringLiteral("new789"));
+        f.app.screenshot(QStringLiteral("signin_recovery"));
+        QVERIFY(f.app.tap(QStringLiteral("确认")));
+        QVERIFY(f.waitForToast(QStringLiteral("修改成功")));
+
+        const QJsonObject body = f.app.server().lastRequestTo("api/p/user/reset/password").json.toObject();
+        QCOMPARE(body, (QJsonObject{{"pwd", LVGlobalHelper::md5(QStringLiteral("new789"))},
+                                    {"phone", kDemoPhone},
+                                    {"code", "1234"}}));
+        QVERIFY(!recovery->isCountingDown());
+        QVERIFY(recovery->getIdentifyCodeBtn()->isEnabled());
+
+        // Dismissed 1.0 s later, back to the sign-in screen.
+        f.app.advance(900);
+        QCOMPARE(f.app.topViewController(), recovery);
+        f.app.advance(100);
+        QCOMPARE(f.app.topViewController(), signIn);
+
+        // The new password signs in.
+        f.fill(signIn->userAccount(), kDemoPhone);
+        f.fill(signIn->userPassword(), QStringLiteral("new789"));
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+    }
+
+    void recoveryFailures()
+    {
+        Fixture f;
+        f.openSignIn();
+        QVERIFY(f.app.tap(QStringLiteral("忘记密码?")));
+        auto *recovery = f.top<QORSignUpViewController>();
+        f.fill(recovery->userCountField(), kDemoPhone);
+        QVERIFY(f.app.tap(recovery->getIdentifyCodeBtn()));
+        QVERIFY(f.app.waitFor([&] { return recovery->isCountingDown(); }));
+        f.fill(recovery->identifyCodeField(), QStringLiteral("1234"));
+        f.fill(recovery->userPasswordField(), QStringLiteral("new789"));
+
+        f.app.server().queueReply("api/p/user/reset/password", StandinReply::dropped());
+        QVERIFY(f.app.tap(recovery->signUpButton()));
+        QVERIFY(f.waitForToast(QStringLiteral("网络不给力,修改失败")));
+        QVERIFY(!recovery->isCountingDown());
+        QCOMPARE(recovery->getIdentifyCodeBtn()->text(), QStringLiteral("获取验证码"));
+        f.app.advance(3000);
+        QCOMPARE(f.app.topViewController(), recovery);
+
+        f.fill(recovery->identifyCodeField(), QStringLiteral("4321"));
+        QVERIFY(f.app.tap(recovery->signUpButton()));
+        QVERIFY(f.waitForToast(QStringLiteral("验证码错误")));
+        f.app.advance(3000);
+        QCOMPARE(f.app.topViewController(), recovery);
+    }
+
+    // --- Change password ---------------------------------------------------------------------------------------------
+
+    void changePassword_data()
+    {
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("repeat");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("no old password") << "" << "abcdef" << "abcdef" << "请输入旧密码" << false;
+        QTest::newRow("mismatch, short") << kDemoPassword << "abc" << "abd" << "两次密码不一致" << false;
+        QTest::newRow("mismatch, long") << kDemoPassword << "abcdefgh" << "abcdefgi" << "两次密码不一致" << false;
+        QTest::newRow("5 characters") << kDemoPassword << "abcde" << "abcde" << "密码长度不能少于6位" << false;
+        QTest::newRow("20 with punctuation") << kDemoPassword << "a!b@c#d$e%f^g&h*i(j)" << "a!b@c#d$e%f^g&h*i(j)"
+                                             << "修改成功" << true;
+        QTest::newRow("wrong old password") << "000000" << "abcdef" << "abcdef" << "原密码错误" << true;
+    }
+
+    void changePassword()
+    {
+        QFETCH(QString, oldPassword);
+        QFETCH(QString, newPassword);
+        QFETCH(QString, repeat);
+        QFETCH(QString, toast);
+        QFETCH(bool, sent);
+        Fixture f;
+        LVUserSession::addUserWithInformation({{"token", kDemoToken}, {"id", 10001}});
+        auto *change = qobject_cast<QORResetPasswordController *>(
+            Storyboard::instantiate(QStringLiteral("LVSettingCenter"), QStringLiteral("QORResetPasswordController")));
+        QVERIFY(change);
+        f.nav->pushViewController(change, true);
+        f.app.processEvents();
+        QTRY_VERIFY(change->oldPasswordField()->hasFocus());
+        f.fill(change->oldPasswordField(), oldPassword);
+        f.fill(change->intputFiled(), newPassword);
+        f.fill(change->ensureField(), repeat);
+        if (QTest::currentDataTag() == QByteArray("20 with punctuation"))
+            f.app.screenshot(QStringLiteral("signin_change_password"));
+        QVERIFY(f.app.tap(change->submitButton()));
+        QVERIFY(f.waitForToast(toast));
+        QCOMPARE(f.app.requestsTo("api/p/user/modify/password").size(), sent ? 1 : 0);
+        if (sent) {
+            const QJsonObject body = f.app.server().lastRequestTo("api/p/user/modify/password").json.toObject();
+            QCOMPARE(body.value("old_pwd").toString(), LVGlobalHelper::md5(oldPassword));
+            QCOMPARE(body.value("new_pwd").toString(), LVGlobalHelper::md5(repeat));
+        }
+        const bool success = toast == QStringLiteral("修改成功");
+        QCOMPARE(f.app.topViewController() == change, !success);
+        QVERIFY(LVUserSession::isSignIn());
+    }
+
+    void changePasswordReturnChainAndNetworkFailure()
+    {
+        Fixture f;
+        LVUserSession::addUserWithInformation({{"token", kDemoToken}, {"id", 10001}});
+        auto *change = qobject_cast<QORResetPasswordController *>(
+            Storyboard::instantiate(QStringLiteral("LVSettingCenter"), QStringLiteral("QORResetPasswordController")));
+        f.nav->pushViewController(change, false);
+        f.app.processEvents();
+        f.app.server().queueReply("api/p/user/modify/password", StandinReply::dropped());
+        f.app.type(change->oldPasswordField(), kDemoPassword);
+        QTest::keyClick(change->oldPasswordField(), Qt::Key_Return);
+        QVERIFY(change->intputFiled()->hasFocus());
+        f.app.type(change->intputFiled(), QStringLiteral("abcdef"));
+        QTest::keyClick(change->intputFiled(), Qt::Key_Return);
+        QVERIFY(change->ensureField()->hasFocus());
+        f.app.type(change->ensureField(), QStringLiteral("abcdef"));
+        QTest::keyClick(change->ensureField(), Qt::Key_Return);
+        QVERIFY(f.waitForToast(QStringLiteral("网络不给力")));
+        QCOMPARE(f.app.requestsTo("api/p/user/modify/password").size(), 1);
+        QCOMPARE(f.app.topViewController(), change);
+    }
+};
+
+QTEST_MAIN(TestSignIn)
+#include "tst_signin.moc"

@@ -1,0 +1,112 @@
+// Text fields, keyboard notifications and the reachability service.
+#include "platform/notificationcenter.h"
+#include "platform/reachability.h"
+#include "platform/textfield.h"
+#include "platform/viewcontroller.h"
+#include "testapp.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+class Form : public ViewController, public TextFieldDelegate
+{
+    Q_OBJECT
+public:
+    TextField *first = nullptr;
+    TextField *second = nullptr;
+    QStringList returned;
+
+    bool textFieldShouldReturn(TextField *field) override
+    {
+        returned << field->placeholderText();
+        if (field == first)
+            second->becomeFirstResponder();
+        else
+            endEditing(view());
+        return true;
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        auto *layout = new QVBoxLayout(view());
+        first = new TextField(view());
+        first->setPlaceholder(QStringLiteral("请输入手机号"));
+        first->setTag(1);
+        second = new TextField(view());
+        second->setPlaceholder(QStringLiteral("请输入密码"));
+        second->setSecureTextEntry(true);
+        second->setTag(2);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        layout->addStretch();
+        first->setDelegate(this);
+        second->setDelegate(this);
+    }
+};
+
+} // namespace
+
+class TestTextField : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void returnChainAndKeyboardNotifications()
+    {
+        TestApp app;
+        auto *form = new Form;
+        app.setRoot(form);
+        QStringList posted;
+        QList<QVariantMap> infos;
+        QObject observer;
+        for (const char *name : {Keyboard::willShowNotification, Keyboard::didShowNotification,
+                                 Keyboard::willHideNotification, Keyboard::didHideNotification})
+            NotificationCenter::defaultCenter().addObserver(&observer, QString::fromLatin1(name),
+                                                            [&](const Notification &n) {
+                                                                posted << n.name;
+                                                                infos << n.userInfo;
+                                                            });
+        QCOMPARE(form->first->accessibleName(), QStringLiteral("请输入手机号"));
+        QCOMPARE(ViewTags::tag(app.findByTag(2)), 2);
+        QVERIFY(form->second->isSecureTextEntry());
+
+        QVERIFY(form->first->becomeFirstResponder());
+        app.processEvents();
+        QCOMPARE(posted, (QStringList{"UIKeyboardWillShowNotification", "UIKeyboardDidShowNotification"}));
+        QCOMPARE(infos.first().value("frameEnd").toRect(), QRect(0, 667 - 216, 375, 216));
+        QVERIFY(Keyboard::shared().isVisible());
+
+        posted.clear();
+        app.type(form->first, QStringLiteral("13800138000"));
+        QTest::keyClick(form->first, Qt::Key_Return);
+        app.processEvents();
+        QVERIFY(form->second->hasFocus());
+        QCOMPARE(posted, (QStringList{"UIKeyboardWillShowNotification", "UIKeyboardDidShowNotification"}));
+
+        posted.clear();
+        QTest::keyClick(form->second, Qt::Key_Enter);
+        app.processEvents();
+        QCOMPARE(form->returned, (QStringList{"请输入手机号", "请输入密码"}));
+        QVERIFY(!form->second->hasFocus());
+        QCOMPARE(posted, (QStringList{"UIKeyboardWillHideNotification", "UIKeyboardDidHideNotification"}));
+        QVERIFY(!Keyboard::shared().isVisible());
+        QCOMPARE(form->first->text(), QStringLiteral("13800138000"));
+    }
+
+    void reachabilityOverride()
+    {
+        Reachability::setOverride(false);
+        QVERIFY(!Reachability::isInternetReachable());
+        Reachability::setOverride(true);
+        QVERIFY(Reachability::isInternetReachable());
+        Reachability::setOverride(std::nullopt);
+        // Without a system backend the answer is "reachable"; with one it follows the system. Either way it answers.
+        if (!Reachability::hasSystemBackend())
+            QVERIFY(Reachability::isInternetReachable());
+    }
+};
+
+QTEST_MAIN(TestTextField)
+#include "tst_textfield.moc"

@@ -1,0 +1,177 @@
+// The web view: pages of the web host load in both backends, links stay within the allowed hosts and every other
+// link opens outside the application.
+#include "frame/QORSignUpViewController.h"
+#include "frame/QORUserAgreementViewController.h"
+#include "platform/application.h"
+#include "platform/appconfig.h"
+#include "platform/hud.h"
+#include "platform/webview.h"
+#include "testapp.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+QUrl webPage(const QString &path)
+{
+    return AppConfig::resolve(AppConfig::current().webHost, path);
+}
+
+} // namespace
+
+class TestWebView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hostRule_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("same host") << "{host}questions/index" << true;
+        QTest::newRow("about:blank") << "about:blank" << true;
+        QTest::newRow("other host") << "http://outside.example/page" << false;
+        QTest::newRow("other port") << "http://127.0.0.1:1/rule" << false;
+        QTest::newRow("https of the http host") << "{https}rule" << false;
+        QTest::newRow("phone link") << "tel:10086" << false;
+        QTest::newRow("look-alike host") << "http://127.0.0.1.outside.example/rule" << false;
+    }
+
+    void hostRule()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        TestApp app;
+        QUrl https = AppConfig::current().webHost;
+        https.setScheme("https");
+        url.replace("{host}", AppConfig::current().webHost.toString()).replace("{https}", https.toString());
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
+        QCOMPARE(view->isAllowedURL(QUrl(url)), allowed);
+    }
+
+    void lightBackendLoadsAndKeepsToItsHost()
+    {
+        TestApp app;
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy outside(view.get(), &WebView::openedOutside);
+        view->loadRequest(webPage("/rule"));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(view->title(), QStringLiteral("用户协议"));
+        QString text;
+        view->toPlainText([&](const QString &t) { text = t; });
+        QVERIFY(text.contains(QStringLiteral("在注册和使用本应用前")));
+
+        // A link to another host opens outside; the page stays.
+        view->clickLink(QUrl("http://outside.example/promo?a=1"));
+        QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{QUrl("http://outside.example/promo?a=1")});
+        QCOMPARE(outside.size(), 1);
+        QCOMPARE(view->url().path(), QStringLiteral("/rule"));
+        QCOMPARE(app.requestsTo("rule").size(), 1);
+
+        // A relative link stays within the host and is followed.
+        view->clickLink(QUrl("questions/index"));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(view->url().path(), QStringLiteral("/questions/index"));
+
+        // The screen's own policy may keep the page.
+        view->setNavigationPolicy([](const QUrl &, WebView::NavigationType) { return false; });
+        view->clickLink(QUrl("/rule"));
+        app.processEvents();
+        QCOMPARE(view->url().path(), QStringLiteral("/questions/index"));
+        QCOMPARE(Application::shared()->openedURLs().size(), 1);
+    }
+
+    void lightBackendRedirectOffTheHostGoesOutside()
+    {
+        TestApp app;
+        // A host of its own that answers every request with a redirect to another host.
+        QTcpServer redirector;
+        QVERIFY(redirector.listen(QHostAddress::LocalHost));
+        connect(&redirector, &QTcpServer::newConnection, &redirector, [&redirector] {
+            while (QTcpSocket *socket = redirector.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 302 Found\r\nLocation: http://outside.example/landing\r\n"
+                                  "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        const QUrl host(QStringLiteral("http://127.0.0.1:%1/").arg(redirector.serverPort()));
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
+        view->setAllowedHosts({host});
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->loadRequest(host.resolved(QUrl("go")));
+        QVERIFY(app.waitFor([&] { return !Application::shared()->openedURLs().isEmpty(); }));
+        QCOMPARE(Application::shared()->openedURLs().first(), QUrl("http://outside.example/landing"));
+        QVERIFY(app.waitFor([&] { return !view->isLoading(); }));
+        QVERIFY(failed.isEmpty());
+    }
+
+    void agreementPageFailureShowsToast()
+    {
+        TestApp app;
+        WebView::setDefaultBackend(WebView::Backend::Light);
+        // A web host where nothing listens.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        AppConfig config = AppConfig::current();
+        config.webHost = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        AppConfig::override(config);
+
+        auto *agreement = new QORUserAgreementViewController;
+        app.setRoot(agreement);
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("网络不给力"); }));
+        QVERIFY(!HUD::isSpinning());
+        QCOMPARE(agreement->webView()->url().port(), int(port));
+    }
+
+    void webEngineLoadsTheRulePage()
+    {
+        TestApp app;
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::WebEngine));
+        QCOMPARE(view->backend(), WebView::Backend::WebEngine);
+        view->resize(375, 603);
+        view->show();
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->loadRequest(webPage("/rule"));
+        if (!app.waitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 60000))
+            QSKIP("Qt WebEngine did not finish loading a local page within 60 s on this machine (headless); the "
+                  "light backend's tests cover the web view's rules");
+        QVERIFY2(failed.isEmpty(), "the stand-in's page failed to load in WebEngine");
+        QCOMPARE(view->title(), QStringLiteral("用户协议"));
+        QString text;
+        view->toPlainText([&](const QString &t) { text = t; });
+        QVERIFY(app.waitFor([&] { return !text.isEmpty(); }, 10000));
+        QVERIFY(text.contains(QStringLiteral("在注册和使用本应用前")));
+
+        // A script that leaves for another host: the address goes outside, the page stays.
+        QSignalSpy outside(view.get(), &WebView::openedOutside);
+        view->evaluateJavaScript(QStringLiteral("location.href = 'http://outside.example/away';"));
+        QVERIFY(outside.wait(10000));
+        QCOMPARE(Application::shared()->openedURLs().value(0), QUrl("http://outside.example/away"));
+        QCOMPARE(view->url().path(), QStringLiteral("/rule"));
+
+        // A link to a target window is followed in the view itself when it stays on the host.
+        view->evaluateJavaScript(QStringLiteral("var a=document.createElement('a');a.href='/questions/index';"
+                                                "a.target='_blank';document.body.appendChild(a);a.click();"));
+        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/questions/index"); }, 15000));
+
+        // A clicked link within the host is followed.
+        finished.clear();
+        view->clickLink(QUrl("/rule"));
+        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule") && !finished.isEmpty(); },
+                            15000));
+        QCOMPARE(Application::shared()->openedURLs().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestWebView)
+#include "tst_webview.moc"
