@@ -2,7 +2,8 @@
 // "statistics" document (data/statistics.json): per account "app_read_count", "h5_read_count",
 // "reserve_count" and daily averages "daily_app", "daily_h5", "daily_follow"; per work the integrated counts;
 // "hour_profile" (24 weights) and "weekday_profile" (7 weights, Monday first) shape the rows of a range.
-// The rows are made up when asked, the same for the same range; "operations" keeps the operation reports.
+// The rows are made up when asked, the same for the same range; "operations" keeps the operation reports and
+// "shares" the share reports.
 
 #include "demodata.h"
 
@@ -182,6 +183,17 @@ StandinReply workFollowCount(const StandinRequest &request, DemoStore &store)
         QJsonObject{{QStringLiteral("count"), workStatistics(store, *wid).value(QStringLiteral("follow_count")).toInteger(0)}});
 }
 
+// Share reports: kept under "shares" with their path for tests to read; a report may come without a body.
+StandinReply shareReport(const StandinRequest &request, DemoStore &store)
+{
+    if (standin::hasUnreadableBody(request))
+        return bad();
+    QJsonObject report = body(request);
+    report.insert(QStringLiteral("path"), request.path);
+    store.append(Statistics, QStringLiteral("shares"), report);
+    return StandinReply::success(QString());
+}
+
 } // namespace
 
 void registerStatisticsRoutes(RouteTable &table)
@@ -198,4 +210,8 @@ void registerStatisticsRoutes(RouteTable &table)
     table.add(QStringLiteral("api/p/work/p/pv/count"), workTotal);
     table.add(QStringLiteral("api/p/statistics/work/p/integrated"), workIntegrated);
     table.add(QStringLiteral("api/p/work/p/follow/count"), workFollowCount);
+    table.add(QStringLiteral("api/statistics/user/work/p/app/share"), shareReport);
+    table.add(QStringLiteral("api/statistics/user/work/play/app/share"), shareReport);
+    table.add(QStringLiteral("api/statistics/user/page/app/share"), shareReport);
+    table.add(QStringLiteral("api/statistics/user/series/app/share"), shareReport);
 }
