@@ -1,4 +1,5 @@
 #include "api/QORHTTPSessionManager.h"
+#include "api/requestbody.h"
 
 DataTask QORHTTPSessionManager::modifyUserPasswordWithOldpwd(const QString &oldpwd, const QString &andNewpwd,
                                                              SuccessHandler successHandler,
@@ -64,7 +65,7 @@ DataTask QORHTTPSessionManager::setSystemNotificationToHasBeenReadWithNotificati
                                                                                      SuccessHandler successHandler,
                                                                                      FailedHandler failedHandler)
 {
-    const QJsonValue id = notificationId.isUndefined() ? QJsonValue(QJsonValue::Null) : notificationId;
-    return POST(QStringLiteral("api/p/user/notify/sys/read"), QJsonObject{{QStringLiteral("id"), id}},
+    return POST(QStringLiteral("api/p/user/notify/sys/read"),
+                QJsonObject{{QStringLiteral("id"), requestbody::given(notificationId)}},
                 std::move(successHandler), std::move(failedHandler));
 }

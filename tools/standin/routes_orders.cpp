@@ -508,11 +508,14 @@ StandinReply scheduleBatch(const StandinRequest &request, DemoStore &store)
 {
     const QJsonObject in = body(request);
     const auto type = demo::idOf(in.value(QStringLiteral("type")));
+    const QJsonObject account = standin::signedInAccount(request, store);
+    // Without "count" the account's default daily limit stays.
     const QJsonValue countValue = in.value(QStringLiteral("count"));
-    const auto count = countValue.isUndefined() ? std::optional<qint64>(2) : demo::idOf(countValue);
+    const auto count = countValue.isUndefined()
+                           ? std::optional<qint64>(account.value(QStringLiteral("schedule_default_count")).toInteger(2))
+                           : demo::idOf(countValue);
     if (!type || *type < 0 || *type > 3 || !count || *count < 1 || *count > 20)
         return bad();
-    const QJsonObject account = standin::signedInAccount(request, store);
     const qint64 me = account.value(QStringLiteral("id")).toInteger();
     QJsonArray kept;
     const QDate today = QDate::currentDate();

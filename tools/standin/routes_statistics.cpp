@@ -53,7 +53,9 @@ StandinReply rangeRows(const StandinRequest &request, DemoStore &store, double d
     for (const QJsonValue &w : weekdays)
         weekTotal += w.toDouble();
     auto dayCount = [&](const QDate &date) {
-        const double weight = weekTotal > 0 ? weekdays.at(date.dayOfWeek() - 1).toDouble() * 7 / weekTotal : 1;
+        const double weight = weekTotal > 0 && weekdays.size() == 7
+                                  ? weekdays.at(date.dayOfWeek() - 1).toDouble() * 7 / weekTotal
+                                  : 1;
         const qint64 wobble = (date.toJulianDay() * 37 + salt * 11) % 9 - 4;   // -4..4 per cent
         const double today = date == QDate::currentDate() ? double(QTime::currentTime().msecsSinceStartOfDay()) / 86400000 : 1;
         return date > QDate::currentDate() ? 0.0 : dailyAverage * weight * (100 + wobble) / 100 * today;
@@ -66,7 +68,8 @@ StandinReply rangeRows(const StandinRequest &request, DemoStore &store, double d
     while (at <= last && rows.size() < MaxRows) {
         double count = dayCount(at.date());
         if (hourly) {
-            const double weight = hourTotal > 0 ? hours.at(at.time().hour()).toDouble() / hourTotal : 1.0 / 24;
+            const double weight = hourTotal > 0 && hours.size() == 24 ? hours.at(at.time().hour()).toDouble() / hourTotal
+                                                                      : 1.0 / 24;
             count = at > QDateTime::currentDateTime() ? 0 : count * weight;
         }
         rows.append(QJsonObject{
