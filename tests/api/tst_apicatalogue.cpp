@@ -366,6 +366,24 @@ private slots:
         QCOMPARE(app.server().requests().size(), 1);
     }
 
+    // A path quoted with a leading "/" names the same URL as the one without.
+    void aLeadingSlashNamesTheSameURL()
+    {
+        TestApp app;
+        signInDemo();
+        auto *m = QORHTTPSessionManager::defaultManager();
+        const DataTask withSlash = m->requestRefinementFilmsWithOid(2011, ok, ko);
+        const DataTask without = m->requestGetOrderDecoratedImageListWithOrderID(2011, ok, ko);
+        QVERIFY(withSlash && without);
+        QCOMPARE(withSlash->url(), without->url());
+        QCOMPARE(withSlash->url(), m->baseURL().resolved(QUrl("api/p/user/order/decorated/list")));
+        const DataTask balance = m->requestAccountBalanceSuccessHandler(ok, ko);
+        const DataTask wallet = m->requestWalletStatusSuccessHandler(ok, ko);
+        QCOMPARE(balance->url(), wallet->url());
+        QCOMPARE(balance->url().path(), QStringLiteral("/api/p/user/details"));
+        QVERIFY(app.waitFor([&] { return app.server().requests().size() == 4; }));
+    }
+
     // The toggles against the stand-in's state: favour takes the state to reach, follow the current state.
     void togglesChangeTheServerState()
     {
