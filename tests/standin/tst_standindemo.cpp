@@ -373,6 +373,51 @@ private slots:
         QCOMPARE(state(id), 3000);
     }
 
+    void accountStateFollowsTheRequests()
+    {
+        StandinServer server;
+        QVERIFY(server.start());
+        // Marking notices read lowers the unread counts.
+        QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["favorCount"].toInteger(), 3);
+        QCOMPARE(post(server, "api/p/user/notify/favor/read", R"({"id":"all"})").envelope(), QStringLiteral("success"));
+        QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["favorCount"].toInteger(), 0);
+        QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["sysMsgCount"].toInteger(), 1);
+        post(server, "api/p/user/notify/sys/read", R"({"id":922})");
+        QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["sysMsgCount"].toInteger(), 0);
+
+        // A withdrawal comes off the balance and heads the records.
+        const double balance = post(server, "api/p/user/wallet").datas()["account_balance"].toDouble();
+        QCOMPARE(post(server, "api/p/user/trade/withdraw", R"({"amount":"280.5"})").envelope(), QStringLiteral("success"));
+        QCOMPARE(post(server, "api/p/user/wallet").datas()["account_balance"].toDouble(), balance - 280.5);
+        const QJsonValue first = post(server, "api/p/user/withdraw/list").datas()[0];
+        QCOMPARE(first["amount"].toDouble(), 280.5);
+        QCOMPARE(first["trade_state"].toInteger(), 0);
+        // An account without verification cannot withdraw.
+        QCOMPARE(post(server, "api/p/user/trade/withdraw", R"({"amount":"1"})", SecondToken).envelope(),
+                 QStringLiteral("failure"));
+
+        // Opening a new day by hand and closing it again.
+        const QString day = QDate::currentDate().addDays(40).toString(Qt::ISODate);
+        auto dayRecord = [&]() -> QJsonValue {
+            for (const QJsonValue &d : post(server, "api/p/user/schedule/list", R"({"date":"","start":"","end":""})").datas().toArray()) {
+                if (d["schedule_date"].toString().startsWith(day))
+                    return d;
+            }
+            return {};
+        };
+        QVERIFY(dayRecord().isNull());
+        QCOMPARE(post(server, "api/p/user/schedule/manual", json({{"ids", QJsonArray{}}, {"dates", QJsonArray{day}}, {"open_num", 4}})).envelope(),
+                 QStringLiteral("success"));
+        QCOMPARE(dayRecord()["open_count"].toInteger(), 4);
+        const qint64 id = dayRecord()["id"].toInteger();
+        post(server, "api/p/user/schedule/manual", json({{"ids", QJsonArray{id}}, {"dates", QJsonArray{}}, {"open_num", 0}}));
+        QVERIFY(dayRecord().isNull());
+
+        // Set order.
+        post(server, "api/p/series/modifySequence", R"({"ids":[{"id":306,"sequence":0}]})");
+        QCOMPARE(post(server, "api/p/user/series/list", R"({"id":"","uid":"","cid":""})").datas()[0]["id"].toInteger(), 306);
+    }
+
     // The publishing routes append works to the same list; the list and details read it.
     void aWorkAppendedToTheStoreShowsInTheLists()
     {
