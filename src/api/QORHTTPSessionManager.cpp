@@ -1,4 +1,5 @@
 #include "api/QORHTTPSessionManager.h"
+#include "api/requestbody.h"
 
 #include "frame/LVGlobalHelper.h"
 #include "platform/appconfig.h"
@@ -256,5 +257,261 @@ DataTask QORHTTPSessionManager::requestWorkUnreadStatisticsCountSuccessHandler(S
                                                                                FailedHandler failedHandler)
 {
     return POST(QStringLiteral("api/p/work/unread/statistics/count"), std::nullopt, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+// --- Works ---------------------------------------------------------------------------------------------------------
+
+using requestbody::given;
+using requestbody::givenOrEmpty;
+
+DataTask QORHTTPSessionManager::requestWorkListSuccessHandler(SuccessHandler successHandler,
+                                                              FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/work/p/list"), std::nullopt, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestProductionDetailsWithPid(const QJsonValue &pid, SuccessHandler successHandler,
+                                                                FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/work/p/details"), QJsonObject{{QStringLiteral("id"), given(pid)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestSingleWorkDetailWithId(const QJsonValue &workId, SuccessHandler successHandler,
+                                                              FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/plaza/work/p/details"), QJsonObject{{QStringLiteral("id"), given(workId)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::modifyProductInformationWithParam(const Parameters &param,
+                                                                  SuccessHandler successHandler,
+                                                                  FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/work/modify"), param, std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::modifyProductInformationRelatedOrderWithParam(const Parameters &param,
+                                                                              SuccessHandler successHandler,
+                                                                              FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/order/work/recreate/v2"), param, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::deleteProductWithPid(const QJsonValue &pid, SuccessHandler successHandler,
+                                                     FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/work/remove"), QJsonObject{{QStringLiteral("id"), given(pid)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::reportUserProductionWithProductId(const QJsonValue &productId,
+                                                                  const QJsonValue &content,
+                                                                  SuccessHandler successHandler,
+                                                                  FailedHandler failedHandler)
+{
+    const QJsonObject body{{QStringLiteral("wid"), given(productId)},
+                           {QStringLiteral("content"), given(content)},
+                           {QStringLiteral("source"), QStringLiteral("0")}};
+    return POST(QStringLiteral("api/p/work/p/report"), body, std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::exchangePraiseStateConcerned(bool concerned, const QJsonValue &productId,
+                                                             SuccessHandler successHandler,
+                                                             FailedHandler failedHandler)
+{
+    const QString path = concerned ? QStringLiteral("api/p/user/plaza/favor")
+                                   : QStringLiteral("api/p/user/plaza/cancel/favor");
+    return POST(path, QJsonObject{{QStringLiteral("wid"), given(productId)}}, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+void QORHTTPSessionManager::requestWorkUserPraiseList(const QJsonValue &workId, SuccessHandler successHandler,
+                                                      FailedHandler failedHandler)
+{
+    POST(QStringLiteral("api/p/work/p/favor/list"), QJsonObject{{QStringLiteral("wid"), given(workId)}},
+         std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::allWorkCountWithUserID(qint64 userID, SuccessHandler successHandler,
+                                                       FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/work/all/count"), QJsonObject{{QStringLiteral("uid"), userID}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::photographerTopThreeWorks(qint64 userId, qint64 wid, SuccessHandler successHandler,
+                                                          FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/plaza/photographer/work/top3"),
+                QJsonObject{{QStringLiteral("uid"), userId}, {QStringLiteral("wid"), wid}}, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::topOneWorks(qint64 workId, SuccessHandler successHandler, FailedHandler failedHandler)
+{
+    return _basePOST(QStringLiteral("api/p/work/p/modify/top"),
+                     QJsonObject{{QStringLiteral("id"), workId}, {QStringLiteral("is_top"), 1}},
+                     std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::workReadStatisticsWithPid(const QJsonValue &pid)
+{
+    return POST(QStringLiteral("api/p/work/read/statistics"), QJsonObject{{QStringLiteral("id"), given(pid)}}, {}, {});
+}
+
+DataTask QORHTTPSessionManager::workOpenStatisticsWithPid(const QJsonValue &pid)
+{
+    return POST(QStringLiteral("api/p/work/open/statistics"), QJsonObject{{QStringLiteral("id"), given(pid)}}, {}, {});
+}
+
+DataTask QORHTTPSessionManager::requestTemplateListSuccessHandler(SuccessHandler successHandler,
+                                                                  FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/h5/template/list"), QJsonObject{{QStringLiteral("id"), QString()}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestBackgroundMusicWithOptionalId(const QJsonValue &optionalId,
+                                                                     SuccessHandler successHandler,
+                                                                     FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/h5/bgmusic/list"),
+                QJsonObject{{QStringLiteral("id"), givenOrEmpty(optionalId)}}, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestOwnBackgroundMusicWithOptionalId(const QJsonValue &,
+                                                                        SuccessHandler successHandler,
+                                                                        FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/music/list"), std::nullopt, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestUserAlbumsListWithUserId(const QJsonValue &userId,
+                                                                SuccessHandler successHandler,
+                                                                FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/c/albums/list"), QJsonObject{{QStringLiteral("id"), given(userId)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestAlbumsDetailsWithAlbumOrderId(const QJsonValue &albumOrderId,
+                                                                     SuccessHandler successHandler,
+                                                                     FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/c/albums/details"), QJsonObject{{QStringLiteral("id"), given(albumOrderId)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestRefinementFilmsWithOid(const QJsonValue &oid, SuccessHandler successHandler,
+                                                              FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("/api/p/user/order/decorated/list"), QJsonObject{{QStringLiteral("id"), given(oid)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::v2_createNewProductRelatedUserOrderWithParam(const Parameters &param,
+                                                                             SuccessHandler successHandler,
+                                                                             FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/order/work/create/v2"), param, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::v2_modifyProductInformationRelatedOrderWithParam(const Parameters &param,
+                                                                                 SuccessHandler successHandler,
+                                                                                 FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/order/work/recreate/v2"), param, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+// --- Customers and tasks -------------------------------------------------------------------------------------------
+
+DataTask QORHTTPSessionManager::requestCustomerListWithUserId(const QJsonValue &, const std::optional<QString> &customerName,
+                                                              double startTime, double endTime,
+                                                              SuccessHandler successHandler,
+                                                              FailedHandler failedHandler)
+{
+    const QJsonObject body{{QStringLiteral("id"), QString()},
+                           {QStringLiteral("keyword"), givenOrEmpty(customerName)},
+                           {QStringLiteral("start"), startTime},
+                           {QStringLiteral("end"), endTime}};
+    return POST(QStringLiteral("api/p/user/customer/list"), body, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestCustomerListWithCustomerId(const QJsonValue &customerId, double startTime,
+                                                                  double endTime, SuccessHandler successHandler,
+                                                                  FailedHandler failedHandler)
+{
+    const QJsonObject body{{QStringLiteral("cid"), given(customerId)},
+                           {QStringLiteral("start"), startTime},
+                           {QStringLiteral("end"), endTime}};
+    return POST(QStringLiteral("api/p/user/customer/order/detail"), body, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestOwnEvaluationListWithUserID(const QJsonValue &userID,
+                                                                   SuccessHandler successHandler,
+                                                                   FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/order/evaluation/list"), QJsonObject{{QStringLiteral("uid"), given(userID)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestPendingTaskSuccessHandler(SuccessHandler successHandler,
+                                                                 FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/task/getUndoList"), std::nullopt, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::noticeServerCompletionFinishScheduleTaskSuccessHandler(SuccessHandler successHandler,
+                                                                                       FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/task/finish/schedule"), std::nullopt, std::move(successHandler),
+                std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::requestSystemTaskCompletionStatus(const QJsonValue &userId,
+                                                                  SuccessHandler successHandler,
+                                                                  FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/step"), QJsonObject{{QStringLiteral("uid"), given(userId)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+// --- Profile and following -----------------------------------------------------------------------------------------
+
+DataTask QORHTTPSessionManager::requestUserSpecifiedDataWithOnlyFields(const QJsonValue &onlyFields,
+                                                                       SuccessHandler successHandler,
+                                                                       FailedHandler failedHandler)
+{
+    return POST(QStringLiteral("api/p/user/details"), QJsonObject{{QStringLiteral("onlyFields"), given(onlyFields)}},
+                std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::modifyUserInformationWithParams(const Parameters &params,
+                                                                SuccessHandler successHandler,
+                                                                FailedHandler failedHandler)
+{
+    if (!params)
+        return {};
+    return POST(QStringLiteral("api/p/user/modify"), params, std::move(successHandler), std::move(failedHandler));
+}
+
+DataTask QORHTTPSessionManager::exchangeFollowStateConcerned(bool concerned, const QJsonValue &userId,
+                                                             SuccessHandler successHandler,
+                                                             FailedHandler failedHandler)
+{
+    const QString path = concerned ? QStringLiteral("api/p/user/plaza/unfollow")
+                                   : QStringLiteral("api/p/user/plaza/follow");
+    return POST(path, QJsonObject{{QStringLiteral("uid"), given(userId)}}, std::move(successHandler),
                 std::move(failedHandler));
 }

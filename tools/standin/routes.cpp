@@ -19,6 +19,14 @@ void registerAllRoutes(RouteTable &table)
 {
     registerAccountRoutes(table);
     registerUtilityRoutes(table);
+    registerWorkRoutes(table);
+    registerOrderRoutes(table);
+    registerSetRoutes(table);
+    registerCustomerRoutes(table);
+    registerMessageRoutes(table);
+    registerStatisticsRoutes(table);
+    registerWalletRoutes(table);
+    registerDiscoveryRoutes(table);
 }
 
 namespace standin {

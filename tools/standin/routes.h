@@ -48,6 +48,14 @@ void registerAllRoutes(RouteTable &table);
 
 void registerAccountRoutes(RouteTable &table);
 void registerUtilityRoutes(RouteTable &table);
+void registerWorkRoutes(RouteTable &table);
+void registerOrderRoutes(RouteTable &table);
+void registerSetRoutes(RouteTable &table);
+void registerCustomerRoutes(RouteTable &table);
+void registerMessageRoutes(RouteTable &table);
+void registerStatisticsRoutes(RouteTable &table);
+void registerWalletRoutes(RouteTable &table);
+void registerDiscoveryRoutes(RouteTable &table);
 
 // Helpers for handlers.
 namespace standin {

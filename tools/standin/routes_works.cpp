@@ -1,0 +1,493 @@
+// Works: the photographer's works list and details, changes, favours, top, counts and read statistics; the
+// plaza's details of one work; background music, text templates, work categories, cloud albums, and the two
+// requests started by a scanned PC-page QR code.
+//
+// Works live in the "works" document under "works" (data/works.json). The publishing routes (work creation,
+// file reports) append to the same list, so a new work shows up here at once. A work belongs to the account in
+// its "user_id" (or "photographer"."id", or "author"."id" when a record carries only those).
+
+#include "demodata.h"
+
+#include <QCryptographicHash>
+#include <algorithm>
+
+namespace {
+
+using standin::body;
+using standin::text;
+
+const QString Works = QStringLiteral("works");
+
+QJsonArray works(const DemoStore &store)
+{
+    return store.list(Works, Works);
+}
+
+qint64 ownerOf(const QJsonObject &work)
+{
+    for (const auto &[key, sub] : {std::pair{QStringLiteral("user_id"), QString()},
+                                   std::pair{QStringLiteral("photographer"), QStringLiteral("id")},
+                                   std::pair{QStringLiteral("author"), QStringLiteral("id")}}) {
+        const QJsonValue value = sub.isEmpty() ? work.value(key) : work.value(key).toObject().value(sub);
+        if (const auto id = demo::idOf(value))
+            return *id;
+    }
+    return -1;
+}
+
+bool isPublic(const QJsonObject &work)
+{
+    return work.value(QStringLiteral("user_set_category")).toInteger(1) == 1
+           && work.value(QStringLiteral("view_auth")).toInteger(1) == 1;
+}
+
+// Own works first by "is_top", then newest first.
+QJsonArray sortedForList(QJsonArray list)
+{
+    QList<QJsonObject> items;
+    for (const QJsonValue &item : list)
+        items.append(item.toObject());
+    std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const qint64 topA = a.value(QStringLiteral("is_top")).toInteger(0);
+        const qint64 topB = b.value(QStringLiteral("is_top")).toInteger(0);
+        if (topA != topB)
+            return topA > topB;
+        return demo::dateOf(a.value(QStringLiteral("createdAt")).toString())
+               > demo::dateOf(b.value(QStringLiteral("createdAt")).toString());
+    });
+    QJsonArray out;
+    for (const QJsonObject &item : items)
+        out.append(item);
+    return out;
+}
+
+std::optional<qint64> bodyId(const StandinRequest &request, const QString &key = QStringLiteral("id"))
+{
+    return demo::idOf(body(request).value(key));
+}
+
+StandinReply bad()
+{
+    return StandinReply::failure(standin::badRequestMessage());
+}
+
+StandinReply notFound()
+{
+    return StandinReply::failure(QStringLiteral("数据不存在"));
+}
+
+void replaceWork(DemoStore &store, qsizetype index, const QJsonObject &work)
+{
+    QJsonArray all = works(store);
+    all.replace(index, work);
+    store.setList(Works, Works, all);
+}
+
+// --- The photographer's own works -----------------------------------------------------------------------------
+
+StandinReply workList(const StandinRequest &request, DemoStore &store)
+{
+    const qint64 me = demo::me(request, store);
+    const QJsonArray own = demo::filtered(works(store), [&](const QJsonObject &w) {
+        const qint64 owner = ownerOf(w);
+        return owner == me || owner == -1;
+    });
+    return demo::ok(request, sortedForList(own));
+}
+
+StandinReply workDetails(const StandinRequest &request, DemoStore &store)
+{
+    const auto id = bodyId(request);
+    if (!id)
+        return bad();
+    const QJsonArray all = works(store);
+    const qsizetype index = demo::indexOf(all, *id);
+    if (index < 0)
+        return demo::ok(request, QJsonArray{});
+    return demo::ok(request, QJsonArray{all.at(index)});
+}
+
+StandinReply plazaWorkDetails(const StandinRequest &request, DemoStore &store)
+{
+    const auto id = bodyId(request);
+    if (!id)
+        return bad();
+    const QJsonArray all = works(store);
+    const qsizetype index = demo::indexOf(all, *id);
+    if (index < 0)
+        return demo::ok(request, QJsonArray{});
+    const QJsonObject work = all.at(index).toObject();
+    if (!isPublic(work) && ownerOf(work) != demo::me(request, store))
+        return StandinReply::failure(QStringLiteral("作品未公开"));
+    return demo::okWith(request, QJsonArray{work}, {{QStringLiteral("banned"), false}});
+}
+
+// "api/p/user/work/details": the work as the order details read it ("isVerify" as text); with "onlyFields" just
+// those fields.
+StandinReply userWorkDetails(const StandinRequest &request, DemoStore &store)
+{
+    const auto id = bodyId(request);
+    if (!id)
+        return bad();
+    const QJsonArray all = works(store);
+    const qsizetype index = demo::indexOf(all, *id);
+    if (index < 0)
+        return notFound();
+    QJsonObject work = all.at(index).toObject();
+    work.insert(QStringLiteral("isVerify"), text(work, QStringLiteral("isVerify")));
+    if (!work.contains(QStringLiteral("customer_work_opinion")))
+        work.insert(QStringLiteral("customer_work_opinion"), QString());
+    const QJsonValue fields = body(request).value(QStringLiteral("onlyFields"));
+    if (fields.isArray()) {
+        QJsonObject selected;
+        for (const QJsonValue &field : fields.toArray()) {
+            if (work.contains(field.toString()))
+                selected.insert(field.toString(), work.value(field.toString()));
+        }
+        return demo::ok(request, selected);
+    }
+    return demo::ok(request, work);
+}
+
+// Changes of a work: any flat fields but "id" and the owner; "cid" chooses the category.
+StandinReply modifyWork(const StandinRequest &request, DemoStore &store, bool forOrder)
+{
+    if (!request.json.isObject())
+        return bad();
+    const QJsonObject in = body(request);
+    const auto id = demo::idOf(in.value(QStringLiteral("id")));
+    if (!id)
+        return bad();
+    const qsizetype index = demo::indexOf(works(store), *id);
+    if (index < 0)
+        return notFound();
+    QJsonObject work = works(store).at(index).toObject();
+    if (ownerOf(work) != demo::me(request, store))
+        return StandinReply::failure(QStringLiteral("无权修改此作品"));
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        if (it.key() == QLatin1String("id") || it.key() == QLatin1String("user_id")
+            || it.key() == QLatin1String("photographer"))
+            continue;
+        work.insert(it.key(), it.value());
+    }
+    if (const auto cid = demo::idOf(in.value(QStringLiteral("cid")))) {
+        const QJsonArray categories = store.list(QStringLiteral("categories"), QStringLiteral("categories"));
+        const qsizetype c = demo::indexOf(categories, *cid);
+        work.insert(QStringLiteral("category_id"), *cid);
+        if (c >= 0)
+            work.insert(QStringLiteral("categorys"), categories.at(c));
+    }
+    if (forOrder)
+        work.insert(QStringLiteral("isVerify"), 1);   // back to the customer's review
+    replaceWork(store, index, work);
+    return demo::ok(request, work);
+}
+
+StandinReply modifyOwnWork(const StandinRequest &request, DemoStore &store)
+{
+    return modifyWork(request, store, false);
+}
+
+StandinReply modifyOrderWork(const StandinRequest &request, DemoStore &store)
+{
+    return modifyWork(request, store, true);
+}
+
+StandinReply removeWork(const StandinRequest &request, DemoStore &store)
+{
+    const auto id = bodyId(request);
+    if (!id)
+        return bad();
+    QJsonArray all = works(store);
+    const qsizetype index = demo::indexOf(all, *id);
+    if (index < 0)
+        return notFound();
+    if (ownerOf(all.at(index).toObject()) != demo::me(request, store))
+        return StandinReply::failure(QStringLiteral("无权删除此作品"));
+    all.removeAt(index);
+    store.setList(Works, Works, all);
+    return StandinReply::success(QStringLiteral("删除成功"));
+}
+
+StandinReply reportWork(const StandinRequest &request, DemoStore &store)
+{
+    const QJsonObject in = body(request);
+    if (!demo::idOf(in.value(QStringLiteral("wid"))) || text(in, QStringLiteral("content")).trimmed().isEmpty())
+        return bad();
+    QJsonObject report = in;
+    report.insert(QStringLiteral("reporter_id"), demo::me(request, store));
+    report.insert(QStringLiteral("createdAt"), demo::nowText());
+    store.append(Works, QStringLiteral("reports"), report);
+    return StandinReply::success(QStringLiteral("举报成功，我们会尽快处理"));
+}
+
+// Favours: {"work_id", "user_id", "actor_avatar_url", "actor_name"} under "favors"; "favor_count" follows.
+StandinReply favour(const StandinRequest &request, DemoStore &store, bool on)
+{
+    const auto wid = bodyId(request, QStringLiteral("wid"));
+    if (!wid)
+        return bad();
+    QJsonArray all = works(store);
+    const qsizetype index = demo::indexOf(all, *wid);
+    if (index < 0)
+        return StandinReply::failure(QStringLiteral("数据不存在"));
+    const QJsonObject account = standin::signedInAccount(request, store);
+    const qint64 me = account.value(QStringLiteral("id")).toInteger();
+    QJsonArray favors = store.list(Works, QStringLiteral("favors"));
+    qsizetype existing = -1;
+    for (qsizetype i = 0; i < favors.size(); ++i) {
+        const QJsonObject f = favors.at(i).toObject();
+        if (demo::recordId(f, QStringLiteral("work_id")) == *wid && demo::recordId(f, QStringLiteral("user_id")) == me)
+            existing = i;
+    }
+    QJsonObject work = all.at(index).toObject();
+    qint64 count = work.value(QStringLiteral("favor_count")).toInteger(0);
+    if (on && existing < 0) {
+        favors.append(QJsonObject{{QStringLiteral("work_id"), *wid},
+                                  {QStringLiteral("user_id"), me},
+                                  {QStringLiteral("actor_name"), account.value(QStringLiteral("user_name"))},
+                                  {QStringLiteral("actor_avatar_url"), account.value(QStringLiteral("avatar_url"))}});
+        ++count;
+    } else if (!on && existing >= 0) {
+        favors.removeAt(existing);
+        count = qMax<qint64>(0, count - 1);
+    }
+    store.setList(Works, QStringLiteral("favors"), favors);
+    work.insert(QStringLiteral("favor_count"), count);
+    replaceWork(store, index, work);
+    return StandinReply::success(on ? QStringLiteral("点赞成功") : QStringLiteral("已取消点赞"));
+}
+
+StandinReply favourOn(const StandinRequest &request, DemoStore &store)
+{
+    return favour(request, store, true);
+}
+
+StandinReply favourOff(const StandinRequest &request, DemoStore &store)
+{
+    return favour(request, store, false);
+}
+
+StandinReply favourList(const StandinRequest &request, DemoStore &store)
+{
+    const auto wid = bodyId(request, QStringLiteral("wid"));
+    if (!wid)
+        return bad();
+    return demo::ok(request, demo::filtered(store.list(Works, QStringLiteral("favors")), [&](const QJsonObject &f) {
+                        return demo::recordId(f, QStringLiteral("work_id")) == *wid;
+                    }));
+}
+
+StandinReply allWorkCount(const StandinRequest &request, DemoStore &store)
+{
+    const auto uid = bodyId(request, QStringLiteral("uid"));
+    if (!uid)
+        return bad();
+    qint64 count = 0;
+    for (const QJsonValue &w : works(store))
+        count += ownerOf(w.toObject()) == *uid ? 1 : 0;
+    return StandinReply::success(count);
+}
+
+StandinReply topThree(const StandinRequest &request, DemoStore &store)
+{
+    const auto uid = bodyId(request, QStringLiteral("uid"));
+    const auto wid = bodyId(request, QStringLiteral("wid"));
+    if (!uid || !wid)
+        return bad();
+    QList<QJsonObject> items;
+    for (const QJsonValue &w : works(store)) {
+        const QJsonObject work = w.toObject();
+        if (ownerOf(work) == *uid && demo::recordId(work) != *wid && isPublic(work))
+            items.append(work);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("read_count")).toInteger() > b.value(QStringLiteral("read_count")).toInteger();
+    });
+    QJsonArray out;
+    for (qsizetype i = 0; i < items.size() && i < 3; ++i)
+        out.append(items.at(i));
+    return demo::ok(request, out);
+}
+
+// One work of an owner is on top at a time.
+StandinReply setTop(const StandinRequest &request, DemoStore &store)
+{
+    const auto id = bodyId(request);
+    if (!id)
+        return bad();
+    QJsonArray all = works(store);
+    const qsizetype index = demo::indexOf(all, *id);
+    if (index < 0)
+        return notFound();
+    const qint64 owner = ownerOf(all.at(index).toObject());
+    if (owner != demo::me(request, store))
+        return StandinReply::failure(QStringLiteral("无权修改此作品"));
+    const qint64 top = body(request).value(QStringLiteral("is_top")).toInteger(1) ? 1 : 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QJsonObject work = all.at(i).toObject();
+        if (ownerOf(work) != owner)
+            continue;
+        work.insert(QStringLiteral("is_top"), i == index ? top : 0);
+        all.replace(i, work);
+    }
+    store.setList(Works, Works, all);
+    return StandinReply::success(QStringLiteral("置顶成功"));
+}
+
+// Own works whose statistics have not been looked at yet.
+StandinReply unreadStatisticsCount(const StandinRequest &request, DemoStore &store)
+{
+    const qint64 me = demo::me(request, store);
+    qint64 count = 0;
+    for (const QJsonValue &w : works(store)) {
+        const QJsonObject work = w.toObject();
+        if (ownerOf(work) == me && work.value(QStringLiteral("is_read_statistics")).toInteger(1) == 0)
+            ++count;
+    }
+    return StandinReply::success(QJsonObject{{QStringLiteral("count"), count}});
+}
+
+StandinReply readStatistics(const StandinRequest &request, DemoStore &store, const QString &counter)
+{
+    const auto id = bodyId(request);
+    if (!id)
+        return bad();
+    const qsizetype index = demo::indexOf(works(store), *id);
+    if (index < 0)
+        return notFound();
+    QJsonObject work = works(store).at(index).toObject();
+    work.insert(counter, work.value(counter).toInteger(0) + 1);
+    if (ownerOf(work) == demo::me(request, store))
+        work.insert(QStringLiteral("is_read_statistics"), 1);
+    replaceWork(store, index, work);
+    return StandinReply::success(QString());
+}
+
+StandinReply workRead(const StandinRequest &request, DemoStore &store)
+{
+    return readStatistics(request, store, QStringLiteral("read_count"));
+}
+
+StandinReply workOpen(const StandinRequest &request, DemoStore &store)
+{
+    return readStatistics(request, store, QStringLiteral("open_count"));
+}
+
+// --- Music, templates, categories, albums --------------------------------------------------------------------------
+
+StandinReply libraryMusic(const StandinRequest &request, DemoStore &store)
+{
+    const QJsonArray library = store.list(QStringLiteral("music"), QStringLiteral("library"));
+    const QJsonValue given = body(request).value(QStringLiteral("id"));
+    if (const auto id = demo::idOf(given))
+        return demo::ok(request, demo::filtered(library, [&](const QJsonObject &m) { return demo::recordId(m) == *id; }));
+    return demo::ok(request, library);
+}
+
+StandinReply ownMusic(const StandinRequest &request, DemoStore &store)
+{
+    const qint64 me = demo::me(request, store);
+    return demo::ok(request, demo::filtered(store.list(QStringLiteral("music"), QStringLiteral("own")),
+                                            [&](const QJsonObject &m) { return demo::recordId(m, QStringLiteral("user_id")) == me; }));
+}
+
+StandinReply templates(const StandinRequest &request, DemoStore &store)
+{
+    return demo::ok(request, store.list(QStringLiteral("templates"), QStringLiteral("templates")));
+}
+
+StandinReply categories(const StandinRequest &request, DemoStore &store)
+{
+    return demo::ok(request, store.list(QStringLiteral("categories"), QStringLiteral("categories")));
+}
+
+StandinReply albumList(const StandinRequest &request, DemoStore &store)
+{
+    const auto uid = demo::idOf(body(request).value(QStringLiteral("id")));
+    const qint64 owner = uid.value_or(demo::me(request, store));
+    QJsonArray out;
+    for (const QJsonValue &a : store.list(QStringLiteral("albums"), QStringLiteral("albums"))) {
+        QJsonObject album = a.toObject();
+        if (demo::recordId(album, QStringLiteral("user_id")) != owner)
+            continue;
+        album.remove(QStringLiteral("photos"));
+        out.append(album);
+    }
+    return demo::ok(request, out);
+}
+
+StandinReply albumDetails(const StandinRequest &request, DemoStore &store)
+{
+    const auto orderId = demo::idOf(body(request).value(QStringLiteral("id")));
+    if (!orderId)
+        return bad();
+    const QJsonArray albums = store.list(QStringLiteral("albums"), QStringLiteral("albums"));
+    const qsizetype index = demo::indexOf(albums, *orderId, QStringLiteral("order_id"));
+    if (index < 0)
+        return notFound();
+    return demo::ok(request, albums.at(index).toObject().value(QStringLiteral("photos")));
+}
+
+// --- PC scan ---------------------------------------------------------------------------------------------------
+// The PC page's QR code holds an auth token; "expired" plays an expired code, anything blank a broken one.
+
+StandinReply scan(const StandinRequest &request, const QStringList &required)
+{
+    const QJsonObject in = body(request);
+    auto result = [](const QString &code) {
+        return StandinReply::envelope(QStringLiteral("failure"), QJsonObject{{QStringLiteral("result"), code}});
+    };
+    for (const QString &key : required) {
+        if (text(in, key).trimmed().isEmpty())
+            return result(QStringLiteral("missing params"));
+    }
+    const QString auth = text(in, QStringLiteral("auth_token"));
+    if (auth == QLatin1String("expired"))
+        return result(QStringLiteral("timeout"));
+    if (auth.size() > 512)
+        return result(QStringLiteral("invalid params"));
+    return StandinReply::success(QJsonObject{{QStringLiteral("result"), QStringLiteral("ok")}});
+}
+
+StandinReply scanCreateWork(const StandinRequest &request, DemoStore &)
+{
+    return scan(request, {QStringLiteral("auth_token"), QStringLiteral("login_token")});
+}
+
+StandinReply scanUploadOrderImages(const StandinRequest &request, DemoStore &)
+{
+    return scan(request, {QStringLiteral("auth_token"), QStringLiteral("login_token"), QStringLiteral("user_id"),
+                          QStringLiteral("order_id"), QStringLiteral("order_state")});
+}
+
+} // namespace
+
+void registerWorkRoutes(RouteTable &table)
+{
+    table.add(QStringLiteral("api/p/work/p/list"), workList);
+    table.add(QStringLiteral("api/p/work/p/details"), workDetails);
+    table.add(QStringLiteral("api/p/plaza/work/p/details"), plazaWorkDetails);
+    table.add(QStringLiteral("api/p/user/work/details"), userWorkDetails);
+    table.add(QStringLiteral("api/p/user/work/modify"), modifyOwnWork);
+    table.add(QStringLiteral("api/p/user/order/work/recreate/v2"), modifyOrderWork);
+    table.add(QStringLiteral("api/p/user/work/remove"), removeWork);
+    table.add(QStringLiteral("api/p/work/p/report"), reportWork);
+    table.add(QStringLiteral("api/p/user/plaza/favor"), favourOn);
+    table.add(QStringLiteral("api/p/user/plaza/cancel/favor"), favourOff);
+    table.add(QStringLiteral("api/p/work/p/favor/list"), favourList);
+    table.add(QStringLiteral("api/p/work/all/count"), allWorkCount);
+    table.add(QStringLiteral("api/p/plaza/photographer/work/top3"), topThree);
+    table.add(QStringLiteral("api/p/work/p/modify/top"), setTop);
+    table.add(QStringLiteral("api/p/work/unread/statistics/count"), unreadStatisticsCount);
+    table.add(QStringLiteral("api/p/work/read/statistics"), workRead);
+    table.add(QStringLiteral("api/p/work/open/statistics"), workOpen);
+    table.add(QStringLiteral("api/p/h5/template/list"), templates);
+    table.add(QStringLiteral("api/p/user/h5/bgmusic/list"), libraryMusic);
+    table.add(QStringLiteral("api/p/user/music/list"), ownMusic);
+    table.add(QStringLiteral("api/c/albums/list"), albumList);
+    table.add(QStringLiteral("api/c/albums/details"), albumDetails);
+    table.add(QStringLiteral("lumvane/dic/getCategories"), categories);
+    table.add(QStringLiteral("api/p/user/scan/createWork"), scanCreateWork);
+    table.add(QStringLiteral("api/p/user/scan/uploadOrderImg"), scanUploadOrderImages);
+}
