@@ -156,6 +156,7 @@ private slots:
     void userDetailsReturnsTheAskedFields_data();
     void userDetailsReturnsTheAskedFields();
     void userDetailsWithoutFieldListReturnsWholeRecord();
+    void photographerRecordShowsTheTokenOnlyToItsOwner();
     void registrationAcceptsOnlyTheDemoSmsCodes_data();
     void registrationAcceptsOnlyTheDemoSmsCodes();
     void registeredAccountCanSignIn();
@@ -711,6 +712,21 @@ void TestStandinServer::userDetailsWithoutFieldListReturnsWholeRecord()
     QCOMPARE(result.envelopeStatus(), QStringLiteral("success"));
     QCOMPARE(result.datas().toObject(), DemoStore::publicRecord(m_server->store().accountById(DemoId)));
     QVERIFY(!result.datas().toObject().contains(QStringLiteral("pwd")));
+}
+
+void TestStandinServer::photographerRecordShowsTheTokenOnlyToItsOwner()
+{
+    const Result own = postSignedIn(QStringLiteral("api/p/user/plaza/photographer"), {{QStringLiteral("id"), DemoId}});
+    QCOMPARE(own.envelopeStatus(), QStringLiteral("success"));
+    QCOMPARE(own.datas().toObject().value(QStringLiteral("token")).toString(), DemoToken);
+
+    const qint64 otherId = 10002;
+    const Result other =
+        postSignedIn(QStringLiteral("api/p/user/plaza/photographer"), {{QStringLiteral("id"), otherId}});
+    QCOMPARE(other.envelopeStatus(), QStringLiteral("success"));
+    QCOMPARE(other.datas().toObject().value(QStringLiteral("id")).toInteger(), otherId);
+    QVERIFY(!other.datas().toObject().contains(QStringLiteral("token")));
+    QVERIFY(!other.datas().toObject().contains(QStringLiteral("pwd")));
 }
 
 void TestStandinServer::registrationAcceptsOnlyTheDemoSmsCodes_data()

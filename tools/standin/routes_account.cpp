@@ -187,7 +187,11 @@ StandinReply photographer(const StandinRequest &request, DemoStore &store)
     const QJsonObject account = store.accountById(id);
     if (account.isEmpty())
         return StandinReply::failure(QStringLiteral("用户不存在"));
-    return StandinReply::success(DemoStore::publicRecord(account));
+    QJsonObject record = DemoStore::publicRecord(account);
+    // Only the account itself sees its session token.
+    if (standin::signedInAccount(request, store).value(QStringLiteral("id")).toInteger() != id)
+        record.remove(QStringLiteral("token"));
+    return StandinReply::success(record);
 }
 
 // The cloud storage's upload token, issued by the server for the signed-in photographer.
