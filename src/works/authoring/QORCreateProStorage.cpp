@@ -174,6 +174,7 @@ QORCreateProStorage::uploadedPhoto(const QORCloudPhotoCellModelPtr &photo) const
 
 void QORCreateProStorage::_failed()
 {
+    m_publishing = false;
     if (uploadFailed)
         uploadFailed();
 }
@@ -181,6 +182,11 @@ void QORCreateProStorage::_failed()
 void QORCreateProStorage::createNewProduct()
 {
     Ptr self = shared_from_this();
+    if (m_publishing) {
+        // A second tap while the work is on its way would publish it twice.
+        qCWarning(lcPublish) << "already publishing; the second start is ignored";
+        return;
+    }
 
     // What a publishable work needs; the screens check title and music before they get here.
     QString problem = dataIntegralityCheck();
@@ -219,6 +225,7 @@ void QORCreateProStorage::createNewProduct()
     }
     param = next;
     cancelCreate = false;
+    m_publishing = true;
     _coverStep();
 }
 
@@ -240,6 +247,7 @@ void QORCreateProStorage::_coverStep()
             self->param = next;
             if (self->cancelCreate) {
                 qCInfo(lcPublish) << "publishing cancelled after the cover upload";
+                self->m_publishing = false;
                 return;
             }
             self->_photoStep();
@@ -348,6 +356,7 @@ void QORCreateProStorage::_sendStep()
         const QJsonObject object = reply.toObject();
         if (object.value(QStringLiteral("status")).toString() == QLatin1String("success")) {
             HUD::showInfo(successText);
+            self->m_publishing = false;
             // Only a work the server has taken is cleared; a refused one stays ready for another attempt.
             self->removeAllData();
             if (self->uploadSuccess)

@@ -89,6 +89,9 @@ public:
     // Posts "CancelCreateNewProduct" (every upload helper stops before its next image) and marks the model.
     void cancelCreateProduct();
     bool isCancelled() const { return cancelCreate; }
+    // True from createNewProduct until the run ends (success, failure, or the end after a cancelled cover upload);
+    // a start while it runs is ignored.
+    bool isPublishing() const { return m_publishing; }
 
     // The pixel size of every photo on the server ("<url>?imageInfo"), handed to handle once, on the main thread, in
     // the order of the list (0 x 0 where a lookup failed or an element is neither a dictionary with "url" nor a photo
@@ -104,6 +107,7 @@ private:
     void _failed();
 
     bool cancelCreate = false;
+    bool m_publishing = false;
 
     // Photos this model has uploaded, with the URL and pixel size they got: a publishing run that failed after its
     // uploads is started again without uploading them again.

@@ -111,9 +111,12 @@ private slots:
         Events events;
         model->createNewProduct();
         watch(model, events);   // the callbacks may be set just after the call
+        QVERIFY(model->isPublishing());
+        model->createNewProduct();   // a second tap on the way publishes nothing twice
         QVERIFY(app.waitFor([&] { return events.success || events.failed; }, 15000));
         QCOMPARE(events.failed, 0);
         QCOMPARE(app.toast(), QStringLiteral("新建作品成功"));
+        QVERIFY(!model->isPublishing());
 
         // Cover, then the three photos, one after another.
         QCOMPARE(app.requestsTo(QString()).size(), 4);
@@ -221,6 +224,7 @@ private slots:
         app.advance(0);
         QCOMPARE(events.failed, 1);
         QVERIFY(!events.success);
+        QVERIFY(!model->isPublishing());
         QCOMPARE(app.requestsTo(QString()).size(), 2);
         QVERIFY(app.requestsTo(QStringLiteral("api/p/user/work/add")).isEmpty());
         const QString cover = model->param->value(QStringLiteral("cover_url")).toString();
@@ -307,6 +311,7 @@ private slots:
         QCOMPARE(events.failed, 0);
         QVERIFY(!events.success);
         QVERIFY(model->param->contains(QStringLiteral("cover_url")));
+        QVERIFY(!model->isPublishing());   // the run has ended: it can be started again
     }
 
     void cancelWhileThePhotosUpload_data()
