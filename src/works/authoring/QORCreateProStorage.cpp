@@ -161,6 +161,22 @@ QJsonArray QORCreateProStorage::generatContentDataWithDataArrays(const QList<QOR
     return generatContentDataWithDataArrays(list, sizeList);
 }
 
+QJsonObject QORCreateProStorage::workModifyRequest(const QString &coverUrl) const
+{
+    return QJsonObject{
+        {QStringLiteral("id"), QJsonValue::fromVariant(pid)},
+        {QStringLiteral("title"), productionTitle},
+        {QStringLiteral("bg_music_id"), backgroundMusicId},
+        {QStringLiteral("bg_music_url"), backgroundMusicUrl},
+        {QStringLiteral("cover_url"), coverUrl},
+        {QStringLiteral("content"), generatContentDataWithDataArrays(contentImages, imageCellHeight)},
+        {QStringLiteral("user_set_category"), userSetCategory},
+        {QStringLiteral("cid"), cid},
+        {QStringLiteral("play_mode"), play_mode},
+        {QStringLiteral("play_adaptive_screen"), play_adaptive_screen},
+    };
+}
+
 // --- Publishing ------------------------------------------------------------------------------------------------------
 
 const QORCreateProStorage::UploadedPhoto *

@@ -84,6 +84,11 @@ public:
     QJsonArray generatContentDataWithDataArrays(const QList<QORCloudPhotoCellModelPtr> &photos,
                                                 const QList<QSizeF> &sizes) const;
 
+    // The body with which an edited work is saved: "id", "title", "bg_music_id", "bg_music_url", "cover_url" (the
+    // cover found or uploaded when saving), "content" (the photos with imageCellHeight), "user_set_category", "cid",
+    // "play_mode", "play_adaptive_screen".
+    QJsonObject workModifyRequest(const QString &coverUrl) const;
+
     // Publishing a new work (types 1 and 2). Every callback comes after this call has returned.
     void createNewProduct();
     // Posts "CancelCreateNewProduct" (every upload helper stops before its next image) and marks the model.

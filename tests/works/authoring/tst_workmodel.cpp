@@ -213,6 +213,34 @@ private slots:
         QVERIFY(content.at(1).toObject().value(QStringLiteral("width")).isDouble());
     }
 
+    void modifyRequestOfAnEditedWork()
+    {
+        auto model = QORCreateProStorage::create();
+        model->productionType = 3;
+        model->pid = QStringLiteral("501");
+        model->productionTitle = QStringLiteral("秋");
+        model->descriptionText = QStringLiteral("落叶");
+        model->backgroundMusicId = 9;
+        model->backgroundMusicUrl = QStringLiteral("http://m/9.mp3");
+        model->cid = 4;
+        model->userSetCategory = QStringLiteral("0");
+        model->play_mode = 0;
+        model->play_adaptive_screen = 1;
+        model->text_temp_id = 2;
+        model->contentImages = {QORCloudPhotoCellModel::initWithImageURLString(QStringLiteral("http://i/1"), false),
+                                QORCloudPhotoCellModel::initWithImageURLString(QStringLiteral("http://i/2"), false)};
+        model->imageCellHeight = {QSizeF(1080, 1920), QSizeF(800, 600)};
+        const QJsonObject body = model->workModifyRequest(QStringLiteral("http://i/cover"));
+        QCOMPARE(body, (QJsonObject{
+                           {"id", "501"}, {"title", "秋"}, {"bg_music_id", 9}, {"bg_music_url", "http://m/9.mp3"},
+                           {"cover_url", "http://i/cover"},
+                           {"content", QJsonArray{WorkContentItem::text(QStringLiteral("落叶")), img("http://i/1", 1080, 1920),
+                                                  img("http://i/2", 800, 600)}},
+                           {"user_set_category", "0"}, {"cid", 4}, {"play_mode", 0}, {"play_adaptive_screen", 1}}));
+        QVERIFY(!body.contains(QStringLiteral("view_auth")) && !body.contains(QStringLiteral("text_temp_id"))
+                && !body.contains(QStringLiteral("cover_url_src")));
+    }
+
     void photoModels()
     {
         const auto models = QORCloudPhotoCellModel::modelWithDataArrays(
