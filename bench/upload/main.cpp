@@ -185,10 +185,14 @@ int main(int argc, char **argv)
             sent = LVImageCompress::JPEGRepresentation(LVImageCompress::compressImage(QImage(file), targetWidth), 1.0);
         });
         const double fromMemory = timeMs(runs, [&] { sent = QiniuUploadTool::uploadData(inMemory); });
+        QImage decoded;
+        const double decodeOnly = timeMs(runs, [&] { decoded = LVImageCompress::imageForUpload(asset, targetWidth); });
+        const double encodeOnly = timeMs(runs, [&] { sent = LVImageCompress::JPEGRepresentation(decoded, 1.0); });
 
         std::printf("\n%s (%dx%d, %.1f MB file) -> %dx%d\n", c.name, c.size.width(), c.size.height(),
                     QFileInfo(file).size() / 1e6, sentSize.width(), sentSize.height());
-        std::printf("  library asset, decoded at size      %8.1f ms\n", fromFile);
+        std::printf("  library asset, decoded at size      %8.1f ms  (decode %.1f ms, JPEG encode %.1f ms)\n", fromFile,
+                    decodeOnly, encodeOnly);
         std::printf("  library asset, whole decode + scale %8.1f ms  (%.2fx slower than decoding at size)\n",
                     wholeThenScale, wholeThenScale / fromFile);
         std::printf("  image in memory, scale + encode     %8.1f ms\n", fromMemory);
