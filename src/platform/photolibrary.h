@@ -49,7 +49,7 @@ public:
     // A thumbnail whose longer side is at most maxPixelSize, decoded straight at that size from the file (never a
     // full decode and then a scale), oriented as shown. Null when the file cannot be read.
     QImage thumbnail(int maxPixelSize) const;
-    // The square-free thumbnail of the grids: the photo's aspect ratio, longer side at most 256 pixels.
+    // The thumbnail of the photo grids: the photo's own aspect ratio, longer side at most 256 pixels.
     QImage aspectRatioThumbnail() const { return thumbnail(256); }
     // The photo fitted into the screen's pixels (longer side to the screen's longer side), as the viewers show it.
     QImage fullScreenImage() const;
