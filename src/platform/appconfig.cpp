@@ -30,6 +30,7 @@ AppConfig AppConfig::defaults()
     const QUrl local(QStringLiteral("http://127.0.0.1:8640/"));
     c.apiBaseUrl = local;
     c.imageHost = local;
+    c.uploadHost = local;
     c.webHost = local;
     c.customerHost = local;
     c.photographerHost = local;
@@ -80,6 +81,8 @@ AppConfig AppConfig::load()
     };
     url("LUMVANE_API_BASE_URL", "api_base_url", c.apiBaseUrl);
     url("LUMVANE_IMAGE_HOST", "image_host", c.imageHost);
+    url("LUMVANE_UPLOAD_HOST", "upload_host", c.uploadHost);
+    text("LUMVANE_PHOTO_LIBRARY", "photo_library", c.photoLibraryPath);
     url("LUMVANE_WEB_HOST", "web_host", c.webHost);
     url("LUMVANE_CUSTOMER_HOST", "customer_host", c.customerHost);
     url("LUMVANE_PHOTOGRAPHER_HOST", "photographer_host", c.photographerHost);

@@ -10,6 +10,9 @@ struct AppConfig
 {
     QUrl apiBaseUrl;          // LUMVANE_API_BASE_URL   api_base_url
     QUrl imageHost;           // LUMVANE_IMAGE_HOST     image_host
+    QUrl uploadHost;          // LUMVANE_UPLOAD_HOST    upload_host (the cloud storage's upload endpoint)
+    QString photoLibraryPath; // LUMVANE_PHOTO_LIBRARY  photo_library (folder of the phone's photo library;
+                              //                        empty = the built-in sample library)
     QUrl webHost;             // LUMVANE_WEB_HOST       web_host (help, rules, task and scan pages)
     QUrl customerHost;        // LUMVANE_CUSTOMER_HOST  customer_host (customer pages of works and sets)
     QUrl photographerHost;    // LUMVANE_PHOTOGRAPHER_HOST photographer_host

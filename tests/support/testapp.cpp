@@ -38,7 +38,7 @@ TestApp::TestApp(const QSize &screen)
     AppConfig config = AppConfig::defaults();
     const QUrl base = m_server->baseUrl();
     config.apiBaseUrl = config.imageHost = config.webHost = config.customerHost = config.photographerHost =
-        config.wechatOAuthHost = base;
+        config.wechatOAuthHost = config.uploadHost = base;
     AppConfig::override(config);
     QORHTTPSessionManager::_resetDefaultManager();
 

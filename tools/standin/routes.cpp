@@ -15,6 +15,21 @@ const RouteTable::Route *RouteTable::find(const QString &normalisedPath) const
     return it == m_routes.constEnd() ? nullptr : &it.value();
 }
 
+void RouteTable::addMatching(RouteMatcher matches, RouteHandler handler)
+{
+    Route route;
+    route.handler = std::move(handler);
+    m_matchers.append({std::move(matches), std::move(route)});
+}
+
+const RouteTable::Route *RouteTable::match(const StandinRequest &request, const DemoStore &store) const
+{
+    for (const auto &[matches, route] : m_matchers)
+        if (matches(request, store))
+            return &route;
+    return nullptr;
+}
+
 void registerAllRoutes(RouteTable &table)
 {
     registerAccountRoutes(table);
@@ -27,6 +42,7 @@ void registerAllRoutes(RouteTable &table)
     registerStatisticsRoutes(table);
     registerWalletRoutes(table);
     registerDiscoveryRoutes(table);
+    registerStorageRoutes(table);
 }
 
 namespace standin {

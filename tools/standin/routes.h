@@ -14,6 +14,8 @@
 #include "standinserver.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QJsonObject>
 #include <QString>
 
@@ -38,10 +40,17 @@ public:
     // path with or without leading "/"
     void add(const QString &path, RouteHandler handler, Access access = Access::Default);
     const Route *find(const QString &normalisedPath) const;
+
+    // Requests that no fixed path takes (the storage's objects under their keys): the first matcher that accepts the
+    // request answers it. Matchers are asked after the fixed paths, before the web pages; they need no session.
+    using RouteMatcher = std::function<bool(const StandinRequest &request, const DemoStore &store)>;
+    void addMatching(RouteMatcher matches, RouteHandler handler);
+    const Route *match(const StandinRequest &request, const DemoStore &store) const;
     QStringList paths() const { return m_routes.keys(); }
 
 private:
     QHash<QString, Route> m_routes;
+    QList<QPair<RouteMatcher, Route>> m_matchers;
 };
 
 void registerAllRoutes(RouteTable &table);
@@ -56,6 +65,7 @@ void registerMessageRoutes(RouteTable &table);
 void registerStatisticsRoutes(RouteTable &table);
 void registerWalletRoutes(RouteTable &table);
 void registerDiscoveryRoutes(RouteTable &table);
+void registerStorageRoutes(RouteTable &table);
 
 // Helpers for handlers.
 namespace standin {
@@ -68,6 +78,11 @@ bool hasUnreadableBody(const StandinRequest &request);
 QString text(const QJsonObject &object, const QString &key);
 // The stored record of the account whose token the request carries; empty when none.
 QJsonObject signedInAccount(const StandinRequest &request, const DemoStore &store);
+
+// Cloud storage upload tokens (routes_storage.cpp): a new token accepted by the upload endpoint for an hour, and, for
+// tests, making every token issued so far expire.
+QString issueUploadToken(DemoStore &store);
+void expireUploadTokens(DemoStore &store);
 
 // Failure texts shared by several routes.
 QString badRequestMessage(); // a body without the keys the route needs

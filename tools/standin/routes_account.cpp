@@ -195,11 +195,9 @@ StandinReply photographer(const StandinRequest &request, DemoStore &store)
 }
 
 // The cloud storage's upload token, issued by the server for the signed-in photographer.
-StandinReply uploadToken(const StandinRequest &, DemoStore &)
+StandinReply uploadToken(const StandinRequest &, DemoStore &store)
 {
-    const QString token = QStringLiteral("standin-upload:")
-                          + QString::number(QRandomGenerator::global()->generate64(), 16);
-    return StandinReply::success(QJsonObject{{QStringLiteral("token"), token}});
+    return StandinReply::success(QJsonObject{{QStringLiteral("token"), standin::issueUploadToken(store)}});
 }
 
 } // namespace

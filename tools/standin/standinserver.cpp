@@ -557,7 +557,10 @@ StandinReply StandinServer::replyFor(const StandinRequest &request)
         return reply;
     }
 
-    if (const RouteTable::Route *route = m_routes->find(request.path)) {
+    const RouteTable::Route *route = m_routes->find(request.path);
+    if (!route)
+        route = m_routes->match(request, m_store);
+    if (route) {
         if (route->needsSession && standin::signedInAccount(request, m_store).isEmpty())
             return envelopeReply(401, QStringLiteral("身份认证已失效，请重新登陆"));
         try {
