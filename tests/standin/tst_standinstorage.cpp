@@ -256,18 +256,19 @@ private slots:
             else
                 body.insert(it.key(), it.value());
         }
+        const qsizetype demoWorks = m_server->store().list(QStringLiteral("works"), QStringLiteral("works")).size();
         QCOMPARE(post(path, body, false).status, 401);   // a session is needed
 
         const Result result = post(path, body);
         const QJsonArray works = m_server->store().list(QStringLiteral("works"), QStringLiteral("works"));
         if (!failure.isEmpty()) {
             QCOMPARE(result.json().value(QStringLiteral("datas")).toString(), failure);
-            QVERIFY(works.isEmpty());
+            QCOMPARE(works.size(), demoWorks);
             return;
         }
         QCOMPARE(result.json().value(QStringLiteral("status")).toString(), QStringLiteral("success"));
-        QCOMPARE(works.size(), 1);
-        const QJsonObject work = works.first().toObject();
+        QCOMPARE(works.size(), demoWorks + 1);   // appended after the demo works
+        const QJsonObject work = works.last().toObject();
         QCOMPARE(result.json().value(QStringLiteral("datas")).toObject(), work);
         QVERIFY(work.value(QStringLiteral("id")).toInteger() > 0);
         QCOMPARE(work.value(QStringLiteral("user_id")).toInteger(), 10001);
@@ -289,7 +290,7 @@ private slots:
         // Ids go on from the last work.
         post(path, body);
         const QJsonArray after = m_server->store().list(QStringLiteral("works"), QStringLiteral("works"));
-        QCOMPARE(after.at(1).toObject().value(QStringLiteral("id")).toInteger(),
+        QCOMPARE(after.last().toObject().value(QStringLiteral("id")).toInteger(),
                  work.value(QStringLiteral("id")).toInteger() + 1);
     }
 };
