@@ -5,6 +5,7 @@
 #include "standinserver.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QDir>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -465,6 +466,56 @@ private slots:
         const Answer answer = post(server, path, body);
         QCOMPARE(answer.status, 200);
         QCOMPARE(answer.envelope(), QStringLiteral("failure"));
+    }
+
+    // Every picture, tune and page the demo data links to under "/demo/" is served; the same name gives the same
+    // bytes; the phone rendition and the size query answer like the image host; nothing outside "/demo/" is reached.
+    void demoMediaLinkedFromTheDataIsServed()
+    {
+        StandinServer server;
+        QVERIFY(server.start());
+        QSet<QString> kinds;
+        QStringList samples;
+        const QRegularExpression link(QStringLiteral("\\{host\\}/(demo/[^\"]+)"));
+        for (const QString &name : server.store().documentNames()) {
+            const QByteArray text = QJsonDocument(server.store().document(name).toObject()).toJson();
+            for (const QRegularExpressionMatch &m : link.globalMatch(QString::fromUtf8(text))) {
+                const QString path = m.captured(1);
+                const QString kind = path.section(QLatin1Char('.'), -1) + QLatin1Char(':') + path.section(QLatin1Char('/'), 1, 1);
+                if (!kinds.contains(kind)) {
+                    kinds.insert(kind);
+                    samples.append(path);
+                }
+            }
+        }
+        QVERIFY(samples.size() >= 6);
+        QNetworkAccessManager network;
+        network.setProxy(QNetworkProxy::NoProxy);
+        auto get = [&](const QString &path) {
+            QNetworkReply *reply = network.get(QNetworkRequest(server.baseUrl().resolved(QUrl(path))));
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            Answer answer;
+            answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            answer.body = reply->readAll();
+            reply->deleteLater();
+            return answer;
+        };
+        for (const QString &path : std::as_const(samples)) {
+            const Answer first = get(path);
+            QVERIFY2(first.status == 200 && !first.body.isEmpty(), qPrintable(path));
+            QCOMPARE(get(path).body, first.body);
+        }
+        const QString picture = *std::find_if(samples.cbegin(), samples.cend(),
+                                              [](const QString &p) { return p.endsWith(QLatin1String(".jpg")); });
+        const QJsonObject info = QJsonDocument::fromJson(get(picture + QStringLiteral("?imageInfo")).body).object();
+        QVERIFY(info.value(QStringLiteral("width")).toInt() > 0 && info.value(QStringLiteral("height")).toInt() > 0);
+        const QJsonObject styled =
+            QJsonDocument::fromJson(get(picture + QStringLiteral("-ios?imageInfo")).body).object();
+        QVERIFY(styled.value(QStringLiteral("width")).toInt() <= 1080);
+        QCOMPARE(get(QStringLiteral("demo/works/unknown.gif")).status, 404);
+        QCOMPARE(get(QStringLiteral("demo/%2E%2E/users.json")).status, 404);
     }
 
     void aLongRangeIsCapped()

@@ -43,6 +43,7 @@ void registerAllRoutes(RouteTable &table)
     registerWalletRoutes(table);
     registerDiscoveryRoutes(table);
     registerStorageRoutes(table);
+    registerDemoMediaRoutes(table);
 }
 
 namespace standin {

@@ -66,6 +66,7 @@ void registerStatisticsRoutes(RouteTable &table);
 void registerWalletRoutes(RouteTable &table);
 void registerDiscoveryRoutes(RouteTable &table);
 void registerStorageRoutes(RouteTable &table);
+void registerDemoMediaRoutes(RouteTable &table);
 
 // Helpers for handlers.
 namespace standin {
