@@ -35,15 +35,15 @@ struct Answer
     QJsonValue datas() const { return json().value(QStringLiteral("datas")); }
 };
 
-Answer post(StandinServer &server, const QString &path, const QByteArray &body = {},
-            const QByteArray &token = DemoToken)
+QNetworkAccessManager &network()
 {
-    static QNetworkAccessManager network;
-    network.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(server.baseUrl().resolved(QUrl(path)));
-    request.setRawHeader("X-auth-token", token);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply *reply = body.isNull() ? network.sendCustomRequest(request, "POST") : network.post(request, body);
+    static QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    return manager;
+}
+
+Answer wait(QNetworkReply *reply)
+{
     QEventLoop loop;
     QTimer guard;
     guard.setSingleShot(true);
@@ -56,6 +56,20 @@ Answer post(StandinServer &server, const QString &path, const QByteArray &body =
     answer.body = reply->readAll();
     reply->deleteLater();
     return answer;
+}
+
+Answer post(StandinServer &server, const QString &path, const QByteArray &body = {},
+            const QByteArray &token = DemoToken)
+{
+    QNetworkRequest request(server.baseUrl().resolved(QUrl(path)));
+    request.setRawHeader("X-auth-token", token);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return wait(body.isNull() ? network().sendCustomRequest(request, "POST") : network().post(request, body));
+}
+
+Answer get(StandinServer &server, const QString &path)
+{
+    return wait(network().get(QNetworkRequest(server.baseUrl().resolved(QUrl(path)))));
 }
 
 QByteArray json(const QJsonObject &object)
@@ -489,19 +503,7 @@ private slots:
             }
         }
         QVERIFY(samples.size() >= 6);
-        QNetworkAccessManager network;
-        network.setProxy(QNetworkProxy::NoProxy);
-        auto get = [&](const QString &path) {
-            QNetworkReply *reply = network.get(QNetworkRequest(server.baseUrl().resolved(QUrl(path))));
-            QEventLoop loop;
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-            Answer answer;
-            answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            answer.body = reply->readAll();
-            reply->deleteLater();
-            return answer;
-        };
+        auto get = [&server](const QString &path) { return ::get(server, path); };
         for (const QString &path : std::as_const(samples)) {
             const Answer first = get(path);
             QVERIFY2(first.status == 200 && !first.body.isEmpty(), qPrintable(path));
