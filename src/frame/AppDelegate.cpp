@@ -262,7 +262,7 @@ void AppDelegate::_requestBB()
             LVGlobalHelper::presentAlertControllerWithTitle(
                 datas.value(QStringLiteral("title")).toString(), datas.value(QStringLiteral("update_info")).toString(),
                 titles, [](const QString &title) {
-                    if (title == QLatin1String("立即更新"))
+                    if (title == QStringLiteral("立即更新"))
                         Application::shared()->openURL(storeURL());
                 });
         },
