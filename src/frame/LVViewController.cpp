@@ -38,7 +38,7 @@ QPushButton *LVViewController::makeBackButton(qreal glyphPoints, std::function<v
     button->setCursor(Qt::PointingHandCursor);
     // The glyph sits at the button's left edge.
     button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(246,98,72);"
-                                         "text-align:left;padding:0px;}"));
+                                         "text-align:left;padding:0px 0px 0px 12px;}"));
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
         if (action)
             action();

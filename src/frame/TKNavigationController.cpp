@@ -35,7 +35,7 @@ BarButtonItem *TKNavigationController::setLeftBarButtonItem()
             self->clickBackButton();
     });
     button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(246,98,72);"
-                                         "text-align:left;padding:0px;}"
+                                         "text-align:left;padding:0px 0px 0px 12px;}"
                                          "QPushButton:pressed{color:rgba(246,98,72,128);}"));
     return new BarButtonItem(button);
 }
