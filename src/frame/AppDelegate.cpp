@@ -147,7 +147,9 @@ void AppDelegate::loadGuidePage()
 
 void AppDelegate::didBecomeActive(Application *application)
 {
-    _requestBB();
+    // Sent from the next turn of the main loop, so that a launch paints its first screen before the network stack
+    // starts up.
+    Dispatch::main([this] { _requestBB(); }, this);
     application->setApplicationIconBadgeNumber(0);
     if (!m_isAPNs && !m_isBackgroundModel)
         return;

@@ -72,6 +72,15 @@ LVGuidePageViewController::LVGuidePageViewController(QObject *parent)
 {
 }
 
+LVGuidePageViewController::~LVGuidePageViewController()
+{
+    // Made with the controller; the view owns them once it has been built.
+    if (!m_scrollView->parent())
+        delete m_scrollView;
+    if (!m_pageControl->parent())
+        delete m_pageControl;
+}
+
 void LVGuidePageViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();

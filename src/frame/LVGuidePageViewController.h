@@ -41,6 +41,7 @@ class LVGuidePageViewController : public ViewController
     Q_OBJECT
 public:
     explicit LVGuidePageViewController(QObject *parent = nullptr);
+    ~LVGuidePageViewController() override;
 
     QScrollArea *scrollView() const { return m_scrollView; }
     LVPageControl *pageControl() const { return m_pageControl; }

@@ -85,8 +85,9 @@ void LVTabBarController::setCreateWorkHandler(CreateWorkHandler handler)
 
 void LVTabBarController::loadView()
 {
-    TabBarController::loadView();
+    // The bar is in place before the base class builds the view, so no platform bar is made only to be replaced.
     _customWidget();
+    TabBarController::loadView();
     if (LVUserSession::isSignIn()) {
         loadData();
         _requestMessageCountData();

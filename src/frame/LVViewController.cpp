@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,18 +28,41 @@ LVViewController::LVViewController(QObject *parent)
 {
 }
 
+namespace {
+
+// The glyph button of the navigation bars: the glyph at the left edge (after a small margin) in the title colour,
+// or in the highlighted colour while pressed when it has one.
+class BackGlyphButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QColor colour = property("titleColor").value<QColor>();
+        const QColor highlighted = property("highlightedTitleColor").value<QColor>();
+        if (isDown() && highlighted.isValid())
+            colour = highlighted;
+        p.setPen(colour);
+        p.setFont(font());
+        p.drawText(rect().adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+} // namespace
+
 QPushButton *LVViewController::makeBackButton(qreal glyphPoints, std::function<void()> action)
 {
-    auto *button = new QPushButton(Fonts::glyph(kBackGlyph));
+    auto *button = new BackGlyphButton(Fonts::glyph(kBackGlyph));
     button->setObjectName(QStringLiteral("backButton"));
     button->setAccessibleName(QStringLiteral("返回"));
     button->setFont(Fonts::icon(glyphPoints));
     button->setFixedSize(50, 44);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    // The glyph sits at the button's left edge.
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(246,98,72);"
-                                         "text-align:left;padding:0px 0px 0px 12px;}"));
+    button->setProperty("titleColor", LVColors::brand);
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
         if (action)
             action();

@@ -7,7 +7,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QPushButton>
 
 namespace {
 
@@ -29,6 +28,114 @@ const TabSpec kTabs[] = {
     {5, "我的", "tab_individual"},
 };
 
+const QColor kBrand(246, 98, 72);
+const QColor kNormalTitle(155, 155, 155);
+
+// A tab: its picture over its title, grey, or in the brand colour with the selected picture while selected.
+class TabButton : public QAbstractButton
+{
+public:
+    TabButton(const QString &title, const QString &image, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_image(image)
+        , m_normal(Image::named(image, QSize(25, 25)))
+    {
+        setText(title);
+        setAccessibleName(title);
+        setCheckable(true);
+        setFont(Fonts::system(10));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const bool on = isChecked();
+        // The selected picture is drawn the first time it is needed.
+        if (on && m_selected.isNull())
+            m_selected = Image::named(m_image + QStringLiteral("_selected"), QSize(25, 25));
+        const QPixmap &picture = on ? m_selected : m_normal;
+        const int top = 5;
+        p.drawPixmap(QRect((width() - 25) / 2, top, 25, 25), picture);
+        p.setPen(on ? kBrand : kNormalTitle);
+        p.setFont(font());
+        p.drawText(QRect(0, top + 27, width(), height() - top - 27), Qt::AlignHCenter | Qt::AlignTop, text());
+    }
+
+private:
+    QString m_image;
+    QPixmap m_normal;
+    QPixmap m_selected;
+};
+
+// The raised create button: a brand-coloured disc in a white ring with the create glyph.
+class CentreButton : public QAbstractButton
+{
+public:
+    explicit CentreButton(QWidget *parent = nullptr)
+        : QAbstractButton(parent)
+    {
+        setText(Fonts::glyph(kCreateGlyph));
+        setAccessibleName(QStringLiteral("创建作品"));
+        setFont(Fonts::icon(24));
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(58, 58);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(rect());
+        p.setBrush(isDown() ? QColor(222, 84, 60) : kBrand);
+        p.drawEllipse(rect().adjusted(4, 4, -4, -4));
+        p.setPen(Qt::white);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// A count badge: white digits on a brand-coloured pill.
+class BadgeLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBrand);
+        p.drawRoundedRect(QRectF(rect()), 8.5, 8.5);
+        p.setPen(Qt::white);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// The dot badge.
+class DotView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBrand);
+        p.drawEllipse(rect());
+    }
+};
+
 } // namespace
 
 QORTabBarView::QORTabBarView(QWidget *parent)
@@ -46,41 +153,15 @@ void QORTabBarView::_customWidget()
     for (int tag = 1; tag <= 5; ++tag) {
         QAbstractButton *button = nullptr;
         if (tag == 3) {
-            // The raised create button: a brand-coloured disc with the create glyph.
-            auto *centre = new QPushButton(Fonts::glyph(kCreateGlyph));
-            centre->setObjectName(QStringLiteral("tabCentreButton"));
-            centre->setAccessibleName(QStringLiteral("创建作品"));
-            centre->setFont(Fonts::icon(24));
-            centre->setCursor(Qt::PointingHandCursor);
-            centre->setStyleSheet(QStringLiteral("QPushButton{background:rgb(246,98,72);color:white;border:4px solid white;"
-                                                 "border-radius:29px;}"
-                                                 "QPushButton:pressed{background:rgb(222,84,60);}"));
-            centre->setFixedSize(58, 58);
-            button = centre;
+            button = new CentreButton;
+            button->setObjectName(QStringLiteral("tabCentreButton"));
         } else {
             const TabSpec *spec = nullptr;
             for (const auto &t : kTabs)
                 if (t.tag == tag)
                     spec = &t;
-            auto *tab = new QToolButton(this);
-            tab->setObjectName(QStringLiteral("tabButton%1").arg(tag));
-            tab->setText(QString::fromUtf8(spec->title));
-            tab->setAccessibleName(QString::fromUtf8(spec->title));
-            tab->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            tab->setAutoRaise(true);
-            tab->setCheckable(true);
-            tab->setFont(Fonts::system(10));
-            tab->setCursor(Qt::PointingHandCursor);
-            QIcon icon;
-            const QString image = QString::fromLatin1(spec->image);
-            icon.addPixmap(Image::named(image, QSize(25, 25)), QIcon::Normal, QIcon::Off);
-            icon.addPixmap(Image::named(image + QStringLiteral("_selected"), QSize(25, 25)), QIcon::Normal, QIcon::On);
-            tab->setIcon(icon);
-            tab->setIconSize(QSize(25, 25));
-            tab->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;color:rgb(155,155,155);"
-                                              "padding-top:3px;}"
-                                              "QToolButton:checked{color:rgb(246,98,72);}"));
-            button = tab;
+            button = new TabButton(QString::fromUtf8(spec->title), QString::fromLatin1(spec->image), this);
+            button->setObjectName(QStringLiteral("tabButton%1").arg(tag));
         }
         ViewTags::setTag(button, tag);
         connect(button, &QAbstractButton::clicked, this, [this, button] { itemClicked(button); });
@@ -88,22 +169,19 @@ void QORTabBarView::_customWidget()
     }
     // Until the bar sits in a screen, the centre button is its own child.
     m_buttons[2]->setParent(this);
-    m_selectedButton = qobject_cast<QToolButton *>(m_buttons[0]);
+    m_selectedButton = m_buttons[0];
     m_selectedButton->setChecked(true);
 
-    m_messageCountView = new QWidget(this);
+    m_messageCountView = new DotView(this);
     m_messageCountView->setObjectName(QStringLiteral("messageCountView"));
     m_messageCountView->setFixedSize(8, 8);
-    m_messageCountView->setAttribute(Qt::WA_StyledBackground, true);
-    m_messageCountView->setStyleSheet(QStringLiteral("background:rgb(246,98,72);border-radius:4px;"));
     m_messageCountView->hide();
 
     auto makeCountLabel = [this](const QString &name) {
-        auto *label = new QLabel(this);
+        auto *label = new BadgeLabel(this);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Fonts::system(10));
-        label->setStyleSheet(QStringLiteral("background:rgb(246,98,72);color:white;border-radius:8px;"));
         label->setFixedSize(17, kBadgeHeight);
         label->hide();
         return label;

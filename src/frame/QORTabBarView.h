@@ -2,7 +2,7 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QToolButton>
+#include <QAbstractButton>
 #include <QWidget>
 
 // What the bar tells its controller.
@@ -39,7 +39,7 @@ public:
     QLabel *individualMessageLabel() const { return m_individualMessageLabel; }
     int pendWidthConstraint() const { return m_pendWidth; }
     int widthConstraint() const { return m_individualWidth; }
-    QToolButton *selectedButton() const { return m_selectedButton; }
+    QAbstractButton *selectedButton() const { return m_selectedButton; }
     QAbstractButton *buttonWithTag(int tag) const;
 
     static constexpr int kCentreRaise = 14;   // how far the centre button stands above the bar
@@ -68,7 +68,7 @@ private:
     QLabel *m_individualMessageLabel = nullptr;
     int m_pendWidth = 17;
     int m_individualWidth = 17;
-    QToolButton *m_selectedButton = nullptr;
+    QAbstractButton *m_selectedButton = nullptr;
     QPointer<QWidget> m_centreHost;
     bool m_placing = false;
 };

@@ -34,9 +34,9 @@ BarButtonItem *TKNavigationController::setLeftBarButtonItem()
         if (self)
             self->clickBackButton();
     });
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(246,98,72);"
-                                         "text-align:left;padding:0px 0px 0px 12px;}"
-                                         "QPushButton:pressed{color:rgba(246,98,72,128);}"));
+    QColor highlighted = LVColors::brand;
+    highlighted.setAlphaF(0.5);
+    button->setProperty("highlightedTitleColor", highlighted);
     return new BarButtonItem(button);
 }
 

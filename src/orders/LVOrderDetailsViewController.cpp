@@ -24,7 +24,9 @@ void LVOrderDetailsViewController::viewDidLoad()
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(Fonts::system(15));
-    label->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(153, 153, 153));
+    label->setPalette(palette);
     label->setText(placeholderText());
     layout->addWidget(label);
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("modifyWorkSuccess"),

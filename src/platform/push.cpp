@@ -1,6 +1,7 @@
 #include "platform/push.h"
 
 #include "platform/application.h"
+#include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/notificationcenter.h"
 
@@ -76,8 +77,9 @@ void StandinPushClient::registerForRemoteNotificationTypes(int types, const QVar
     Q_UNUSED(categories);
     m_types = types;
     Application::shared()->registerForRemoteNotifications(types);
-    // The system answers a registration with the device token, a moment later.
-    Dispatch::main([] { Application::shared()->deliverDeviceToken(fakeDeviceToken()); }, m_context.get());
+    // The system answers a registration with the device token a moment later, as the phone does after asking the
+    // push service.
+    Clock::schedule(kTokenDelayMs, m_context.get(), [] { Application::shared()->deliverDeviceToken(fakeDeviceToken()); });
 }
 
 void StandinPushClient::setup(const QVariantMap &launchOptions, const QString &appKey, const QString &channel,
@@ -93,15 +95,15 @@ void StandinPushClient::setup(const QVariantMap &launchOptions, const QString &a
         if (!socket->listen())
             qWarning("push: could not listen on the local socket %s", qPrintable(PushSocket::defaultName()));
     }
-    // Logging in to the push service gives the device its registration id.
-    Dispatch::main(
+    // Logging in to the push service gives the device its registration id, after the token.
+    Clock::schedule(
+        kLoginDelayMs, m_context.get(),
         [this] {
             const QByteArray digest =
                 QCryptographicHash::hash(fakeDeviceToken() + m_appKey.toUtf8(), QCryptographicHash::Sha1);
             m_registrationID = QStringLiteral("lv") + QString::fromLatin1(digest.toHex().left(17));
             NotificationCenter::defaultCenter().post(QString::fromLatin1(kNetworkDidLoginNotification));
-        },
-        m_context.get());
+        });
 }
 
 void StandinPushClient::registerDeviceToken(const QByteArray &deviceToken)

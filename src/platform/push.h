@@ -65,6 +65,11 @@ public:
     // The token the stand-in "system" hands out: 32 bytes, the same on every run of this user on this machine.
     static QByteArray fakeDeviceToken();
 
+    // How long the stand-in "system" takes to hand out the token, and the push service to log in (application
+    // clock).
+    static constexpr int kTokenDelayMs = 300;
+    static constexpr int kLoginDelayMs = 500;
+
     // Whether setup() opens the local socket (the application does; tests mostly do not).
     static void setListensOnSocket(bool listens);
 

@@ -248,7 +248,9 @@ private slots:
         TestApp app;
         markGuideSeen();
         auto delegate = launch(app);
-        QVERIFY(app.waitFor([] { return !LVUserSession::pushRegisterID().isEmpty(); }));
+        QVERIFY(LVUserSession::APNSDeviceToken().isEmpty());
+        app.advance(StandinPushClient::kLoginDelayMs);
+        QVERIFY(!LVUserSession::pushRegisterID().isEmpty());
         const QString token = LVUserSession::APNSDeviceToken();
         QCOMPARE(token, QString::fromLatin1(StandinPushClient::fakeDeviceToken().toHex()));
         QVERIFY(!token.contains('<') && !token.contains(' ') && token == token.toLower());

@@ -152,8 +152,14 @@ private slots:
         BarButtonItem *item = nav->setLeftBarButtonItem();
         auto *button = qobject_cast<QPushButton *>(item->customView());
         QVERIFY(button);
-        QVERIFY(button->styleSheet().contains(QStringLiteral("color:rgb(246,98,72)")));
-        QVERIFY(button->styleSheet().contains(QStringLiteral(":pressed{color:rgba(246,98,72,128)")));
+        QCOMPARE(button->property("titleColor").value<QColor>(), QColor(246, 98, 72));
+        QColor half(246, 98, 72);
+        half.setAlphaF(0.5);
+        QCOMPARE(button->property("highlightedTitleColor").value<QColor>(), half);
+        // The base screens' glyph has no highlighted colour of its own.
+        QPushButton *base = LVViewController::makeBackButton(15, {});
+        QVERIFY(!base->property("highlightedTitleColor").isValid());
+        delete base;
         delete item;
         delete nav;
     }
