@@ -11,6 +11,8 @@
 #include "testapp.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 
 namespace {
@@ -81,6 +83,26 @@ private slots:
         app.swipeBackFromLeftEdge();
         app.advance(400);
         QCOMPARE(nav->viewControllers().size(), 1);
+    }
+
+    void tableAndCollectionScreens()
+    {
+        TestApp app;
+        auto *table = new LVTableViewController;
+        auto *nav = new TKNavigationController(table);
+        app.setRoot(nav);
+        QCOMPARE(table->view()->palette().color(QPalette::Window), QColor(239, 239, 244));
+        QVERIFY(table->tableView()->styleSheet().contains(QStringLiteral("rgb(220,220,220)")));
+        QVERIFY(backButtonOf(table));
+        auto *grid = new LVCollectionViewController;
+        nav->pushViewController(grid, false);
+        app.processEvents();
+        QVERIFY(grid->collectionView());
+        QVERIFY(nav->interactivePopGestureRecognizer()->isEnabled());
+        QCOMPARE(nav->interactivePopGestureRecognizer()->delegate(), grid);
+        QVERIFY(app.tap(backButtonOf(grid)));
+        app.advance(400);
+        QCOMPARE(nav->topViewController(), table);
     }
 
     void tkScreenBackGlyph()
