@@ -23,6 +23,7 @@
 #include <QUrlQuery>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <thread>
 #include <sys/wait.h>
@@ -547,6 +548,8 @@ private slots:
     // A child process throws an exception nobody catches: the log names it, shows the stack, and the process ends.
     void uncaughtExceptionIsLoggedWithBacktrace()
     {
+        // The unwinder and the symbol lookup are loaded before the fork, not inside the child.
+        QVERIFY(!CrashReporter::callStackSymbols().isEmpty());
         int fds[2];
         QCOMPARE(pipe(fds), 0);
         const pid_t child = fork();
@@ -562,6 +565,11 @@ private slots:
         QByteArray output;
         char buffer[4096];
         for (;;) {
+            pollfd pfd{fds[0], POLLIN, 0};
+            if (poll(&pfd, 1, 20000) <= 0) {
+                kill(child, SIGKILL);
+                break;
+            }
             const ssize_t n = read(fds[0], buffer, sizeof buffer);
             if (n <= 0)
                 break;
