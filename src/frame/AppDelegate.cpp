@@ -147,6 +147,12 @@ void AppDelegate::loadGuidePage()
 
 void AppDelegate::didBecomeActive(Application *application)
 {
+    // The first screen is painted before the work that the launch has queued (the version check, the landing), so
+    // the person sees the application at once.
+    if (!m_firstFramePainted && m_window && m_window->isVisible()) {
+        m_firstFramePainted = true;
+        m_window->repaint();
+    }
     // Sent from the next turn of the main loop, so that a launch paints its first screen before the network stack
     // starts up.
     Dispatch::main([this] { _requestBB(); }, this);

@@ -77,4 +77,5 @@ private:
     bool m_isBackgroundModel = false;
     QVariantMap m_remoteInfo;
     bool m_noLongerPopUpdateView = false;
+    bool m_firstFramePainted = false;
 };

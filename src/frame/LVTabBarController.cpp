@@ -6,6 +6,7 @@
 #include "frame/TKNavigationController.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
+#include "platform/dispatch.h"
 #include "platform/hud.h"
 #include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
@@ -118,8 +119,13 @@ void LVTabBarController::viewDidLoad()
 void LVTabBarController::viewDidAppear(bool animated)
 {
     TabBarController::viewDidAppear(animated);
+    // The landing slides in over the bar from the next turn of the main loop, so the bar's first frame is not held
+    // up by building it.
     if (!LVUserSession::isSignIn())
-        LVUserSession::signIn();
+        Dispatch::main([] {
+            if (!LVUserSession::isSignIn())
+                LVUserSession::signIn();
+        }, this);
 }
 
 void LVTabBarController::_idetity()
