@@ -1,5 +1,8 @@
 // Start-up benchmark: time from process start to the first painted frame.
 //
+// The application child runs the real launch (the application delegate's sequence up to the first painted root tab
+// bar): its settings say that this version's first-launch guide has been seen already.
+//
 // Spawns the Lumvane application (next to this executable, or --app PATH) with
 // LUMVANE_BENCH_FIRST_FRAME=1 on the offscreen platform and measures from
 // QProcess::start to the "first-frame" line it prints on its first paint. As a
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QProcess>
@@ -158,6 +162,12 @@ std::optional<double> measure(const Child &child, const Options &options)
     env.insert(QStringLiteral("LUMVANE_BENCH_FIRST_FRAME"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+    // The guide of this version has been seen: the launch goes to the tab bar.
+    QDir(configHome.path()).mkpath(QStringLiteral("Lumvane"));
+    QFile defaults(configHome.path() + QStringLiteral("/Lumvane/userdefaults.json"));
+    if (defaults.open(QIODevice::WriteOnly))
+        defaults.write(QByteArrayLiteral("{\"appVersion\": \"" LUMVANE_SHORT_VERSION "\"}"));
+    defaults.close();
     if (::geteuid() == 0 && !env.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")))
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
 

@@ -1,6 +1,10 @@
 #include "frame/LVGlobalHelper.h"
 
+#include "frame/LVTabBarController.h"
 #include "frame/LVUserSession.h"
+#include "platform/alert.h"
+#include "platform/application.h"
+#include "platform/storyboard.h"
 #include "platform/bundle.h"
 #include "platform/navigationcontroller.h"
 #include "platform/tabbarcontroller.h"
@@ -9,6 +13,8 @@
 #include "platform/userdefaults.h"
 
 #include <QCryptographicHash>
+#include <QPainter>
+#include <QUrl>
 #include <QJsonValue>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -400,4 +406,170 @@ ViewController *LVGlobalHelper::currentViewController()
 {
     AppWindow *window = AppWindow::keyWindow();
     return window ? findBestViewController(window->rootViewController()) : nullptr;
+}
+
+// --- Alerts --------------------------------------------------------------------------------------------------------
+
+void LVGlobalHelper::presentAlertControllerWithTitle(const QString &title, const QString &message,
+                                                     const QStringList &actionTitle,
+                                                     std::function<void(const QString &)> completion)
+{
+    ViewController *visible = currentViewController();
+    if (!visible)
+        return;
+    auto *alert = AlertController::alertController(title, message);
+    for (const QString &actionName : actionTitle) {
+        alert->addAction(actionName, AlertAction::Style::Default, [completion](const AlertAction &action) {
+            if (completion)
+                completion(action.title);
+        });
+    }
+    visible->presentViewController(alert, true);
+}
+
+void LVGlobalHelper::callPhoneAlert(const QString &title, const QString &message, qint64 phoneNumber,
+                                    ViewController *presentController)
+{
+    if (!presentController)
+        return;
+    auto *alert = AlertController::alertController(title, message);
+    alert->addAction(QStringLiteral("拨打"), AlertAction::Style::Default, [phoneNumber](const AlertAction &) {
+        const QUrl url(QStringLiteral("tel://%1").arg(phoneNumber));
+        if (url.isValid())
+            Application::shared()->openURL(url);
+    });
+    alert->addAction(QStringLiteral("取消"), AlertAction::Style::Default, {});
+    presentController->presentViewController(alert, true);
+}
+
+// --- The root tab bar ----------------------------------------------------------------------------------------------
+
+namespace {
+LVTabBarController *rootTabBarController()
+{
+    AppWindow *window = AppWindow::keyWindow();
+    return window ? qobject_cast<LVTabBarController *>(window->rootViewController()) : nullptr;
+}
+} // namespace
+
+bool LVGlobalHelper::isTabBarHidde()
+{
+    LVTabBarController *tabs = rootTabBarController();
+    return tabs && tabs->hidden();
+}
+
+void LVGlobalHelper::setTabbarMessageCount(qint64 count)
+{
+    if (LVTabBarController *tabs = rootTabBarController())
+        tabs->setMessageCount(count);
+}
+
+void LVGlobalHelper::setTabbarPendCount(qint64 count)
+{
+    if (LVTabBarController *tabs = rootTabBarController())
+        tabs->setPendCount(count);
+}
+
+void LVGlobalHelper::setTabbarIndividulCount(qint64 count)
+{
+    if (LVTabBarController *tabs = rootTabBarController())
+        tabs->setIndividulCount(count);
+}
+
+void LVGlobalHelper::showTabbar(bool animated)
+{
+    if (LVTabBarController *tabs = rootTabBarController())
+        tabs->showTabBarViewAnimated(animated);
+}
+
+void LVGlobalHelper::hideTabbar(bool animated)
+{
+    if (LVTabBarController *tabs = rootTabBarController())
+        tabs->hideTabBarViewAnimated(animated);
+}
+
+void LVGlobalHelper::pushToProductionManageController(bool animated)
+{
+    ViewController *visible = currentViewController();
+    NavigationController *navigation = visible ? visible->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    ViewController *works = Storyboard::instantiate(QStringLiteral("ProductionsManage"), QStringLiteral("productsManageVC"));
+    if (!works)
+        return;
+    works->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(works, animated);
+}
+
+// --- Images --------------------------------------------------------------------------------------------------------
+
+QImage LVGlobalHelper::getImageWithOriginalImage(const QImage &image, const QRect &rect)
+{
+    const QRect inside = rect.intersected(image.rect());
+    if (image.isNull() || inside.isEmpty())
+        return QImage();
+    QImage part = image.copy(inside);
+    part.setDevicePixelRatio(image.devicePixelRatio());
+    return part;
+}
+
+QImage LVGlobalHelper::getViewShot(QWidget *view)
+{
+    if (!view || view->size().isEmpty())
+        return QImage();
+    const qreal scale = Screen::scale();
+    QImage shot(view->size() * scale, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(scale);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    view->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    return shot;
+}
+
+QImage LVGlobalHelper::imageByScalingToMaxSize(const QImage &image)
+{
+    if (image.isNull())
+        return image;
+    const qreal screenWidth = Screen::width();
+    const QSizeF size = image.deviceIndependentSize();
+    if (size.width() < screenWidth)
+        return image;
+    QSizeF target;
+    if (size.width() > size.height())
+        target = QSizeF(size.width() * screenWidth / size.height(), screenWidth);
+    else
+        target = QSizeF(screenWidth, size.height() * screenWidth / size.width());
+    return imageByScalingAndCroppingForSourceImage(image, target.toSize());
+}
+
+QImage LVGlobalHelper::imageByScalingAndCroppingForSourceImage(const QImage &sourceImage, const QSize &targetSize)
+{
+    if (sourceImage.isNull() || targetSize.isEmpty()) {
+        qWarning("could not scale image");
+        return QImage();
+    }
+    const QSizeF imageSize = sourceImage.deviceIndependentSize();
+    QRectF drawn(QPointF(0, 0), imageSize);
+    if (imageSize != QSizeF(targetSize)) {
+        const qreal widthFactor = targetSize.width() / imageSize.width();
+        const qreal heightFactor = targetSize.height() / imageSize.height();
+        const qreal factor = qMax(widthFactor, heightFactor);
+        drawn.setSize(imageSize * factor);
+        if (widthFactor > heightFactor)
+            drawn.moveTop((targetSize.height() - drawn.height()) / 2);
+        else if (heightFactor > widthFactor)
+            drawn.moveLeft((targetSize.width() - drawn.width()) / 2);
+    }
+    QImage result(targetSize, QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull()) {
+        qWarning("could not scale image");
+        return QImage();
+    }
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(drawn, sourceImage);
+    painter.end();
+    return result;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <chrono>
+#include <functional>
 
 class ViewController;
+class QWidget;
 
 // User-defaults keys of the one-time tips. A tip has been shown once "YES" is stored under its key; a missing entry
 // or an empty text means it has not (see LVGlobalHelper::isShowTipView()).
@@ -94,5 +98,38 @@ public:
     // findBestViewController() of the key window's root controller; null when there is no window or root.
     static ViewController *currentViewController();
 
-    // Screen helpers (alerts, tab bar, snapshots, image scaling, works list, share) go here.
+    // --- Alerts -----------------------------------------------------------------------------------------------
+    // An alert with one default action per title, in order, presented on currentViewController(); the completion
+    // gets the tapped title.
+    static void presentAlertControllerWithTitle(const QString &title, const QString &message,
+                                                const QStringList &actionTitle,
+                                                std::function<void(const QString &)> completion = {});
+    // "拨打" (opens tel://<number>) and "取消", presented on the given controller; nothing without one.
+    static void callPhoneAlert(const QString &title, const QString &message, qint64 phoneNumber,
+                               ViewController *presentController);
+
+    // --- The root tab bar -------------------------------------------------------------------------------------
+    // These reach the key window's root when it is the tab bar; otherwise they do nothing (and the bar counts as
+    // shown).
+    static bool isTabBarHidde();
+    static void setTabbarMessageCount(qint64 count);
+    static void setTabbarPendCount(qint64 count);
+    static void setTabbarIndividulCount(qint64 count);
+    static void showTabbar(bool animated);
+    static void hideTabbar(bool animated);
+
+    // Pushes the works list on the navigation stack of the visible screen, hiding the tab bar.
+    static void pushToProductionManageController(bool animated);
+
+    // --- Images -----------------------------------------------------------------------------------------------
+    // The part of the bitmap inside the rectangle, in the bitmap's pixels (clipped to the bitmap).
+    static QImage getImageWithOriginalImage(const QImage &image, const QRect &rect);
+    // The view rendered into an opaque image of its size at the screen's scale.
+    static QImage getViewShot(QWidget *view);
+    // An image at least as wide as the screen is scaled so that its shorter side is the screen width; a narrower
+    // image comes back unchanged. Sizes in points (the image's device-independent size).
+    static QImage imageByScalingToMaxSize(const QImage &image);
+    // Fills the target size with the image, scaled to cover it and centred on the overflowing side; drawn at scale
+    // 1. A null image (and a log line) when nothing could be drawn.
+    static QImage imageByScalingAndCroppingForSourceImage(const QImage &sourceImage, const QSize &targetSize);
 };

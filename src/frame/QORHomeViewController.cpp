@@ -5,7 +5,7 @@
 #include "frame/QORSignInViewController.h"
 #include "frame/QORSignUpViewController.h"
 #include "platform/fonts.h"
-#include "platform/images.h"
+#include "platform/image.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +71,7 @@ void QORHomeViewController::viewDidLoad()
 {
     _customWidget();
     if (!m_imagesNameArray.isEmpty())
-        m_backImageView->setImage(Images::named(m_imagesNameArray.first()));
+        m_backImageView->setImage(Image::named(m_imagesNameArray.first()));
     connect(m_logInButton, &QPushButton::clicked, this, [this] { logIn(m_logInButton); });
     connect(m_regist, &QPushButton::clicked, this, [this] { regist(m_regist); });
     connect(m_experienceButton, &QPushButton::clicked, this, [this] { experience(m_experienceButton); });

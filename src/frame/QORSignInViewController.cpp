@@ -10,7 +10,7 @@
 #include "platform/crashreporter.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
-#include "platform/images.h"
+#include "platform/image.h"
 #include "platform/notificationcenter.h"
 #include "platform/reachability.h"
 
@@ -55,7 +55,7 @@ QWidget *QORSignInViewController::passwordBackView() const
 void QORSignInViewController::loadView()
 {
     m_backdrop = new Backdrop;
-    m_backdrop->setImage(Images::named(QStringLiteral("home01.jpg")));
+    m_backdrop->setImage(Image::named(QStringLiteral("home01.jpg")));
     m_backdrop->setDim(150);
     setView(m_backdrop);
     QWidget *root = m_backdrop;

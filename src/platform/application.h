@@ -55,6 +55,14 @@ public:
     bool launch(ApplicationDelegate *delegate, const QVariantMap &launchOptions = {});
 
     ApplicationDelegate *delegate() const { return m_delegate; }
+    // A delegate that goes away before the application (tests) lets go of it here.
+    void _detachDelegate(ApplicationDelegate *delegate)
+    {
+        if (m_delegate == delegate) {
+            m_delegate = nullptr;
+            m_launched = false;
+        }
+    }
     AppWindow *keyWindow() const;
 
     State applicationState() const { return m_state; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // The crash and bug reporting client. There is no reporting service on this machine: the client keeps its start
@@ -25,6 +26,16 @@ public:
     QString userData(const QString &key) const { return m_userData.value(key).toString(); }
     bool hasUserData(const QString &key) const { return m_userData.contains(key); }
     QVariantMap allUserData() const { return m_userData; }
+
+    // The uncaught-exception log: installs a terminate handler that hands the exception's description and the call
+    // stack's symbols to the handler, then ends the process as terminate does. A null handler removes it.
+    using UncaughtExceptionHandler = void (*)(const QString &exception, const QStringList &callStackSymbols);
+    static void setUncaughtExceptionHandler(UncaughtExceptionHandler handler);
+    static UncaughtExceptionHandler uncaughtExceptionHandler();
+    // The description of the exception in flight ("std::runtime_error: text"), or of none.
+    static QString describeCurrentException();
+    // The symbols of the current call stack, innermost first.
+    static QStringList callStackSymbols();
 
 private:
     bool m_started = false;

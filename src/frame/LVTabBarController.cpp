@@ -1,0 +1,284 @@
+#include "frame/LVTabBarController.h"
+
+#include "api/QORHTTPSessionManager.h"
+#include "frame/LVAnchorStatistics.h"
+#include "frame/LVUserSession.h"
+#include "frame/TKNavigationController.h"
+#include "platform/alert.h"
+#include "platform/clock.h"
+#include "platform/dispatch.h"
+#include "platform/hud.h"
+#include "platform/notificationcenter.h"
+#include "platform/storyboard.h"
+#include "platform/window.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+LVTabBarController::CreateWorkHandler &createWorkHandler()
+{
+    static LVTabBarController::CreateWorkHandler handler;
+    return handler;
+}
+
+// The text of a reply's "datas" for the toast.
+QString datasText(const QJsonValue &reply)
+{
+    const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
+    if (datas.isString())
+        return datas.toString();
+    if (datas.isDouble())
+        return QString::number(datas.toDouble());
+    return QStringLiteral("数据加载失败");
+}
+
+bool isSuccess(const QJsonValue &reply)
+{
+    return reply.isObject() && reply.toObject().value(QStringLiteral("status")).toString() == QLatin1String("success");
+}
+
+qint64 integerOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return qint64(value.toDouble());
+    if (value.isString())
+        return value.toString().toLongLong();
+    return 0;
+}
+
+// Registers the main storyboard: the tab bar is its initial controller.
+const bool g_registered = [] {
+    Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("LVTabBarController"),
+                              [] { return static_cast<ViewController *>(LVTabBarController::makeWithTabs()); });
+    Storyboard::setInitialScene(QStringLiteral("Main"), QStringLiteral("LVTabBarController"));
+    return true;
+}();
+
+} // namespace
+
+LVTabBarController::LVTabBarController(QObject *parent)
+    : TabBarController(parent)
+{
+}
+
+LVTabBarController *LVTabBarController::makeWithTabs()
+{
+    auto *tabs = new LVTabBarController;
+    auto stack = [](const char *scene) {
+        ViewController *root = Storyboard::instantiate(QStringLiteral("Main"), QString::fromLatin1(scene));
+        if (!root)
+            root = new ViewController;
+        return static_cast<ViewController *>(new TKNavigationController(root));
+    };
+    // Index 2 stands behind the centre button and is never selected.
+    tabs->setViewControllers({stack("LVDashBoardViewController"), stack("LVOrderManagementViewController"),
+                              new TKNavigationController(new ViewController), stack("QORHomePageController"),
+                              stack("QORIndividualCenterController")});
+    return tabs;
+}
+
+void LVTabBarController::setCreateWorkHandler(CreateWorkHandler handler)
+{
+    createWorkHandler() = std::move(handler);
+}
+
+void LVTabBarController::loadView()
+{
+    // The bar is in place before the base class builds the view, so no platform bar is made only to be replaced.
+    _customWidget();
+    TabBarController::loadView();
+    if (LVUserSession::isSignIn()) {
+        loadData();
+        _requestMessageCountData();
+    }
+}
+
+void LVTabBarController::_customWidget()
+{
+    m_barView = new QORTabBarView;
+    m_barView->setMy_delegate(this);
+    setTabBar(m_barView);
+    m_barView->setselectedIndex(selectedIndex());
+}
+
+void LVTabBarController::viewDidLoad()
+{
+    TabBarController::viewDidLoad();
+    m_hidden = false;
+    // The platform's own items stay invisible and inert.
+    for (ViewController *child : viewControllers())
+        child->tabBarItem()->setTitle(QString());
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("HTTP_401_ERROR"),
+                                                    [this](const Notification &) { _idetity(); });
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("signInSuccess"),
+                                                    [this](const Notification &) { _signInSuccess(); });
+}
+
+void LVTabBarController::viewDidAppear(bool animated)
+{
+    TabBarController::viewDidAppear(animated);
+    // The landing slides in over the bar from the next turn of the main loop, so the bar's first frame is not held
+    // up by building it.
+    if (!LVUserSession::isSignIn())
+        Dispatch::main([] {
+            if (!LVUserSession::isSignIn())
+                LVUserSession::signIn();
+        }, this);
+}
+
+void LVTabBarController::_idetity()
+{
+    LVUserSession::signIn();
+}
+
+void LVTabBarController::_signInSuccess()
+{
+    selectedBarButtonItemWithButtonTag(0);
+}
+
+void LVTabBarController::setSelectedIndex(int index)
+{
+    TabBarController::setSelectedIndex(index);
+    if (m_barView)
+        m_barView->setselectedIndex(index);
+}
+
+void LVTabBarController::loadData()
+{
+    QPointer<LVTabBarController> self(this);
+    QORHTTPSessionManager::defaultManager()->requestWorkUnreadStatisticsCountSuccessHandler(
+        [self](const QJsonValue &reply) {
+            if (!self || !self->m_barView)
+                return;
+            if (isSuccess(reply))
+                self->m_barView->setNewMessageCount(
+                    integerOf(reply.toObject().value(QStringLiteral("datas")).toObject().value(QStringLiteral("count"))));
+            else
+                HUD::showInfo(datasText(reply));
+        },
+        [](const HTTPError &) {});
+}
+
+void LVTabBarController::_requestMessageCountData()
+{
+    QPointer<LVTabBarController> self(this);
+    QORHTTPSessionManager::defaultManager()->requestUnreadNotificationCountSuccessHandler(
+        [self](const QJsonValue &reply) {
+            if (!self || !self->m_barView)
+                return;
+            if (isSuccess(reply)) {
+                const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
+                self->m_barView->setIndividualCount(integerOf(datas.value(QStringLiteral("favorCount")))
+                                                    + integerOf(datas.value(QStringLiteral("followMsgCount")))
+                                                    + integerOf(datas.value(QStringLiteral("sysMsgCount"))));
+            } else {
+                HUD::showInfo(datasText(reply));
+            }
+        },
+        [](const HTTPError &) {});
+}
+
+void LVTabBarController::setMessageCount(qint64 count)
+{
+    view();
+    m_barView->setNewMessageCount(qMax<qint64>(0, count));
+}
+
+void LVTabBarController::setPendCount(qint64 count)
+{
+    view();
+    m_barView->setNewPendCount(qMax<qint64>(0, count));
+}
+
+void LVTabBarController::setIndividulCount(qint64 count)
+{
+    view();
+    m_barView->setIndividualCount(qMax<qint64>(0, count));
+}
+
+void LVTabBarController::showTabBarViewAnimated(bool animated)
+{
+    if (!m_hidden || !m_barView)
+        return;
+    m_hidden = false;
+    setTabBarHidden(false);
+    const QRect target(0, Screen::height() - Screen::tabBarHeight, m_barView->width(), m_barView->height());
+    m_barView->setGeometry(target.translated(0, Screen::tabBarHeight));
+    Animations::animate(m_barView, "geometry", target, animated ? 300 : 0);
+}
+
+void LVTabBarController::hideTabBarViewAnimated(bool animated)
+{
+    if (m_hidden || !m_barView)
+        return;
+    m_hidden = true;
+    const QRect target(0, Screen::height(), m_barView->width(), m_barView->height());
+    QPointer<LVTabBarController> self(this);
+    Animations::animate(m_barView, "geometry", target, animated ? 300 : 0, [self] {
+        // Once below the screen the bar stays out of the way of the layout too.
+        if (self && self->m_hidden)
+            self->setTabBarHidden(true);
+    });
+}
+
+void LVTabBarController::selectedBarButtonItemWithButtonTag(qint64 index)
+{
+    _anchorStatisticsWithIndex(index);
+    if (index != 2) {
+        setSelectedIndex(int(index));
+        return;
+    }
+    if (LVUserSession::isSignIn())
+        _addNewProduction();
+    else
+        LVUserSession::signIn();
+}
+
+bool LVTabBarController::selectedHomePageItem()
+{
+    if (LVUserSession::isSignIn())
+        return true;
+    LVUserSession::signIn();
+    return false;
+}
+
+void LVTabBarController::_anchorStatisticsWithIndex(qint64 index)
+{
+    if (index < 0 || index > 4)
+        return;
+    LVAnchorStatistics::anchorStatistics(QStringLiteral("0000%1").arg(index + 1));
+}
+
+void LVTabBarController::_addNewProduction()
+{
+    if (!LVUserSession::isSignIn()) {
+        LVUserSession::signIn();
+        return;
+    }
+    // Where the new work starts: on the PC (tag 1) or from the phone's album (tag 2).
+    auto *popup = AlertController::alertController(QStringLiteral("创建作品"), QString(),
+                                                   AlertController::Style::ActionSheet);
+    QPointer<LVTabBarController> self(this);
+    popup->addAction(QStringLiteral("电脑创建"), AlertAction::Style::Default, [self](const AlertAction &) {
+        if (self)
+            self->_startCreateNewProductsWithSourceTag(1);
+    });
+    popup->addAction(QStringLiteral("手机相册创建"), AlertAction::Style::Default, [self](const AlertAction &) {
+        if (self)
+            self->_startCreateNewProductsWithSourceTag(2);
+    });
+    popup->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel, {});
+    presentViewController(popup, true);
+}
+
+void LVTabBarController::_startCreateNewProductsWithSourceTag(qint64 tag)
+{
+    if (tag != 1 && tag != 2)
+        return;
+    if (createWorkHandler())
+        createWorkHandler()(tag == 1 ? 0 : 1);
+    else
+        HUD::showInfo(QStringLiteral("作品创建即将开放"));
+}

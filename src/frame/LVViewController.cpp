@@ -1,0 +1,169 @@
+#include "frame/LVViewController.h"
+
+#include "platform/fonts.h"
+
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void setBackground(QWidget *view)
+{
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, LVColors::screenBackground);
+    view->setPalette(palette);
+}
+
+} // namespace
+
+// --- LVViewController ----------------------------------------------------------------------------------------------
+
+LVViewController::LVViewController(QObject *parent)
+    : ViewController(parent)
+{
+}
+
+namespace {
+
+// The glyph button of the navigation bars: the glyph at the left edge (after a small margin) in the title colour,
+// or in the highlighted colour while pressed when it has one.
+class BackGlyphButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QColor colour = property("titleColor").value<QColor>();
+        const QColor highlighted = property("highlightedTitleColor").value<QColor>();
+        if (isDown() && highlighted.isValid())
+            colour = highlighted;
+        p.setPen(colour);
+        p.setFont(font());
+        p.drawText(rect().adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+} // namespace
+
+QPushButton *LVViewController::makeBackButton(qreal glyphPoints, std::function<void()> action)
+{
+    auto *button = new BackGlyphButton(Fonts::glyph(kBackGlyph));
+    button->setObjectName(QStringLiteral("backButton"));
+    button->setAccessibleName(QStringLiteral("返回"));
+    button->setFont(Fonts::icon(glyphPoints));
+    button->setFixedSize(50, 44);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("titleColor", LVColors::brand);
+    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    return button;
+}
+
+void LVViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    setBackground(view());
+    _redefineNavigationBackItem();
+}
+
+void LVViewController::_redefineNavigationBackItem()
+{
+    QPointer<LVViewController> self(this);
+    QPushButton *button = makeBackButton(15, [self] {
+        if (self)
+            self->_pop();
+    });
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(button));
+    if (NavigationController *navigation = navigationController())
+        navigation->interactivePopGestureRecognizer()->setDelegate(this);
+}
+
+void LVViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (NavigationController *navigation = navigationController()) {
+        // The screen may have been loaded before it was pushed: take over the gesture now.
+        navigation->interactivePopGestureRecognizer()->setDelegate(this);
+        navigation->interactivePopGestureRecognizer()->setEnabled(navigation->viewControllers().size() >= 2);
+    }
+}
+
+void LVViewController::_pop()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+// --- LVTableViewController -----------------------------------------------------------------------------------------
+
+LVTableViewController::LVTableViewController(QObject *parent)
+    : LVViewController(parent)
+{
+}
+
+void LVTableViewController::loadView()
+{
+    auto *v = new QWidget;
+    m_table = new QTableWidget(v);
+    m_table->setObjectName(QStringLiteral("tableView"));
+    m_table->horizontalHeader()->hide();
+    m_table->verticalHeader()->hide();
+    m_table->setShowGrid(false);
+    m_table->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(v);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    setView(v);
+}
+
+void LVTableViewController::viewDidLoad()
+{
+    LVViewController::viewDidLoad();
+    m_table->setStyleSheet(QStringLiteral("QTableWidget{background:rgb(239,239,244);border:none;}"
+                                          "QTableWidget::item{background:white;border-bottom:1px solid rgb(220,220,220);}"));
+}
+
+QTableWidget *LVTableViewController::tableView()
+{
+    view();
+    return m_table;
+}
+
+// --- LVCollectionViewController ------------------------------------------------------------------------------------
+
+LVCollectionViewController::LVCollectionViewController(QObject *parent)
+    : LVViewController(parent)
+{
+}
+
+void LVCollectionViewController::loadView()
+{
+    auto *v = new QWidget;
+    m_collection = new QListWidget(v);
+    m_collection->setObjectName(QStringLiteral("collectionView"));
+    m_collection->setViewMode(QListView::IconMode);
+    m_collection->setResizeMode(QListView::Adjust);
+    m_collection->setFrameShape(QFrame::NoFrame);
+    m_collection->setStyleSheet(QStringLiteral("QListWidget{background:transparent;}"));
+    auto *layout = new QVBoxLayout(v);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_collection);
+    setView(v);
+}
+
+QListWidget *LVCollectionViewController::collectionView()
+{
+    view();
+    return m_collection;
+}

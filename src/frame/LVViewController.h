@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/navigationcontroller.h"
+#include "platform/viewcontroller.h"
+
+#include <QColor>
+
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+// Colours shared by the base screens.
+namespace LVColors {
+inline const QColor screenBackground{239, 239, 244};
+inline const QColor tableSeparator{220, 220, 220};
+inline const QColor brand{246, 98, 72};
+} // namespace LVColors
+
+// The back glyph of the icon font.
+inline constexpr char32_t kBackGlyph = 0xE90B;
+
+// Base of most screens: the grey background, the icon-font back button (also at a stack's root, where it does
+// nothing), and the back swipe only where there is something to go back to.
+class LVViewController : public ViewController, public GestureRecognizerDelegate
+{
+    Q_OBJECT
+public:
+    explicit LVViewController(QObject *parent = nullptr);
+
+    // Builds the back button of the base screens: the glyph at the given size in the brand colour, 50 x 44 pt,
+    // sitting at the left edge; the action runs on a tap.
+    static QPushButton *makeBackButton(qreal glyphPoints, std::function<void()> action);
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void _redefineNavigationBackItem();
+    void _pop();
+};
+
+// The table screen: the same, with a table whose separators are RGB(220, 220, 220).
+class LVTableViewController : public LVViewController
+{
+    Q_OBJECT
+public:
+    explicit LVTableViewController(QObject *parent = nullptr);
+    QTableWidget *tableView();
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    QTableWidget *m_table = nullptr;
+};
+
+// The collection screen: the same, with a grid of items.
+class LVCollectionViewController : public LVViewController
+{
+    Q_OBJECT
+public:
+    explicit LVCollectionViewController(QObject *parent = nullptr);
+    QListWidget *collectionView();
+
+protected:
+    void loadView() override;
+
+private:
+    QListWidget *m_collection = nullptr;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The device the application runs on, as the phone's device object describes it.
+class Device
+{
+public:
+    // The operating system version ("10.3"); tests pretend another one.
+    static QString systemVersion();
+    static void overrideSystemVersion(const QString &version);
+};

@@ -1,0 +1,158 @@
+#include "platform/share.h"
+
+#include "platform/fonts.h"
+#include "platform/viewcontroller.h"
+#include "platform/window.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The sheet that stands in for the platform's share screen.
+class ShareSheet : public QWidget
+{
+public:
+    ShareSheet(const ShareClient::Post &post, QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("shareSheet"));
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("shareSheetPanel"));
+        panel->setAttribute(Qt::WA_StyledBackground, true);
+        panel->setStyleSheet(QStringLiteral("#shareSheetPanel{background:white;border-radius:8px;}"));
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(20, 18, 20, 12);
+        layout->setSpacing(8);
+        auto *heading = new QLabel(QStringLiteral("分享到%1").arg(ShareClient::displayName(post.platform)), panel);
+        heading->setFont(Fonts::bold(16));
+        heading->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
+        layout->addWidget(heading);
+        auto *note = new QLabel(QStringLiteral("此设备没有安装该应用，未真正分享。"), panel);
+        note->setFont(Fonts::system(12));
+        note->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));
+        layout->addWidget(note);
+        const QString title = post.title.isEmpty() ? post.description : post.title;
+        if (!title.isEmpty()) {
+            auto *t = new QLabel(title, panel);
+            t->setWordWrap(true);
+            t->setFont(Fonts::system(14));
+            layout->addWidget(t);
+        }
+        if (!post.link.isEmpty()) {
+            auto *link = new QLabel(post.link, panel);
+            link->setWordWrap(true);
+            link->setFont(Fonts::system(12));
+            link->setStyleSheet(QStringLiteral("color:rgb(246,98,72);"));
+            layout->addWidget(link);
+        }
+        auto *ok = new QPushButton(QStringLiteral("知道了"), panel);
+        ok->setAccessibleName(QStringLiteral("知道了"));
+        ok->setFont(Fonts::system(15));
+        ok->setFlat(true);
+        ok->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;padding:8px;}"));
+        connect(ok, &QPushButton::clicked, this, &QObject::deleteLater);
+        layout->addWidget(ok);
+        m_panel = panel;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 102));
+    }
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int w = width() - 24;
+        const int h = m_panel->sizeHint().height();
+        m_panel->setGeometry(12, height() - h - 12, w, h);
+    }
+
+private:
+    QWidget *m_panel;
+};
+
+} // namespace
+
+ShareClient &ShareClient::shared()
+{
+    static ShareClient client;
+    return client;
+}
+
+void ShareClient::_reset()
+{
+    shared() = ShareClient();
+}
+
+void ShareClient::registerPlatform(const Registration &registration)
+{
+    for (auto &r : m_registrations) {
+        if (r.platform == registration.platform) {
+            r = registration;
+            return;
+        }
+    }
+    m_registrations.append(registration);
+}
+
+bool ShareClient::isRegistered(const QString &platform) const
+{
+    for (const auto &r : m_registrations)
+        if (r.platform == platform)
+            return true;
+    return false;
+}
+
+QString ShareClient::displayName(const QString &platform)
+{
+    if (platform == QLatin1String(WechatTimeline))
+        return QStringLiteral("微信朋友圈");
+    if (platform == QLatin1String(WechatSession))
+        return QStringLiteral("微信好友");
+    if (platform == QLatin1String(Qzone))
+        return QStringLiteral("QQ空间");
+    if (platform == QLatin1String(QQ))
+        return QStringLiteral("QQ");
+    if (platform == QLatin1String(Sina))
+        return QStringLiteral("新浪微博");
+    return platform;
+}
+
+void ShareClient::postSNS(const QString &platform, const QString &content, const QImage &image,
+                          ViewController *presentFrom)
+{
+    const Settings s = m_settings.value(platform);
+    Post post{platform, s.title, content, image, s.url};
+    m_posts.append(post);
+    if (!presentFrom || !presentFrom->isViewLoaded())
+        return;
+    auto *window = qobject_cast<AppWindow *>(presentFrom->view()->window());
+    if (!window)
+        return;
+    auto *sheet = new ShareSheet(post, window);
+    sheet->setGeometry(window->rect());
+    window->addOverlay(sheet);
+}
+
+bool ShareClient::handleOpenURL(const QUrl &url) const
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme.isEmpty())
+        return false;
+    for (const auto &r : m_registrations) {
+        if (r.appId.isEmpty())
+            continue;
+        const QString id = r.appId.toLower();
+        if (r.platform == QLatin1String("wechat") && scheme == id)
+            return true;
+        if (r.platform == QLatin1String("qq") && scheme == QStringLiteral("tencent") + id)
+            return true;
+        if (r.platform == QLatin1String("sina") && scheme == QStringLiteral("wb") + id)
+            return true;
+    }
+    return false;
+}

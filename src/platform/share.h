@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+class ViewController;
+
+// The social share and login client (WeChat, QQ, Qzone, Sina Weibo). None of those apps is on this machine: the
+// stand-in records the registered platforms, the per-platform settings and every post (tests read them), answers
+// the apps' open-URL callbacks, and in the running application shows a small sheet saying where it would have shared.
+class ShareClient
+{
+public:
+    // Platform names, as the share helper passes them.
+    static constexpr const char *WechatTimeline = "wxtimeline";
+    static constexpr const char *WechatSession = "wxsession";
+    static constexpr const char *QQ = "qq";
+    static constexpr const char *Qzone = "qzone";
+    static constexpr const char *Sina = "sina";
+
+    struct Registration
+    {
+        QString platform;      // "wechat", "qq" or "sina"
+        QString appId;         // WeChat and QQ app id; the Weibo app key
+        QString appKey;        // QQ app key
+        QString appSecret;     // WeChat and Weibo secret (from the environment only; never logged)
+        QString url;           // the web-site address shown with shares
+        QString redirectURL;   // Weibo's sign-on redirect
+    };
+
+    // What the share helper configures before a post, per platform.
+    struct Settings
+    {
+        int messageType = 0;
+        QString title;
+        QString url;
+        QImage image;
+        QString text;            // Weibo's text
+        int urlResourceType = -1;   // the kind of an attached URL resource, -1 for none
+    };
+
+    struct Post
+    {
+        QString platform;
+        QString title;
+        QString description;
+        QImage image;
+        QString link;
+    };
+
+    static ShareClient &shared();
+    static void _reset();
+
+    void setAppKey(const QString &appKey) { m_appKey = appKey; }
+    QString appKey() const { return m_appKey; }
+
+    void registerPlatform(const Registration &registration);
+    QList<Registration> registeredPlatforms() const { return m_registrations; }
+    bool isRegistered(const QString &platform) const;
+
+    Settings &settings(const QString &platform) { return m_settings[platform]; }
+    Settings settingsFor(const QString &platform) const { return m_settings.value(platform); }
+
+    // Posts to one platform: the content (description) and image, with the title and link of the platform's
+    // settings. Records the post and, when a controller is given, shows the sheet over its window.
+    void postSNS(const QString &platform, const QString &content, const QImage &image, ViewController *presentFrom);
+    QList<Post> posts() const { return m_posts; }
+
+    // The callbacks with which the platforms' apps come back after a share or a login: true for a URL of a
+    // registered platform's app scheme, false for any other URL.
+    bool handleOpenURL(const QUrl &url) const;
+
+    // A human name for a platform ("微信朋友圈", ...).
+    static QString displayName(const QString &platform);
+
+private:
+    QString m_appKey;
+    QList<Registration> m_registrations;
+    QMap<QString, Settings> m_settings;
+    QList<Post> m_posts;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "frame/LVViewController.h"
+
+// The photographer's home page, a root of the tab bar. It reloads after a sign-in; while its content scrolls it hides
+// and shows the tab bar.
+class QORHomePageController : public LVViewController
+{
+    Q_OBJECT
+public:
+    explicit QORHomePageController(QObject *parent = nullptr);
+    QString placeholderText() const;
+    int reloadCount() const { return m_reloadCount; }
+
+private:
+    int m_reloadCount = 0;
+
+protected:
+    void viewDidLoad() override;
+};
