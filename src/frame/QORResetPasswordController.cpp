@@ -18,7 +18,7 @@ using namespace LVSignIn;
 LUMVANE_REGISTER_SCENE("LVSettingCenter", "QORResetPasswordController", QORResetPasswordController);
 
 QORResetPasswordController::QORResetPasswordController(QObject *parent)
-    : ViewController(parent)
+    : LVViewController(parent)
 {
     setTitle(QStringLiteral("修改密码"));
     setHidesBottomBarWhenPushed(true);
@@ -26,7 +26,7 @@ QORResetPasswordController::QORResetPasswordController(QObject *parent)
 
 void QORResetPasswordController::loadView()
 {
-    ViewController::loadView();
+    LVViewController::loadView();
     QWidget *root = view();
     auto makeField = [root](const QString &placeholder) {
         auto *field = new TextField(root);
@@ -57,6 +57,7 @@ void QORResetPasswordController::loadView()
 
 void QORResetPasswordController::viewDidLoad()
 {
+    LVViewController::viewDidLoad();
     _customWidget();
     for (TextField *field : {m_oldPasswordField, m_intputFiled, m_ensureField})
         field->setDelegate(this);
@@ -66,11 +67,6 @@ void QORResetPasswordController::viewDidLoad()
 
 void QORResetPasswordController::_customWidget()
 {
-    QWidget *root = view();
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, backgroundColor());
-    root->setPalette(palette);
     for (TextField *field : {m_oldPasswordField, m_intputFiled, m_ensureField}) {
         // The text stands 15 pt in from the left edge, on the field's own white background.
         field->setStyleSheet(QStringLiteral("background:white;border-radius:2px;"));
@@ -83,7 +79,7 @@ void QORResetPasswordController::_customWidget()
 
 void QORResetPasswordController::viewDidAppear(bool animated)
 {
-    ViewController::viewDidAppear(animated);
+    LVViewController::viewDidAppear(animated);
     m_oldPasswordField->becomeFirstResponder();
 }
 
@@ -91,7 +87,7 @@ bool QORResetPasswordController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view() && event->type() == QEvent::MouseButtonPress)
         endEditing(view());
-    return ViewController::eventFilter(watched, event);
+    return LVViewController::eventFilter(watched, event);
 }
 
 bool QORResetPasswordController::textFieldShouldReturn(TextField *textField)

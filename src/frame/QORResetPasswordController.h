@@ -1,13 +1,13 @@
 #pragma once
 
+#include "frame/LVViewController.h"
 #include "platform/textfield.h"
-#include "platform/viewcontroller.h"
 
 class QPushButton;
 
 // Changes the signed-in photographer's password: the old one, the new one and the new one again. A scene of the
 // settings storyboard, pushed on a navigation stack; it pops itself after a successful change.
-class QORResetPasswordController : public ViewController, public TextFieldDelegate
+class QORResetPasswordController : public LVViewController, public TextFieldDelegate
 {
     Q_OBJECT
 public:

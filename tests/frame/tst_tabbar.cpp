@@ -114,13 +114,11 @@ private slots:
         QCOMPARE(tabs->barView()->newMessageCount(), 0);
     }
 
-    // Every tap is reported first, signed in or not (the tracker needs a user id, which a signed-out record may
-    // still carry); the centre button never selects a tab.
+    // Every tap is reported first, signed in or not (signed out with the user id "0"); the centre button never
+    // selects a tab.
     void tapsReportAndSelect()
     {
         TestApp app;
-        // Signed out, but the record still knows who used the device last.
-        LVUserSession::addUserWithInformation({{"id", 10001}});
         QVERIFY(!LVUserSession::isSignIn());
         LVTabBarController *tabs = showTabBar(app);
         QVERIFY(landingShows(app));
@@ -139,6 +137,8 @@ private slots:
         QVERIFY(landingShows(app));
         QVERIFY(app.waitFor([&] { return reportedCodes(app).size() == 6; }));
         QCOMPARE(reportedCodes(app), (QStringList{"00002", "00004", "00005", "00001", "00001", "00003"}));
+        for (const auto &request : app.requestsTo("api/statistics/ios/operate"))
+            QCOMPARE(request.json.toObject().value("user_id").toString(), QStringLiteral("0"));
     }
 
     void centreButtonSignedIn()
