@@ -1,11 +1,9 @@
 #include "orders/LVOrderDetailsViewController.h"
 
-#include "platform/fonts.h"
+#include "frame/LVPlaceholderText.h"
 #include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 LUMVANE_REGISTER_SCENE("Main", "LVOrderDetailsViewController", LVOrderDetailsViewController);
 
@@ -18,17 +16,7 @@ LVOrderDetailsViewController::LVOrderDetailsViewController(QObject *parent)
 void LVOrderDetailsViewController::viewDidLoad()
 {
     LVViewController::viewDidLoad();
-    auto *layout = new QVBoxLayout(view());
-    auto *label = new QLabel(view());
-    label->setObjectName(QStringLiteral("placeholderText"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(Fonts::system(15));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(153, 153, 153));
-    label->setPalette(palette);
-    label->setText(placeholderText());
-    layout->addWidget(label);
+    LVPlaceholderText::install(view(), placeholderText());
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("modifyWorkSuccess"),
                                                     [this](const Notification &) { autoRefreshData(); });
 }
@@ -36,8 +24,8 @@ void LVOrderDetailsViewController::viewDidLoad()
 void LVOrderDetailsViewController::setOrderID(const QString &orderID)
 {
     m_orderID = orderID;
-    if (auto *label = isViewLoaded() ? view()->findChild<QLabel *>(QStringLiteral("placeholderText")) : nullptr)
-        label->setText(placeholderText());
+    if (isViewLoaded())
+        LVPlaceholderText::update(view(), placeholderText());
 }
 
 QString LVOrderDetailsViewController::placeholderText() const

@@ -1,11 +1,9 @@
 #include "works/library/QORProductionsManageController.h"
 
-#include "platform/fonts.h"
+#include "frame/LVPlaceholderText.h"
 #include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 LUMVANE_REGISTER_SCENE("ProductionsManage", "productsManageVC", QORProductionsManageController);
 
@@ -18,17 +16,7 @@ QORProductionsManageController::QORProductionsManageController(QObject *parent)
 void QORProductionsManageController::viewDidLoad()
 {
     LVViewController::viewDidLoad();
-    auto *layout = new QVBoxLayout(view());
-    auto *label = new QLabel(view());
-    label->setObjectName(QStringLiteral("placeholderText"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setFont(Fonts::system(15));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(153, 153, 153));
-    label->setPalette(palette);
-    label->setText(placeholderText());
-    layout->addWidget(label);
+    LVPlaceholderText::install(view(), placeholderText());
 }
 
 QString QORProductionsManageController::placeholderText() const

@@ -1,0 +1,32 @@
+#include "frame/LVPlaceholderText.h"
+
+#include "platform/fonts.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const QString kObjectName = QStringLiteral("placeholderText");
+}
+
+QLabel *LVPlaceholderText::install(QWidget *view, const QString &text)
+{
+    auto *layout = new QVBoxLayout(view);
+    auto *label = new QLabel(view);
+    label->setObjectName(kObjectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(Fonts::system(15));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(153, 153, 153));
+    label->setPalette(palette);
+    label->setText(text);
+    layout->addWidget(label);
+    return label;
+}
+
+void LVPlaceholderText::update(QWidget *view, const QString &text)
+{
+    if (auto *label = view ? view->findChild<QLabel *>(kObjectName) : nullptr)
+        label->setText(text);
+}
