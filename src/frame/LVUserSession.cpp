@@ -174,7 +174,11 @@ void LVUserSession::updateUserInformation()
 
 QVariantMap LVUserSession::userInformationWithoutSecrets()
 {
-    QVariantMap record = userInfomationDict();
+    return userInformationWithoutSecrets(userInfomationDict());
+}
+
+QVariantMap LVUserSession::userInformationWithoutSecrets(QVariantMap record)
+{
     for (const char *secret : {"token", "qiNiuToken", "pwd", "password"})
         record.remove(QString::fromLatin1(secret));
     return record;

@@ -239,11 +239,12 @@ void QORSignInViewController::_signInRequest()
 
 void QORSignInViewController::_logInSuccessWithUserInformationDict(const QVariantMap &information)
 {
-    LVUserSession::addUserWithInformation(information);
-    // The crash client gets the record for its reports, but never the session or upload tokens.
-    const QJsonDocument diagnostic(QJsonObject::fromVariantMap(LVUserSession::userInformationWithoutSecrets()));
+    // The crash client gets the record the server sent for its reports, but never the session or upload tokens.
+    const QJsonDocument diagnostic(
+        QJsonObject::fromVariantMap(LVUserSession::userInformationWithoutSecrets(information)));
     CrashReporter::shared().setUserData(QString::fromUtf8(diagnostic.toJson(QJsonDocument::Indented)),
                                         QStringLiteral("name"));
+    LVUserSession::addUserWithInformation(information);
     if (m_signInSuccessCallBack)
         m_signInSuccessCallBack();
     closeSignInScreens(this);

@@ -16,6 +16,7 @@
 #include "platform/reachability.h"
 #include "platform/storyboard.h"
 #include "platform/textfield.h"
+#include "platform/userdefaults.h"
 #include "platform/webview.h"
 #include "testapp.h"
 
@@ -198,6 +199,8 @@ private slots:
     void signInSucceedsAndClosesLandingAndSignIn()
     {
         Fixture f;
+        // What is left of an expired session: the new record merges into it.
+        UserDefaults::standard().setObject("userInfomation", QVariantMap{{"guideStep", "2"}, {"studio", "旧工作室"}});
         QORSignInViewController *signIn = f.openSignIn();
         QVERIFY(signIn);
         QVERIFY(signIn->userPassword()->isSecureTextEntry());
@@ -227,6 +230,10 @@ private slots:
         QVERIFY(!diagnostic.contains(kDemoToken));
         QVERIFY(!diagnostic.contains(QStringLiteral("\"token\"")));
         QVERIFY(!diagnostic.contains(QStringLiteral("qiNiuToken")));
+        // It is the record the server sent, not what was stored before.
+        QCOMPARE(LVUserSession::userInforDict().value("studio").toString(), QStringLiteral("旧工作室"));
+        QVERIFY(!diagnostic.contains(QStringLiteral("旧工作室")));
+        QVERIFY(!diagnostic.contains(QStringLiteral("guideStep")));
 
         // Requests from now on carry the session.
         QCOMPARE(QORHTTPSessionManager::defaultManager()->xAuthToken(), kDemoToken.toUtf8());
