@@ -300,6 +300,28 @@ private slots:
         QVERIFY(!LVUserSession::isSignIn());
     }
 
+    void closingTheScreenWhileSigningInKeepsTheSession()
+    {
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        StandinReply late = StandinReply::success(QJsonObject{{"token", kDemoToken}, {"id", 10001}});
+        late.delayMs = 400;
+        f.app.server().queueReply("api/p/user/login", late);
+        f.fill(signIn->userAccount(), kDemoPhone);
+        f.fill(signIn->userPassword(), kDemoPassword);
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        QVERIFY(f.app.tap(signIn->dissmissButton()));
+        QVERIFY(f.landing());
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        f.app.processEvents();
+        QCOMPARE(LVUserSession::userId(), QStringLiteral("10001"));
+        QCOMPARE(f.signInSuccessCount, 1);
+        QVERIFY(CrashReporter::shared().userData(QStringLiteral("name")).contains(QStringLiteral("10001")));
+        // The signed-in user is not left on the landing.
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!HUD::isSpinning());
+    }
+
     void unreachableNetworkWarnsWithoutSending()
     {
         Fixture f;
@@ -468,6 +490,28 @@ private slots:
         // A signed-in user is not left on the landing.
         QCOMPARE(f.app.topViewController(), f.screen);
         QCOMPARE(f.signInSuccessCount, 1);
+    }
+
+    void closingRegistrationDuringTheAutomaticSignInKeepsTheSession()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        StandinReply late = StandinReply::success(QJsonObject{{"token", kDemoToken}, {"id", 10002}});
+        late.delayMs = 400;
+        f.app.server().queueReply("api/p/user/login", late);
+        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
+        f.fill(signUp->identifyCodeField(), QStringLiteral("1234"));
+        f.fill(signUp->userPasswordField(), QStringLiteral("abc123"));
+        QVERIFY(f.app.tap(signUp->signUpButton()));
+        QVERIFY(f.app.waitFor([&] { return !f.app.requestsTo("api/p/user/login").isEmpty(); }));
+        QVERIFY(f.app.tap(signUp->backButton()));
+        QVERIFY(f.landing());
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        f.app.processEvents();
+        QCOMPARE(LVUserSession::userId(), QStringLiteral("10002"));
+        QCOMPARE(f.signInSuccessCount, 1);
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!HUD::isSpinning());
     }
 
     void failedAutomaticSignInClosesRegistrationWithoutSession()
