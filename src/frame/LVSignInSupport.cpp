@@ -1,6 +1,9 @@
 #include "frame/LVSignInSupport.h"
 
+#include "frame/LVGlobalHelper.h"
+#include "frame/LVUserSession.h"
 #include "platform/fonts.h"
+#include "platform/notificationcenter.h"
 #include "platform/textfield.h"
 #include "platform/viewcontroller.h"
 
@@ -152,6 +155,18 @@ void closeSignInScreens(ViewController *screen)
         under->dismissViewController(true);
     else
         screen->dismissViewController(true);
+}
+
+void finishSignInWithoutScreen(const QVariantMap &record, const std::function<void()> &signInSuccessCallBack)
+{
+    LVUserSession::addUserWithInformation(record);
+    if (signInSuccessCallBack)
+        signInSuccessCallBack();
+    // A signed-in user is not left on the landing.
+    if (LVUserSession::isHomeViewPresented())
+        if (ViewController *landing = LVGlobalHelper::currentViewController())
+            landing->dismissViewController(true);
+    NotificationCenter::defaultCenter().post(QStringLiteral("signInSuccess"));
 }
 
 } // namespace LVSignIn

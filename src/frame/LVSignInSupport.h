@@ -4,7 +4,9 @@
 #include <QJsonValue>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVariantMap>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class TextField;
@@ -69,5 +71,9 @@ private:
 // Closes a sign-in screen after a session exists: it and every sign-in screen under it (sign-in, registration, the
 // landing) are dismissed together, back to the screen the landing was shown over.
 void closeSignInScreens(ViewController *screen);
+
+// Finishes a sign-in whose screen was closed while its request ran: the record is kept all the same, the callback
+// runs, a landing left on screen closes and "signInSuccess" is posted.
+void finishSignInWithoutScreen(const QVariantMap &record, const std::function<void()> &signInSuccessCallBack);
 
 } // namespace LVSignIn

@@ -67,9 +67,12 @@ void LVUserSession::requestQiNiuUploadToken(std::function<void(bool)> completion
         [completion](const QJsonValue &reply) {
             if (!reply.isObject() || reply[QStringLiteral("status")].toString() != QLatin1String("success"))
                 return;
+            // A reply without a token text is no token: the one stored stays, as after a refusal.
             const QJsonValue token = reply[QStringLiteral("datas")][QStringLiteral("token")];
+            if (!token.isString())
+                return;
             QVariantMap record = userInfomationDict();
-            record.insert(QStringLiteral("qiNiuToken"), token.toVariant());
+            record.insert(QStringLiteral("qiNiuToken"), token.toString());
             saveRecord(record);
             if (completion)
                 completion(true);
@@ -174,7 +177,11 @@ void LVUserSession::updateUserInformation()
 
 QVariantMap LVUserSession::userInformationWithoutSecrets()
 {
-    QVariantMap record = userInfomationDict();
+    return userInformationWithoutSecrets(userInfomationDict());
+}
+
+QVariantMap LVUserSession::userInformationWithoutSecrets(QVariantMap record)
+{
     for (const char *secret : {"token", "qiNiuToken", "pwd", "password"})
         record.remove(QString::fromLatin1(secret));
     return record;

@@ -35,9 +35,10 @@ public:
     static void guideStep(qint64 step);
     static void updateUserInformation();
 
-    // The record without its secrets ("token", "qiNiuToken" and any password field), for diagnostics such as the
-    // crash client's user data. Nothing secret is ever logged.
+    // The stored record (or the given one) without its secrets ("token", "qiNiuToken" and any password field), for
+    // diagnostics such as the crash client's user data. Nothing secret is ever logged.
     static QVariantMap userInformationWithoutSecrets();
+    static QVariantMap userInformationWithoutSecrets(QVariantMap record);
 
     static constexpr const char *recordKey = "userInfomation";
     static constexpr const char *apnsTokenKey = "APNS_TOKEN";

@@ -35,6 +35,15 @@ std::optional<QString> storedOrNothing(const QString &value)
     return value;
 }
 
+// The crash client gets the record the server sent for its reports, but never the session or upload tokens.
+void giveRecordToCrashClient(const QVariantMap &information)
+{
+    const QJsonDocument diagnostic(
+        QJsonObject::fromVariantMap(LVUserSession::userInformationWithoutSecrets(information)));
+    CrashReporter::shared().setUserData(QString::fromUtf8(diagnostic.toJson(QJsonDocument::Indented)),
+                                        QStringLiteral("name"));
+}
+
 } // namespace
 
 QORSignInViewController::QORSignInViewController(QObject *parent)
@@ -224,11 +233,16 @@ void QORSignInViewController::_signInRequest()
     QORHTTPSessionManager::defaultManager()->userSignInWithUserCount(
         m_userAccount->text(), m_userPassword->text(), storedOrNothing(LVUserSession::pushRegisterID()),
         storedOrNothing(LVUserSession::APNSDeviceToken()),
-        [self](const QJsonValue &reply) {
+        [self, callback = m_signInSuccessCallBack](const QJsonValue &reply) {
             const QJsonValue datas = reply[QStringLiteral("datas")];
             if (isSuccess(reply) && datas.isObject()) {
-                if (self)
-                    self->_logInSuccessWithUserInformationDict(datas.toObject().toVariantMap());
+                const QVariantMap record = datas.toObject().toVariantMap();
+                if (self) {
+                    self->_logInSuccessWithUserInformationDict(record);
+                } else {   // the screen was closed while the request ran: the session counts all the same
+                    giveRecordToCrashClient(record);
+                    finishSignInWithoutScreen(record, callback);
+                }
                 HUD::dismiss();
             } else {
                 HUD::showInfo(message(reply, QStringLiteral("登陆失败,请稍后再试")));
@@ -239,11 +253,8 @@ void QORSignInViewController::_signInRequest()
 
 void QORSignInViewController::_logInSuccessWithUserInformationDict(const QVariantMap &information)
 {
+    giveRecordToCrashClient(information);
     LVUserSession::addUserWithInformation(information);
-    // The crash client gets the record for its reports, but never the session or upload tokens.
-    const QJsonDocument diagnostic(QJsonObject::fromVariantMap(LVUserSession::userInformationWithoutSecrets()));
-    CrashReporter::shared().setUserData(QString::fromUtf8(diagnostic.toJson(QJsonDocument::Indented)),
-                                        QStringLiteral("name"));
     if (m_signInSuccessCallBack)
         m_signInSuccessCallBack();
     closeSignInScreens(this);

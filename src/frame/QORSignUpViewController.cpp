@@ -325,12 +325,16 @@ void QORSignUpViewController::_autoSignIn()
     QORHTTPSessionManager::defaultManager()->userSignInWithUserCount(
         m_userCountField->text(), m_userPasswordField->text(), storedOrNothing(LVUserSession::pushRegisterID()),
         storedOrNothing(LVUserSession::APNSDeviceToken()),
-        [self](const QJsonValue &reply) {
+        [self, callback = m_signInSuccessCallBack](const QJsonValue &reply) {
             HUD::dismiss();
-            if (!self)
-                return;
             const QJsonValue datas = reply[QStringLiteral("datas")];
-            if (isSuccess(reply) && datas.isObject())
+            const bool signedIn = isSuccess(reply) && datas.isObject();
+            if (!self) {   // the screen was closed while the request ran: a session counts all the same
+                if (signedIn)
+                    finishSignInWithoutScreen(datas.toObject().toVariantMap(), callback);
+                return;
+            }
+            if (signedIn)
                 self->_logInSuccessWithUserInformationDict(datas.toObject().toVariantMap());
             else
                 self->dismissViewController(nullptr);

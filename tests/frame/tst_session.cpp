@@ -114,6 +114,19 @@ private slots:
         app.waitFor([] { return false; }, 200);
         QCOMPARE(answers.size(), 1);
 
+        // A "success" without a token text keeps the stored token too.
+        int sent = 3;
+        for (const QJsonValue &datas : {QJsonValue(QJsonObject{}), QJsonValue(QJsonObject{{"token", QJsonValue::Null}}),
+                                        QJsonValue(QStringLiteral("ok"))}) {
+            app.server().queueReply("lumvane/qiniu/uptoken", StandinReply::success(datas));
+            LVUserSession::requestQiNiuUploadToken([&](bool ok) { answers << ok; });
+            ++sent;
+            QVERIFY(app.waitFor([&] { return app.requestsTo("lumvane/qiniu/uptoken").size() == sent; }));
+            app.waitFor([] { return false; }, 200);
+            QCOMPARE(answers.size(), 1);
+            QCOMPARE(LVUserSession::qiNiuUploadToken(), token);
+        }
+
         app.server().queueReply("lumvane/qiniu/uptoken", StandinReply::dropped());
         LVUserSession::requestQiNiuUploadToken([&](bool ok) { answers << ok; });
         QVERIFY(app.waitFor([&] { return answers.size() == 2; }));

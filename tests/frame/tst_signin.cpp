@@ -16,6 +16,7 @@
 #include "platform/reachability.h"
 #include "platform/storyboard.h"
 #include "platform/textfield.h"
+#include "platform/userdefaults.h"
 #include "platform/webview.h"
 #include "testapp.h"
 
@@ -198,6 +199,8 @@ private slots:
     void signInSucceedsAndClosesLandingAndSignIn()
     {
         Fixture f;
+        // What is left of an expired session: the new record merges into it.
+        UserDefaults::standard().setObject("userInfomation", QVariantMap{{"guideStep", "2"}, {"studio", "旧工作室"}});
         QORSignInViewController *signIn = f.openSignIn();
         QVERIFY(signIn);
         QVERIFY(signIn->userPassword()->isSecureTextEntry());
@@ -227,6 +230,10 @@ private slots:
         QVERIFY(!diagnostic.contains(kDemoToken));
         QVERIFY(!diagnostic.contains(QStringLiteral("\"token\"")));
         QVERIFY(!diagnostic.contains(QStringLiteral("qiNiuToken")));
+        // It is the record the server sent, not what was stored before.
+        QCOMPARE(LVUserSession::userInforDict().value("studio").toString(), QStringLiteral("旧工作室"));
+        QVERIFY(!diagnostic.contains(QStringLiteral("旧工作室")));
+        QVERIFY(!diagnostic.contains(QStringLiteral("guideStep")));
 
         // Requests from now on carry the session.
         QCOMPARE(QORHTTPSessionManager::defaultManager()->xAuthToken(), kDemoToken.toUtf8());
@@ -291,6 +298,28 @@ private slots:
         QVERIFY(f.app.tap(signIn->signInButton()));
         QVERIFY(f.waitForToast(QStringLiteral("ok")));
         QVERIFY(!LVUserSession::isSignIn());
+    }
+
+    void closingTheScreenWhileSigningInKeepsTheSession()
+    {
+        Fixture f;
+        QORSignInViewController *signIn = f.openSignIn();
+        StandinReply late = StandinReply::success(QJsonObject{{"token", kDemoToken}, {"id", 10001}});
+        late.delayMs = 400;
+        f.app.server().queueReply("api/p/user/login", late);
+        f.fill(signIn->userAccount(), kDemoPhone);
+        f.fill(signIn->userPassword(), kDemoPassword);
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        QVERIFY(f.app.tap(signIn->dissmissButton()));
+        QVERIFY(f.landing());
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        f.app.processEvents();
+        QCOMPARE(LVUserSession::userId(), QStringLiteral("10001"));
+        QCOMPARE(f.signInSuccessCount, 1);
+        QVERIFY(CrashReporter::shared().userData(QStringLiteral("name")).contains(QStringLiteral("10001")));
+        // The signed-in user is not left on the landing.
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!HUD::isSpinning());
     }
 
     void unreachableNetworkWarnsWithoutSending()
@@ -461,6 +490,28 @@ private slots:
         // A signed-in user is not left on the landing.
         QCOMPARE(f.app.topViewController(), f.screen);
         QCOMPARE(f.signInSuccessCount, 1);
+    }
+
+    void closingRegistrationDuringTheAutomaticSignInKeepsTheSession()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        StandinReply late = StandinReply::success(QJsonObject{{"token", kDemoToken}, {"id", 10002}});
+        late.delayMs = 400;
+        f.app.server().queueReply("api/p/user/login", late);
+        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
+        f.fill(signUp->identifyCodeField(), QStringLiteral("1234"));
+        f.fill(signUp->userPasswordField(), QStringLiteral("abc123"));
+        QVERIFY(f.app.tap(signUp->signUpButton()));
+        QVERIFY(f.app.waitFor([&] { return !f.app.requestsTo("api/p/user/login").isEmpty(); }));
+        QVERIFY(f.app.tap(signUp->backButton()));
+        QVERIFY(f.landing());
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        f.app.processEvents();
+        QCOMPARE(LVUserSession::userId(), QStringLiteral("10002"));
+        QCOMPARE(f.signInSuccessCount, 1);
+        QCOMPARE(f.app.topViewController(), f.screen);
+        QVERIFY(!HUD::isSpinning());
     }
 
     void failedAutomaticSignInClosesRegistrationWithoutSession()
