@@ -375,6 +375,33 @@ private slots:
             QVERIFY(!url.isEmpty());
     }
 
+    // The same photo twice, then another: every place keeps the URL of its own upload, the photo after the twin too.
+    void aPhotoThatStandsTwice()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        const auto photos = libraryPhotos({m_assets[0], m_assets[1]});
+        auto model = newWork(1, {photos[0], photos[0], photos[1]});
+        Events events;
+        watch(model, events);
+        model->createNewProduct();
+        QVERIFY(app.waitFor([&] { return events.success || events.failed; }, 15000));
+        QCOMPARE(events.failed, 0);
+        QCOMPARE(app.requestsTo(QString()).size(), 1 + 3);
+        const QJsonArray images = imageItems(app.server().lastRequestTo(QStringLiteral("api/p/user/work/add")).json.toObject());
+        QCOMPARE(images.size(), 3);
+        const QList<QSize> expected{QSize(2400, 1600), QSize(2400, 1600), QSize(900, 1200)};
+        const QStringList urls = urlsOf(images);
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject item = images.at(i).toObject();
+            QCOMPARE(QSize(item.value(QStringLiteral("width")).toInt(), item.value(QStringLiteral("height")).toInt()),
+                     expected[i]);
+            const QJsonObject stored = storedObject(app, urls[i]);
+            QCOMPARE(stored.value(QStringLiteral("width")).toInt(), i < 2 ? 1800 : 900);
+        }
+        QCOMPARE(reports(app).at(1).toObject(), reportOf(urls, 5));
+    }
+
     void incompleteWorkIsNotSent_data()
     {
         QTest::addColumn<QString>("missing");
