@@ -1,6 +1,7 @@
 // Cloud image upload: the storage client, shrinking and encoding, one image and batches with progress, failure and
 // cancellation.
 #include "api/LVImageCompress.h"
+#include "api/QORHTTPSessionManager.h"
 #include "api/QiniuUploadHelper.h"
 #include "api/QiniuUploadTool.h"
 #include "platform/cloudstorage.h"
@@ -336,6 +337,43 @@ private slots:
         returned = true;
         QVERIFY(app.waitFor([&] { return failures == 1; }));
         QCOMPARE(app.requestsTo(QString()).size(), 0);
+    }
+
+    // The file-upload report: a flat list with its kind of image; nothing is sent for no list. The same for the
+    // nrop request and a null URL.
+    void fileUploadReport_data()
+    {
+        QTest::addColumn<QJsonValue>("urls");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("two URLs") << QJsonValue(QJsonArray{QStringLiteral("http://i/a"), QStringLiteral("http://i/b")})
+                                  << true;
+        QTest::newRow("empty list") << QJsonValue(QJsonArray{}) << false;
+        QTest::newRow("nil") << QJsonValue(QJsonValue::Undefined) << false;
+        QTest::newRow("null object") << QJsonValue(QJsonValue::Null) << false;
+    }
+    void fileUploadReport()
+    {
+        QFETCH(QJsonValue, urls);
+        QFETCH(bool, sent);
+        TestApp app;
+        signInWithUploadToken(app);
+        const DataTask task = QORHTTPSessionManager::defaultManager()->fileUploadSourceType(5, urls);
+        QCOMPARE(!task.isNull(), sent);
+        const DataTask nothing = QORHTTPSessionManager::defaultManager()->nrop(QString());
+        QVERIFY(nothing.isNull());
+        if (sent)
+            QVERIFY(app.waitFor([&] { return !app.requestsTo(QStringLiteral("lumvane/file/upload")).isEmpty(); }));
+        QTest::qWait(50);
+        app.advance(0);
+        const QList<StandinRequest> requests = app.requestsTo(QStringLiteral("lumvane/file/upload"));
+        QCOMPARE(requests.size(), sent ? 1 : 0);
+        QCOMPARE(app.server().requests().size(), sent ? 1 : 0);
+        if (sent) {
+            QCOMPARE(requests.first().method, QStringLiteral("POST"));
+            QCOMPARE(requests.first().json.toObject(),
+                     (QJsonObject{{QStringLiteral("urls"), urls}, {QStringLiteral("source_type"), 5}}));
+            QCOMPARE(reports(app).size(), 1);
+        }
     }
 
     void cancelReachesEveryHelperOnce()
