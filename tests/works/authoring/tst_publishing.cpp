@@ -5,6 +5,7 @@
 #include "platform/cloudstorage.h"
 #include "platform/dispatch.h"
 #include "platform/hud.h"
+#include "platform/notificationcenter.h"
 #include "platform/photolibrary.h"
 #include "testapp.h"
 #include "uploadfixture.h"
@@ -472,6 +473,31 @@ private slots:
         QCOMPARE(app.requestsTo(QStringLiteral("k1")).first().query.hasQueryItem(QStringLiteral("imageInfo")), true);
         QTest::qWait(50);
         QCOMPARE(calls, 1);
+    }
+
+    // The storage's answers are not the API server's: a 401 or a reply that is not JSON is a failed lookup (0 x 0),
+    // never an expired session.
+    void sizeLookupFailuresAreNoSessionMatter()
+    {
+        TestApp app;
+        const QString base = app.server().baseUrl().toString();
+        app.server().queueReply(QStringLiteral("a"), StandinReply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("x")}}, 401));
+        app.server().queueReply(QStringLiteral("b"), StandinReply::raw("<html>", "text/html"));
+        app.server().queueReply(QStringLiteral("c"), StandinReply::json(QJsonArray{1, 2}));
+        app.server().queueReply(QStringLiteral("d"), StandinReply::json(QJsonObject{{QStringLiteral("width"), 300}, {QStringLiteral("height"), 200}}));
+        int expired = 0;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("HTTP_401_ERROR"),
+                                                        [&](const Notification &) { ++expired; });
+        std::optional<QList<QSizeF>> sizes;
+        QVariantList photos;
+        for (const char *key : {"a", "b", "c", "d"})
+            photos.append(QVariantMap{{QStringLiteral("url"), base + QLatin1String(key)}});
+        QORCreateProStorage::getImagesSizeWithImageArr(photos, [&](const QList<QSizeF> &result) { sizes = result; });
+        QVERIFY(app.waitFor([&] { return sizes.has_value(); }));
+        NotificationCenter::defaultCenter().removeObserver(&observer);
+        QCOMPARE(*sizes, (QList<QSizeF>{QSizeF(0, 0), QSizeF(0, 0), QSizeF(0, 0), QSizeF(300, 200)}));
+        QCOMPARE(expired, 0);
     }
 
     void sizeLookupCutsTheStyleSuffixOfShownURLs()
