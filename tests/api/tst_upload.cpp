@@ -170,7 +170,9 @@ private slots:
         std::optional<QString> url;
         QiniuUploadHelper::sharedUploadHelper()->uploadImage(image, nullptr, [&](const QString &u) { url = u; },
                                                              [] { QFAIL("the upload failed"); });
+        QCOMPARE(QiniuUploadTool::activeUploads(), 1);   // the network activity shows from the start
         QVERIFY(app.waitFor([&] { return url.has_value(); }));
+        QCOMPARE(QiniuUploadTool::activeUploads(), 0);
         QVERIFY(url->startsWith(app.server().baseUrl().toString()));
         const QJsonObject stored = storedObject(app, *url);
         QCOMPARE(stored.value(QStringLiteral("format")).toString(), QStringLiteral("jpeg"));
@@ -288,6 +290,7 @@ private slots:
 
         QCOMPARE(outcome.urls.has_value(), succeeds);
         QCOMPARE(outcome.failures, succeeds ? 0 : 1);
+        QCOMPARE(QiniuUploadTool::activeUploads(), 0);   // off again, whatever the outcome
         QCOMPARE(uploads, uploadsSent);
         QCOMPARE(outcome.progress.size(), progressCalls);
         const double step = double(1.0f / float(count));
