@@ -1,6 +1,7 @@
 // Cloud image upload: the storage client, shrinking and encoding, one image and batches with progress, failure and
 // cancellation.
 #include "api/LVImageCompress.h"
+#include "api/QORHTTPSessionManager.h"
 #include "api/QiniuUploadHelper.h"
 #include "api/QiniuUploadTool.h"
 #include "platform/cloudstorage.h"
@@ -169,7 +170,9 @@ private slots:
         std::optional<QString> url;
         QiniuUploadHelper::sharedUploadHelper()->uploadImage(image, nullptr, [&](const QString &u) { url = u; },
                                                              [] { QFAIL("the upload failed"); });
+        QCOMPARE(QiniuUploadTool::activeUploads(), 1);   // the network activity shows from the start
         QVERIFY(app.waitFor([&] { return url.has_value(); }));
+        QCOMPARE(QiniuUploadTool::activeUploads(), 0);
         QVERIFY(url->startsWith(app.server().baseUrl().toString()));
         const QJsonObject stored = storedObject(app, *url);
         QCOMPARE(stored.value(QStringLiteral("format")).toString(), QStringLiteral("jpeg"));
@@ -287,6 +290,7 @@ private slots:
 
         QCOMPARE(outcome.urls.has_value(), succeeds);
         QCOMPARE(outcome.failures, succeeds ? 0 : 1);
+        QCOMPARE(QiniuUploadTool::activeUploads(), 0);   // off again, whatever the outcome
         QCOMPARE(uploads, uploadsSent);
         QCOMPARE(outcome.progress.size(), progressCalls);
         const double step = double(1.0f / float(count));
@@ -336,6 +340,43 @@ private slots:
         returned = true;
         QVERIFY(app.waitFor([&] { return failures == 1; }));
         QCOMPARE(app.requestsTo(QString()).size(), 0);
+    }
+
+    // The file-upload report: a flat list with its kind of image; nothing is sent for no list. The same for the
+    // nrop request and a null URL.
+    void fileUploadReport_data()
+    {
+        QTest::addColumn<QJsonValue>("urls");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("two URLs") << QJsonValue(QJsonArray{QStringLiteral("http://i/a"), QStringLiteral("http://i/b")})
+                                  << true;
+        QTest::newRow("empty list") << QJsonValue(QJsonArray{}) << false;
+        QTest::newRow("nil") << QJsonValue(QJsonValue::Undefined) << false;
+        QTest::newRow("null object") << QJsonValue(QJsonValue::Null) << false;
+    }
+    void fileUploadReport()
+    {
+        QFETCH(QJsonValue, urls);
+        QFETCH(bool, sent);
+        TestApp app;
+        signInWithUploadToken(app);
+        const DataTask task = QORHTTPSessionManager::defaultManager()->fileUploadSourceType(5, urls);
+        QCOMPARE(!task.isNull(), sent);
+        const DataTask nothing = QORHTTPSessionManager::defaultManager()->nrop(QString());
+        QVERIFY(nothing.isNull());
+        if (sent)
+            QVERIFY(app.waitFor([&] { return !app.requestsTo(QStringLiteral("lumvane/file/upload")).isEmpty(); }));
+        QTest::qWait(50);
+        app.advance(0);
+        const QList<StandinRequest> requests = app.requestsTo(QStringLiteral("lumvane/file/upload"));
+        QCOMPARE(requests.size(), sent ? 1 : 0);
+        QCOMPARE(app.server().requests().size(), sent ? 1 : 0);
+        if (sent) {
+            QCOMPARE(requests.first().method, QStringLiteral("POST"));
+            QCOMPARE(requests.first().json.toObject(),
+                     (QJsonObject{{QStringLiteral("urls"), urls}, {QStringLiteral("source_type"), 5}}));
+            QCOMPARE(reports(app).size(), 1);
+        }
     }
 
     void cancelReachesEveryHelperOnce()

@@ -278,9 +278,14 @@ void QORCreateProStorage::_photoStep()
 
     // Photos still on the phone: neither on the server nor uploaded by an earlier attempt of this model.
     QList<UploadSource> pending;
-    for (const auto &photo : photos)
-        if (photo && photo->imageURLString.isEmpty() && !uploadedPhoto(photo))
+    QList<qsizetype> pendingIndexes;   // where each pending photo stands in the list
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        const auto &photo = photos.at(i);
+        if (photo && photo->imageURLString.isEmpty() && !uploadedPhoto(photo)) {
             pending.append(UploadSource(photo));
+            pendingIndexes.append(i);
+        }
+    }
 
     if (pending.isEmpty()) {
         QVariantList urls;
@@ -305,21 +310,24 @@ void QORCreateProStorage::_photoStep()
         std::optional<QStringList> urls;
     };
     auto join = std::make_shared<Join>();
-    auto finish = [self, photos, join] {
+    auto finish = [self, photos, pendingIndexes, join] {
         if (!join->sizes || !join->urls)
             return;
-        qsizetype next = 0;
-        for (qsizetype i = 0; i < photos.size(); ++i) {
-            const auto &photo = photos.at(i);
-            if (photo && photo->imageURLString.isEmpty() && !self->uploadedPhoto(photo) && next < join->urls->size())
-                self->m_uploaded.append({photo, join->urls->at(next++), join->sizes->value(i)});
-        }
         QVariantList urls;
         QVariantList sizes;
         for (const auto &photo : photos) {
             const UploadedPhoto *uploaded = self->uploadedPhoto(photo);
             urls.append(uploaded ? uploaded->url : photo ? photo->imageURLString : QString());
             sizes.append(uploaded ? uploaded->size : QSizeF(0, 0));
+        }
+        // The URLs of this batch, in the order of its photos: each goes to the place of the photo it was made from
+        // (a photo that stands twice in the list went up twice and has a URL for each place).
+        for (qsizetype k = 0; k < pendingIndexes.size() && k < join->urls->size(); ++k) {
+            const qsizetype i = pendingIndexes.at(k);
+            const QSizeF size = join->sizes->value(i);
+            self->m_uploaded.append({photos.at(i), join->urls->at(k), size});
+            urls[i] = join->urls->at(k);
+            sizes[i] = size;
         }
         QJsonObject body = self->param.value_or(QJsonObject());
         body.insert(QStringLiteral("content"), self->generatContentDataWithDataArrays(urls, sizes));

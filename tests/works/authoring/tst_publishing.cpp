@@ -5,6 +5,7 @@
 #include "platform/cloudstorage.h"
 #include "platform/dispatch.h"
 #include "platform/hud.h"
+#include "platform/notificationcenter.h"
 #include "platform/photolibrary.h"
 #include "testapp.h"
 #include "uploadfixture.h"
@@ -375,6 +376,33 @@ private slots:
             QVERIFY(!url.isEmpty());
     }
 
+    // The same photo twice, then another: every place keeps the URL of its own upload, the photo after the twin too.
+    void aPhotoThatStandsTwice()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        const auto photos = libraryPhotos({m_assets[0], m_assets[1]});
+        auto model = newWork(1, {photos[0], photos[0], photos[1]});
+        Events events;
+        watch(model, events);
+        model->createNewProduct();
+        QVERIFY(app.waitFor([&] { return events.success || events.failed; }, 15000));
+        QCOMPARE(events.failed, 0);
+        QCOMPARE(app.requestsTo(QString()).size(), 1 + 3);
+        const QJsonArray images = imageItems(app.server().lastRequestTo(QStringLiteral("api/p/user/work/add")).json.toObject());
+        QCOMPARE(images.size(), 3);
+        const QList<QSize> expected{QSize(2400, 1600), QSize(2400, 1600), QSize(900, 1200)};
+        const QStringList urls = urlsOf(images);
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject item = images.at(i).toObject();
+            QCOMPARE(QSize(item.value(QStringLiteral("width")).toInt(), item.value(QStringLiteral("height")).toInt()),
+                     expected[i]);
+            const QJsonObject stored = storedObject(app, urls[i]);
+            QCOMPARE(stored.value(QStringLiteral("width")).toInt(), i < 2 ? 1800 : 900);
+        }
+        QCOMPARE(reports(app).at(1).toObject(), reportOf(urls, 5));
+    }
+
     void incompleteWorkIsNotSent_data()
     {
         QTest::addColumn<QString>("missing");
@@ -445,6 +473,31 @@ private slots:
         QCOMPARE(app.requestsTo(QStringLiteral("k1")).first().query.hasQueryItem(QStringLiteral("imageInfo")), true);
         QTest::qWait(50);
         QCOMPARE(calls, 1);
+    }
+
+    // The storage's answers are not the API server's: a 401 or a reply that is not JSON is a failed lookup (0 x 0),
+    // never an expired session.
+    void sizeLookupFailuresAreNoSessionMatter()
+    {
+        TestApp app;
+        const QString base = app.server().baseUrl().toString();
+        app.server().queueReply(QStringLiteral("a"), StandinReply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("x")}}, 401));
+        app.server().queueReply(QStringLiteral("b"), StandinReply::raw("<html>", "text/html"));
+        app.server().queueReply(QStringLiteral("c"), StandinReply::json(QJsonArray{1, 2}));
+        app.server().queueReply(QStringLiteral("d"), StandinReply::json(QJsonObject{{QStringLiteral("width"), 300}, {QStringLiteral("height"), 200}}));
+        int expired = 0;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("HTTP_401_ERROR"),
+                                                        [&](const Notification &) { ++expired; });
+        std::optional<QList<QSizeF>> sizes;
+        QVariantList photos;
+        for (const char *key : {"a", "b", "c", "d"})
+            photos.append(QVariantMap{{QStringLiteral("url"), base + QLatin1String(key)}});
+        QORCreateProStorage::getImagesSizeWithImageArr(photos, [&](const QList<QSizeF> &result) { sizes = result; });
+        QVERIFY(app.waitFor([&] { return sizes.has_value(); }));
+        NotificationCenter::defaultCenter().removeObserver(&observer);
+        QCOMPARE(*sizes, (QList<QSizeF>{QSizeF(0, 0), QSizeF(0, 0), QSizeF(0, 0), QSizeF(300, 200)}));
+        QCOMPARE(expired, 0);
     }
 
     void sizeLookupCutsTheStyleSuffixOfShownURLs()
