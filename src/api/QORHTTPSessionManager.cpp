@@ -113,13 +113,24 @@ DataTask QORHTTPSessionManager::_baseGET(const QString &pathOrURL, SuccessHandle
     return send(Method::Get, pathOrURL, std::nullopt, false, std::move(success), std::move(failure));
 }
 
+bool QORHTTPSessionManager::isAPIServer(const QUrl &url) const
+{
+    return url.scheme().compare(m_baseURL.scheme(), Qt::CaseInsensitive) == 0
+           && url.host().compare(m_baseURL.host(), Qt::CaseInsensitive) == 0
+           && url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+                  == m_baseURL.port(m_baseURL.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, const Parameters &parameters,
                                      bool throughRule, SuccessHandler success, FailedHandler failure)
 {
-    QNetworkRequest request(resolve(pathOrURL));
+    const QUrl url = resolve(pathOrURL);
+    QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
     request.setRawHeader("Accept", "application/json");
-    if (m_token)
+    // The session token is for the API server alone: absolute URLs on other hosts (the image host's size lookups,
+    // the storage) never see it.
+    if (m_token && isAPIServer(url))
         request.setRawHeader("X-auth-token", *m_token);
     QByteArray body;
     if (parameters) {

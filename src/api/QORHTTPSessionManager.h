@@ -422,6 +422,7 @@ private:
     DataTask send(Method method, const QString &pathOrURL, const Parameters &parameters, bool throughRule,
                   SuccessHandler success, FailedHandler failure);
     QUrl resolve(const QString &pathOrURL) const;
+    bool isAPIServer(const QUrl &url) const;   // same scheme, host and port as the base URL
 
     QUrl m_baseURL;
     QNetworkAccessManager m_network;

@@ -217,6 +217,30 @@ private slots:
         QCOMPARE(sentToken("lumvane/d"), QByteArray("<absent>"));  // a record without token removes it
     }
 
+    // The token goes to the API server only: an absolute URL on another host (here the same stand-in under the
+    // name "localhost" instead of 127.0.0.1) gets no session header, whether posted or fetched.
+    void theSessionTokenStaysWithTheAPIServer()
+    {
+        TestApp app;
+        UserDefaults::standard().setObject("userInfomation", QVariantMap{{"token", "t-9"}, {"id", 7}});
+        QORHTTPSessionManager *manager = QORHTTPSessionManager::defaultManager();
+        QUrl elsewhere = app.server().baseUrl();
+        elsewhere.setHost(QStringLiteral("localhost"));
+        const QString other = elsewhere.resolved(QUrl(QStringLiteral("demo/works/1.jpg"))).toString();
+
+        manager->getImageInfoWithImageUrlString(other + QStringLiteral("?imageInfo"), {}, {});
+        QVERIFY(waitForRequest(app, "demo/works/1.jpg"));
+        QVERIFY(!app.server().lastRequestTo("demo/works/1.jpg").hasHeader("x-auth-token"));
+        manager->nrop(other);
+        QVERIFY(app.waitFor([&] { return app.requestsTo("demo/works/1.jpg").size() == 2; }));
+        QVERIFY(!app.server().lastRequestTo("demo/works/1.jpg").hasHeader("x-auth-token"));
+
+        // The API server's own absolute URL still carries it.
+        manager->_baseGET(app.server().baseUrl().resolved(QUrl(QStringLiteral("lumvane/e"))).toString(), {}, {});
+        QVERIFY(waitForRequest(app, "lumvane/e"));
+        QCOMPARE(app.server().lastRequestTo("lumvane/e").header("x-auth-token"), QByteArray("t-9"));
+    }
+
     void signOutSendsTheOldTokenThenForgetsIt()
     {
         TestApp app;
