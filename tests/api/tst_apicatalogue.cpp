@@ -48,6 +48,7 @@ class TestApiCatalogue : public QObject
 
     int m_posts401 = 0;
     QObject m_observer;
+    static inline QJsonObject s_lastReply;
 
 private slots:
     void init()
@@ -393,6 +394,82 @@ private slots:
             QCOMPARE(request.json.toObject(), parse(body));
         }
         QCOMPARE(app.server().requests().size(), 1);
+    }
+
+    // The stand-in takes the bodies in the forms the client sends them: numbers and texts for ids, "" for a
+    // missing optional value, JSON numbers for times.
+    void theStandInTakesTheBodiesAsSent_data()
+    {
+        QTest::addColumn<Call>("call");
+        auto row = [](const char *name, std::function<void(QORHTTPSessionManager *, SuccessHandler)> call) {
+            QTest::newRow(name) << Call([call](QORHTTPSessionManager *m) {
+                call(m, [](const QJsonValue &reply) {
+                    QJsonObject seen = reply.toObject();
+                    if (!reply.isObject())
+                        seen.insert("status", "not an object");
+                    s_lastReply = seen;
+                });
+            });
+        };
+        row("work details, number", [](auto m, auto s) { m->requestProductionDetailsWithPid(1001, s, ko); });
+        row("work details, text", [](auto m, auto s) { m->requestProductionDetailsWithPid("1001", s, ko); });
+        row("order's work details, id text", [](auto m, auto s) { m->requestGetWorksDetailsInformationListWithWorksID(1001, s, ko); });
+        row("set to top", [](auto m, auto s) { m->topOneWorks(1002, s, ko); });
+        row("report", [](auto m, auto s) { m->reportUserProductionWithProductId(1009, "内容不当", s, ko); });
+        row("favourers", [](auto m, auto s) { m->requestWorkUserPraiseList(1001, s, ko); });
+        row("library music, nil", [](auto m, auto s) { m->requestBackgroundMusicWithOptionalId(QJsonValue(), s, ko); });
+        row("own music", [](auto m, auto s) { m->requestOwnBackgroundMusicWithOptionalId(QJsonValue(), s, ko); });
+        row("templates", [](auto m, auto s) { m->requestTemplateListSuccessHandler(s, ko); });
+        row("albums", [](auto m, auto s) { m->requestUserAlbumsListWithUserId(10001, s, ko); });
+        row("album photos", [](auto m, auto s) { m->requestAlbumsDetailsWithAlbumOrderId(2011, s, ko); });
+        row("retouched films", [](auto m, auto s) { m->requestRefinementFilmsWithOid(2011, s, ko); });
+        row("categories", [](auto m, auto s) { m->requesetServerCategoryListSuccessHandler(s, ko); });
+        row("set list, all nil", [](auto m, auto s) { m->requestSetListWithId(QJsonValue(), QJsonValue(), QJsonValue(), s, ko); });
+        row("order set list, uid", [](auto m, auto s) { m->requestGetSeriesListWithId(QJsonValue(), 10001, QJsonValue(), s, ko); });
+        row("one set", [](auto m, auto s) { m->requestSetInformationWithId("301", s, ko); });
+        row("customers", [](auto m, auto s) { m->requestCustomerListWithUserId(10001, std::nullopt, 0, 0, s, ko); });
+        row("orders of a customer", [](auto m, auto s) { m->requestCustomerListWithCustomerId("501", 0, 0, s, ko); });
+        row("evaluations", [](auto m, auto s) { m->requestOwnEvaluationListWithUserID(10001, s, ko); });
+        row("account fields", [](auto m, auto s) { m->requestUserSpecifiedDataWithOnlyFields(QJsonArray{"nickname"}, s, ko); });
+        row("photographer", [](auto m, auto s) { m->requestUserInformationWithUserId("10001", s, ko); });
+        row("QR code, no scene", [](auto m, auto s) { m->requestQRURLWithSceneId(QJsonValue(), s, ko); });
+        row("mark favours read", [](auto m, auto s) { m->setAllMessageToHasBeenReadWithURLString("user/notify/favor/read", s, ko); });
+        row("order details", [](auto m, auto s) { m->requestOrderDeatilsWithOrderId(2002, s, ko); });
+        row("accept order", [](auto m, auto s) { m->v3_confirmOrderWhenOrderStateIsWaitForConfirmationWithOrderId("2002", s, ko); });
+        row("original photos", [](auto m, auto s) { m->requestGetOrderOriginalImageListWithOrderID(2007, s, ko); });
+        row("order edit, nil but the id", [](auto m, auto s) {
+            const QJsonValue nil;
+            m->v3_modifyOrderListInformationWithId(2002, nil, nil, nil, nil, nil, nil, nil, s, ko);
+        });
+        row("remarks", [](auto m, auto s) { m->modifyRemarkWithOrderID("2002", "带玩具", s, ko); });
+        row("server time", [](auto m, auto s) { m->requestGetServerTodayTimeSucccessHandler(s, ko); });
+        row("batch schedule", [](auto m, auto s) { m->modifyScheduleStateAndOrderCountWithType("1", "3", s, ko); });
+        row("app views range", [](auto m, auto s) {
+            m->requestUserHostPageInsideBrowseStatisticsWithType("1", "1765584000000", "1766188800000", s, ko);
+        });
+        row("account total", [](auto m, auto s) { m->requestUserInsideOutsideAllBrowseStatisticsWithStartStampTime("1", "2", s, ko); });
+        row("work integrated", [](auto m, auto s) { m->requestWorkMultipleDataTypeStatisticsWithWorkID(1001, s, ko); });
+        row("hot list, nil paging", [](auto m, auto s) {
+            m->requestDiscoveryHotListWithCid(0, QJsonValue(), QJsonValue(), QJsonValue(), s, ko);
+        });
+        row("plaza list", [](auto m, auto s) { m->requestDiscoveryProductionListWithCid(0, QJsonValue(), "1", "10", s, ko); });
+        row("wallet status", [](auto m, auto s) { m->requestWalletStatusSuccessHandler(s, ko); });
+        row("balance", [](auto m, auto s) { m->requestAccountBalanceSuccessHandler(s, ko); });
+        row("tip 3", [](auto m, auto s) { m->requestTipViewData(3, s, ko); });
+        row("version check", [](auto m, auto s) { m->requestBBSuccessHandler(s, ko); });
+        row("upload token", [](auto m, auto s) { m->requestQiNiuTokenSuccessHandler(s, ko); });
+    }
+
+    void theStandInTakesTheBodiesAsSent()
+    {
+        QFETCH(Call, call);
+        TestApp app;
+        signInDemo();
+        s_lastReply = {};
+        call(QORHTTPSessionManager::defaultManager());
+        QVERIFY(app.waitFor([&] { return !s_lastReply.isEmpty(); }));
+        QVERIFY2(s_lastReply.value("status").toString() == QLatin1String("success"),
+                 QJsonDocument(s_lastReply).toJson(QJsonDocument::Compact).constData());
     }
 
     // A path quoted with a leading "/" names the same URL as the one without.
