@@ -218,7 +218,7 @@ DataTask QORHTTPSessionManager::userSinUpWithUserCount(const QString &userCount,
         {QStringLiteral("pwd"), LVGlobalHelper::md5(password)},
         {QStringLiteral("phone"), userCount},
         {QStringLiteral("code"), identifyCode},
-        {QStringLiteral("identity"), identity},
+        {QStringLiteral("identity"), requestbody::given(identity)},
         {QStringLiteral("register_source"), 0},
     };
     return POST(QStringLiteral("api/p/user/register"), body, std::move(successHandler), std::move(failedHandler));
@@ -246,8 +246,9 @@ DataTask QORHTTPSessionManager::requestUserInformationWithUserId(const QJsonValu
                                                                  SuccessHandler successHandler,
                                                                  FailedHandler failedHandler)
 {
-    return POST(QStringLiteral("api/p/user/plaza/photographer"), QJsonObject{{QStringLiteral("id"), userId}},
-                std::move(successHandler), std::move(failedHandler));
+    return POST(QStringLiteral("api/p/user/plaza/photographer"),
+                QJsonObject{{QStringLiteral("id"), requestbody::given(userId)}}, std::move(successHandler),
+                std::move(failedHandler));
 }
 
 DataTask QORHTTPSessionManager::createNewProductWithParam(const Parameters &param, SuccessHandler successHandler,

@@ -1,6 +1,7 @@
 // The API catalogue: the path and body each method puts on the wire, the toggles, the tips types, the methods
 // past the 401 rule, the requests that are not sent, and replies of an unexpected shape.
 #include "api/QORHTTPSessionManager.h"
+#include "platform/bundle.h"
 #include "platform/notificationcenter.h"
 #include "platform/userdefaults.h"
 #include "testapp.h"
@@ -47,6 +48,7 @@ class TestApiCatalogue : public QObject
 
     int m_posts401 = 0;
     QObject m_observer;
+    static inline QJsonObject s_lastReply;
 
 private slots:
     void init()
@@ -128,6 +130,12 @@ private slots:
         row("scan upload, given or empty", [](auto m) { m->requestUploadOrderImgWithAuthToken("qr", nil, 10001, "2011", nil, ok, ko); },
             "api/p/user/scan/uploadOrderImg",
             R"({"auth_token":"qr","login_token":"","user_id":10001,"order_id":"2011","order_state":""})");
+        row("create work, the caller dictionary", [dict](auto m) { m->createNewProductWithParam(dict, ok, ko); },
+            "api/p/user/work/add", R"({"id":1001,"title":"新标题"})");
+        row("create order work", [](auto m) { m->createNewProductRelatedUserOrderWithParam(QJsonObject{{"oid", 2011}}, ok, ko); },
+            "api/p/user/order/work/create/v2", R"({"oid":2011})");
+        row("v2 modify order work", [dict](auto m) { m->v2_modifyProductInformationRelatedOrderWithParam(dict, ok, ko); },
+            "api/p/user/order/work/recreate/v2", R"({"id":1001,"title":"新标题"})");
         row("unread work statistics", [](auto m) { m->requestWorkUnreadStatisticsCountSuccessHandler(ok, ko); },
             "api/p/work/unread/statistics/count", "");
 
@@ -217,6 +225,12 @@ private slots:
             "api/p/user/order/reverse/confirm/v2", R"({"id":"2002"})");
         row("v2 cancel paid", [](auto m) { m->cancelOrderWhenOrderStateIsWaitForShotWithOrderId("2004", "z", ok, ko); },
             "api/p/user/order/afterpay/cancel/v2", R"({"id":"2004","refuse_reason":"z"})");
+        row("v2 refuse", [](auto m) { m->cancelOrderWhenOrderStateIsWaitForConfirmationWithOrderId("2002", "档期已满", ok, ko); },
+            "api/p/user/order/reverse/cancel/v2", R"({"id":"2002","refuse_reason":"档期已满"})");
+        row("v2 cancel unpaid", [](auto m) { m->cancelOrderWhenOrderStateIsWaitForPaymentWithOrderId(2003, "x", ok, ko); },
+            "api/p/user/order/waitpay/cancel/v2", R"({"id":2003,"refuse_reason":"x"})");
+        row("v2 shoot done", [](auto m) { m->finishShootingWhenOrderStateIsWaitForShotWithOrderId("2004", ok, ko); },
+            "api/p/user/order/execute/finish/v2", R"({"id":"2004"})");
         row("original photos of 205: number", [](auto m) { m->requestGetOrderOriginalImageListWithOrderID(205, ok, ko); },
             "api/p/user/order/original/list", R"({"id":205})");
         row("selected photos", [](auto m) { m->requestGetOrderOriginalSelectedImageListWithOrderID(2007, ok, ko); },
@@ -329,6 +343,22 @@ private slots:
         row("balance: leading slash", [](auto m) { m->requestAccountBalanceSuccessHandler(ok, ko); }, "api/p/user/details",
             R"({"onlyFields":["account_balance"]})");
 
+        // Uploads, the version check and operation tracking.
+        row("upload token: leading slash, no body", [](auto m) { m->requestQiNiuTokenSuccessHandler(ok, ko); },
+            "lumvane/qiniu/uptoken", "");
+        row("file upload report: the list as given, the type as a number",
+            [](auto m) { m->fileUploadSourceType(5, QJsonArray{"http://img/a.jpg", "http://img/b.jpg"}); },
+            "lumvane/file/upload", "{\"urls\":[\"http://img/a.jpg\",\"http://img/b.jpg\"],\"source_type\":5}");
+        row("version check: the short version read at the call",
+            [](auto m) {
+                Bundle::overrideShortVersionString("2.3.1");
+                m->requestBBSuccessHandler(ok, ko);
+                Bundle::overrideShortVersionString(QString());
+            },
+            "lumvane/bb", R"({"bb":"2.3.1"})");
+        row("operation event", [](auto m) { m->anchorStatistics(QJsonObject{{"code", "00001"}, {"user_id", 10001}}); },
+            "api/statistics/ios/operate", R"({"code":"00001","user_id":10001})");
+
         // Tips and share reports.
         row("tip 1", [](auto m) { m->requestTipViewData(1, ok, ko); }, "api/p/tips/getWorkManageTips", "");
         row("tip 9", [](auto m) { m->requestTipViewData(9, ok, ko); }, "api/p/tips/entryOrderTips", "");
@@ -364,6 +394,82 @@ private slots:
             QCOMPARE(request.json.toObject(), parse(body));
         }
         QCOMPARE(app.server().requests().size(), 1);
+    }
+
+    // The stand-in takes the bodies in the forms the client sends them: numbers and texts for ids, "" for a
+    // missing optional value, JSON numbers for times.
+    void theStandInTakesTheBodiesAsSent_data()
+    {
+        QTest::addColumn<Call>("call");
+        auto row = [](const char *name, std::function<void(QORHTTPSessionManager *, SuccessHandler)> call) {
+            QTest::newRow(name) << Call([call](QORHTTPSessionManager *m) {
+                call(m, [](const QJsonValue &reply) {
+                    QJsonObject seen = reply.toObject();
+                    if (!reply.isObject())
+                        seen.insert("status", "not an object");
+                    s_lastReply = seen;
+                });
+            });
+        };
+        row("work details, number", [](auto m, auto s) { m->requestProductionDetailsWithPid(1001, s, ko); });
+        row("work details, text", [](auto m, auto s) { m->requestProductionDetailsWithPid("1001", s, ko); });
+        row("order's work details, id text", [](auto m, auto s) { m->requestGetWorksDetailsInformationListWithWorksID(1001, s, ko); });
+        row("set to top", [](auto m, auto s) { m->topOneWorks(1002, s, ko); });
+        row("report", [](auto m, auto s) { m->reportUserProductionWithProductId(1009, "内容不当", s, ko); });
+        row("favourers", [](auto m, auto s) { m->requestWorkUserPraiseList(1001, s, ko); });
+        row("library music, nil", [](auto m, auto s) { m->requestBackgroundMusicWithOptionalId(QJsonValue(), s, ko); });
+        row("own music", [](auto m, auto s) { m->requestOwnBackgroundMusicWithOptionalId(QJsonValue(), s, ko); });
+        row("templates", [](auto m, auto s) { m->requestTemplateListSuccessHandler(s, ko); });
+        row("albums", [](auto m, auto s) { m->requestUserAlbumsListWithUserId(10001, s, ko); });
+        row("album photos", [](auto m, auto s) { m->requestAlbumsDetailsWithAlbumOrderId(2011, s, ko); });
+        row("retouched films", [](auto m, auto s) { m->requestRefinementFilmsWithOid(2011, s, ko); });
+        row("categories", [](auto m, auto s) { m->requesetServerCategoryListSuccessHandler(s, ko); });
+        row("set list, all nil", [](auto m, auto s) { m->requestSetListWithId(QJsonValue(), QJsonValue(), QJsonValue(), s, ko); });
+        row("order set list, uid", [](auto m, auto s) { m->requestGetSeriesListWithId(QJsonValue(), 10001, QJsonValue(), s, ko); });
+        row("one set", [](auto m, auto s) { m->requestSetInformationWithId("301", s, ko); });
+        row("customers", [](auto m, auto s) { m->requestCustomerListWithUserId(10001, std::nullopt, 0, 0, s, ko); });
+        row("orders of a customer", [](auto m, auto s) { m->requestCustomerListWithCustomerId("501", 0, 0, s, ko); });
+        row("evaluations", [](auto m, auto s) { m->requestOwnEvaluationListWithUserID(10001, s, ko); });
+        row("account fields", [](auto m, auto s) { m->requestUserSpecifiedDataWithOnlyFields(QJsonArray{"nickname"}, s, ko); });
+        row("photographer", [](auto m, auto s) { m->requestUserInformationWithUserId("10001", s, ko); });
+        row("QR code, no scene", [](auto m, auto s) { m->requestQRURLWithSceneId(QJsonValue(), s, ko); });
+        row("mark favours read", [](auto m, auto s) { m->setAllMessageToHasBeenReadWithURLString("user/notify/favor/read", s, ko); });
+        row("order details", [](auto m, auto s) { m->requestOrderDeatilsWithOrderId(2002, s, ko); });
+        row("accept order", [](auto m, auto s) { m->v3_confirmOrderWhenOrderStateIsWaitForConfirmationWithOrderId("2002", s, ko); });
+        row("original photos", [](auto m, auto s) { m->requestGetOrderOriginalImageListWithOrderID(2007, s, ko); });
+        row("order edit, nil but the id", [](auto m, auto s) {
+            const QJsonValue nil;
+            m->v3_modifyOrderListInformationWithId(2002, nil, nil, nil, nil, nil, nil, nil, s, ko);
+        });
+        row("remarks", [](auto m, auto s) { m->modifyRemarkWithOrderID("2002", "带玩具", s, ko); });
+        row("server time", [](auto m, auto s) { m->requestGetServerTodayTimeSucccessHandler(s, ko); });
+        row("batch schedule", [](auto m, auto s) { m->modifyScheduleStateAndOrderCountWithType("1", "3", s, ko); });
+        row("app views range", [](auto m, auto s) {
+            m->requestUserHostPageInsideBrowseStatisticsWithType("1", "1765584000000", "1766188800000", s, ko);
+        });
+        row("account total", [](auto m, auto s) { m->requestUserInsideOutsideAllBrowseStatisticsWithStartStampTime("1", "2", s, ko); });
+        row("work integrated", [](auto m, auto s) { m->requestWorkMultipleDataTypeStatisticsWithWorkID(1001, s, ko); });
+        row("hot list, nil paging", [](auto m, auto s) {
+            m->requestDiscoveryHotListWithCid(0, QJsonValue(), QJsonValue(), QJsonValue(), s, ko);
+        });
+        row("plaza list", [](auto m, auto s) { m->requestDiscoveryProductionListWithCid(0, QJsonValue(), "1", "10", s, ko); });
+        row("wallet status", [](auto m, auto s) { m->requestWalletStatusSuccessHandler(s, ko); });
+        row("balance", [](auto m, auto s) { m->requestAccountBalanceSuccessHandler(s, ko); });
+        row("tip 3", [](auto m, auto s) { m->requestTipViewData(3, s, ko); });
+        row("version check", [](auto m, auto s) { m->requestBBSuccessHandler(s, ko); });
+        row("upload token", [](auto m, auto s) { m->requestQiNiuTokenSuccessHandler(s, ko); });
+    }
+
+    void theStandInTakesTheBodiesAsSent()
+    {
+        QFETCH(Call, call);
+        TestApp app;
+        signInDemo();
+        s_lastReply = {};
+        call(QORHTTPSessionManager::defaultManager());
+        QVERIFY(app.waitFor([&] { return !s_lastReply.isEmpty(); }));
+        QVERIFY2(s_lastReply.value("status").toString() == QLatin1String("success"),
+                 QJsonDocument(s_lastReply).toJson(QJsonDocument::Compact).constData());
     }
 
     // A path quoted with a leading "/" names the same URL as the one without.
@@ -566,13 +672,166 @@ private slots:
     }
 
     // A nil "given" argument still sends its key (as null) rather than dropping it.
+    void aMissingGivenValueKeepsItsKey_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        const QJsonValue undefined(QJsonValue::Undefined);
+        QTest::newRow("work details") << Call([undefined](auto m) { m->requestProductionDetailsWithPid(undefined, ok, ko); })
+                                      << "api/p/work/p/details" << QByteArray(R"({"id":null})");
+        QTest::newRow("photographer") << Call([undefined](auto m) { m->requestUserInformationWithUserId(undefined, ok, ko); })
+                                      << "api/p/user/plaza/photographer" << QByteArray(R"({"id":null})");
+        QTest::newRow("registration identity")
+            << Call([undefined](auto m) { m->userSinUpWithUserCount("13700000000", "123456", "1234", undefined, ok, ko); })
+            << "api/p/user/register"
+            << QByteArray(R"({"code":"1234","identity":null,"phone":"13700000000","pwd":"e10adc3949ba59abbe56e057f20f883e","register_source":0})");
+    }
+
     void aMissingGivenValueKeepsItsKey()
+    {
+        QFETCH(Call, call);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        TestApp app;
+        signInDemo();
+        call(QORHTTPSessionManager::defaultManager());
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(path).isEmpty(); }));
+        QCOMPARE(app.server().lastRequestTo(path).body, body);
+    }
+
+    // The file-upload report sends nothing for a missing or empty list.
+    void aFileUploadReportWithoutURLsSendsNothing_data()
+    {
+        QTest::addColumn<QJsonValue>("urls");
+        QTest::newRow("nil") << QJsonValue();
+        QTest::newRow("undefined") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("empty list") << QJsonValue(QJsonArray());
+    }
+
+    void aFileUploadReportWithoutURLsSendsNothing()
+    {
+        QFETCH(QJsonValue, urls);
+        TestApp app;
+        signInDemo();
+        auto *m = QORHTTPSessionManager::defaultManager();
+        QVERIFY(m->fileUploadSourceType(4, urls).isNull());
+        bool fenced = false;
+        m->requestOrderListSuccessHandler([&](const QJsonValue &) { fenced = true; }, ko);
+        QVERIFY(app.waitFor([&] { return fenced; }));
+        app.processEvents();
+        QVERIFY(app.requestsTo("lumvane/file/upload").isEmpty());
+        QCOMPARE(app.server().requests().size(), 1);
+    }
+
+    // The server keeps a report as the client sends it, one flat list per report.
+    void theServerKeepsTheFileUploadReport()
     {
         TestApp app;
         signInDemo();
-        QORHTTPSessionManager::defaultManager()->requestProductionDetailsWithPid(QJsonValue(QJsonValue::Undefined), ok, ko);
-        QVERIFY(app.waitFor([&] { return !app.requestsTo("api/p/work/p/details").isEmpty(); }));
-        QCOMPARE(app.server().lastRequestTo("api/p/work/p/details").body, QByteArray(R"({"id":null})"));
+        const QJsonArray urls{"http://img.example/aaaaa_261213_203000_0001_10001_bbbbb"};
+        const DataTask task = QORHTTPSessionManager::defaultManager()->fileUploadSourceType(4, urls);
+        QVERIFY(!task.isNull());
+        QVERIFY(app.waitFor([&] { return task.isNull(); }));   // answered and handled
+        const QJsonArray reports = app.server().store().object("storage").value("reports").toArray();
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.last().toObject(), QJsonObject({{"urls", urls}, {"source_type", 4}}));
+    }
+
+    // The image-information request is a GET of the absolute URL it is given.
+    void imageInformationIsAGetOfTheAbsoluteURL()
+    {
+        TestApp app;
+        signInDemo();
+        const QJsonObject info{{"width", 1800}, {"height", 1200}, {"format", "jpeg"}, {"colorModel", "ycbcr"}};
+        app.server().queueReply("pics/k1", StandinReply::json(info));
+        const QString url = app.server().baseUrl().resolved(QUrl("pics/k1")).toString() + "?imageInfo";
+        Outcome outcome;
+        const DataTask task = QORHTTPSessionManager::defaultManager()->getImageInfoWithImageUrlString(
+            url, [&](const QJsonValue &r) { ++outcome.successes; outcome.reply = r; },
+            [&](const HTTPError &) { ++outcome.failures; });
+        QVERIFY(!task.isNull());
+        QCOMPARE(task->url().toString(), url);
+        QVERIFY(app.waitFor([&] { return outcome.successes + outcome.failures > 0; }));
+        QCOMPARE(outcome.successes, 1);
+        QCOMPARE(outcome.reply.toObject(), info);
+        const StandinRequest request = app.server().lastRequestTo("pics/k1");
+        QCOMPARE(request.method, QStringLiteral("GET"));
+        QVERIFY(request.query.hasQueryItem("imageInfo"));
+        QVERIFY(request.body.isEmpty());
+    }
+
+    void nropPostsToTheURLWithoutABody()
+    {
+        TestApp app;
+        signInDemo();
+        auto *m = QORHTTPSessionManager::defaultManager();
+        QVERIFY(m->nrop(QString()).isNull());
+        const QString url = app.server().baseUrl().resolved(QUrl("pics/k2")).toString();
+        const DataTask task = m->nrop(url);
+        QVERIFY(!task.isNull());
+        QCOMPARE(task->url().toString(), url + "?nrop");
+        QVERIFY(app.waitFor([&] { return task.isNull(); }));
+        QCOMPARE(app.server().requests().size(), 1);
+        const StandinRequest request = app.server().lastRequestTo("pics/k2");
+        QCOMPARE(request.method, QStringLiteral("POST"));
+        QVERIFY(request.query.hasQueryItem("nrop"));
+        QVERIFY(request.body.isEmpty());
+    }
+
+    // An expired session on a request past the rule posts nothing; the image information fails through its
+    // failedHandler. Reports through the rule post the notification even without callbacks.
+    void the401RuleForUploadsAndReports_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("posts");
+        QTest::newRow("file upload report") << "lumvane/file/upload" << 0;
+        QTest::newRow("nrop") << "pics/k3" << 0;
+        QTest::newRow("image information") << "pics/k4" << 0;
+        QTest::newRow("upload token") << "lumvane/qiniu/uptoken" << 1;
+        QTest::newRow("operation event") << "api/statistics/ios/operate" << 1;
+        QTest::newRow("read statistics") << "api/p/work/read/statistics" << 1;
+    }
+
+    void the401RuleForUploadsAndReports()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, posts);
+        TestApp app;
+        signInDemo();
+        app.server().queueReply(path, StandinReply::json(QJsonObject{{"status", "failure"}, {"datas", "expired"}}, 401));
+        auto *m = QORHTTPSessionManager::defaultManager();
+        const QString url = app.server().baseUrl().resolved(QUrl(path)).toString();
+        Outcome outcome;
+        SuccessHandler success = [&](const QJsonValue &r) { ++outcome.successes; outcome.reply = r; };
+        FailedHandler failure = [&](const HTTPError &e) { ++outcome.failures; outcome.error = e; };
+        DataTask task;
+        if (path == "lumvane/file/upload")
+            task = m->fileUploadSourceType(1, QJsonArray{"http://img/a.jpg"});
+        else if (path == "pics/k3")
+            task = m->nrop(url);
+        else if (path == "pics/k4")
+            task = m->getImageInfoWithImageUrlString(url + "?imageInfo", success, failure);
+        else if (path == "lumvane/qiniu/uptoken")
+            task = m->requestQiNiuTokenSuccessHandler(success, failure);
+        else if (path == "api/statistics/ios/operate")
+            task = m->anchorStatistics(QJsonObject{{"code", "00001"}});
+        else
+            task = m->workReadStatisticsWithPid(1001);
+        QVERIFY(!task.isNull());
+        QVERIFY(app.waitFor([&] { return task.isNull(); }));
+        app.processEvents();
+        QCOMPARE(app.server().lastRequestTo(path).path, path);
+        QCOMPARE(m_posts401, posts);
+        if (path == "pics/k4") {
+            QCOMPARE(outcome.successes, 0);
+            QCOMPARE(outcome.failures, 1);
+            QCOMPARE(outcome.error.httpStatus, 401);
+        } else if (path == "lumvane/qiniu/uptoken") {
+            QCOMPARE(outcome.failures, 0);
+            QCOMPARE(outcome.successes, 1);
+            QCOMPARE(outcome.reply.toObject(), sessionExpiredReply());
+        }
     }
 
     // Replies of an unexpected shape reach the caller as they came.
