@@ -21,7 +21,9 @@
 #include "platform/storyboard.h"
 #include "platform/window.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QUrlQuery>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +34,30 @@ QStringList uncaughtExceptionLogLines(const QString &exception, const QStringLis
             QStringLiteral("--------CallStackSymbols--------"),
             QStringLiteral("(\n    ") + callStackSymbols.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)"),
             QStringLiteral("--------CallStackSymbols--------\n\n")};
+}
+
+QString pushLogText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("(null)");
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QVariantList:
+    case QMetaType::QJsonObject:
+    case QMetaType::QJsonArray:
+    case QMetaType::QJsonValue: {
+        // Objects and lists go to the log whole, as compact JSON.
+        const QJsonValue json = QJsonValue::fromVariant(value);
+        if (json.isObject())
+            return QString::fromUtf8(QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact));
+        if (json.isArray())
+            return QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact));
+        return json.isNull() ? QStringLiteral("(null)") : json.toVariant().toString();
+    }
+    default:
+        return value.toString();
+    }
 }
 
 void LogUncaughtException(const QString &exception, const QStringList &callStackSymbols)
@@ -171,9 +197,9 @@ void AppDelegate::handlePendingPayload()
     const QVariantMap payload = m_remoteInfo;
     const QVariantMap aps = payload.value(QStringLiteral("aps")).toMap();
     qInfo("content =[%s], badge=[%lld], sound=[%s], customize field  =[%s]",
-          qPrintable(aps.value(QStringLiteral("alert")).toString()), aps.value(QStringLiteral("badge")).toLongLong(),
-          qPrintable(aps.value(QStringLiteral("sound")).toString()),
-          qPrintable(payload.value(QStringLiteral("customizeExtras")).toString()));
+          qPrintable(pushLogText(aps.value(QStringLiteral("alert")))), aps.value(QStringLiteral("badge")).toLongLong(),
+          qPrintable(pushLogText(aps.value(QStringLiteral("sound")))),
+          qPrintable(pushLogText(payload.value(QStringLiteral("customizeExtras")))));
     PushClient::shared().handleRemoteNotification(payload);
     Application::shared()->setApplicationIconBadgeNumber(0);
 

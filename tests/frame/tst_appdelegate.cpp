@@ -413,6 +413,40 @@ private slots:
         QCOMPARE(pushClient().handledNotifications().size(), 1);
     }
 
+    // The payload's log line carries its extras whole, whatever their kind.
+    void payloadIsLogged_data()
+    {
+        QTest::addColumn<QVariantMap>("payload");
+        QTest::addColumn<QString>("line");
+        QVariantMap withText = orderPayload(12);
+        withText.insert("customizeExtras", QStringLiteral("vip"));
+        QTest::newRow("texts") << withText
+                               << QStringLiteral("content =[您有新的订单], badge=[3], sound=[default], "
+                                                 "customize field  =[vip]");
+        QVariantMap withObject = orderPayload(12);
+        withObject.insert("customizeExtras", QVariantMap{{"kind", "order"}, {"n", 7}});
+        QTest::newRow("extras object")
+            << withObject
+            << QStringLiteral("content =[您有新的订单], badge=[3], sound=[default], "
+                              "customize field  =[{\"kind\":\"order\",\"n\":7}]");
+        QTest::newRow("nothing but the order")
+            << QVariantMap{{"orderId", 12}}
+            << QStringLiteral("content =[(null)], badge=[0], sound=[(null)], customize field  =[(null)]");
+    }
+
+    void payloadIsLogged()
+    {
+        QFETCH(QVariantMap, payload);
+        QFETCH(QString, line);
+        TestApp app;
+        markGuideSeen();
+        signIn();
+        auto delegate = launch(app);
+        QTest::ignoreMessage(QtInfoMsg, line.toUtf8().constData());
+        deliverInBackground(app, payload);
+        QVERIFY(delegate->remoteInfo().isEmpty());
+    }
+
     void wholeNumberOrderIds()
     {
         QCOMPARE(AppDelegate::orderIdText({{"orderId", 12}}), QStringLiteral("12"));
