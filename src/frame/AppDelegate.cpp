@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,14 @@ QStringList uncaughtExceptionLogLines(const QString &exception, const QStringLis
             QStringLiteral("--------CallStackSymbols--------"),
             QStringLiteral("(\n    ") + callStackSymbols.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)"),
             QStringLiteral("--------CallStackSymbols--------\n\n")};
+}
+
+double systemVersionNumber(const QString &version)
+{
+    // The leading number of the text, as the system reads "9.3.5" (9.3); 0 when it does not start with one.
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch match = leadingNumber.match(version);
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
 }
 
 QString pushLogText(const QVariant &value)
@@ -93,7 +102,7 @@ bool AppDelegate::didFinishLaunching(Application *, const QVariantMap &launchOpt
     _setUpBugReporting();
     _setUpAnalyticsAndSharing();
     CrashReporter::setUncaughtExceptionHandler(&LogUncaughtException);
-    if (Device::systemVersion().toDouble() >= 8.0) {
+    if (systemVersionNumber(Device::systemVersion()) >= 8.0) {
         NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(PushClient::kNetworkDidLoginNotification),
                                                         [this](const Notification &n) { networkDidLogin(n); });
         PushClient::shared().registerForRemoteNotificationTypes(PushClient::Badge | PushClient::Sound | PushClient::Alert,
@@ -149,7 +158,7 @@ void AppDelegate::_setUpHUDStyle()
 
 void AppDelegate::_apperence()
 {
-    const bool newer = Device::systemVersion().toDouble() > 9.0;
+    const bool newer = systemVersionNumber(Device::systemVersion()) > 9.0;
     NavigationBar::setDefaultTitleFont(
         Fonts::named(newer ? QStringLiteral(".SFUIText-regular") : QStringLiteral("Heiti SC"), 17));
 }

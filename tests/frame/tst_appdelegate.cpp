@@ -230,14 +230,38 @@ private slots:
         QVERIFY(!Application::shared()->deliverOpenURL(QUrl("wx0000000000000002://oauth")));
     }
 
-    void oldSystemSkipsPushRegistration()
+    void pushRegistrationBySystemVersion_data()
     {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("registers");
+        QTest::newRow("7.1") << "7.1" << false;
+        QTest::newRow("7.1.2") << "7.1.2" << false;
+        QTest::newRow("8.0") << "8.0" << true;
+        QTest::newRow("8.4.1") << "8.4.1" << true;
+        QTest::newRow("9.3.5") << "9.3.5" << true;
+        QTest::newRow("12") << "12" << true;
+    }
+
+    void pushRegistrationBySystemVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, registers);
         TestApp app;
-        Device::overrideSystemVersion(QStringLiteral("7.1"));
+        Device::overrideSystemVersion(version);
         markGuideSeen();
         auto delegate = launch(app);
-        QCOMPARE(pushClient().registeredTypes(), 0);
-        QVERIFY(!pushClient().isSetUp());
+        QCOMPARE(pushClient().registeredTypes(), registers ? 7 : 0);
+        QCOMPARE(pushClient().isSetUp(), registers);
+    }
+
+    void systemVersionNumbers()
+    {
+        QCOMPARE(systemVersionNumber(QStringLiteral("9.0")), 9.0);
+        QCOMPARE(systemVersionNumber(QStringLiteral("9.0.1")), 9.0);
+        QCOMPARE(systemVersionNumber(QStringLiteral("10.3.1")), 10.3);
+        QCOMPARE(systemVersionNumber(QStringLiteral("11")), 11.0);
+        QCOMPARE(systemVersionNumber(QString()), 0.0);
+        QCOMPARE(systemVersionNumber(QStringLiteral("beta")), 0.0);
     }
 
     void deviceTokenAndRegistrationIdAreStored()
