@@ -296,9 +296,14 @@ void AppDelegate::_requestBB()
                 || reply.toObject().value(QStringLiteral("status")).toString() != QLatin1String("success"))
                 return;
             const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
-            if (!datas.value(QStringLiteral("is_update")).toBool())
+            // The flags come as JSON booleans; a server that writes them as 0 and 1 means the same.
+            const auto flag = [&datas](const char *key) {
+                const QJsonValue value = datas.value(QLatin1String(key));
+                return value.isDouble() ? value.toDouble() != 0 : value.toBool();
+            };
+            if (!flag("is_update"))
                 return;
-            const bool forced = datas.value(QStringLiteral("is_force_update")).toBool();
+            const bool forced = flag("is_force_update");
             self->m_noLongerPopUpdateView = !forced;
             const QStringList titles = forced ? QStringList{QStringLiteral("立即更新")}
                                               : QStringList{QStringLiteral("取消"), QStringLiteral("立即更新")};

@@ -528,6 +528,32 @@ private slots:
         QVERIFY(!app.alert());
     }
 
+    // Flags written as numbers read as the booleans they stand for.
+    void updateFlagsAsNumbers_data()
+    {
+        QTest::addColumn<int>("forced");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("optional") << 0 << QStringList{"取消", "立即更新"};
+        QTest::newRow("forced") << 1 << QStringList{"立即更新"};
+    }
+
+    void updateFlagsAsNumbers()
+    {
+        QFETCH(int, forced);
+        QFETCH(QStringList, actions);
+        TestApp app;
+        markGuideSeen();
+        signIn();
+        QJsonObject datas = update(false);
+        datas.insert("is_update", 1);
+        datas.insert("is_force_update", forced);
+        app.server().queueReply("lumvane/bb", StandinReply::success(datas));
+        auto delegate = launch(app);
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QCOMPARE(actionTitles(app.alert()), actions);
+        QCOMPARE(delegate->noLongerPopUpdateView(), forced == 0);
+    }
+
     void forcedUpdateOnEveryActivation()
     {
         TestApp app;
@@ -560,6 +586,7 @@ private slots:
     {
         QTest::addColumn<StandinReply>("reply");
         QTest::newRow("no update (the stand-in's own answer)") << StandinReply::success(QJsonObject{{"is_update", false}});
+        QTest::newRow("no update as 0") << StandinReply::success(QJsonObject{{"is_update", 0}, {"title", "x"}});
         QTest::newRow("failure status") << StandinReply::failure(QStringLiteral("服务器错误"));
         QTest::newRow("not JSON") << StandinReply::raw("<html>", "text/html");
         QTest::newRow("HTTP 500") << StandinReply::json(QJsonObject{{"status", "success"}, {"datas", update(true)}}, 500);
