@@ -304,6 +304,10 @@ void AppDelegate::_requestBB()
             if (!flag("is_update"))
                 return;
             const bool forced = flag("is_force_update");
+            // Two activations close together can have two checks in flight; an optional update is still offered
+            // only once.
+            if (!forced && self->m_noLongerPopUpdateView)
+                return;
             self->m_noLongerPopUpdateView = !forced;
             const QStringList titles = forced ? QStringList{QStringLiteral("立即更新")}
                                               : QStringList{QStringLiteral("取消"), QStringLiteral("立即更新")};

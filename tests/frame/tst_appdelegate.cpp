@@ -528,6 +528,27 @@ private slots:
         QVERIFY(!app.alert());
     }
 
+    // Two activations before the first answer: two checks in flight, still one offer.
+    void optionalUpdateOfferedOnceWithChecksInFlight()
+    {
+        TestApp app;
+        markGuideSeen();
+        signIn();
+        app.server().queueReply("lumvane/bb", StandinReply::success(update(false)));
+        app.server().queueReply("lumvane/bb", StandinReply::success(update(false)));
+        auto delegate = std::make_unique<AppDelegate>();
+        delegate->setWindow(app.window());
+        Application::shared()->launch(delegate.get(), {});
+        Application::shared()->setApplicationState(Application::State::Background);
+        Application::shared()->setApplicationState(Application::State::Active);
+        QVERIFY(app.waitFor([&] { return app.requestsTo("lumvane/bb").size() == 2; }));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        app.advance(500);
+        QVERIFY(app.alert()->tapAction(QStringLiteral("取消")));
+        app.advance(500);
+        QVERIFY(!app.alert());
+    }
+
     // Flags written as numbers read as the booleans they stand for.
     void updateFlagsAsNumbers_data()
     {
