@@ -21,7 +21,10 @@
 #include "platform/storyboard.h"
 #include "platform/window.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +35,38 @@ QStringList uncaughtExceptionLogLines(const QString &exception, const QStringLis
             QStringLiteral("--------CallStackSymbols--------"),
             QStringLiteral("(\n    ") + callStackSymbols.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)"),
             QStringLiteral("--------CallStackSymbols--------\n\n")};
+}
+
+double systemVersionNumber(const QString &version)
+{
+    // The leading number of the text, as the system reads "9.3.5" (9.3); 0 when it does not start with one.
+    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch match = leadingNumber.match(version);
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+}
+
+QString pushLogText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("(null)");
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QVariantList:
+    case QMetaType::QJsonObject:
+    case QMetaType::QJsonArray:
+    case QMetaType::QJsonValue: {
+        // Objects and lists go to the log whole, as compact JSON.
+        const QJsonValue json = QJsonValue::fromVariant(value);
+        if (json.isObject())
+            return QString::fromUtf8(QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact));
+        if (json.isArray())
+            return QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact));
+        return json.isNull() ? QStringLiteral("(null)") : json.toVariant().toString();
+    }
+    default:
+        return value.toString();
+    }
 }
 
 void LogUncaughtException(const QString &exception, const QStringList &callStackSymbols)
@@ -67,7 +102,7 @@ bool AppDelegate::didFinishLaunching(Application *, const QVariantMap &launchOpt
     _setUpBugReporting();
     _setUpAnalyticsAndSharing();
     CrashReporter::setUncaughtExceptionHandler(&LogUncaughtException);
-    if (Device::systemVersion().toDouble() >= 8.0) {
+    if (systemVersionNumber(Device::systemVersion()) >= 8.0) {
         NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(PushClient::kNetworkDidLoginNotification),
                                                         [this](const Notification &n) { networkDidLogin(n); });
         PushClient::shared().registerForRemoteNotificationTypes(PushClient::Badge | PushClient::Sound | PushClient::Alert,
@@ -123,7 +158,7 @@ void AppDelegate::_setUpHUDStyle()
 
 void AppDelegate::_apperence()
 {
-    const bool newer = Device::systemVersion().toDouble() > 9.0;
+    const bool newer = systemVersionNumber(Device::systemVersion()) > 9.0;
     NavigationBar::setDefaultTitleFont(
         Fonts::named(newer ? QStringLiteral(".SFUIText-regular") : QStringLiteral("Heiti SC"), 17));
 }
@@ -171,9 +206,9 @@ void AppDelegate::handlePendingPayload()
     const QVariantMap payload = m_remoteInfo;
     const QVariantMap aps = payload.value(QStringLiteral("aps")).toMap();
     qInfo("content =[%s], badge=[%lld], sound=[%s], customize field  =[%s]",
-          qPrintable(aps.value(QStringLiteral("alert")).toString()), aps.value(QStringLiteral("badge")).toLongLong(),
-          qPrintable(aps.value(QStringLiteral("sound")).toString()),
-          qPrintable(payload.value(QStringLiteral("customizeExtras")).toString()));
+          qPrintable(pushLogText(aps.value(QStringLiteral("alert")))), aps.value(QStringLiteral("badge")).toLongLong(),
+          qPrintable(pushLogText(aps.value(QStringLiteral("sound")))),
+          qPrintable(pushLogText(payload.value(QStringLiteral("customizeExtras")))));
     PushClient::shared().handleRemoteNotification(payload);
     Application::shared()->setApplicationIconBadgeNumber(0);
 
@@ -261,9 +296,18 @@ void AppDelegate::_requestBB()
                 || reply.toObject().value(QStringLiteral("status")).toString() != QLatin1String("success"))
                 return;
             const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
-            if (!datas.value(QStringLiteral("is_update")).toBool())
+            // The flags come as JSON booleans; a server that writes them as 0 and 1 means the same.
+            const auto flag = [&datas](const char *key) {
+                const QJsonValue value = datas.value(QLatin1String(key));
+                return value.isDouble() ? value.toDouble() != 0 : value.toBool();
+            };
+            if (!flag("is_update"))
                 return;
-            const bool forced = datas.value(QStringLiteral("is_force_update")).toBool();
+            const bool forced = flag("is_force_update");
+            // Two activations close together can have two checks in flight; an optional update is still offered
+            // only once.
+            if (!forced && self->m_noLongerPopUpdateView)
+                return;
             self->m_noLongerPopUpdateView = !forced;
             const QStringList titles = forced ? QStringList{QStringLiteral("立即更新")}
                                               : QStringList{QStringLiteral("取消"), QStringLiteral("立即更新")};

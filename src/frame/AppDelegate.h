@@ -18,6 +18,13 @@ inline constexpr char kStoreViewSoftwareURL[] = "itms-apps://itunes.apple.com/We
 inline constexpr char kStoreAppIdentifier[] = "1000000000";
 } // namespace AppConstants
 
+// The system version read as a number: its leading decimal number ("9.3.5" is 9.3), 0 without one.
+double systemVersionNumber(const QString &version);
+
+// How a value of a push payload is written to the log: texts and numbers as they are, objects and lists as compact
+// JSON, a missing value or null as "(null)".
+QString pushLogText(const QVariant &value);
+
 // The six lines of the uncaught-exception log, in order.
 QStringList uncaughtExceptionLogLines(const QString &exception, const QStringList &callStackSymbols);
 // Writes them to the log (standard error).

@@ -14,6 +14,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPropertyAnimation>
 
 namespace {
 
@@ -46,6 +47,14 @@ qint64 integerOf(const QJsonValue &value)
     if (value.isString())
         return value.toString().toLongLong();
     return 0;
+}
+
+// Stops a move of the bar that is still running, so that the newest show or hide decides where it ends.
+void stopMoving(QWidget *bar)
+{
+    for (auto *animation : bar->findChildren<QPropertyAnimation *>(Qt::FindDirectChildrenOnly))
+        if (animation->propertyName() == "geometry" && animation->state() != QAbstractAnimation::Stopped)
+            animation->stop();
 }
 
 // Registers the main storyboard: the tab bar is its initial controller.
@@ -203,6 +212,7 @@ void LVTabBarController::showTabBarViewAnimated(bool animated)
     if (!m_hidden || !m_barView)
         return;
     m_hidden = false;
+    stopMoving(m_barView);
     setTabBarHidden(false);
     const QRect target(0, Screen::height() - Screen::tabBarHeight, m_barView->width(), m_barView->height());
     m_barView->setGeometry(target.translated(0, Screen::tabBarHeight));
@@ -214,6 +224,7 @@ void LVTabBarController::hideTabBarViewAnimated(bool animated)
     if (m_hidden || !m_barView)
         return;
     m_hidden = true;
+    stopMoving(m_barView);
     const QRect target(0, Screen::height(), m_barView->width(), m_barView->height());
     QPointer<LVTabBarController> self(this);
     Animations::animate(m_barView, "geometry", target, animated ? 300 : 0, [self] {

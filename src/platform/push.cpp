@@ -177,14 +177,22 @@ void PushSocket::onConnection()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() > kMaxMessageBytes && !socket->canReadLine()) {
+            const auto refuseTooLong = [socket] {
                 socket->write("error: message too long\n");
                 socket->disconnectFromServer();
+            };
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kMaxMessageBytes)
+                    refuseTooLong();
                 return;
             }
-            if (!socket->canReadLine())
+            // At most kMaxMessageBytes, line feed included: a longer line is refused whole, not cut.
+            QByteArray line = socket->readLine(kMaxMessageBytes + 1);
+            if (!line.endsWith('\n')) {
+                refuseTooLong();
                 return;
-            const QByteArray line = socket->readLine(kMaxMessageBytes).trimmed();
+            }
+            line = line.trimmed();
             QJsonParseError parseError;
             const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
             const QJsonValue payload = doc.object().value(QStringLiteral("payload"));

@@ -230,14 +230,38 @@ private slots:
         QVERIFY(!Application::shared()->deliverOpenURL(QUrl("wx0000000000000002://oauth")));
     }
 
-    void oldSystemSkipsPushRegistration()
+    void pushRegistrationBySystemVersion_data()
     {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("registers");
+        QTest::newRow("7.1") << "7.1" << false;
+        QTest::newRow("7.1.2") << "7.1.2" << false;
+        QTest::newRow("8.0") << "8.0" << true;
+        QTest::newRow("8.4.1") << "8.4.1" << true;
+        QTest::newRow("9.3.5") << "9.3.5" << true;
+        QTest::newRow("12") << "12" << true;
+    }
+
+    void pushRegistrationBySystemVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, registers);
         TestApp app;
-        Device::overrideSystemVersion(QStringLiteral("7.1"));
+        Device::overrideSystemVersion(version);
         markGuideSeen();
         auto delegate = launch(app);
-        QCOMPARE(pushClient().registeredTypes(), 0);
-        QVERIFY(!pushClient().isSetUp());
+        QCOMPARE(pushClient().registeredTypes(), registers ? 7 : 0);
+        QCOMPARE(pushClient().isSetUp(), registers);
+    }
+
+    void systemVersionNumbers()
+    {
+        QCOMPARE(systemVersionNumber(QStringLiteral("9.0")), 9.0);
+        QCOMPARE(systemVersionNumber(QStringLiteral("9.0.1")), 9.0);
+        QCOMPARE(systemVersionNumber(QStringLiteral("10.3.1")), 10.3);
+        QCOMPARE(systemVersionNumber(QStringLiteral("11")), 11.0);
+        QCOMPARE(systemVersionNumber(QString()), 0.0);
+        QCOMPARE(systemVersionNumber(QStringLiteral("beta")), 0.0);
     }
 
     void deviceTokenAndRegistrationIdAreStored()
@@ -413,6 +437,40 @@ private slots:
         QCOMPARE(pushClient().handledNotifications().size(), 1);
     }
 
+    // The payload's log line carries its extras whole, whatever their kind.
+    void payloadIsLogged_data()
+    {
+        QTest::addColumn<QVariantMap>("payload");
+        QTest::addColumn<QString>("line");
+        QVariantMap withText = orderPayload(12);
+        withText.insert("customizeExtras", QStringLiteral("vip"));
+        QTest::newRow("texts") << withText
+                               << QStringLiteral("content =[您有新的订单], badge=[3], sound=[default], "
+                                                 "customize field  =[vip]");
+        QVariantMap withObject = orderPayload(12);
+        withObject.insert("customizeExtras", QVariantMap{{"kind", "order"}, {"n", 7}});
+        QTest::newRow("extras object")
+            << withObject
+            << QStringLiteral("content =[您有新的订单], badge=[3], sound=[default], "
+                              "customize field  =[{\"kind\":\"order\",\"n\":7}]");
+        QTest::newRow("nothing but the order")
+            << QVariantMap{{"orderId", 12}}
+            << QStringLiteral("content =[(null)], badge=[0], sound=[(null)], customize field  =[(null)]");
+    }
+
+    void payloadIsLogged()
+    {
+        QFETCH(QVariantMap, payload);
+        QFETCH(QString, line);
+        TestApp app;
+        markGuideSeen();
+        signIn();
+        auto delegate = launch(app);
+        QTest::ignoreMessage(QtInfoMsg, line.toUtf8().constData());
+        deliverInBackground(app, payload);
+        QVERIFY(delegate->remoteInfo().isEmpty());
+    }
+
     void wholeNumberOrderIds()
     {
         QCOMPARE(AppDelegate::orderIdText({{"orderId", 12}}), QStringLiteral("12"));
@@ -470,6 +528,53 @@ private slots:
         QVERIFY(!app.alert());
     }
 
+    // Two activations before the first answer: two checks in flight, still one offer.
+    void optionalUpdateOfferedOnceWithChecksInFlight()
+    {
+        TestApp app;
+        markGuideSeen();
+        signIn();
+        app.server().queueReply("lumvane/bb", StandinReply::success(update(false)));
+        app.server().queueReply("lumvane/bb", StandinReply::success(update(false)));
+        auto delegate = std::make_unique<AppDelegate>();
+        delegate->setWindow(app.window());
+        Application::shared()->launch(delegate.get(), {});
+        Application::shared()->setApplicationState(Application::State::Background);
+        Application::shared()->setApplicationState(Application::State::Active);
+        QVERIFY(app.waitFor([&] { return app.requestsTo("lumvane/bb").size() == 2; }));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        app.advance(500);
+        QVERIFY(app.alert()->tapAction(QStringLiteral("取消")));
+        app.advance(500);
+        QVERIFY(!app.alert());
+    }
+
+    // Flags written as numbers read as the booleans they stand for.
+    void updateFlagsAsNumbers_data()
+    {
+        QTest::addColumn<int>("forced");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("optional") << 0 << QStringList{"取消", "立即更新"};
+        QTest::newRow("forced") << 1 << QStringList{"立即更新"};
+    }
+
+    void updateFlagsAsNumbers()
+    {
+        QFETCH(int, forced);
+        QFETCH(QStringList, actions);
+        TestApp app;
+        markGuideSeen();
+        signIn();
+        QJsonObject datas = update(false);
+        datas.insert("is_update", 1);
+        datas.insert("is_force_update", forced);
+        app.server().queueReply("lumvane/bb", StandinReply::success(datas));
+        auto delegate = launch(app);
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QCOMPARE(actionTitles(app.alert()), actions);
+        QCOMPARE(delegate->noLongerPopUpdateView(), forced == 0);
+    }
+
     void forcedUpdateOnEveryActivation()
     {
         TestApp app;
@@ -502,6 +607,7 @@ private slots:
     {
         QTest::addColumn<StandinReply>("reply");
         QTest::newRow("no update (the stand-in's own answer)") << StandinReply::success(QJsonObject{{"is_update", false}});
+        QTest::newRow("no update as 0") << StandinReply::success(QJsonObject{{"is_update", 0}, {"title", "x"}});
         QTest::newRow("failure status") << StandinReply::failure(QStringLiteral("服务器错误"));
         QTest::newRow("not JSON") << StandinReply::raw("<html>", "text/html");
         QTest::newRow("HTTP 500") << StandinReply::json(QJsonObject{{"status", "success"}, {"datas", update(true)}}, 500);

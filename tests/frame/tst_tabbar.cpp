@@ -3,12 +3,14 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVTabBarController.h"
 #include "frame/LVUserSession.h"
+#include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
 #include "testapp.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -43,6 +45,33 @@ QStringList reportedCodes(TestApp &app)
         codes << request.json.toObject().value("type").toString();
     return codes;
 }
+
+// Drives real (not instant) animations by hand, for the duration of a scope.
+class ManualAnimations : public QAnimationDriver
+{
+public:
+    ManualAnimations()
+    {
+        install();
+        Animations::setInstant(false);
+    }
+    ~ManualAnimations() override
+    {
+        Animations::setInstant(true);
+        uninstall();
+    }
+    // Lets the animations that were just started register, then moves time on.
+    void step(qint64 ms)
+    {
+        QCoreApplication::processEvents();
+        m_elapsed += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
+};
 
 } // namespace
 
@@ -216,6 +245,51 @@ private slots:
         QVERIFY(!LVGlobalHelper::isTabBarHidde());
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->y(), shownY);
+    }
+
+    // A change that comes while the bar is still moving wins: the bar ends where the last call put it.
+    void lastMoveWins_data()
+    {
+        QTest::addColumn<bool>("hideFirst");
+        QTest::newRow("shown at once while hiding") << true;
+        QTest::newRow("hidden at once while showing") << false;
+    }
+
+    void lastMoveWins()
+    {
+        QFETCH(bool, hideFirst);
+        TestApp app;
+        signIn();
+        LVTabBarController *tabs = showTabBar(app);
+        QWidget *bar = tabs->barView();
+        const int shownY = Screen::height() - Screen::tabBarHeight;
+        if (!hideFirst) {
+            LVGlobalHelper::hideTabbar(false);
+            app.processEvents();
+        }
+        {
+            ManualAnimations animations;
+            if (hideFirst)
+                LVGlobalHelper::hideTabbar(true);
+            else
+                LVGlobalHelper::showTabbar(true);
+            animations.step(100);
+            if (hideFirst)
+                LVGlobalHelper::showTabbar(false);
+            else
+                LVGlobalHelper::hideTabbar(false);
+            for (int i = 0; i < 10; ++i)
+                animations.step(50);
+            app.processEvents();
+        }
+        if (hideFirst) {
+            QVERIFY(!LVGlobalHelper::isTabBarHidde());
+            QVERIFY(bar->isVisible());
+            QCOMPARE(bar->y(), shownY);
+        } else {
+            QVERIFY(LVGlobalHelper::isTabBarHidde());
+            QVERIFY(bar->y() >= Screen::height() || !bar->isVisible());
+        }
     }
 
     void badgesLoadedWithTheView()

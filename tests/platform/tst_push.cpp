@@ -119,6 +119,20 @@ private slots:
             QVERIFY(app.waitFor([&] { return client.canReadLine(); }));
             QVERIFY(client.readLine().startsWith("error:"));
         }
+        // A well-formed message over 64 KB is refused as too long, however it arrives.
+        const QByteArray big = "{\"payload\":{\"orderId\":12,\"customizeExtras\":\"" + QByteArray(100 * 1024, 'x')
+                               + "\"}}\n";
+        for (int chunk : {int(big.size()), 4096}) {
+            QLocalSocket client;
+            client.connectToServer(name);
+            QVERIFY(app.waitFor([&] { return client.state() == QLocalSocket::ConnectedState; }));
+            for (qsizetype at = 0; at < big.size(); at += chunk) {
+                client.write(big.mid(at, chunk));
+                client.flush();
+            }
+            QVERIFY(app.waitFor([&] { return client.canReadLine(); }));
+            QCOMPARE(client.readLine().trimmed(), QByteArray("error: message too long"));
+        }
         app.processEvents();
         QVERIFY(delegate.received.isEmpty());
     }
