@@ -1,5 +1,5 @@
-// The stand-in's cloud storage (tokens, the upload endpoint, the image host with "?imageInfo" and the "-ios"
-// rendition), the file-upload report and the work-creation routes.
+// The stand-in's cloud storage (tokens, the upload endpoint, the image host with "?imageInfo" and its style
+// renditions for stored keys and demo pictures), the file-upload report and the work-creation routes.
 #include "routes.h"
 #include "standinserver.h"
 
@@ -161,6 +161,9 @@ private slots:
         QCOMPARE(upload(t, "same", "one").status, 200);
         QCOMPARE(upload(t, "same", "two").status, 614);
         QCOMPARE(upload(t, "a/b", "one").status, 400);
+        // A key that ends with a style could never be fetched as it is.
+        QCOMPARE(upload(t, "k-ios", "one").status, 400);
+        QCOMPARE(upload(t, "k-iosOrderPhotoThumb", "one").status, 400);
     }
 
     void imageHost()
@@ -191,6 +194,57 @@ private slots:
         QCOMPARE(unknown.json().value(QStringLiteral("datas")).toString(), QStringLiteral("接口不存在"));
         // The web pages are still served.
         QCOMPARE(get(QStringLiteral("rule")).status, 200);
+    }
+
+    // Every style the screens append, for a stored key (2160 x 1440) and a demo banner (1500 x 600): the rendition's
+    // size, its "?imageInfo", and JPEG bytes.
+    void imageStyles_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<QSize>("demo");
+        QTest::newRow("work image") << "-ios" << QSize(1080, 720) << QSize(1080, 432);
+        QTest::newRow("order photo full screen") << "-iosOrderPhotoPreview" << QSize(1080, 720) << QSize(1080, 432);
+        QTest::newRow("set cover") << "-iosSeriesDetailCover" << QSize(750, 500) << QSize(750, 300);
+        QTest::newRow("plaza banner") << "-iosPgDetailCover" << QSize(750, 500) << QSize(750, 300);
+        QTest::newRow("order photo thumbnail") << "-iosOrderPhotoThumb" << QSize(240, 240) << QSize(240, 240);
+        QTest::newRow("share thumbnail") << "-WechatShareCover" << QSize(200, 200) << QSize(200, 200);
+    }
+    void imageStyles()
+    {
+        QFETCH(QString, style);
+        QFETCH(QSize, stored);
+        QFETCH(QSize, demo);
+        QCOMPARE(upload(token(), "styled", jpeg(QSize(2160, 1440))).status, 200);
+        const QList<QPair<QString, QSize>> cases{{QStringLiteral("styled"), stored},
+                                                 {QStringLiteral("demo/banners/b1.jpg"), demo}};
+        for (const auto &[path, size] : cases) {
+            const Result rendition = get(path + style);
+            QCOMPARE(rendition.status, 200);
+            QCOMPARE(rendition.contentType, QByteArray("image/jpeg"));
+            QCOMPARE(QImage::fromData(rendition.body, "JPEG").size(), size);
+            const QJsonObject info = get(path + style + QStringLiteral("?imageInfo")).json();
+            QCOMPARE(QSize(info.value(QStringLiteral("width")).toInt(), info.value(QStringLiteral("height")).toInt()),
+                     size);
+        }
+    }
+
+    // A picture already small enough for a style is served as it is; a thumbnail style still cuts its square.
+    void aSmallPictureKeepsItsBytes()
+    {
+        QImage small(QSize(100, 80), QImage::Format_RGB32);
+        small.fill(Qt::yellow);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "PNG");
+        QCOMPARE(upload(token(), "small", png).status, 200);
+        for (const char *style : {"-ios", "-iosOrderPhotoPreview", "-iosSeriesDetailCover", "-iosPgDetailCover"}) {
+            const Result same = get(QStringLiteral("small") + QLatin1String(style));
+            QCOMPARE(same.body, png);
+        }
+        QCOMPARE(QImage::fromData(get(QStringLiteral("small-iosOrderPhotoThumb")).body).size(), QSize(240, 240));
+        QCOMPARE(get(QStringLiteral("small-unknownStyle")).status, 404);
     }
 
     void fileUploadReport_data()

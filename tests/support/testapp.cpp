@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/imageloader.h"
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
 #include "platform/tabbarcontroller.h"
@@ -41,6 +42,9 @@ TestApp::TestApp(const QSize &screen)
         config.wechatOAuthHost = config.uploadHost = base;
     AppConfig::override(config);
     QORHTTPSessionManager::_resetDefaultManager();
+    // Remote images are cached in this test's own folder, and nothing an earlier test loaded is remembered.
+    ImageLoader::shared().setCacheDirectory(m_config.path() + QStringLiteral("/imagecache"));
+    ImageLoader::shared().clearMemory();
 
     Screen::setSize(screen);
     m_window = new AppWindow;

@@ -2,11 +2,13 @@
 // banners, task icons), short music pieces and article pages. Nothing is stored: the same name always gives the same
 // picture or tune, so a screen shows stable demo content without image files in the repository.
 //
-//   GET demo/<folder>/<name>.jpg|png        a picture; "-ios" after the name gives the phone rendition
-//                                           (at most 1080 wide); "?imageInfo" answers its size like the image host
+//   GET demo/<folder>/<name>.jpg|png        a picture; a style after the name ("-ios", "-iosOrderPhotoThumb", ...:
+//                                           imagestyles.h) gives that rendition as the image host makes it;
+//                                           "?imageInfo" answers its size like the image host
 //   GET demo/music/<name>.mp3               a few seconds of a soft chord (WAV data; players sniff the content)
 //   GET demo/articles/<id>.html             a small article page
 
+#include "imagestyles.h"
 #include "routes.h"
 
 #include <QBuffer>
@@ -23,7 +25,6 @@
 namespace {
 
 const QString kPrefix = QStringLiteral("demo/");
-constexpr int StyleMaxWidth = 1080;
 
 quint64 seedOf(const QString &name)
 {
@@ -96,12 +97,12 @@ QImage drawPicture(const QSize &size, quint64 seed)
     return image;
 }
 
-QByteArray encode(const QImage &image, const char *format)
+QByteArray encode(const QImage &image, const char *format, int quality)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 85);
+    image.save(&buffer, format, quality);
     return bytes;
 }
 
@@ -157,9 +158,7 @@ bool isDemoMedia(const StandinRequest &request, const DemoStore &)
 StandinReply serveDemoMedia(const StandinRequest &request, DemoStore &)
 {
     QString path = request.path.mid(kPrefix.size());
-    const bool styled = path.endsWith(QLatin1String("-ios"));
-    if (styled)
-        path.chop(4);
+    const standin::ImageStyle *style = standin::takeImageStyle(&path);
     const QString folder = path.section(QLatin1Char('/'), 0, 0);
     const QString extension = path.section(QLatin1Char('.'), -1).toLower();
     const quint64 seed = seedOf(path);
@@ -178,18 +177,24 @@ StandinReply serveDemoMedia(const StandinRequest &request, DemoStore &)
     if (extension != QLatin1String("jpg") && extension != QLatin1String("png"))
         return StandinReply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("no such demo file")}}, 404);
 
-    QSize size = pictureSize(folder, seed);
-    if (styled && size.width() > StyleMaxWidth)
-        size = QSize(StyleMaxWidth, qMax(1, size.height() * StyleMaxWidth / size.width()));
-    const bool png = extension == QLatin1String("png");
+    const QSize natural = pictureSize(folder, seed);
+    const QSize size = style ? standin::styledSize(*style, natural) : natural;
+    const bool png = extension == QLatin1String("png") && !(style && size != natural);
     if (request.query.hasQueryItem(QStringLiteral("imageInfo"))) {
         return StandinReply::json(QJsonObject{{QStringLiteral("format"), png ? QStringLiteral("png") : QStringLiteral("jpeg")},
                                               {QStringLiteral("width"), size.width()},
                                               {QStringLiteral("height"), size.height()},
                                               {QStringLiteral("colorModel"), QStringLiteral("ycbcr")}});
     }
-    const QImage picture = drawPicture(size, seed);
-    return StandinReply::raw(encode(picture, png ? "PNG" : "JPEG"), png ? "image/png" : "image/jpeg");
+    // The picture's shapes follow its size, so a rendition is drawn straight at the size it needs (covering the box
+    // of a style that cuts, then cut) rather than drawn in full and shrunk.
+    QImage picture = drawPicture(style && style->crop ? natural.scaled(style->box, Qt::KeepAspectRatioByExpanding)
+                                                      : size,
+                                 seed);
+    if (style)
+        picture = standin::applyImageStyle(*style, picture);
+    return StandinReply::raw(encode(picture, png ? "PNG" : "JPEG", style ? style->quality : 85),
+                             png ? "image/png" : "image/jpeg");
 }
 
 } // namespace

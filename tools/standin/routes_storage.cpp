@@ -1,14 +1,16 @@
 // The cloud object storage and the work-creation requests that follow an upload:
 //   - upload tokens, issued by "lumvane/qiniu/uptoken" (routes_account.cpp) and kept in the "storage" document;
 //   - the upload endpoint: a multipart form POST {"token", "key", "file"} to the root of the upload host;
-//   - the image host: GET "/<key>" serves the stored bytes, "/<key>-ios" the phone rendition (at most 1080 pixels
-//     wide), and "<url>?imageInfo" answers {"size", "format", "width", "height", "colorModel"};
+//   - the image host: GET "/<key>" serves the stored bytes, "/<key><style>" a rendition in one of the host's styles
+//     ("-ios" at most 1080 pixels wide, "-iosOrderPhotoThumb", ...: imagestyles.h), and "<url>?imageInfo" answers
+//     {"size", "format", "width", "height", "colorModel"};
 //   - the file-upload report "lumvane/file/upload";
 //   - new works: "api/p/user/work/add" and "api/p/user/order/work/create/v2", appended to the "works" document.
 //
 // The "storage" document: {"tokens": [{"token", "expires"}], "objects": {key: {"data" (base64), "mime", "width",
 // "height", "format", "size", "hash"}}, "reports": [{"urls", "source_type"}]}.
 
+#include "imagestyles.h"
 #include "routes.h"
 
 #include <QBuffer>
@@ -27,9 +29,13 @@ using standin::body;
 using standin::text;
 
 const QString kStorage = QStringLiteral("storage");
-const QString kStyleSuffix = QStringLiteral("-ios");
 constexpr qint64 TokenLifetimeMs = 3600 * 1000;
-constexpr int StyleMaxWidth = 1080;
+
+// A key that ends with a style's suffix could never be fetched as it is.
+bool hasImageStyle(QString key)
+{
+    return standin::takeImageStyle(&key) != nullptr;
+}
 
 StandinReply storageError(int status, const QString &message)
 {
@@ -174,7 +180,7 @@ StandinReply upload(const StandinRequest &request, DemoStore &store)
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(file->data, QCryptographicHash::Sha1).toHex());
     const QString objectKey = key ? QString::fromUtf8(*key) : hash;
     if (objectKey.isEmpty() || objectKey.contains(QLatin1Char('/')) || objectKey.contains(QLatin1Char('?'))
-        || objectKey.endsWith(kStyleSuffix))
+        || hasImageStyle(objectKey))
         return storageError(400, QStringLiteral("invalid key"));
 
     QJsonObject objects = storageDocument(store).value(QStringLiteral("objects")).toObject();
@@ -210,13 +216,11 @@ StandinReply upload(const StandinRequest &request, DemoStore &store)
 
 // --- The image host --------------------------------------------------------------------------------------------------
 
-// The stored object a GET names, and whether it asks for the phone rendition.
-QJsonObject objectFor(const StandinRequest &request, const DemoStore &store, bool *styled)
+// The stored object a GET names, and the rendition it asks for (nullptr for the stored bytes).
+QJsonObject objectFor(const StandinRequest &request, const DemoStore &store, const standin::ImageStyle **style)
 {
     QString key = request.path;
-    *styled = key.endsWith(kStyleSuffix);
-    if (*styled)
-        key.chop(kStyleSuffix.size());
+    *style = standin::takeImageStyle(&key);
     if (key.isEmpty())
         return {};
     return storageDocument(store).value(QStringLiteral("objects")).toObject().value(key).toObject();
@@ -226,36 +230,39 @@ bool isStoredObject(const StandinRequest &request, const DemoStore &store)
 {
     if (request.method != QLatin1String("GET") && request.method != QLatin1String("HEAD"))
         return false;
-    bool styled = false;
-    return !objectFor(request, store, &styled).isEmpty();
+    const standin::ImageStyle *style = nullptr;
+    return !objectFor(request, store, &style).isEmpty();
 }
 
 StandinReply serveObject(const StandinRequest &request, DemoStore &store)
 {
-    bool styled = false;
-    const QJsonObject object = objectFor(request, store, &styled);
+    const standin::ImageStyle *style = nullptr;
+    const QJsonObject object = objectFor(request, store, &style);
     QByteArray data = QByteArray::fromBase64(object.value(QStringLiteral("data")).toString().toLatin1());
     QByteArray mime = object.value(QStringLiteral("mime")).toString().toLatin1();
     int width = object.value(QStringLiteral("width")).toInt();
     int height = object.value(QStringLiteral("height")).toInt();
     QString format = object.value(QStringLiteral("format")).toString();
 
-    if (styled && width > StyleMaxWidth) {
+    const QSize natural(width, height);
+    if (style && !natural.isEmpty() && standin::styledSize(*style, natural) != natural) {
         QBuffer in(&data);
         in.open(QIODevice::ReadOnly);
         QImageReader reader(&in);
         reader.setAutoTransform(true);
         const QSize raw = reader.size();
         const bool swap = reader.transformation() & QImageIOHandler::TransformationRotate90;
-        const QSize target(StyleMaxWidth, qMax(1, qRound(double(height) * StyleMaxWidth / width)));
+        // Decoded straight at the size the style needs (covering its box when it cuts), then cut.
+        const QSize target = style->crop ? natural.scaled(style->box, Qt::KeepAspectRatioByExpanding)
+                                         : standin::styledSize(*style, natural);
         reader.setScaledSize(swap ? target.transposed() : target);
-        const QImage image = raw.isValid() ? reader.read() : QImage();
+        const QImage image = raw.isValid() ? standin::applyImageStyle(*style, reader.read()) : QImage();
         if (!image.isNull()) {
             QByteArray out;
             QBuffer buffer(&out);
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, "jpeg");
-            writer.setQuality(85);
+            writer.setQuality(style->quality);
             if (writer.write(image)) {
                 data = out;
                 mime = "image/jpeg";

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+// A view that shows one image inside its bounds, drawn by its content mode over its background (the palette's
+// Window colour when autoFillBackground is on). Remote images come into it through ImageLoader; bundle images and
+// images in memory are set directly. It draws nothing when it has no image.
+class ImageView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class ContentMode {
+        ScaleToFill, // stretched to the bounds
+        AspectFit,   // whole, centred, bands where the aspect ratios differ
+        AspectFill,  // covers the bounds, centred; the overflow is cut off
+        Center,      // at its own size (in points), centred
+    };
+
+    explicit ImageView(QWidget *parent = nullptr);
+
+    // A null image clears the view. Pixmaps are kept as images so that loaded and bundle images share one path.
+    void setImage(const QImage &image);
+    void setImage(const QPixmap &pixmap);
+    QImage image() const { return m_image; }
+    bool hasImage() const { return !m_image.isNull(); }
+
+    void setContentMode(ContentMode mode);
+    ContentMode contentMode() const { return m_mode; }
+
+    // Where the image lands inside the view for its content mode (also outside the bounds for AspectFill).
+    QRectF imageRect() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void imageChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_image;
+    ContentMode m_mode = ContentMode::ScaleToFill;
+};
