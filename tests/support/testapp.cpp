@@ -171,6 +171,42 @@ void TestApp::type(QWidget *field, const QString &text)
     processEvents();
 }
 
+void TestApp::press(QPoint windowPos)
+{
+    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);
+    processEvents();
+}
+
+void TestApp::moveTo(QPoint windowPos)
+{
+    QTest::mouseMove(m_window->windowHandle(), windowPos);
+    processEvents();
+}
+
+void TestApp::release(QPoint windowPos)
+{
+    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);
+    processEvents();
+}
+
+void TestApp::drag(QPoint from, QPoint to, int steps, int msPerStep, int restMs)
+{
+    press(from);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        advance(msPerStep);
+        moveTo(from + (to - from) * i / steps);
+    }
+    if (restMs > 0)
+        advance(restMs);
+    release(to);
+}
+
+void TestApp::drag(QWidget *widget, QPoint from, QPoint to, int steps, int msPerStep, int restMs)
+{
+    drag(widget->mapTo(m_window, from), widget->mapTo(m_window, to), steps, msPerStep, restMs);
+}
+
 void TestApp::swipeBackFromLeftEdge()
 {
     const QPoint start(5, m_window->height() / 2);

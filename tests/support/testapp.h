@@ -43,6 +43,15 @@ public:
     bool tap(const QString &textOrName);
     void type(QWidget *field, const QString &text);   // key presses; non-Latin text arrives as input-method commits
     void swipeBackFromLeftEdge();
+    // A finger on the window, in window coordinates, as the system delivers it (hit-tested, grabbed by the pressed
+    // widget). drag() presses at from, moves in steps (the manual clock moving msPerStep between them) and lifts
+    // at to; a drag of a widget's points maps them to the window first.
+    void press(QPoint windowPos);
+    void moveTo(QPoint windowPos);
+    void release(QPoint windowPos);
+    // restMs: the finger rests that long before lifting, so the drag ends without a flick.
+    void drag(QPoint from, QPoint to, int steps = 10, int msPerStep = 16, int restMs = 0);
+    void drag(QWidget *widget, QPoint from, QPoint to, int steps = 10, int msPerStep = 16, int restMs = 0);
 
     // Time and waiting.
     void advance(qint64 ms);                                       // the manual clock, then pending events

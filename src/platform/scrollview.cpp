@@ -1,0 +1,684 @@
+#include "platform/scrollview.h"
+
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWheelEvent>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+constexpr qreal kDragSlop = 10;          // points the finger moves before a press becomes a drag
+constexpr int kTickMs = 16;              // one frame of motion
+constexpr int kVelocityWindowMs = 100;   // the part of a drag that decides the release velocity
+constexpr int kSnapMs = 300;             // a page snap or a bounce back
+constexpr int kAnimationMs = 300;        // setContentOffset(..., true)
+constexpr qreal kPageFlickVelocity = 0.3; // points per ms past which a release turns the page
+constexpr qreal kRubberBand = 0.5;       // how far the content follows the finger past its edges
+
+qreal clampTo(qreal v, qreal lo, qreal hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+qreal easeOutCubic(qreal u)
+{
+    const qreal r = 1 - u;
+    return 1 - r * r * r;
+}
+
+// Routes mouse drags to scroll views. It watches the events as each window receives them from the system, once per
+// event, before any widget: a press notes the scroll views under the finger; a move past the slop hands the drag
+// to the innermost of them that can move that way, and from then on the window's widgets see nothing of it.
+class DragRouter : public QObject
+{
+public:
+    static DragRouter *instance()
+    {
+        static QPointer<DragRouter> router;
+        if (!router) {
+            router = new DragRouter(qApp);
+            qApp->installEventFilter(router);
+        }
+        return router;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        auto *handle = qobject_cast<QWindow *>(watched);
+        if (!handle)
+            return false;
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QPointF global = me->globalPosition();
+
+        if (type == QEvent::MouseButtonPress) {
+            if (me->button() != Qt::LeftButton || me->buttons() != Qt::LeftButton)
+                return false;
+            reset();
+            QWidget *top = topLevelFor(handle);
+            if (!top)
+                return false;
+            QWidget *under = top->childAt(top->mapFromGlobal(global.toPoint()));
+            if (!under)
+                under = top;
+            m_pressTarget = under;
+            m_pressGlobal = global;
+            bool stoppedMotion = false;
+            for (QWidget *w = under; w; w = w->parentWidget()) {
+                if (auto *sv = qobject_cast<ScrollView *>(w)) {
+                    m_candidates.append(sv);
+                    if (sv->isMoving())
+                        stoppedMotion = true;
+                    sv->_touchDown();
+                }
+                if (w->isWindow())
+                    break;
+            }
+            // A touch that stops a moving list only stops it: the row under it is not tapped.
+            m_swallow = stoppedMotion;
+            return m_swallow;
+        }
+
+        if (m_candidates.isEmpty())
+            return false;
+
+        if (type == QEvent::MouseMove) {
+            if (!(me->buttons() & Qt::LeftButton))
+                return false;
+            if (m_active) {
+                m_active->_dragTo(global);
+                return true;
+            }
+            const QPointF d = global - m_pressGlobal;
+            if (std::abs(d.x()) < kDragSlop && std::abs(d.y()) < kDragSlop)
+                return m_swallow;
+            const bool vertical = std::abs(d.y()) >= std::abs(d.x());
+            for (const auto &sv : std::as_const(m_candidates)) {
+                if (!sv)
+                    continue;
+                if (vertical ? sv->canScrollVertically() : sv->canScrollHorizontally()) {
+                    capture(sv, global);
+                    return true;
+                }
+            }
+            return m_swallow;
+        }
+
+        // Release.
+        if (me->button() != Qt::LeftButton)
+            return false;
+        const bool consumed = m_active || m_swallow;
+        if (m_active) {
+            QPointer<ScrollView> active = m_active;
+            const auto candidates = m_candidates;
+            reset();
+            active->_endDrag(global);
+            for (const auto &sv : candidates)
+                if (sv && sv != active)
+                    sv->_touchUp();
+        } else {
+            const auto candidates = m_candidates;
+            reset();
+            for (const auto &sv : candidates)
+                if (sv)
+                    sv->_touchUp();
+        }
+        return consumed;
+    }
+
+private:
+    using QObject::QObject;
+
+    static QWidget *topLevelFor(QWindow *handle)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == handle && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    void capture(ScrollView *sv, QPointF global)
+    {
+        m_active = sv;
+        // Whatever the press went to gets its release far away from itself, so a button under the finger lets go
+        // without firing; scroll views forget the press on their content.
+        if (m_pressTarget && !m_swallow) {
+            for (const auto &c : std::as_const(m_candidates))
+                if (c)
+                    c->_cancelContentTouch();
+            const QPointF away(-1e6, -1e6);
+            QMouseEvent release(QEvent::MouseButtonRelease, away, m_pressTarget->mapToGlobal(away), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_pressTarget, &release);
+        }
+        // The drag starts where the slop was crossed, so the content does not jump by the slop.
+        sv->_beginDrag(global);
+    }
+
+    void reset()
+    {
+        m_candidates.clear();
+        m_active = nullptr;
+        m_pressTarget = nullptr;
+        m_swallow = false;
+    }
+
+    QList<QPointer<ScrollView>> m_candidates;
+    QPointer<ScrollView> m_active;
+    QPointer<QWidget> m_pressTarget;
+    QPointF m_pressGlobal;
+    bool m_swallow = false;
+};
+
+// Thin bars at the right and bottom edges while the content moves.
+class ScrollIndicators : public QWidget
+{
+public:
+    explicit ScrollIndicators(ScrollView *owner) : QWidget(owner), m_owner(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 90));
+        const QSizeF content = m_owner->contentSize();
+        const QPointF offset = m_owner->contentOffset();
+        const qreal w = width(), h = height();
+        if (m_owner->showsVerticalScrollIndicator() && content.height() > h) {
+            const qreal len = std::max<qreal>(36, h * h / content.height());
+            const qreal range = content.height() - h;
+            const qreal pos = clampTo(offset.y() / range, 0, 1) * (h - len - 6) + 3;
+            p.drawRoundedRect(QRectF(w - 5.5, pos, 2.5, len), 1.25, 1.25);
+        }
+        if (m_owner->showsHorizontalScrollIndicator() && content.width() > w) {
+            const qreal len = std::max<qreal>(36, w * w / content.width());
+            const qreal range = content.width() - w;
+            const qreal pos = clampTo(offset.x() / range, 0, 1) * (w - len - 6) + 3;
+            p.drawRoundedRect(QRectF(pos, h - 5.5, len, 2.5), 1.25, 1.25);
+        }
+    }
+
+private:
+    ScrollView *m_owner;
+};
+
+} // namespace
+
+ScrollView::ScrollView(QWidget *parent) : QWidget(parent)
+{
+    DragRouter::instance();
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("scrollContent"));
+    m_indicators = new ScrollIndicators(this);
+    m_indicators->raise();
+}
+
+ScrollView::~ScrollView()
+{
+    Clock::cancel(m_tickHandle);
+    Clock::cancel(m_indicatorHideHandle);
+}
+
+QPointF ScrollView::minimumContentOffset() const
+{
+    return {-m_inset.left, -m_inset.top};
+}
+
+QPointF ScrollView::maximumContentOffset() const
+{
+    const QPointF lo = minimumContentOffset();
+    return {std::max(lo.x(), m_contentSize.width() + m_inset.right - width()),
+            std::max(lo.y(), m_contentSize.height() + m_inset.bottom - height())};
+}
+
+QPointF ScrollView::_clamped(QPointF offset) const
+{
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    return {clampTo(offset.x(), lo.x(), hi.x()), clampTo(offset.y(), lo.y(), hi.y())};
+}
+
+bool ScrollView::canScrollVertically() const
+{
+    return m_scrollEnabled
+           && (m_alwaysBounceVertical || m_contentSize.height() + m_inset.top + m_inset.bottom > height());
+}
+
+bool ScrollView::canScrollHorizontally() const
+{
+    return m_scrollEnabled
+           && (m_alwaysBounceHorizontal || m_contentSize.width() + m_inset.left + m_inset.right > width());
+}
+
+void ScrollView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+    if (!enabled && m_dragging)
+        _endDrag(m_lastDragPos);
+}
+
+void ScrollView::setContentOffset(QPointF offset, bool animated)
+{
+    stopMotion();
+    if (animated && !Animations::isInstant()) {
+        _startMotion(Motion::Animating, offset, kAnimationMs);
+        return;
+    }
+    _applyOffset(offset);
+    if (animated) {
+        emit didEndScrollingAnimation();
+        if (m_delegate)
+            m_delegate->scrollViewDidEndScrollingAnimation(this);
+    }
+}
+
+void ScrollView::setContentSize(QSizeF size)
+{
+    if (size == m_contentSize)
+        return;
+    m_contentSize = size;
+    m_content->resize(int(std::ceil(std::max<qreal>(size.width(), width()))),
+                      int(std::ceil(std::max<qreal>(size.height(), height()))));
+    emit contentSizeChanged();
+    layoutContent();
+    _updateIndicators();
+}
+
+void ScrollView::setContentInset(const EdgeInsets &inset)
+{
+    if (inset == m_inset)
+        return;
+    m_inset = inset;
+    emit contentInsetChanged();
+}
+
+void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
+{
+    QPointF target = m_offset;
+    const QRectF visible = bounds();
+    if (rect.top() < visible.top())
+        target.setY(rect.top());
+    else if (rect.bottom() > visible.bottom())
+        target.setY(std::min(rect.top(), rect.bottom() - visible.height()));
+    if (rect.left() < visible.left())
+        target.setX(rect.left());
+    else if (rect.right() > visible.right())
+        target.setX(std::min(rect.left(), rect.right() - visible.width()));
+    target = _clamped(target);
+    if (target != m_offset)
+        setContentOffset(target, animated);
+}
+
+void ScrollView::_applyOffset(QPointF offset)
+{
+    m_offset = offset;
+    m_content->move(-qRound(offset.x()), -qRound(offset.y()));
+    layoutContent();
+    _updateIndicators();
+    emit didScroll();
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
+}
+
+void ScrollView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_content->resize(int(std::ceil(std::max<qreal>(m_contentSize.width(), width()))),
+                      int(std::ceil(std::max<qreal>(m_contentSize.height(), height()))));
+    m_indicators->setGeometry(rect());
+    layoutContent();
+}
+
+// --- Dragging --------------------------------------------------------------------------------------------------
+
+void ScrollView::_touchDown()
+{
+    m_tracking = true;
+    stopMotion();
+}
+
+void ScrollView::_touchUp()
+{
+    m_tracking = false;
+    // A touch that stopped a bounce past the edge lets the content spring back when it lifts.
+    const QPointF rest = _clamped(m_offset);
+    if (!m_dragging && rest != m_offset && !isMoving())
+        _startMotion(Motion::Decelerating, rest, kSnapMs);
+}
+
+void ScrollView::_cancelContentTouch()
+{
+    if (!m_contentPressed)
+        return;
+    m_contentPressed = false;
+    contentTouchCancelled();
+}
+
+void ScrollView::_beginDrag(QPointF globalPos)
+{
+    stopMotion();
+    m_tracking = true;
+    m_dragging = true;
+    m_lockVertical = !canScrollVertically();
+    m_lockHorizontal = !canScrollHorizontally();
+    m_lastDragPos = globalPos;
+    m_samples = {{Clock::nowMs(), m_offset}};
+    emit willBeginDragging();
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDragging(this);
+}
+
+void ScrollView::_dragTo(QPointF globalPos)
+{
+    if (!m_dragging)
+        return;
+    const QPointF delta = globalPos - m_lastDragPos;
+    m_lastDragPos = globalPos;
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    auto follow = [this](qreal current, qreal d, qreal min, qreal max) {
+        qreal next = current - d;
+        const bool outside = next < min || next > max;
+        if (!outside)
+            return next;
+        if (!m_bounces)
+            return clampTo(next, min, max);
+        // Past the edge the content follows the finger at half speed.
+        const qreal edge = next < min ? min : max;
+        const qreal inside = (current < min || current > max) ? 0 : edge - current;
+        return current + inside + (-d - inside) * kRubberBand;
+    };
+    QPointF next = m_offset;
+    if (!m_lockHorizontal)
+        next.setX(follow(m_offset.x(), delta.x(), lo.x(), hi.x()));
+    if (!m_lockVertical)
+        next.setY(follow(m_offset.y(), delta.y(), lo.y(), hi.y()));
+    const qint64 now = Clock::nowMs();
+    m_samples.append({now, next});
+    while (m_samples.size() > 2 && now - m_samples.first().t > kVelocityWindowMs)
+        m_samples.removeFirst();
+    if (next != m_offset)
+        _applyOffset(next);
+}
+
+QPointF ScrollView::_pagedTarget(QPointF velocity) const
+{
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    auto page = [](qreal offset, qreal pageSize, qreal v, qreal min, qreal max) {
+        if (pageSize <= 0)
+            return clampTo(offset, min, max);
+        qreal index = std::round(offset / pageSize);
+        if (v > kPageFlickVelocity)
+            index = std::floor(offset / pageSize) + 1;
+        else if (v < -kPageFlickVelocity)
+            index = std::ceil(offset / pageSize) - 1;
+        return clampTo(index * pageSize, min, max);
+    };
+    return {page(m_offset.x(), width(), velocity.x(), lo.x(), hi.x()),
+            page(m_offset.y(), height(), velocity.y(), lo.y(), hi.y())};
+}
+
+void ScrollView::_endDrag(QPointF globalPos)
+{
+    if (!m_dragging)
+        return;
+    if (globalPos != m_lastDragPos)
+        _dragTo(globalPos);
+    m_dragging = false;
+    m_tracking = false;
+
+    // The release velocity: the motion over the last moments of the drag; a finger that rested has none.
+    QPointF velocity;
+    const qint64 now = Clock::nowMs();
+    if (m_samples.size() >= 2 && now - m_samples.last().t <= kVelocityWindowMs) {
+        const Sample &a = m_samples.first(), &b = m_samples.last();
+        if (b.t > a.t)
+            velocity = (b.offset - a.offset) / qreal(b.t - a.t);
+    }
+    if (m_lockHorizontal)
+        velocity.setX(0);
+    if (m_lockVertical)
+        velocity.setY(0);
+    m_samples.clear();
+    emit willEndDragging();
+
+    QPointF target;
+    const QPointF rest = _clamped(m_offset);
+    if (m_paging) {
+        target = _pagedTarget(velocity);
+    } else if (rest != m_offset) {
+        target = rest;   // released past an edge: back to it
+    } else {
+        const qreal glide = m_decelerationRate / (1 - m_decelerationRate);
+        target = _clamped(m_offset + velocity * glide);
+    }
+    if (m_delegate)
+        m_delegate->scrollViewWillEndDragging(this, velocity, &target);
+
+    const QPointF distance = target - m_offset;
+    const bool decelerate = std::abs(distance.x()) >= 0.5 || std::abs(distance.y()) >= 0.5;
+    emit didEndDragging(decelerate);
+    if (m_delegate)
+        m_delegate->scrollViewDidEndDragging(this, decelerate);
+    if (!decelerate) {
+        _updateIndicators();
+        return;
+    }
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDecelerating(this);
+    int duration = kSnapMs;
+    if (!m_paging && rest == m_offset) {
+        // Exponential slowing: the time it takes for what is left of the glide to fall under half a point.
+        const qreal d = std::max(std::abs(distance.x()), std::abs(distance.y()));
+        duration = int(std::log(0.5 / d) / std::log(m_decelerationRate));
+        duration = std::clamp(duration, kSnapMs, 3000);
+    }
+    _startMotion(Motion::Decelerating, target, duration);
+}
+
+void ScrollView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_contentPressed = true;
+    contentPressed(event->position() + m_offset);
+    event->accept();
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_contentPressed) {
+        event->ignore();
+        return;
+    }
+    m_contentPressed = false;
+    const QPointF point = event->position() + m_offset;
+    if (rect().contains(event->position().toPoint()))
+        contentReleased(point);
+    else
+        contentTouchCancelled();
+    event->accept();
+}
+
+void ScrollView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    if (event->modifiers() & Qt::ControlModifier && _zoomView() && m_maxZoom > m_minZoom) {
+        const qreal steps = event->angleDelta().y() / 120.0;
+        zoomAt(m_zoom * std::pow(1.1, steps), event->position());
+        event->accept();
+        return;
+    }
+    QPointF delta = event->pixelDelta();
+    if (delta.isNull())
+        delta = QPointF(event->angleDelta()) / 120.0 * 48;
+    if (event->inverted())
+        delta = -delta;
+    // A plain wheel moves the axis that can move.
+    if (delta.x() == 0 && !canScrollVertically() && canScrollHorizontally())
+        delta = QPointF(delta.y(), 0);
+    QPointF next = m_offset;
+    if (canScrollHorizontally())
+        next.setX(next.x() - delta.x());
+    if (canScrollVertically())
+        next.setY(next.y() - delta.y());
+    if (m_paging) {
+        // A wheel notch turns one page.
+        QPointF v((next.x() - m_offset.x()) * 10, (next.y() - m_offset.y()) * 10);
+        const QPointF target = _pagedTarget(v);
+        if (target == m_offset) {
+            event->ignore();
+            return;
+        }
+        _startMotion(Motion::Decelerating, target, kSnapMs);
+        event->accept();
+        return;
+    }
+    next = _clamped(next);
+    if (next == m_offset) {
+        event->ignore();   // at the end: the wheel goes on to an outer scroll view
+        return;
+    }
+    stopMotion();
+    _applyOffset(next);
+    event->accept();
+}
+
+// --- Motion ---------------------------------------------------------------------------------------------------
+
+void ScrollView::stopMotion()
+{
+    Clock::cancel(m_tickHandle);
+    m_tickHandle = 0;
+    m_motion = Motion::None;
+}
+
+void ScrollView::_startMotion(Motion kind, QPointF target, int durationMs)
+{
+    stopMotion();
+    m_motion = kind;
+    m_motionFrom = m_offset;
+    m_motionTo = target;
+    m_motionStart = Clock::nowMs();
+    m_motionDuration = std::max(1, durationMs);
+    if (Animations::isInstant()) {
+        _applyOffset(target);
+        _finishMotion();
+        return;
+    }
+    m_tickHandle = Clock::scheduleRepeating(kTickMs, this, [this] { _tick(); });
+}
+
+void ScrollView::_tick()
+{
+    const qreal u = clampTo(qreal(Clock::nowMs() - m_motionStart) / m_motionDuration, 0, 1);
+    qreal f;
+    if (m_motion == Motion::Decelerating && m_motionDuration > kSnapMs) {
+        // The glide keeps a fixed fraction of its speed per millisecond; scaled so that it ends on the target.
+        const qreal total = 1 - std::pow(m_decelerationRate, m_motionDuration);
+        f = total > 0 ? (1 - std::pow(m_decelerationRate, u * m_motionDuration)) / total : 1;
+    } else {
+        f = easeOutCubic(u);
+    }
+    _applyOffset(u >= 1 ? m_motionTo : m_motionFrom + (m_motionTo - m_motionFrom) * f);
+    if (u >= 1)
+        _finishMotion();
+}
+
+void ScrollView::_finishMotion()
+{
+    const Motion kind = m_motion;
+    stopMotion();
+    _updateIndicators();
+    if (kind == Motion::Decelerating) {
+        emit didEndDecelerating();
+        if (m_delegate)
+            m_delegate->scrollViewDidEndDecelerating(this);
+    } else if (kind == Motion::Animating) {
+        emit didEndScrollingAnimation();
+        if (m_delegate)
+            m_delegate->scrollViewDidEndScrollingAnimation(this);
+    }
+}
+
+void ScrollView::_updateIndicators()
+{
+    const bool active = m_dragging || isMoving();
+    if (active && (m_showsVertical || m_showsHorizontal)) {
+        Clock::cancel(m_indicatorHideHandle);
+        m_indicatorHideHandle = 0;
+        m_indicators->show();
+        m_indicators->raise();
+        m_indicators->update();
+    } else if (m_indicators->isVisible() && !m_indicatorHideHandle) {
+        m_indicatorHideHandle = Clock::schedule(500, this, [this] {
+            m_indicatorHideHandle = 0;
+            m_indicators->hide();
+        });
+    }
+}
+
+// --- Zooming --------------------------------------------------------------------------------------------------
+
+QWidget *ScrollView::_zoomView()
+{
+    QWidget *view = m_delegate ? m_delegate->viewForZooming(this) : nullptr;
+    if (view != m_zoomedView) {
+        m_zoomedView = view;
+        if (view)
+            m_zoomBaseSize = QSizeF(view->size()) / m_zoom;
+    }
+    return view;
+}
+
+void ScrollView::setZoomScale(qreal scale, bool animated)
+{
+    Q_UNUSED(animated);
+    zoomAt(scale, QPointF(width() / 2.0, height() / 2.0));
+}
+
+void ScrollView::zoomAt(qreal scale, QPointF viewPoint)
+{
+    QWidget *view = _zoomView();
+    scale = clampTo(scale, m_minZoom, std::max(m_minZoom, m_maxZoom));
+    if (!view) {
+        m_zoom = scale;
+        return;
+    }
+    if (qFuzzyCompare(scale, m_zoom) && view->size() == (m_zoomBaseSize * scale).toSize())
+        return;
+    const QPointF anchor = (m_offset + viewPoint) / m_zoom;
+    m_zooming = true;
+    m_zoom = scale;
+    const QSizeF scaled = m_zoomBaseSize * scale;
+    view->setGeometry(QRect(QPoint(0, 0), scaled.toSize()));
+    setContentSize(scaled);
+    _applyOffset(_clamped(anchor * scale - viewPoint));
+    m_zooming = false;
+    emit didZoom();
+    if (m_delegate)
+        m_delegate->scrollViewDidZoom(this);
+}
