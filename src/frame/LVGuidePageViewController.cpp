@@ -6,69 +6,18 @@
 #include "platform/window.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
 
-// --- LVPageControl -------------------------------------------------------------------------------------------------
-
-namespace {
-constexpr int kDotSize = 7;
-constexpr int kDotSpacing = 9;
-} // namespace
-
-LVPageControl::LVPageControl(QWidget *parent)
-    : QWidget(parent)
-    , m_tint(Qt::lightGray)
-    , m_currentTint(Qt::white)
-{
-    setObjectName(QStringLiteral("pageControl"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void LVPageControl::setNumberOfPages(int pages)
-{
-    m_pages = qMax(0, pages);
-    m_current = qBound(0, m_current, qMax(0, m_pages - 1));
-    update();
-}
-
-void LVPageControl::setCurrentPage(int page)
-{
-    m_current = qBound(0, page, qMax(0, m_pages - 1));
-    setAccessibleName(QStringLiteral("第%1页，共%2页").arg(m_current + 1).arg(m_pages));
-    update();
-}
-
-QSize LVPageControl::sizeHint() const
-{
-    return QSize(qMax(0, m_pages * kDotSize + (m_pages - 1) * kDotSpacing) + 16, 37);
-}
-
-void LVPageControl::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const int total = m_pages * kDotSize + qMax(0, m_pages - 1) * kDotSpacing;
-    int x = (width() - total) / 2;
-    const int y = (height() - kDotSize) / 2;
-    for (int i = 0; i < m_pages; ++i) {
-        p.setBrush(i == m_current ? m_currentTint : m_tint);
-        p.drawEllipse(QRect(x, y, kDotSize, kDotSize));
-        x += kDotSize + kDotSpacing;
-    }
-}
-
 // --- LVGuidePageViewController -------------------------------------------------------------------------------------
 
 LVGuidePageViewController::LVGuidePageViewController(QObject *parent)
     : ViewController(parent)
     , m_scrollView(new QScrollArea)
-    , m_pageControl(new LVPageControl)
+    , m_pageControl(new PageControl)
 {
 }
 
@@ -162,6 +111,8 @@ void LVGuidePageViewController::viewDidLoad()
     view()->setPalette(palette);
 
     m_pageControl->setParent(view());
+    // The dots only follow the pager; swipes that start on them belong to the pager beneath.
+    m_pageControl->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pageControl->setPageIndicatorTintColor(QColor::fromRgbF(0.91, 0.91, 0.91));
     m_pageControl->setCurrentPageIndicatorTintColor(QColor::fromRgbF(0.82, 0.82, 0.82));
     m_pageControl->setNumberOfPages(int(m_imageArray.size()));

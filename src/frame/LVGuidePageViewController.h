@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pagecontrol.h"
 #include "platform/viewcontroller.h"
 
 #include <QPixmap>
@@ -9,30 +10,6 @@
 
 class QPushButton;
 class QScrollArea;
-
-// The page dots under the guide.
-class LVPageControl : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit LVPageControl(QWidget *parent = nullptr);
-    int numberOfPages() const { return m_pages; }
-    void setNumberOfPages(int pages);
-    int currentPage() const { return m_current; }
-    void setCurrentPage(int page);
-    void setPageIndicatorTintColor(const QColor &color) { m_tint = color; update(); }
-    void setCurrentPageIndicatorTintColor(const QColor &color) { m_currentTint = color; update(); }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_pages = 0;
-    int m_current = 0;
-    QColor m_tint;
-    QColor m_currentTint;
-};
 
 // The four introduction pages shown on the first launch of a version, swiped sideways; the button on the last page
 // replaces the guide with the main screens.
@@ -44,7 +21,7 @@ public:
     ~LVGuidePageViewController() override;
 
     QScrollArea *scrollView() const { return m_scrollView; }
-    LVPageControl *pageControl() const { return m_pageControl; }
+    PageControl *pageControl() const { return m_pageControl; }
     QStringList titleArray() const { return m_titleArray; }
     QStringList detailArray() const { return m_detailArray; }
     QList<QPixmap> imageArray() const { return m_imageArray; }
@@ -60,7 +37,7 @@ protected:
 
 private:
     QScrollArea *m_scrollView;
-    LVPageControl *m_pageControl;
+    PageControl *m_pageControl;
     QStringList m_titleArray;
     QStringList m_detailArray;
     QList<QPixmap> m_imageArray;
