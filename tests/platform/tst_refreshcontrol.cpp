@@ -99,21 +99,25 @@ private slots:
 
 void TestRefreshControl::pullLengthDecidesTheRefresh_data()
 {
-    QTest::addColumn<int>("pull");            // finger movement
+    QTest::addColumn<int>("pull");            // finger movement down
+    QTest::addColumn<int>("back");            // then back up before lifting
     QTest::addColumn<bool>("headerHidden");
     QTest::addColumn<QString>("textBeforeLift");
     QTest::addColumn<int>("actions");
     QTest::addColumn<qreal>("restingOffset");
 
     // Past the 10-point slop the content follows at half speed: 80 moves it 35, 200 moves it 95 (past 54).
-    QTest::newRow("short pull starts nothing") << 80 << false << "下拉可以刷新" << 0 << 0.0;
-    QTest::newRow("pull past the header refreshes once") << 200 << false << "松开立即刷新" << 1 << -54.0;
-    QTest::newRow("hidden header starts nothing") << 200 << true << "下拉可以刷新" << 0 << 0.0;
+    QTest::newRow("short pull starts nothing") << 80 << 0 << false << "下拉可以刷新" << 0 << 0.0;
+    QTest::newRow("pull past the header refreshes once") << 200 << 0 << false << "松开立即刷新" << 1 << -54.0;
+    QTest::newRow("pull past and back under the header starts nothing")
+        << 200 << 100 << false << "下拉可以刷新" << 0 << 0.0;
+    QTest::newRow("hidden header starts nothing") << 200 << 0 << true << "下拉可以刷新" << 0 << 0.0;
 }
 
 void TestRefreshControl::pullLengthDecidesTheRefresh()
 {
     QFETCH(int, pull);
+    QFETCH(int, back);
     QFETCH(bool, headerHidden);
     QFETCH(QString, textBeforeLift);
     QFETCH(int, actions);
@@ -128,6 +132,15 @@ void TestRefreshControl::pullLengthDecidesTheRefresh()
     header->setHidden(headerHidden);
 
     pullWithoutLifting(app, screen->scroll, pull);
+    if (back) {
+        QCOMPARE(header->state(), RefreshState::Pulling);
+        for (int i = 1; i <= 10; ++i) {
+            app.advance(16);
+            app.moveTo(screen->scroll->mapTo(app.window(), QPoint(187, 150 + pull - back * i / 10)));
+        }
+        pull -= back;
+        app.advance(200);
+    }
     QCOMPARE(header->findChild<QLabel *>()->text(), textBeforeLift);
     if (actions && !headerHidden)
         app.screenshot(QStringLiteral("platform_refresh_pulled_past_the_header"));
