@@ -22,13 +22,13 @@ bool doubleToInteger(double number, qint64 &out)
 
 // A JSON number that is a whole number within qint64, exactly (QJsonValue keeps 64-bit integers as they were sent;
 // toInteger() gives them, or a whole double, and the default otherwise).
-bool wholeNumber(const QJsonValue &value, qint64 &out)
+bool wholeNumber(QJsonValueConstRef value, qint64 &out)
 {
     out = value.toInteger(0);
     return out != 0 || value.toInteger(1) == 0;
 }
 
-bool numberToInteger(const QJsonValue &value, qint64 &out)
+bool numberToInteger(QJsonValueConstRef value, qint64 &out)
 {
     return wholeNumber(value, out) || doubleToInteger(value.toDouble(), out);
 }
@@ -83,7 +83,7 @@ bool decimalToCents(QByteArrayView text, qint64 &cents)
 
 } // namespace
 
-bool readValue(const QJsonValue &value, QString &out)
+bool readValue(QJsonValueConstRef value, QString &out)
 {
     switch (value.type()) {
     case QJsonValue::String:
@@ -105,7 +105,7 @@ bool readValue(const QJsonValue &value, QString &out)
     }
 }
 
-bool readValue(const QJsonValue &value, bool &out)
+bool readValue(QJsonValueConstRef value, bool &out)
 {
     switch (value.type()) {
     case QJsonValue::Bool:
@@ -129,7 +129,7 @@ bool readValue(const QJsonValue &value, bool &out)
     }
 }
 
-bool readValue(const QJsonValue &value, double &out)
+bool readValue(QJsonValueConstRef value, double &out)
 {
     switch (value.type()) {
     case QJsonValue::Double:
@@ -145,13 +145,13 @@ bool readValue(const QJsonValue &value, double &out)
     }
 }
 
-bool readValue(const QJsonValue &value, QJsonValue &out)
+bool readValue(QJsonValueConstRef value, QJsonValue &out)
 {
-    out = value;
+    out = QJsonValue(value);
     return true;
 }
 
-bool readValue(const QJsonValue &value, QJsonObject &out)
+bool readValue(QJsonValueConstRef value, QJsonObject &out)
 {
     if (!value.isObject())
         return false;
@@ -159,7 +159,7 @@ bool readValue(const QJsonValue &value, QJsonObject &out)
     return true;
 }
 
-bool readValue(const QJsonValue &value, QJsonArray &out)
+bool readValue(QJsonValueConstRef value, QJsonArray &out)
 {
     if (!value.isArray())
         return false;
@@ -167,7 +167,7 @@ bool readValue(const QJsonValue &value, QJsonArray &out)
     return true;
 }
 
-bool readInteger(const QJsonValue &value, qint64 &out)
+bool readInteger(QJsonValueConstRef value, qint64 &out)
 {
     switch (value.type()) {
     case QJsonValue::Double:
@@ -191,7 +191,7 @@ bool readInteger(const QJsonValue &value, qint64 &out)
     }
 }
 
-bool readMoney(const QJsonValue &value, qint64 &cents)
+bool readMoney(QJsonValueConstRef value, qint64 &cents)
 {
     switch (value.type()) {
     case QJsonValue::Double: {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <concepts>
 #include <limits>
 #include <type_traits>
@@ -103,18 +104,18 @@ concept Model = std::is_default_constructible_v<T> && requires {
 
 namespace detail {
 
-bool readValue(const QJsonValue &value, QString &out);
-bool readValue(const QJsonValue &value, bool &out);
-bool readValue(const QJsonValue &value, double &out);
-bool readValue(const QJsonValue &value, QJsonValue &out);
-bool readValue(const QJsonValue &value, QJsonObject &out);
-bool readValue(const QJsonValue &value, QJsonArray &out);
-bool readInteger(const QJsonValue &value, qint64 &out);
-bool readMoney(const QJsonValue &value, qint64 &cents);
+bool readValue(QJsonValueConstRef value, QString &out);
+bool readValue(QJsonValueConstRef value, bool &out);
+bool readValue(QJsonValueConstRef value, double &out);
+bool readValue(QJsonValueConstRef value, QJsonValue &out);
+bool readValue(QJsonValueConstRef value, QJsonObject &out);
+bool readValue(QJsonValueConstRef value, QJsonArray &out);
+bool readInteger(QJsonValueConstRef value, qint64 &out);
+bool readMoney(QJsonValueConstRef value, qint64 &cents);
 
 template <typename I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-bool readValue(const QJsonValue &value, I &out)
+bool readValue(QJsonValueConstRef value, I &out)
 {
     qint64 wide = 0;
     if (!readInteger(value, wide))
@@ -146,11 +147,11 @@ struct IsReadable<QList<E>> : IsReadable<E>
 };
 
 template <Model T>
-bool readValue(const QJsonValue &value, T &out);
+bool readValue(QJsonValueConstRef value, T &out);
 
 template <typename E>
     requires IsReadable<E>::value
-bool readValue(const QJsonValue &value, QList<E> &out);
+bool readValue(QJsonValueConstRef value, QList<E> &out);
 
 } // namespace detail
 
@@ -180,61 +181,120 @@ public:
     }
 
     // Reads this field's value out of the object into the model; an absent, null or mistyped value changes nothing.
-    void fill(T &model, const QJsonObject &object) const
+    void fill(T &model, const QJsonObject &object) const { fillFrom(model, object, 0); }
+
+    // The first key of the path.
+    const QString &key() const { return m_keys.constFirst(); }
+
+    // Reads this field from the value found under its first key.
+    void fillFound(T &model, QJsonValueConstRef value) const
     {
-        QJsonValue value = object.value(m_key);
-        for (const QString &key : m_deeperKeys) {
-            if (!value.isObject())
-                return;
-            value = value.toObject().value(key);
-        }
-        if (value.isNull() || value.isUndefined())
+        if (m_keys.size() > 1) {
+            if (value.isObject())
+                fillFrom(model, value.toObject(), 1);
             return;
-        m_read(model, m_member, value);
+        }
+        const QJsonValue::Type type = value.type();
+        if (type != QJsonValue::Null && type != QJsonValue::Undefined)
+            m_read(model, m_member, value);
     }
 
 private:
     // The member pointer is kept as a pointer to a char member and cast back to its own type by the reader made for
     // that type (a round trip the language allows).
-    using Reader = void (*)(T &, char T::*, const QJsonValue &);
+    using Reader = void (*)(T &, char T::*, QJsonValueConstRef);
 
     template <typename M>
-    static void readMember(T &model, char T::*member, const QJsonValue &value)
+    static void readMember(T &model, char T::*member, QJsonValueConstRef value)
     {
         detail::readValue(value, model.*reinterpret_cast<M T::*>(member));
     }
 
-    static void readMoneyMember(T &model, char T::*member, const QJsonValue &value)
+    static void readMoneyMember(T &model, char T::*member, QJsonValueConstRef value)
     {
         detail::readMoney(value, model.*reinterpret_cast<qint64 T::*>(member));
     }
 
-    void setPath(const char *path)
+    void setPath(const char *path) { m_keys = QString::fromUtf8(path).split(QLatin1Char('.')); }
+
+    // Values are read in place (QJsonValueConstRef), without a QJsonValue copy of each.
+    void fillFrom(T &model, const QJsonObject &object, qsizetype depth) const
     {
-        QStringList keys = QString::fromUtf8(path).split(QLatin1Char('.'));
-        m_key = keys.takeFirst();
-        m_deeperKeys = keys;
+        const auto found = object.constFind(m_keys.at(depth));
+        if (found == object.constEnd())
+            return;
+        const QJsonValueConstRef value = *found;
+        if (depth + 1 < m_keys.size()) {
+            if (value.isObject())
+                fillFrom(model, value.toObject(), depth + 1);
+            return;
+        }
+        const QJsonValue::Type type = value.type();
+        if (type != QJsonValue::Null && type != QJsonValue::Undefined)
+            m_read(model, m_member, value);
     }
 
-    QString m_key;
-    QStringList m_deeperKeys;
+    QStringList m_keys;   // the path: one key, or the keys of nested objects
     char T::*m_member;
     Reader m_read;
 };
 
 // The field table of a model class, built once (a function-local static of its modelFields()).
 template <typename T>
-struct Fields : QList<Field<T>>
+class Fields
 {
-    Fields(std::initializer_list<Field<T>> fields) : QList<Field<T>>(fields) {}
+public:
+    Fields(std::initializer_list<Field<T>> fields) : m_fields(fields)
+    {
+        // A small open hash of the first keys, so that each key of an object is found among the fields with one or
+        // two comparisons of equal texts.
+        qsizetype size = 16;
+        while (size < 4 * m_fields.size())
+            size *= 2;
+        m_slots.fill(-1, size);
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            qsizetype slot = hash(m_fields[i].key()) & (size - 1);
+            while (m_slots[slot] >= 0)
+                slot = (slot + 1) & (size - 1);
+            m_slots[slot] = i;
+        }
+    }
+
+    void fill(T &model, const QJsonObject &object) const
+    {
+        // Walking the object once and finding each key among the fields costs less than a search of the object per
+        // field, unless the object is much larger than the model.
+        if (object.size() > 2 * m_fields.size()) {
+            for (const Field<T> &field : m_fields)
+                field.fill(model, object);
+            return;
+        }
+        const qsizetype mask = m_slots.size() - 1;
+        for (auto it = object.constBegin(), end = object.constEnd(); it != end; ++it) {
+            const QString key = it.key();
+            for (qsizetype slot = hash(key) & mask; m_slots[slot] >= 0; slot = (slot + 1) & mask) {
+                const Field<T> &field = m_fields[m_slots[slot]];
+                if (field.key() == key)
+                    field.fillFound(model, *it);
+            }
+        }
+    }
+
+private:
+    static size_t hash(const QString &key)
+    {
+        return key.isEmpty() ? 0 : size_t(key.size()) * 31 + key.front().unicode() * 7 + key.back().unicode();
+    }
+
+    QList<Field<T>> m_fields;
+    QList<qsizetype> m_slots;   // indexes of m_fields by the hash of their first keys; -1 for none
 };
 
 // Fills the model's fields from the object; fields whose values are absent, null or mistyped keep what they held.
 template <Model T>
 void fill(T &model, const QJsonObject &object)
 {
-    for (const Field<T> &field : T::modelFields())
-        field.fill(model, object);
+    T::modelFields().fill(model, object);
 }
 
 // A model from one object; a default model when the value is not an object.
@@ -260,7 +320,7 @@ QList<T> mapList(const QJsonArray &array)
     models.reserve(array.size());
     for (const QJsonValueConstRef element : array) {
         if (element.isObject())
-            models.append(map<T>(element.toObject()));
+            fill(models.emplaceBack(), element.toObject());
     }
     return models;
 }
@@ -274,7 +334,7 @@ QList<T> mapList(const QJsonValue &value)
 namespace detail {
 
 template <Model T>
-bool readValue(const QJsonValue &value, T &out)
+bool readValue(QJsonValueConstRef value, T &out)
 {
     if (!value.isObject())
         return false;
@@ -284,7 +344,7 @@ bool readValue(const QJsonValue &value, T &out)
 
 template <typename E>
     requires IsReadable<E>::value
-bool readValue(const QJsonValue &value, QList<E> &out)
+bool readValue(QJsonValueConstRef value, QList<E> &out)
 {
     if (!value.isArray())
         return false;
@@ -293,7 +353,7 @@ bool readValue(const QJsonValue &value, QList<E> &out)
     list.reserve(array.size());
     for (const QJsonValueConstRef element : array) {
         E item{};
-        if (readValue(QJsonValue(element), item))
+        if (readValue(element, item))
             list.append(std::move(item));
     }
     out = std::move(list);

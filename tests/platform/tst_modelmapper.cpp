@@ -18,7 +18,11 @@ struct TestPhoto
     static const ModelMapper::Fields<TestPhoto> &modelFields()
     {
         using M = TestPhoto;
-        static const ModelMapper::Fields<M> fields{{"url", &M::url}, {"file_name", &M::file_name}, {"width", &M::width}};
+        static const ModelMapper::Fields<M> fields{
+            {"url", &M::url},
+            {"file_name", &M::file_name},
+            {"width", &M::width},
+        };
         return fields;
     }
 };
@@ -40,6 +44,7 @@ struct TestOrder
     QString customerName;
     QString photographerName;
     TestPhoto cover;
+    QString coverUrl;   // "cover.url", beside the nested model of the same object
     QList<TestPhoto> photos;
     QStringList tags;
     QList<qint64> tag_ids;
@@ -63,6 +68,7 @@ struct TestOrder
             {"customer.name", &M::customerName},
             {"photographer.user_name", &M::photographerName},
             {"cover", &M::cover},
+            {"cover.url", &M::coverUrl},
             {"photos", &M::photos},
             {"tags", &M::tags},
             {"tag_ids", &M::tag_ids},
@@ -100,6 +106,7 @@ QVariantMap snapshot(const TestOrder &order)
             {"customerName", order.customerName},
             {"photographerName", order.photographerName},
             {"cover", snapshot(order.cover)},
+            {"coverUrl", order.coverUrl},
             {"photos", photos},
             {"tags", order.tags},
             {"tag_ids", tagIds},
@@ -186,8 +193,8 @@ private slots:
         row("dotted path through a list", R"({"customer": [{"name": "x"}]})", "customerName", QString());
         row("dotted key is not a flat key", R"({"customer.name": "x"})", "customerName", QString());
         // Nested models and lists
-        row("nested model", R"({"cover": {"url": "a.jpg", "width": "640"}})", "cover",
-            QVariantMap{{"url", "a.jpg"}, {"file_name", ""}, {"width", 640}});
+        row("nested model", R"({"cover": {"file_name": "a.jpg", "width": "640"}})", "cover",
+            QVariantMap{{"url", ""}, {"file_name", "a.jpg"}, {"width", 640}});
         row("list where an object is expected keeps default", R"({"cover": [{"url": "a.jpg"}]})", "cover",
             snapshot(TestPhoto{}));
         row("object where a list is expected keeps default", R"({"photos": {"url": "a.jpg"}})", "photos",
@@ -280,15 +287,18 @@ private slots:
             object(R"({"id": 100234, "serial_num": "S1", "schedule_order_state": 2, "state": "3004", )"
                    R"("price": 6999, "has_remind": 0, "unknown_key": [1, 2], )"
                    R"("wxCustomer": {"nickname": "阿花", "avatar_url": "img/a.png"}, )"
-                   R"("customer": {"name": "李娜", "phone": 13800138000}})");
+                   R"("customer": {"name": "李娜", "phone": 13800138000}, "cover": {"url": "c.jpg"}})");
         const TestOrder order = ModelMapper::map<TestOrder>(reply);
         QCOMPARE(order.ID, 100234);
-        QCOMPARE(order.schedule_order_state, "2");
+        QCOMPARE(order.schedule_order_state, QStringLiteral("2"));
         QCOMPARE(order.state, 3004);
         QCOMPARE(order.price, 699900);
-        QCOMPARE(order.nickname, "阿花");
-        QCOMPARE(order.customerName, "李娜");
+        QCOMPARE(order.nickname, QStringLiteral("阿花"));
+        QCOMPARE(order.customerName, QStringLiteral("李娜"));
         QCOMPARE(order.photographerName, QString());
+        // One object read by a nested model and by a dotted path.
+        QCOMPARE(order.cover.url, QStringLiteral("c.jpg"));
+        QCOMPARE(order.coverUrl, QStringLiteral("c.jpg"));
     }
 
     void aListOfModels()
@@ -308,6 +318,30 @@ private slots:
         QCOMPARE(ModelMapper::map<TestOrder>(QJsonValue(QJsonObject{{"id", 5}})).ID, 5);
     }
 
+    // An object with many more keys than the model has fields: only the model's own keys are read.
+    void aLargeObjectGivesOnlyTheModelsKeys()
+    {
+        QJsonObject reply;
+        for (int i = 0; i < 60; ++i)
+            reply.insert(QStringLiteral("extra_%1").arg(i), i);
+        reply.insert("id", "77");
+        reply.insert("price", 0.29);
+        reply.insert("customer", QJsonObject{{"name", "李娜"}, {"phone", 1}});
+        reply.insert("photos", QJsonArray{QJsonObject{{"url", "a.jpg"}}});
+        const TestOrder order = ModelMapper::map<TestOrder>(reply);
+        QCOMPARE(order.ID, 77);
+        QCOMPARE(order.price, 29);
+        QCOMPARE(order.customerName, QStringLiteral("李娜"));
+        QCOMPARE(order.photos.size(), 1);
+        QCOMPARE(order.give_type, 1);
+
+        QJsonObject photo = reply;
+        photo.insert("url", "b.jpg");
+        photo.insert("width", 640);
+        QCOMPARE(snapshot(ModelMapper::map<TestPhoto>(photo)),
+                 QVariantMap({{"url", "b.jpg"}, {"file_name", ""}, {"width", 640}}));
+    }
+
     // Filling an existing model changes only the members the object has values for.
     void fillingKeepsWhatTheObjectLacks()
     {
@@ -315,7 +349,7 @@ private slots:
         order.serial_num = "kept";
         order.state = 3001;
         ModelMapper::fill(order, object(R"({"state": 3002, "serial_num": null})"));
-        QCOMPARE(order.serial_num, "kept");
+        QCOMPARE(order.serial_num, QStringLiteral("kept"));
         QCOMPARE(order.state, 3002);
     }
 };
