@@ -11,7 +11,6 @@
 #include "testapp.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QTableWidget>
 #include <QPushButton>
 
