@@ -231,6 +231,8 @@ private slots:
     void pagedHorizontalDragSnapsOnce();
     void visibleCellsInIndexOrderAfterScrollingBackAndForth();
     void thousandItemsKeepAboutAScreenfulOfCells();
+    void layoutIsWorkedOutOncePerChange_data();
+    void layoutIsWorkedOutOncePerChange();
     void moveKeepsTheCellsWidgetAndSlides();
     void insertDeleteAndReloadKeepTheOtherCells();
     void selectionRules_data();
@@ -542,6 +544,50 @@ void TestCollectionView::thousandItemsKeepAboutAScreenfulOfCells()
     QCOMPARE(cv->contentView()->findChildren<NumberCell *>().size(), NumberCell::made);
     QVERIFY(NumberCell::reused > 100);
     QCOMPARE(cv->contentSize().height(), 250 * 92.75 - 2);
+}
+
+void TestCollectionView::layoutIsWorkedOutOncePerChange_data()
+{
+    QTest::addColumn<bool>("sameSizes");
+    QTest::newRow("the delegate gives every item the same size") << true;
+    QTest::newRow("the delegate gives items sizes of their own") << false;
+}
+
+void TestCollectionView::layoutIsWorkedOutOncePerChange()
+{
+    QFETCH(bool, sameSizes);
+
+    TestApp app;
+    Grid grid;
+    grid.sections = {Grid::numbers(1000)};
+    int asked = 0;
+    grid.sizeFor = [&asked, sameSizes](IndexPath p) {
+        ++asked;
+        return QSizeF(sameSizes ? 90 : 60 + p.item() % 5 * 10, 90);
+    };
+    auto *screen = new GridScreen(&grid);
+    app.setRoot(screen);
+    CollectionView *cv = screen->cv;
+    QCOMPARE(asked, 1000);
+    // Scrolling, hit tests and queries read the layout worked out once.
+    for (qreal y : {3000.0, 12000.0, 500.0, 9000.0}) {
+        cv->setContentOffset(QPointF(0, y));
+        QVERIFY(!cv->visibleCells().isEmpty());
+        QVERIFY(cv->indexPathForItemAtPoint(QPointF(10, y + 50)));
+    }
+    app.drag(cv, QPoint(200, 600), QPoint(200, 100), 5, 16);
+    app.advance(4000);
+    QCOMPARE(asked, 1000);
+    // A change of the layout, the data or the width works it out once more.
+    screen->layout->setMinimumLineSpacing(4);
+    screen->layout->setMinimumInteritemSpacing(4);
+    app.processEvents();
+    QCOMPARE(asked, 2000);
+    cv->reloadData();
+    QCOMPARE(asked, 3000);
+    cv->resize(320, 667);
+    QCOMPARE(asked, 4000);
+    QCOMPARE(cv->contentSize().width(), 320.0);
 }
 
 void TestCollectionView::moveKeepsTheCellsWidgetAndSlides()
