@@ -15,7 +15,9 @@ constexpr qreal kTileMargin = 40;      // points beyond the visible area that st
 constexpr int kMoveMs = 300;           // items sliding to their new places after an update
 constexpr int kTickMs = 16;
 constexpr qreal kFitSlack = 1e-6;      // rounding that must not push an item onto the next line
-constexpr int kMaxSections = 1000000;  // beyond any real grid: a data source's garbage count stops here
+// Beyond any real grid: a data source's garbage counts stop here.
+constexpr int kMaxSections = 1000000;
+constexpr int kMaxItems = 1000000;
 
 qreal finiteOrZero(qreal v)
 {
@@ -633,13 +635,18 @@ void CollectionView::_reloadCountsIfNeeded()
     m_layoutDirty = true;
     m_tileDirty = true;
     m_counts.clear();
+    m_counts = _readCounts();
+}
+
+QVector<int> CollectionView::_readCounts()
+{
+    QVector<int> counts;
     if (!m_dataSource)
-        return;
-    const int sections = std::clamp(m_dataSource->numberOfSectionsInCollectionView(this), 0, kMaxSections);
-    QVector<int> counts(sections);
-    for (int s = 0; s < sections; ++s)
-        counts[s] = std::max(0, m_dataSource->numberOfItemsInSection(this, s));
-    m_counts = counts;
+        return counts;
+    counts.resize(std::clamp(m_dataSource->numberOfSectionsInCollectionView(this), 0, kMaxSections));
+    for (int s = 0; s < counts.size() && m_dataSource; ++s)
+        counts[s] = std::clamp(m_dataSource->numberOfItemsInSection(this, s), 0, kMaxItems);
+    return counts;
 }
 
 bool CollectionView::_prepareLayoutIfNeeded()
@@ -901,13 +908,7 @@ void CollectionView::_applyUpdate(const std::function<std::optional<IndexPath>(I
         reloadData();
         return;
     }
-    QVector<int> counts;
-    if (m_dataSource) {
-        const int sections = std::clamp(m_dataSource->numberOfSectionsInCollectionView(this), 0, kMaxSections);
-        counts.resize(sections);
-        for (int s = 0; s < sections; ++s)
-            counts[s] = std::max(0, m_dataSource->numberOfItemsInSection(this, s));
-    }
+    const QVector<int> counts = _readCounts();
     bool consistent = counts.size() == expectedCounts.size();
     for (int s = 0; consistent && s < counts.size(); ++s)
         consistent = reloadSections.contains(s) || counts.at(s) == expectedCounts.at(s);
@@ -1377,8 +1378,35 @@ void CollectionView::_tapped(IndexPath indexPath)
 
 // --- Scrolling to an item ----------------------------------------------------------------------------------------
 
+void CollectionView::showEvent(QShowEvent *event)
+{
+    ScrollView::showEvent(event);
+    if (!m_pendingScroll)
+        return;
+    const PendingScroll pending = *m_pendingScroll;
+    scrollToItemAtIndexPath(pending.indexPath, pending.position, false);
+    // Layouts may still size the grid while it is being shown: it keeps the item in place until then.
+    m_pendingScroll = pending;
+    QMetaObject::invokeMethod(this, [this] { m_pendingScroll.reset(); }, Qt::QueuedConnection);
+}
+
+void CollectionView::resizeEvent(QResizeEvent *event)
+{
+    ScrollView::resizeEvent(event);
+    if (m_pendingScroll && isVisible()) {
+        const PendingScroll pending = *m_pendingScroll;
+        scrollToItemAtIndexPath(pending.indexPath, pending.position, false);
+        m_pendingScroll = pending;
+    }
+}
+
 void CollectionView::scrollToItemAtIndexPath(IndexPath indexPath, ScrollPosition atScrollPosition, bool animated)
 {
+    m_pendingScroll.reset();
+    if (!isVisible()) {
+        m_pendingScroll = PendingScroll{indexPath, atScrollPosition};
+        return;
+    }
     const std::optional<CollectionViewLayoutAttributes> a = layoutAttributesForItemAtIndexPath(indexPath);
     if (!a)
         return;

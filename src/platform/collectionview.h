@@ -41,7 +41,8 @@ private:
 };
 
 // One item of a grid. Subclasses put their views in contentView(); the collection view sizes the cell to the
-// layout's frame and tells it when it is highlighted (a finger is on it) and selected.
+// layout's frame and tells it when it is highlighted (a finger is on it) and selected. A child that takes presses
+// itself (a button) keeps them from the grid: a tap on it neither highlights nor selects the item.
 class CollectionViewCell : public CollectionReusableView
 {
     Q_OBJECT
@@ -180,7 +181,10 @@ private:
 // items, so the items of a section that all have the same size stand in a true grid whose outer items touch the
 // section insets: item (line l, place p) sits at inset + p x (size + shared spacing) across and at
 // inset + l x (size + line spacing) along the scrolling direction, computed by multiplication so that common sizes
-// land on exact values. Sections follow each other along the scrolling direction, each with an optional header
+// land on exact values; where only one fits across, it is centred. Items of differing sizes fill each line in turn:
+// a full line shares its spare room between its gaps, an item alone on its line because the next does not fit is
+// centred, and the last line of a section keeps the minimum spacing from its start. Items are centred in the
+// thickness of their line. Sections follow each other along the scrolling direction, each with an optional header
 // and footer spanning the view.
 class CollectionViewFlowLayout : public CollectionViewLayout
 {
@@ -247,7 +251,7 @@ private:
 
     QRectF _rect(qreal along, qreal across, qreal alongLength, qreal acrossLength) const;
     QRectF _frame(const Section &section, int item) const;
-    void _appendItems(const Section &section, int section_, qreal a0, qreal a1, const QRectF &rect,
+    void _appendItems(const Section &sec, int section, qreal a0, qreal a1, const QRectF &rect,
                       QList<CollectionViewLayoutAttributes> &out) const;
 
     ScrollDirection m_scrollDirection = ScrollDirection::Vertical;
@@ -354,11 +358,14 @@ public:
     void deselectItemAtIndexPath(IndexPath indexPath, bool animated);
 
     // Scrolls the item to the given place of the visible area (inside the content inset); with ScrollPositionNone,
-    // the least that shows it. Stays within the reachable offsets.
+    // the least that shows it. Stays within the reachable offsets. Asked before the grid is on screen (a screen
+    // that opens on item k), it scrolls when the grid is shown at its size.
     void scrollToItemAtIndexPath(IndexPath indexPath, ScrollPosition atScrollPosition, bool animated);
 
 protected:
     void layoutContent() override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void contentPressed(QPointF point) override;
     void contentReleased(QPointF point) override;
     void contentTouchCancelled() override;
@@ -378,6 +385,7 @@ private:
     void _init(CollectionViewLayout *layout);
     void _layoutInvalidated();
     void _reloadCountsIfNeeded();
+    QVector<int> _readCounts();
     bool _prepareLayoutIfNeeded();
     void _layoutIfNeeded();
     void _tile();
@@ -424,6 +432,13 @@ private:
     bool m_allowsSelection = true;
     bool m_allowsMultipleSelection = false;
     std::optional<IndexPath> m_pressed;
+
+    struct PendingScroll
+    {
+        IndexPath indexPath;
+        ScrollPosition position;
+    };
+    std::optional<PendingScroll> m_pendingScroll;
 
     // Cells and views sliding to new places after an update.
     QHash<QWidget *, QRect> m_animationFrom;

@@ -240,6 +240,7 @@ private slots:
     void pressHighlightsAndADragSelectsNothing();
     void selectionByCodeAndScrollToItem_data();
     void selectionByCodeAndScrollToItem();
+    void screenOpensOnAnItemChosenBeforeItShows();
     void badDataSourceDoesNotCrash();
     void photoPickerGallery();
 };
@@ -810,6 +811,41 @@ void TestCollectionView::selectionByCodeAndScrollToItem()
     // Near the end the offset stops at the last reachable one.
     cv->selectItemAtIndexPath({0, 399}, true, CollectionView::ScrollPositionTop);
     QCOMPARE(cv->contentOffset(), cv->maximumContentOffset());
+}
+
+void TestCollectionView::screenOpensOnAnItemChosenBeforeItShows()
+{
+    // A full-screen browser of photos: pages as large as the grid; the photo tapped elsewhere is selected and
+    // centred before the screen is shown, while the grid has no size yet.
+    TestApp app;
+    Grid grid;
+    grid.sections = {Grid::numbers(10)};
+    auto *root = new ViewController;
+    auto *layout = new CollectionViewFlowLayout;
+    layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
+    layout->setMinimumLineSpacing(0);
+    layout->setMinimumInteritemSpacing(0);
+    auto *cv = new CollectionView(layout);
+    grid.sizeFor = [cv](IndexPath) { return QSizeF(cv->size()); };
+    auto *box = new QVBoxLayout(root->view());
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(cv);
+    cv->registerClass<NumberCell>(QStringLiteral("cell"));
+    cv->setDataSource(&grid);
+    cv->setDelegate(&grid);
+    cv->setPagingEnabled(true);
+    cv->selectItemAtIndexPath({0, 6}, false, CollectionView::ScrollPositionCenteredHorizontally);
+    app.setRoot(root);
+    app.processEvents();
+
+    QCOMPARE(cv->width(), 375);
+    QCOMPARE(cv->contentOffset().x(), 6 * 375.0);
+    QCOMPARE(cv->cellForItemAtIndexPath({0, 6})->geometry(), QRect(QPoint(6 * 375, 0), cv->size()));
+    QVERIFY(cv->cellForItemAtIndexPath({0, 6})->isSelected());
+    QCOMPARE(cv->indexPathsForVisibleItems(), (QList<IndexPath>{{0, 5}, {0, 6}, {0, 7}}));
+    app.drag(cv, QPoint(300, 200), QPoint(100, 200), 4, 16);
+    app.advance(1000);
+    QCOMPARE(cv->contentOffset().x(), 7 * 375.0);
 }
 
 void TestCollectionView::badDataSourceDoesNotCrash()
