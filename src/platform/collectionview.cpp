@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr qreal kTileMargin = 40;      // points beyond the visible area that still get cells
-constexpr int kMoveMs = 300;           // items sliding to their new places after an update
+constexpr qreal kTileMargin = 40; // points beyond the visible area that still get cells
+constexpr int kMoveMs = 300;      // items sliding to their new places after an update
 constexpr int kTickMs = 16;
-constexpr qreal kFitSlack = 1e-6;      // rounding that must not push an item onto the next line
+constexpr qreal kFitSlack = 1e-6; // rounding that must not push an item onto the next line
 // Beyond any real grid: a data source's garbage counts stop here.
 constexpr int kMaxSections = 1000000;
 constexpr int kMaxItems = 1000000;
@@ -41,7 +41,9 @@ EdgeInsets sanitized(const EdgeInsets &in)
 
 QRect lerp(const QRect &a, const QRect &b, qreal f)
 {
-    auto mix = [f](int x, int y) { return int(std::lround(x + (y - x) * f)); };
+    auto mix = [f](int x, int y) {
+        return int(std::lround(x + (y - x) * f));
+    };
     const int left = mix(a.left(), b.left()), top = mix(a.top(), b.top());
     return QRect(left, top, mix(a.left() + a.width(), b.left() + b.width()) - left,
                  mix(a.top() + a.height(), b.top() + b.height()) - top);
@@ -51,11 +53,12 @@ QRect lerp(const QRect &a, const QRect &b, qreal f)
 
 // --- Reusable views and cells ------------------------------------------------------------------------------------
 
-CollectionReusableView::CollectionReusableView(QWidget *parent) : QWidget(parent)
-{
-}
+CollectionReusableView::CollectionReusableView(QWidget *parent)
+    : QWidget(parent)
+{}
 
-CollectionViewCell::CollectionViewCell(QWidget *parent) : CollectionReusableView(parent)
+CollectionViewCell::CollectionViewCell(QWidget *parent)
+    : CollectionReusableView(parent)
 {
     m_contentView = new QWidget(this);
     m_contentView->setObjectName(QStringLiteral("cellContent"));
@@ -152,12 +155,10 @@ void CollectionViewDelegate::willDisplayCell(CollectionView *, CollectionViewCel
 void CollectionViewDelegate::didEndDisplayingCell(CollectionView *, CollectionViewCell *, IndexPath) {}
 void CollectionViewDelegate::willDisplaySupplementaryView(CollectionView *, CollectionReusableView *, const QString &,
                                                           IndexPath)
-{
-}
+{}
 void CollectionViewDelegate::didEndDisplayingSupplementaryView(CollectionView *, CollectionReusableView *,
                                                                const QString &, IndexPath)
-{
-}
+{}
 
 namespace {
 CollectionViewFlowLayout *flowOf(CollectionViewLayout *layout)
@@ -173,8 +174,7 @@ QSizeF CollectionViewDelegateFlowLayout::sizeForItemAtIndexPath(CollectionView *
     return flow ? flow->itemSize() : QSizeF();
 }
 
-EdgeInsets CollectionViewDelegateFlowLayout::insetForSectionAtIndex(CollectionView *, CollectionViewLayout *layout,
-                                                                    int)
+EdgeInsets CollectionViewDelegateFlowLayout::insetForSectionAtIndex(CollectionView *, CollectionViewLayout *layout, int)
 {
     auto *flow = flowOf(layout);
     return flow ? flow->sectionInset() : EdgeInsets();
@@ -194,15 +194,15 @@ qreal CollectionViewDelegateFlowLayout::minimumInteritemSpacingForSectionAtIndex
     return flow ? flow->minimumInteritemSpacing() : 0;
 }
 
-QSizeF CollectionViewDelegateFlowLayout::referenceSizeForHeaderInSection(CollectionView *,
-                                                                         CollectionViewLayout *layout, int)
+QSizeF CollectionViewDelegateFlowLayout::referenceSizeForHeaderInSection(CollectionView *, CollectionViewLayout *layout,
+                                                                         int)
 {
     auto *flow = flowOf(layout);
     return flow ? flow->headerReferenceSize() : QSizeF();
 }
 
-QSizeF CollectionViewDelegateFlowLayout::referenceSizeForFooterInSection(CollectionView *,
-                                                                         CollectionViewLayout *layout, int)
+QSizeF CollectionViewDelegateFlowLayout::referenceSizeForFooterInSection(CollectionView *, CollectionViewLayout *layout,
+                                                                         int)
 {
     auto *flow = flowOf(layout);
     return flow ? flow->footerReferenceSize() : QSizeF();
@@ -210,9 +210,9 @@ QSizeF CollectionViewDelegateFlowLayout::referenceSizeForFooterInSection(Collect
 
 // --- Layout --------------------------------------------------------------------------------------------------------
 
-CollectionViewLayout::CollectionViewLayout(QObject *parent) : QObject(parent)
-{
-}
+CollectionViewLayout::CollectionViewLayout(QObject *parent)
+    : QObject(parent)
+{}
 
 void CollectionViewLayout::invalidateLayout()
 {
@@ -220,9 +220,9 @@ void CollectionViewLayout::invalidateLayout()
         m_collectionView->_layoutInvalidated();
 }
 
-CollectionViewFlowLayout::CollectionViewFlowLayout(QObject *parent) : CollectionViewLayout(parent)
-{
-}
+CollectionViewFlowLayout::CollectionViewFlowLayout(QObject *parent)
+    : CollectionViewLayout(parent)
+{}
 
 void CollectionViewFlowLayout::setScrollDirection(ScrollDirection direction)
 {
@@ -305,12 +305,16 @@ void CollectionViewFlowLayout::prepareLayout()
     const qreal acrossExtent = nonNegative(vertical ? cv->width() - viewInset.left - viewInset.right
                                                     : cv->height() - viewInset.top - viewInset.bottom);
     auto *flow = dynamic_cast<CollectionViewDelegateFlowLayout *>(cv->delegate());
-    auto along = [vertical](QSizeF s) { return vertical ? s.height() : s.width(); };
-    auto across = [vertical](QSizeF s) { return vertical ? s.width() : s.height(); };
+    auto along = [vertical](QSizeF s) {
+        return vertical ? s.height() : s.width();
+    };
+    auto across = [vertical](QSizeF s) {
+        return vertical ? s.width() : s.height();
+    };
 
     const int sectionCount = cv->numberOfSections();
     m_sections.resize(sectionCount);
-    qreal position = 0;   // along
+    qreal position = 0; // along
     for (int s = 0; s < sectionCount; ++s) {
         Section &sec = m_sections[s];
         sec.start = position;
@@ -355,10 +359,10 @@ void CollectionViewFlowLayout::prepareLayout()
                 sec.itemAlong = along(first);
                 sec.itemAcross = across(first);
                 const qreal pitch = sec.itemAcross + itemSpacing;
-                const qreal fit = pitch > 0 ? std::floor((available + itemSpacing) / pitch + kFitSlack) : qreal(sec.count);
+                const qreal fit =
+                    pitch > 0 ? std::floor((available + itemSpacing) / pitch + kFitSlack) : qreal(sec.count);
                 sec.perLine = int(std::clamp<qreal>(fit, 1, INT_MAX / 2));
                 if (sec.perLine == 1) {
-                    sec.centred = true;
                     sec.acrossStart = insetAcrossStart + std::max<qreal>(0, (available - sec.itemAcross) / 2);
                 } else {
                     // The room left over is shared between the gaps of a full line; every line keeps those places.
@@ -387,7 +391,7 @@ void CollectionViewFlowLayout::prepareLayout()
                     qreal spacing = itemSpacing;
                     qreal c = insetAcrossStart;
                     if (n == 1 && !last) {
-                        c += std::max<qreal>(0, (available - used) / 2);   // alone on its line: centred
+                        c += std::max<qreal>(0, (available - used) / 2); // alone on its line: centred
                     } else if (!last) {
                         qreal widths = 0;
                         for (int k = i; k < j; ++k)
@@ -460,13 +464,15 @@ void CollectionViewFlowLayout::_appendItems(const Section &sec, int section, qre
             add(item);
 }
 
-QList<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForElementsInRect(const QRectF &rect) const
+QList<CollectionViewLayoutAttributes>
+CollectionViewFlowLayout::layoutAttributesForElementsInRect(const QRectF &rect) const
 {
     QList<CollectionViewLayoutAttributes> out;
     const bool vertical = m_scrollDirection == ScrollDirection::Vertical;
     const qreal a0 = vertical ? rect.top() : rect.left();
     const qreal a1 = vertical ? rect.bottom() : rect.right();
-    auto it = std::partition_point(m_sections.cbegin(), m_sections.cend(), [a0](const Section &s) { return s.end <= a0; });
+    auto it =
+        std::partition_point(m_sections.cbegin(), m_sections.cend(), [a0](const Section &s) { return s.end <= a0; });
     for (; it != m_sections.cend() && it->start < a1; ++it) {
         const int section = int(it - m_sections.cbegin());
         if (!it->header.isEmpty() && it->header.intersects(rect))
@@ -505,12 +511,14 @@ CollectionViewFlowLayout::layoutAttributesForSupplementaryViewOfKind(const QStri
 
 // --- Collection view -----------------------------------------------------------------------------------------------
 
-CollectionView::CollectionView(QWidget *parent) : ScrollView(parent)
+CollectionView::CollectionView(QWidget *parent)
+    : ScrollView(parent)
 {
     _init(nullptr);
 }
 
-CollectionView::CollectionView(CollectionViewLayout *layout, QWidget *parent) : ScrollView(parent)
+CollectionView::CollectionView(CollectionViewLayout *layout, QWidget *parent)
+    : ScrollView(parent)
 {
     _init(layout);
 }
@@ -539,7 +547,7 @@ CollectionViewDelegate *CollectionView::delegate() const
 void CollectionView::setDelegate(CollectionViewDelegate *delegate)
 {
     ScrollView::setDelegate(delegate);
-    _layoutInvalidated();   // a flow-layout delegate answers sizes of its own
+    _layoutInvalidated(); // a flow-layout delegate answers sizes of its own
 }
 
 void CollectionView::setDataSource(CollectionViewDataSource *dataSource)
@@ -703,8 +711,8 @@ QRect CollectionView::_pixelRect(const QRectF &frame)
 bool CollectionView::_isValid(IndexPath indexPath)
 {
     _reloadCountsIfNeeded();
-    return indexPath.section >= 0 && indexPath.section < m_counts.size() && indexPath.item() >= 0
-           && indexPath.item() < m_counts.at(indexPath.section);
+    return indexPath.section >= 0 && indexPath.section < m_counts.size() && indexPath.item() >= 0 &&
+           indexPath.item() < m_counts.at(indexPath.section);
 }
 
 void CollectionView::_tile()
@@ -720,8 +728,8 @@ void CollectionView::_tile()
     QMap<SupplementaryKey, QRectF> wantedViews;
     for (const CollectionViewLayoutAttributes &a : m_layout->layoutAttributesForElementsInRect(area)) {
         if (a.isCell()) {
-            if (a.indexPath.section >= 0 && a.indexPath.section < m_counts.size() && a.indexPath.item() >= 0
-                && a.indexPath.item() < m_counts.at(a.indexPath.section))
+            if (a.indexPath.section >= 0 && a.indexPath.section < m_counts.size() && a.indexPath.item() >= 0 &&
+                a.indexPath.item() < m_counts.at(a.indexPath.section))
                 wantedCells.insert(a.indexPath, a.frame);
         } else {
             wantedViews.insert({a.elementKind, a.indexPath}, a.frame);
@@ -814,7 +822,7 @@ void CollectionView::_displaySupplementary(const SupplementaryKey &key, const QR
     CollectionReusableView *view =
         m_dataSource ? m_dataSource->viewForSupplementaryElementOfKind(this, key.kind, key.indexPath) : nullptr;
     if (!self || !view)
-        return;   // no view there: the space stays empty
+        return; // no view there: the space stays empty
     for (CollectionReusableView *other : std::as_const(m_supplementary))
         if (other == view)
             return;
@@ -827,7 +835,7 @@ void CollectionView::_displaySupplementary(const SupplementaryKey &key, const QR
         d->willDisplaySupplementaryView(this, view, key.kind, key.indexPath);
     if (self && m_supplementary.value(key) == view) {
         view->show();
-        view->raise();   // headers stand over the items they head
+        view->raise(); // headers stand over the items they head
     }
 }
 
@@ -1033,7 +1041,7 @@ void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
 void CollectionView::insertItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
 {
     QVector<int> expected = countsOf(this);
-    QHash<int, QList<int>> inserted;   // section -> new item numbers, ascending
+    QHash<int, QList<int>> inserted; // section -> new item numbers, ascending
     for (const IndexPath &p : indexPaths) {
         if (p.section < 0 || p.section >= expected.size() || p.item() < 0) {
             reloadData();
@@ -1063,7 +1071,7 @@ void CollectionView::insertItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
 void CollectionView::deleteItemsAtIndexPaths(const QList<IndexPath> &indexPaths)
 {
     QVector<int> expected = countsOf(this);
-    QHash<int, QList<int>> deleted;   // section -> old item numbers, ascending
+    QHash<int, QList<int>> deleted; // section -> old item numbers, ascending
     for (const IndexPath &p : indexPaths) {
         if (!_isValid(p)) {
             reloadData();
@@ -1133,7 +1141,7 @@ void CollectionView::_animationTick()
 {
     const qreal u = std::clamp(qreal(Clock::nowMs() - m_animationStart) / kMoveMs, qreal(0), qreal(1));
     const qreal r = 1 - u;
-    const qreal f = 1 - r * r * r;   // eases out
+    const qreal f = 1 - r * r * r; // eases out
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         const auto from = m_animationFrom.constFind(it.value());
         if (from == m_animationFrom.cend())
@@ -1161,7 +1169,7 @@ void CollectionView::_finishAnimations(bool retile)
     m_animationFrom.clear();
     if (retile) {
         m_tileDirty = true;
-        _layoutIfNeeded();   // the views that slid out of view go back to the queues
+        _layoutIfNeeded(); // the views that slid out of view go back to the queues
     }
 }
 
@@ -1387,7 +1395,8 @@ void CollectionView::showEvent(QShowEvent *event)
     scrollToItemAtIndexPath(pending.indexPath, pending.position, false);
     // Layouts may still size the grid while it is being shown: it keeps the item in place until then.
     m_pendingScroll = pending;
-    QMetaObject::invokeMethod(this, [this] { m_pendingScroll.reset(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_pendingScroll.reset(); }, Qt::QueuedConnection);
 }
 
 void CollectionView::resizeEvent(QResizeEvent *event)
@@ -1431,7 +1440,8 @@ void CollectionView::scrollToItemAtIndexPath(IndexPath indexPath, ScrollPosition
         return current;
     };
     const ScrollPosition p = atScrollPosition;
-    const bool anyVertical = p.testAnyFlags(ScrollPositionTop | ScrollPositionCenteredVertically | ScrollPositionBottom);
+    const bool anyVertical =
+        p.testAnyFlags(ScrollPositionTop | ScrollPositionCenteredVertically | ScrollPositionBottom);
     const bool anyHorizontal =
         p.testAnyFlags(ScrollPositionLeft | ScrollPositionCenteredHorizontally | ScrollPositionRight);
     if (anyVertical || p == ScrollPositionNone)

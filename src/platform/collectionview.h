@@ -114,7 +114,8 @@ public:
     virtual bool shouldDeselectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath);
     virtual void didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath);
     virtual void didDeselectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath);
-    virtual void willDisplayCell(CollectionView *collectionView, CollectionViewCell *cell, IndexPath forItemAtIndexPath);
+    virtual void willDisplayCell(CollectionView *collectionView, CollectionViewCell *cell,
+                                 IndexPath forItemAtIndexPath);
     virtual void didEndDisplayingCell(CollectionView *collectionView, CollectionViewCell *cell,
                                       IndexPath forItemAtIndexPath);
     virtual void willDisplaySupplementaryView(CollectionView *collectionView, CollectionReusableView *view,
@@ -134,8 +135,8 @@ public:
                                               int section);
     virtual qreal minimumLineSpacingForSectionAtIndex(CollectionView *collectionView, CollectionViewLayout *layout,
                                                       int section);
-    virtual qreal minimumInteritemSpacingForSectionAtIndex(CollectionView *collectionView,
-                                                           CollectionViewLayout *layout, int section);
+    virtual qreal minimumInteritemSpacingForSectionAtIndex(CollectionView *collectionView, CollectionViewLayout *layout,
+                                                           int section);
     virtual QSizeF referenceSizeForHeaderInSection(CollectionView *collectionView, CollectionViewLayout *layout,
                                                    int section);
     virtual QSizeF referenceSizeForFooterInSection(CollectionView *collectionView, CollectionViewLayout *layout,
@@ -164,7 +165,8 @@ public:
     virtual void prepareLayout() {}
     virtual QSizeF collectionViewContentSize() const = 0;
     virtual QList<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const QRectF &rect) const = 0;
-    virtual std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(IndexPath indexPath) const = 0;
+    virtual std::optional<CollectionViewLayoutAttributes>
+    layoutAttributesForItemAtIndexPath(IndexPath indexPath) const = 0;
     virtual std::optional<CollectionViewLayoutAttributes>
     layoutAttributesForSupplementaryViewOfKind(const QString &kind, IndexPath indexPath) const = 0;
 
@@ -215,7 +217,8 @@ public:
     void prepareLayout() override;
     QSizeF collectionViewContentSize() const override;
     QList<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const QRectF &rect) const override;
-    std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(IndexPath indexPath) const override;
+    std::optional<CollectionViewLayoutAttributes>
+    layoutAttributesForItemAtIndexPath(IndexPath indexPath) const override;
     std::optional<CollectionViewLayoutAttributes>
     layoutAttributesForSupplementaryViewOfKind(const QString &kind, IndexPath indexPath) const override;
 
@@ -223,27 +226,26 @@ private:
     // Positions are worked out along the scrolling direction (a) and across it (c), then turned into rectangles.
     struct Line
     {
-        qreal start;   // along
+        qreal start; // along
         qreal end;
-        int first;     // item number of its first item
+        int first; // item number of its first item
         int count;
     };
     struct Section
     {
-        qreal start = 0;   // along: from the header's start to the footer's end
+        qreal start = 0; // along: from the header's start to the footer's end
         qreal end = 0;
-        QRectF header;     // empty: none
+        QRectF header; // empty: none
         QRectF footer;
         int count = 0;
-        qreal itemsStart = 0;   // along: the first line's start
+        qreal itemsStart = 0; // along: the first line's start
         // All items alike: frames are worked out on demand.
         bool uniform = true;
         qreal itemAlong = 0, itemAcross = 0;
-        qreal alongPitch = 0;    // item extent + line spacing
+        qreal alongPitch = 0; // item extent + line spacing
         qreal acrossStart = 0;
-        qreal acrossPitch = 0;   // item extent + shared spacing
+        qreal acrossPitch = 0; // item extent + shared spacing
         int perLine = 1;
-        bool centred = false;    // one item a line, centred across
         // Items of differing sizes: every frame and line, worked out once.
         QVector<QRectF> frames;
         QVector<Line> lines;
@@ -306,8 +308,7 @@ public:
     void registerClass(CellFactory factory, const QString &forCellWithReuseIdentifier);
     void registerClass(SupplementaryViewFactory factory, const QString &forSupplementaryViewOfKind,
                        const QString &withReuseIdentifier);
-    template<typename Cell>
-    void registerClass(const QString &forCellWithReuseIdentifier)
+    template<typename Cell> void registerClass(const QString &forCellWithReuseIdentifier)
     {
         registerClass(CellFactory([] { return new Cell; }), forCellWithReuseIdentifier);
     }
@@ -411,14 +412,14 @@ private:
     CollectionViewDataSource *m_dataSource = nullptr;
 
     QHash<QString, CellFactory> m_cellFactories;
-    QHash<QString, SupplementaryViewFactory> m_supplementaryFactories;   // key: kind + '\n' + identifier
+    QHash<QString, SupplementaryViewFactory> m_supplementaryFactories; // key: kind + '\n' + identifier
     QHash<QString, QList<CollectionViewCell *>> m_cellQueue;
     QHash<QString, QList<CollectionReusableView *>> m_supplementaryQueue;
 
     QMap<IndexPath, CollectionViewCell *> m_cells;
     QMap<SupplementaryKey, CollectionReusableView *> m_supplementary;
 
-    QVector<int> m_counts;   // items per section, as the data source last said
+    QVector<int> m_counts; // items per section, as the data source last said
     bool m_needsReload = true;
     bool m_layoutDirty = true;
     bool m_tileDirty = true;

@@ -85,7 +85,8 @@ protected:
 
 QString titleOf(const QString &kind, int section)
 {
-    return (kind == CollectionElementKindSectionHeader ? QStringLiteral("头 %1") : QStringLiteral("尾 %1")).arg(section);
+    return (kind == CollectionElementKindSectionHeader ? QStringLiteral("头 %1") : QStringLiteral("尾 %1"))
+        .arg(section);
 }
 
 // The screens' side of a grid: the model (a list of values per section), optional per-item sizes, and a log of what
@@ -93,9 +94,11 @@ QString titleOf(const QString &kind, int section)
 struct Grid : CollectionViewDataSource, CollectionViewDelegateFlowLayout
 {
     QList<QList<int>> sections;
-    std::function<QSizeF(IndexPath)> sizeFor;   // none: the layout's item size
-    QSet<IndexPath> refused;                    // shouldSelect answers no
+    std::function<QSizeF(IndexPath)> sizeFor; // none: the layout's item size
+    QSet<IndexPath> refused;                  // shouldSelect answers no
+    QSet<IndexPath> untouchable;              // shouldHighlight answers no
     QStringList log;
+    QStringList touches; // highlight and unhighlight
     int endDecelerations = 0;
     bool headers = false;
 
@@ -108,10 +111,7 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegateFlowLayout
     }
 
     int numberOfSectionsInCollectionView(CollectionView *) override { return int(sections.size()); }
-    int numberOfItemsInSection(CollectionView *, int section) override
-    {
-        return int(sections.value(section).size());
-    }
+    int numberOfItemsInSection(CollectionView *, int section) override { return int(sections.value(section).size()); }
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *cv, IndexPath path) override
     {
         auto *cell = static_cast<NumberCell *>(cv->dequeueReusableCell(QStringLiteral("cell"), path));
@@ -121,7 +121,8 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegateFlowLayout
     CollectionReusableView *viewForSupplementaryElementOfKind(CollectionView *cv, const QString &kind,
                                                               IndexPath path) override
     {
-        auto *view = static_cast<TitleView *>(cv->dequeueReusableSupplementaryView(kind, QStringLiteral("title"), path));
+        auto *view =
+            static_cast<TitleView *>(cv->dequeueReusableSupplementaryView(kind, QStringLiteral("title"), path));
         view->label->setText(titleOf(kind, path.section));
         return view;
     }
@@ -130,6 +131,19 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegateFlowLayout
         return sizeFor ? sizeFor(path) : CollectionViewDelegateFlowLayout::sizeForItemAtIndexPath(cv, layout, path);
     }
     bool shouldSelectItemAtIndexPath(CollectionView *, IndexPath path) override { return !refused.contains(path); }
+    bool shouldHighlightItemAtIndexPath(CollectionView *, IndexPath path) override
+    {
+        touches << QStringLiteral("touch %1").arg(path.item());
+        return !untouchable.contains(path);
+    }
+    void didHighlightItemAtIndexPath(CollectionView *, IndexPath path) override
+    {
+        touches << QStringLiteral("highlight %1").arg(path.item());
+    }
+    void didUnhighlightItemAtIndexPath(CollectionView *, IndexPath path) override
+    {
+        touches << QStringLiteral("unhighlight %1").arg(path.item());
+    }
     void didSelectItemAtIndexPath(CollectionView *, IndexPath path) override
     {
         log << QStringLiteral("select %1").arg(path.item());
@@ -148,9 +162,10 @@ class GridScreen : public ViewController
 public:
     using Setup = std::function<void(GridScreen *)>;
     explicit GridScreen(Grid *grid, Setup setup = {}, QRect frame = QRect(0, 0, 375, 667))
-        : m_grid(grid), m_setup(std::move(setup)), m_frame(frame)
-    {
-    }
+        : m_grid(grid)
+        , m_setup(std::move(setup))
+        , m_frame(frame)
+    {}
     CollectionView *cv = nullptr;
     CollectionViewFlowLayout *layout = nullptr;
 
@@ -248,14 +263,14 @@ private slots:
 void TestCollectionView::flowLayoutPlacesItemsExactly_data()
 {
     QTest::addColumn<int>("width");
-    QTest::addColumn<qreal>("inset");    // the scroll view's content inset, every side
+    QTest::addColumn<qreal>("inset"); // the scroll view's content inset, every side
     QTest::addColumn<QSizeF>("itemSize");
     QTest::addColumn<qreal>("lineSpacing");
     QTest::addColumn<qreal>("itemSpacing");
     QTest::addColumn<qreal>("headerHeight");
     QTest::addColumn<int>("item");
     QTest::addColumn<QRectF>("frame");
-    QTest::addColumn<int>("columns");   // the item that starts the second row
+    QTest::addColumn<int>("columns"); // the item that starts the second row
 
     // 4 x 90.75 = 363 in 371: the 8 points left share out over three gaps.
     const qreal picker = (375 - 4 - 6) * 0.25 - 0.5;
@@ -307,12 +322,16 @@ void TestCollectionView::flowLayoutPlacesItemsExactly()
 
     const QRectF got = frameOf(screen->cv, IndexPath(0, item));
     // Exact, not fuzzy: the same arithmetic as the formula, to the last bit.
-    QVERIFY2(got.x() == frame.x() && got.y() == frame.y() && got.width() == frame.width()
-                 && got.height() == frame.height(),
-             qPrintable(QStringLiteral("(%1, %2, %3, %4)").arg(got.x(), 0, 'g', 17).arg(got.y(), 0, 'g', 17)
-                            .arg(got.width(), 0, 'g', 17).arg(got.height(), 0, 'g', 17)));
+    QVERIFY2(got.x() == frame.x() && got.y() == frame.y() && got.width() == frame.width() &&
+                 got.height() == frame.height(),
+             qPrintable(QStringLiteral("(%1, %2, %3, %4)")
+                            .arg(got.x(), 0, 'g', 17)
+                            .arg(got.y(), 0, 'g', 17)
+                            .arg(got.width(), 0, 'g', 17)
+                            .arg(got.height(), 0, 'g', 17)));
     QCOMPARE(frameOf(screen->cv, IndexPath(0, columns)).x(), 0.0);
-    QCOMPARE(frameOf(screen->cv, IndexPath(0, columns)).y(), frameOf(screen->cv, IndexPath(0, 0)).y() + itemSize.height() + lineSpacing);
+    QCOMPARE(frameOf(screen->cv, IndexPath(0, columns)).y(),
+             frameOf(screen->cv, IndexPath(0, 0)).y() + itemSize.height() + lineSpacing);
     // The last column ends at the edge of the inset.
     QCOMPARE(frameOf(screen->cv, IndexPath(0, columns - 1)).right(), width - 2 * inset);
     // The widget stands on the frame rounded to whole points, where the finger finds it.
@@ -325,8 +344,8 @@ void TestCollectionView::flowLayoutPlacesItemsExactly()
 
 void TestCollectionView::pointsInGapsAndInsetsHitNothing_data()
 {
-    QTest::addColumn<QPointF>("point");   // content coordinates of the photo-picker grid
-    QTest::addColumn<int>("item");        // -1: none
+    QTest::addColumn<QPointF>("point"); // content coordinates of the photo-picker grid
+    QTest::addColumn<int>("item");      // -1: none
 
     const qreal pitch = 90.75 + 8.0 / 3;
     QTest::newRow("centre of item 5") << QPointF(pitch + 45, 92.75 + 45) << 5;
@@ -365,7 +384,9 @@ void TestCollectionView::itemsOfDifferentSizesShareOutTheirLines()
     grid.sections = {Grid::numbers(5)};
     // Widths 100, 150, 80, 300, 80 in 375 with 10 between: [100 150 80] [300] [80].
     const QList<qreal> widths{100, 150, 80, 300, 80};
-    grid.sizeFor = [widths](IndexPath p) { return QSizeF(widths.at(p.item()), p.item() == 1 ? 50 : 30); };
+    grid.sizeFor = [widths](IndexPath p) {
+        return QSizeF(widths.at(p.item()), p.item() == 1 ? 50 : 30);
+    };
     auto *screen = new GridScreen(&grid);
     app.setRoot(screen);
     CollectionView *cv = screen->cv;
@@ -388,7 +409,7 @@ void TestCollectionView::headersAndFootersPlaced()
     auto *screen = new GridScreen(&grid, [](GridScreen *s) {
         s->layout->setItemSize(QSizeF(115, 100));
         s->layout->setSectionInset({10, 5, 20, 5});
-        s->layout->setHeaderReferenceSize(QSizeF(0, 40));   // the width spans the view whatever it says
+        s->layout->setHeaderReferenceSize(QSizeF(0, 40)); // the width spans the view whatever it says
         s->layout->setFooterReferenceSize(QSizeF(0, 30));
     });
     app.setRoot(screen);
@@ -439,16 +460,16 @@ void TestCollectionView::horizontalLayoutFillsColumnsTopToBottom()
 
     const qreal w = 375 / 7.0;
     QCOMPARE(frameOf(cv, {0, 0}), QRectF(0, 10, w, 50));
-    QCOMPARE(frameOf(cv, {0, 1}), QRectF(0, 60, w, 50));   // the day one week later, below
+    QCOMPARE(frameOf(cv, {0, 1}), QRectF(0, 60, w, 50)); // the day one week later, below
     QCOMPARE(frameOf(cv, {0, 5}), QRectF(0, 260, w, 50));
-    QCOMPARE(frameOf(cv, {0, 6}), QRectF(w, 10, w, 50));   // the next day, in the next column
+    QCOMPARE(frameOf(cv, {0, 6}), QRectF(w, 10, w, 50)); // the next day, in the next column
     QCOMPARE(frameOf(cv, {0, 41}).right(), 375.0);
     // Whole pages: each month starts exactly one view width after the last.
     QCOMPARE(frameOf(cv, {1, 0}).x(), 375.0);
     QCOMPARE(frameOf(cv, {2, 0}).x(), 750.0);
     QCOMPARE(cv->contentSize(), QSizeF(3 * 375, 320));
     QCOMPARE(cv->indexPathForItemAtPoint(QPointF(375 + w + 1, 70)), std::optional<IndexPath>(IndexPath(1, 7)));
-    QVERIFY(!cv->indexPathForItemAtPoint(QPointF(100, 5)));   // the top inset
+    QVERIFY(!cv->indexPathForItemAtPoint(QPointF(100, 5))); // the top inset
 }
 
 void TestCollectionView::pagedHorizontalDragSnapsOnce()
@@ -475,10 +496,10 @@ void TestCollectionView::pagedHorizontalDragSnapsOnce()
     app.advance(1000);
     QCOMPARE(cv->contentOffset(), QPointF(375, 0));
     QCOMPARE(grid.endDecelerations, 1);
-    QVERIFY(grid.log.isEmpty());   // the drag started on a day and selected nothing
+    QVERIFY(grid.log.isEmpty()); // the drag started on a day and selected nothing
     const QList<IndexPath> visible = cv->indexPathsForVisibleItems();
     QVERIFY(visible.contains(IndexPath(1, 0)) && visible.contains(IndexPath(1, 41)));
-    QVERIFY(!visible.contains(IndexPath(0, 0)));   // a page back is beyond the margin
+    QVERIFY(!visible.contains(IndexPath(0, 0))); // a page back is beyond the margin
     QVERIFY(std::is_sorted(visible.cbegin(), visible.cend()));
 }
 
@@ -499,7 +520,7 @@ void TestCollectionView::visibleCellsInIndexOrderAfterScrollingBackAndForth()
             QCOMPARE(cells.at(i), cv->cellForItemAtIndexPath(paths.at(i)));
             QCOMPARE(static_cast<NumberCell *>(cells.at(i))->label->text(), QString::number(paths.at(i).item()));
             if (i > 0)
-                QCOMPARE(paths.at(i).item(), paths.at(i - 1).item() + 1);   // in order, none missing
+                QCOMPARE(paths.at(i).item(), paths.at(i - 1).item() + 1); // in order, none missing
         }
         // Every item in view has its cell.
         const QRectF visible = cv->bounds();
@@ -508,11 +529,11 @@ void TestCollectionView::visibleCellsInIndexOrderAfterScrollingBackAndForth()
                 QVERIFY(paths.contains(IndexPath(0, item)));
     };
     check();
-    app.drag(cv, QPoint(200, 600), QPoint(200, 100), 5, 16);   // a flick down the grid
+    app.drag(cv, QPoint(200, 600), QPoint(200, 100), 5, 16); // a flick down the grid
     app.advance(3000);
     QVERIFY(cv->contentOffset().y() > 1000);
     check();
-    app.drag(cv, QPoint(200, 200), QPoint(200, 500), 10, 40, 200);   // a slow drag back up
+    app.drag(cv, QPoint(200, 200), QPoint(200, 500), 10, 40, 200); // a slow drag back up
     check();
     cv->setContentOffset(QPointF(-2, 2500));
     check();
@@ -608,8 +629,8 @@ void TestCollectionView::moveKeepsTheCellsWidgetAndSlides()
     grid.sections[0].move(1, 6);
     cv->moveItemAtIndexPath({0, 1}, {0, 6});
     QCOMPARE(cv->cellForItemAtIndexPath({0, 6}), moving);
-    QCOMPARE(cv->cellForItemAtIndexPath({0, 1}), next);   // the items between moved up by one
-    QCOMPARE(cv->indexPathsForSelectedItems(), QList<IndexPath>{IndexPath(0, 6)});   // the selection went along
+    QCOMPARE(cv->cellForItemAtIndexPath({0, 1}), next);                            // the items between moved up by one
+    QCOMPARE(cv->indexPathsForSelectedItems(), QList<IndexPath>{IndexPath(0, 6)}); // the selection went along
     QVERIFY(moving->isSelected());
     // Sliding: part way after 100 ms, there after the animation.
     QCOMPARE(moving->geometry(), start);
@@ -622,7 +643,7 @@ void TestCollectionView::moveKeepsTheCellsWidgetAndSlides()
     for (int i = 0; i < 12; ++i)
         QCOMPARE(static_cast<NumberCell *>(cv->cellForItemAtIndexPath({0, i}))->label->text(),
                  QString::number(grid.sections[0][i]));
-    QCOMPARE(NumberCell::made, 12);   // nothing was rebuilt
+    QCOMPARE(NumberCell::made, 12); // nothing was rebuilt
     Animations::setInstant(true);
 }
 
@@ -634,7 +655,9 @@ void TestCollectionView::insertDeleteAndReloadKeepTheOtherCells()
     auto *screen = new GridScreen(&grid, makePickerGrid);
     app.setRoot(screen);
     CollectionView *cv = screen->cv;
-    auto text = [cv](IndexPath p) { return static_cast<NumberCell *>(cv->cellForItemAtIndexPath(p))->label->text(); };
+    auto text = [cv](IndexPath p) {
+        return static_cast<NumberCell *>(cv->cellForItemAtIndexPath(p))->label->text();
+    };
 
     cv->selectItemAtIndexPath({0, 3}, false);
     CollectionViewCell *third = cv->cellForItemAtIndexPath({0, 3});
@@ -646,7 +669,7 @@ void TestCollectionView::insertDeleteAndReloadKeepTheOtherCells()
     QCOMPARE(text({0, 0}), QStringLiteral("50"));
     QCOMPARE(text({0, 2}), QStringLiteral("51"));
 
-    grid.sections[0].remove(5);   // the selected one goes
+    grid.sections[0].remove(5); // the selected one goes
     grid.sections[0].remove(0);
     cv->deleteItemsAtIndexPaths({{0, 5}, {0, 0}});
     QVERIFY(cv->indexPathsForSelectedItems().isEmpty());
@@ -682,8 +705,8 @@ void TestCollectionView::selectionRules_data()
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("log");
 
-    QTest::newRow("single: a tap selects") << false << true << QList<int>{} << QList<int>{3} << QList<int>{3}
-                                           << QStringList{"select 3"};
+    QTest::newRow("single: a tap selects")
+        << false << true << QList<int>{} << QList<int>{3} << QList<int>{3} << QStringList{"select 3"};
     QTest::newRow("single: a tap elsewhere moves the selection")
         << false << true << QList<int>{} << QList<int>{3, 5} << QList<int>{5}
         << QStringList{"select 3", "deselect 3", "select 5"};
@@ -698,11 +721,9 @@ void TestCollectionView::selectionRules_data()
         << false << true << QList<int>{4} << QList<int>{4} << QList<int>{} << QStringList{};
     QTest::newRow("shouldSelect NO keeps the earlier selection")
         << false << true << QList<int>{4} << QList<int>{3, 4} << QList<int>{3} << QStringList{"select 3"};
-    QTest::newRow("shouldSelect NO in multiple selection")
-        << true << true << QList<int>{4} << QList<int>{3, 4, 5} << QList<int>{3, 5}
-        << QStringList{"select 3", "select 5"};
-    QTest::newRow("selection off") << false << false << QList<int>{} << QList<int>{3} << QList<int>{}
-                                   << QStringList{};
+    QTest::newRow("shouldSelect NO in multiple selection") << true << true << QList<int>{4} << QList<int>{3, 4, 5}
+                                                           << QList<int>{3, 5} << QStringList{"select 3", "select 5"};
+    QTest::newRow("selection off") << false << false << QList<int>{} << QList<int>{3} << QList<int>{} << QStringList{};
 }
 
 void TestCollectionView::selectionRules()
@@ -765,18 +786,30 @@ void TestCollectionView::pressHighlightsAndADragSelectsNothing()
     app.release(onSix - QPoint(0, 120));
     QCOMPARE(items(cv->indexPathsForSelectedItems()), QList<int>{2});
     QCOMPARE(grid.log, QStringList{"select 2"});
-    QCOMPARE(cv->contentOffset().y(), -2 + 100.0);   // the first 20 points went to the slop
+    QCOMPARE(grid.touches,
+             (QStringList{"touch 2", "highlight 2", "unhighlight 2", "touch 6", "highlight 6", "unhighlight 6"}));
+    QCOMPARE(cv->contentOffset().y(), -2 + 100.0); // the first 20 points went to the slop
     // A press that slides off its item before lifting selects nothing either.
     const QPoint onNine = windowPoint(app, cv, frameOf(cv, {0, 9}).center());
     app.press(onNine);
     app.release(onNine + QPoint(50, 0));
     QCOMPARE(items(cv->indexPathsForSelectedItems()), QList<int>{2});
+    // An item the delegate will not let be touched is neither highlighted nor selected (a browser closes on it).
+    grid.untouchable.insert({0, 10});
+    grid.touches.clear();
+    const QPoint onTen = windowPoint(app, cv, frameOf(cv, {0, 10}).center());
+    app.press(onTen);
+    QVERIFY(!cv->cellForItemAtIndexPath({0, 10})->isHighlighted());
+    app.release(onTen);
+    QCOMPARE(items(cv->indexPathsForSelectedItems()), QList<int>{2});
+    QCOMPARE(grid.touches, QStringList{"touch 10"});
+    QCOMPARE(grid.log, QStringList{"select 2"});
 }
 
 void TestCollectionView::selectionByCodeAndScrollToItem_data()
 {
     QTest::addColumn<int>("position");
-    QTest::addColumn<qreal>("offsetY");   // of item 80 (row 20: 1855 - 1945.75) in a 667-point view, inset 2
+    QTest::addColumn<qreal>("offsetY"); // of item 80 (row 20: 1855 - 1945.75) in a 667-point view, inset 2
 
     const qreal top = 20 * 92.75;
     QTest::newRow("top") << int(CollectionView::ScrollPositionTop) << top - 2;
@@ -826,7 +859,9 @@ void TestCollectionView::screenOpensOnAnItemChosenBeforeItShows()
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
     auto *cv = new CollectionView(layout);
-    grid.sizeFor = [cv](IndexPath) { return QSizeF(cv->size()); };
+    grid.sizeFor = [cv](IndexPath) {
+        return QSizeF(cv->size());
+    };
     auto *box = new QVBoxLayout(root->view());
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(cv);
@@ -860,7 +895,7 @@ void TestCollectionView::badDataSourceDoesNotCrash()
                 return nullptr;
             if (path.item() % 3 == 1)
                 return cv->dequeueReusableCell(QStringLiteral("never registered"), path);
-            return cv->cellForItemAtIndexPath(IndexPath(0, 1));   // a cell already standing elsewhere
+            return cv->cellForItemAtIndexPath(IndexPath(0, 1)); // a cell already standing elsewhere
         }
     } bad;
     TestApp app;
