@@ -3,7 +3,6 @@
 #include "platform/fonts.h"
 
 #include <QHeaderView>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -150,20 +149,28 @@ LVCollectionViewController::LVCollectionViewController(QObject *parent)
 void LVCollectionViewController::loadView()
 {
     auto *v = new QWidget;
-    m_collection = new QListWidget(v);
+    m_collection = new CollectionView(v);
     m_collection->setObjectName(QStringLiteral("collectionView"));
-    m_collection->setViewMode(QListView::IconMode);
-    m_collection->setResizeMode(QListView::Adjust);
-    m_collection->setFrameShape(QFrame::NoFrame);
-    m_collection->setStyleSheet(QStringLiteral("QListWidget{background:transparent;}"));
+    m_collection->setDataSource(this);
+    m_collection->setDelegate(this);
     auto *layout = new QVBoxLayout(v);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_collection);
     setView(v);
 }
 
-QListWidget *LVCollectionViewController::collectionView()
+CollectionView *LVCollectionViewController::collectionView()
 {
     view();
     return m_collection;
+}
+
+int LVCollectionViewController::numberOfItemsInSection(CollectionView *, int)
+{
+    return 0;
+}
+
+CollectionViewCell *LVCollectionViewController::cellForItemAtIndexPath(CollectionView *, IndexPath)
+{
+    return new CollectionViewCell;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/collectionview.h"
 #include "platform/navigationcontroller.h"
 #include "platform/viewcontroller.h"
 
 #include <QColor>
 
-class QListWidget;
 class QPushButton;
 class QTableWidget;
 
@@ -54,17 +54,23 @@ private:
     QTableWidget *m_table = nullptr;
 };
 
-// The collection screen: the same, with a grid of items.
-class LVCollectionViewController : public LVViewController
+// The collection screen: the same, with a grid (a vertical flow layout) filling the view. Like the phone's collection
+// screen it is its grid's data source and delegate; subclasses answer the questions (an empty grid until they do).
+class LVCollectionViewController : public LVViewController,
+                                   public CollectionViewDataSource,
+                                   public CollectionViewDelegateFlowLayout
 {
     Q_OBJECT
 public:
     explicit LVCollectionViewController(QObject *parent = nullptr);
-    QListWidget *collectionView();
+    CollectionView *collectionView();
+
+    int numberOfItemsInSection(CollectionView *collectionView, int section) override;
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
 
 protected:
     void loadView() override;
 
 private:
-    QListWidget *m_collection = nullptr;
+    CollectionView *m_collection = nullptr;
 };

@@ -11,7 +11,6 @@
 #include "testapp.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QTableWidget>
 #include <QPushButton>
 
@@ -98,6 +97,10 @@ private slots:
         nav->pushViewController(grid, false);
         app.processEvents();
         QVERIFY(grid->collectionView());
+        QCOMPARE(grid->collectionView()->geometry(), grid->view()->rect());
+        QVERIFY(grid->collectionView()->dataSource() == static_cast<CollectionViewDataSource *>(grid));
+        QVERIFY(grid->collectionView()->delegate() == static_cast<CollectionViewDelegate *>(grid));
+        QCOMPARE(grid->collectionView()->numberOfItemsInSection(0), 0);
         QVERIFY(nav->interactivePopGestureRecognizer()->isEnabled());
         QCOMPARE(nav->interactivePopGestureRecognizer()->delegate(), grid);
         QVERIFY(app.tap(backButtonOf(grid)));
