@@ -12,7 +12,6 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QTableWidget>
 #include <QPushButton>
 
 namespace {
@@ -92,7 +91,8 @@ private slots:
         auto *nav = new TKNavigationController(table);
         app.setRoot(nav);
         QCOMPARE(table->view()->palette().color(QPalette::Window), QColor(239, 239, 244));
-        QVERIFY(table->tableView()->styleSheet().contains(QStringLiteral("rgb(220,220,220)")));
+        QCOMPARE(table->tableView()->separatorColor(), QColor(220, 220, 220));
+        QCOMPARE(table->tableView()->backgroundColor(), QColor(239, 239, 244));
         QVERIFY(backButtonOf(table));
         auto *grid = new LVCollectionViewController;
         nav->pushViewController(grid, false);
