@@ -483,11 +483,15 @@ void TableViewCell::_layoutParts()
     }
     m_topLine->setVisible(m_topLineVisible);
     m_topLine->setGeometry(0, 0, w, 1);
+    layoutSubviews();
+    // An inset line starts under the text, past an icon.
+    int lineLeft = m_lineInsetLeft;
+    if (lineLeft > 0 && m_imageView && m_imageView->isVisibleTo(this) && m_textLabel)
+        lineLeft = std::max(lineLeft, m_contentView->x() + m_textLabel->x());
     m_bottomLine->setVisible(m_bottomLineVisible);
-    m_bottomLine->setGeometry(m_lineInsetLeft, h - 1, std::max(0, w - m_lineInsetLeft - m_lineInsetRight), 1);
+    m_bottomLine->setGeometry(lineLeft, h - 1, std::max(0, w - lineLeft - m_lineInsetRight), 1);
     m_topLine->raise();
     m_bottomLine->raise();
-    layoutSubviews();
 }
 
 void TableViewCell::layoutSubviews()

@@ -10,6 +10,7 @@
 #include "testapp.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(TableView::ScrollPosition)
@@ -33,6 +34,7 @@ struct Rows : TableViewDataSource, TableViewDelegate
     qreal footerHeight = TableView::AutomaticDimension;
     QStringList headerTitles;
     std::function<TableViewCell *(TableView *, IndexPath)> makeCell;
+    std::function<QWidget *(int)> headerView;
     bool editable = false;
     bool movable = false;
     bool highlightable = true;
@@ -93,6 +95,10 @@ struct Rows : TableViewDataSource, TableViewDelegate
     qreal heightForFooterInSection(TableView *table, int section) override
     {
         return footerHeight >= 0 ? footerHeight : TableViewDelegate::heightForFooterInSection(table, section);
+    }
+    QWidget *viewForHeaderInSection(TableView *, int section) override
+    {
+        return headerView ? headerView(section) : nullptr;
     }
     bool shouldHighlightRowAtIndexPath(TableView *, IndexPath) override { return highlightable; }
     void didSelectRowAtIndexPath(TableView *, IndexPath path) override { selected << path; }
@@ -161,6 +167,9 @@ private slots:
     void selfSizingRowFitsTwoLines_data();
     void selfSizingRowFitsTwoLines();
     void growingTableHeaderMovesEveryRow();
+    void plainSectionHeadersStayAtTheTop();
+    void separatorsFollowStyleInsetAndColour_data();
+    void separatorsFollowStyleInsetAndColour();
     void tapSelectsOnceAndADragSelectsNothing_data();
     void tapSelectsOnceAndADragSelectsNothing();
     void deselectFadesOut();
@@ -451,6 +460,100 @@ void TestTableView::growingTableHeaderMovesEveryRow()
     QCOMPARE(header->width(), 375);
 }
 
+void TestTableView::plainSectionHeadersStayAtTheTop()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(20), Rows::numbered(20), Rows::numbered(20)};
+    rows.headerHeight = 30;
+    QList<QPointer<QLabel>> headers;
+    int asked = 0;
+    rows.headerView = [&](int section) {
+        ++asked;
+        while (headers.size() <= section)
+            headers << nullptr;
+        // A screen that keeps its header views hands out the same one again.
+        if (!headers[section])
+            headers[section] = new QLabel(QStringLiteral("分组%1").arg(section));
+        return headers[section].data();
+    };
+    TableScreen screen(app, rows);
+    QCOMPARE(headers.size(), 1);   // only the sections on screen are asked
+    QCOMPARE(headers[0]->geometry(), QRect(0, 0, 375, 30));
+
+    // In the middle of the first section its header stays at the top of the screen.
+    screen.table->setContentOffset(QPointF(0, 300));
+    QCOMPARE(headers[0]->y(), 300);
+    QVERIFY(headers[0]->isVisible());
+    // The next section's header pushes it up as it arrives.
+    const qreal secondTop = screen.table->rectForHeaderInSection(1).top();
+    QCOMPARE(secondTop, 30 + 20 * 44.0);
+    screen.table->setContentOffset(QPointF(0, secondTop - 10));
+    QCOMPARE(headers[0]->y(), int(secondTop) - 30);
+    QCOMPARE(headers[1]->y(), int(secondTop));
+    // Far down, the first header is off screen; a point on a header has no row.
+    screen.table->setContentOffset(QPointF(0, secondTop + 400));
+    QVERIFY(!headers[0]->isVisible());
+    QCOMPARE(headers[1]->y(), int(secondTop) + 400);
+    QCOMPARE(screen.table->indexPathForRowAtPoint(QPointF(100, secondTop + 5)), IndexPath(-1, -1));
+
+    // A reload asks again and keeps the views handed out again.
+    const int before = asked;
+    screen.table->reloadData();
+    QVERIFY(asked > before);
+    QVERIFY(headers[1]);
+    QCOMPARE(screen.table->headerViewForSection(1), headers[1].data());
+}
+
+void TestTableView::separatorsFollowStyleInsetAndColour_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<bool>("none");
+    QTest::addColumn<int>("insetLeft");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("lineStarts");   // x where the line under the row starts; -1: no line
+
+    QTest::newRow("plain rows are inset") << false << false << 15 << 0 << 15;
+    QTest::newRow("wider inset") << false << false << 60 << 1 << 60;
+    QTest::newRow("grouped middle row") << true << false << 15 << 0 << 15;
+    QTest::newRow("grouped last row spans the width") << true << false << 15 << 2 << 0;
+    QTest::newRow("no separators") << false << true << 15 << 0 << -1;
+}
+
+void TestTableView::separatorsFollowStyleInsetAndColour()
+{
+    QFETCH(bool, grouped);
+    QFETCH(bool, none);
+    QFETCH(int, insetLeft);
+    QFETCH(int, row);
+    QFETCH(int, lineStarts);
+
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(3)};
+    TableScreen screen(app, rows, grouped ? TableView::Style::Grouped : TableView::Style::Plain);
+    const QColor colour(220, 220, 220);
+    screen.table->setSeparatorColor(colour);
+    screen.table->setSeparatorInset({0, qreal(insetLeft), 0, 0});
+    if (none)
+        screen.table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    app.processEvents();
+
+    const QImage image = screen.table->cellForRowAtIndexPath(IndexPath(0, row))->grab().toImage();
+    const int bottom = image.height() - 1;
+    if (lineStarts < 0) {
+        QCOMPARE(image.pixelColor(100, bottom), QColor(Qt::white));
+        return;
+    }
+    QCOMPARE(image.pixelColor(lineStarts + 2, bottom), colour);
+    QCOMPARE(image.pixelColor(370, bottom), colour);
+    if (lineStarts > 0)
+        QCOMPARE(image.pixelColor(lineStarts - 2, bottom), QColor(Qt::white));
+    // A grouped section has a full-width line above its first row too.
+    if (grouped && row == 0)
+        QCOMPARE(image.pixelColor(2, 0), colour);
+}
+
 // --- Touches --------------------------------------------------------------------------------------------------------
 
 void TestTableView::tapSelectsOnceAndADragSelectsNothing_data()
@@ -527,6 +630,14 @@ void TestTableView::deselectFadesOut()
     QVERIFY(midway.red() > 217 && midway.red() < 255);
     app.advance(400);
     QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(Qt::white));
+
+    // A row without selection style stays white under the finger, and is still selected.
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    app.press(screen.at(path));
+    QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(Qt::white));
+    app.release(screen.at(path));
+    QCOMPARE(rows.selected.size(), 2);
+    QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(Qt::white));
     Animations::setInstant(true);
 }
 
@@ -593,6 +704,7 @@ void TestTableView::swipeRevealsDeleteAndCommitsOnce()
         QCOMPARE(cell->contentView()->x(), contentX);
         return;
     }
+    QVERIFY(screen.table->isScrollEnabled());
     QCOMPARE(button->width(), -cell->contentView()->x());
     QVERIFY(button->width() >= 74);
     QCOMPARE(button->mapTo(cell, QPoint(button->width(), 0)).x(), 375);
@@ -780,28 +892,53 @@ void TestTableView::scrollToRowPlacesIt()
 
 void TestTableView::settingsTableLooksLikeThePhone()
 {
-    // A settings page: a grouped table with a titled section, detail values and disclosure chevrons.
+    // A settings page: a grouped table with a titled section, icons, detail values, a badge, chevrons and a tick.
     struct Settings : TableViewDataSource, TableViewDelegate
     {
+        static QPixmap icon(const QColor &colour)
+        {
+            QPixmap pixmap(29, 29);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawRoundedRect(QRectF(0, 0, 29, 29), 7, 7);
+            return pixmap;
+        }
         int numberOfSectionsInTableView(TableView *) override { return 3; }
         int numberOfRowsInSection(TableView *, int section) override { return section == 0 ? 3 : 1; }
         TableViewCell *cellForRowAtIndexPath(TableView *table, IndexPath path) override
         {
-            auto *cell = table->dequeueReusableCell(QStringLiteral("setting"));
+            const auto style = path.section == 2 ? TableViewCell::Style::Subtitle : TableViewCell::Style::Value1;
+            const QString identifier = path.section == 2 ? QStringLiteral("account") : QStringLiteral("setting");
+            auto *cell = table->dequeueReusableCell(identifier);
             if (!cell)
-                cell = new TableViewCell(TableViewCell::Style::Value1, QStringLiteral("setting"));
-            static const QStringList texts{"消息通知", "隐私", "清除缓存"};
+                cell = new TableViewCell(style, identifier);
             cell->detailTextLabel()->clear();
+            cell->imageView()->clear();
+            cell->setAccessoryView(nullptr);
             cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
             if (path.section == 0) {
+                static const QStringList texts{QStringLiteral("消息通知"), QStringLiteral("隐私"),
+                                               QStringLiteral("清除缓存")};
+                static const QList<QColor> colours{QColor(255, 59, 48), QColor(0, 122, 255), QColor(142, 142, 147)};
                 cell->textLabel()->setText(texts[path.row]);
+                cell->imageView()->setPixmap(icon(colours[path.row]));
+                if (path.row == 0) {
+                    auto *badge = new QLabel(QStringLiteral("3"));
+                    badge->setAlignment(Qt::AlignCenter);
+                    badge->setFixedSize(22, 22);
+                    badge->setStyleSheet(QStringLiteral("background: rgb(255,59,48); color: white; border-radius: 11px;"));
+                    cell->setAccessoryView(badge);
+                }
                 if (path.row == 2)
                     cell->detailTextLabel()->setText(QStringLiteral("1.50 M"));
             } else if (path.section == 1) {
                 cell->textLabel()->setText(QStringLiteral("关于我们"));
             } else {
                 cell->textLabel()->setText(QStringLiteral("当前账号"));
-                cell->detailTextLabel()->setText(QStringLiteral("已认证"));
+                cell->detailTextLabel()->setText(QStringLiteral("摄影师 · 已认证"));
                 cell->setAccessoryType(TableViewCell::AccessoryType::Checkmark);
             }
             return cell;
@@ -810,6 +947,7 @@ void TestTableView::settingsTableLooksLikeThePhone()
         {
             return section == 0 ? QStringLiteral("通用") : QString();
         }
+        qreal heightForRowAtIndexPath(TableView *, IndexPath path) override { return path.section == 2 ? 60 : 44; }
     } settings;
 
     TestApp app;
@@ -829,10 +967,22 @@ void TestTableView::settingsTableLooksLikeThePhone()
     QVERIFY(app.find(QStringLiteral("通用")));
     TableViewCell *cache = table->cellForRowAtIndexPath(IndexPath(0, 2));
     QCOMPARE(cache->accessibleName(), QStringLiteral("清除缓存 1.50 M"));
-    // The detail ends beside the chevron.
+    // The icon, then the text; the detail ends beside the chevron.
+    QCOMPARE(cache->imageView()->geometry(), QRect(15, (44 - 29) / 2, 29, 29));
+    QCOMPARE(cache->textLabel()->x(), 15 + 29 + 15);
     const QRect detail = cache->detailTextLabel()->geometry().translated(cache->contentView()->pos());
     QVERIFY(detail.right() < 375 - 15 - 8);
     QVERIFY(detail.right() > 375 - 60);
+    // A custom accessory sits at the right edge in place of the chevron.
+    TableViewCell *notices = table->cellForRowAtIndexPath(IndexPath(0, 0));
+    QCOMPARE(notices->accessoryView()->geometry(), QRect(375 - 15 - 22, 11, 22, 22));
+    // Lines between rows with icons start under the text.
+    const QImage row = notices->grab().toImage();
+    QCOMPARE(row.pixelColor(50, 43), QColor(Qt::white));
+    QCOMPARE(row.pixelColor(62, 43), QColor(200, 199, 204));
+    // The subtitle sits under the text.
+    TableViewCell *account = table->cellForRowAtIndexPath(IndexPath(2, 0));
+    QVERIFY(account->detailTextLabel()->y() >= account->textLabel()->geometry().bottom());
     app.screenshot(QStringLiteral("platform_tableview_grouped_settings"));
 }
 
