@@ -647,11 +647,31 @@ TableView::~TableView()
             view->removeEventFilter(this);
 }
 
+void TableView::_setNeedsLayout()
+{
+    if (!m_needsReload) {
+        layoutContent();
+        return;
+    }
+    // The data source is asked on the next turn of the event loop (or when something needs the rows sooner), so
+    // that a screen setting its table up is done before the first question.
+    if (m_layoutPosted)
+        return;
+    m_layoutPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutPosted = false;
+            layoutContent();
+        },
+        Qt::QueuedConnection);
+}
+
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
     m_dataSource = dataSource;
     m_needsReload = true;
-    layoutContent();
+    _setNeedsLayout();
 }
 
 void TableView::setDelegate(TableViewDelegate *delegate)
@@ -659,55 +679,55 @@ void TableView::setDelegate(TableViewDelegate *delegate)
     m_tableDelegate = delegate;
     ScrollView::setDelegate(delegate);
     m_needsReload = true;
-    layoutContent();
+    _setNeedsLayout();
 }
 
 void TableView::setRowHeight(qreal height)
 {
     m_rowHeight = height;
     m_needsReload = true;
-    layoutContent();
+    _setNeedsLayout();
 }
 
 void TableView::setEstimatedRowHeight(qreal height)
 {
     m_estimatedRowHeight = height;
     m_needsReload = true;
-    layoutContent();
+    _setNeedsLayout();
 }
 
 void TableView::setSectionHeaderHeight(qreal height)
 {
     m_sectionHeaderHeight = height;
     m_needsReload = true;
-    layoutContent();
+    _setNeedsLayout();
 }
 
 void TableView::setSectionFooterHeight(qreal height)
 {
     m_sectionFooterHeight = height;
     m_needsReload = true;
-    layoutContent();
+    _setNeedsLayout();
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style)
 {
     m_separatorStyle = style;
-    layoutContent();
+    _setNeedsLayout();
     update();
 }
 
 void TableView::setSeparatorColor(const QColor &color)
 {
     m_separatorColor = color;
-    layoutContent();
+    _setNeedsLayout();
     update();
 }
 
 void TableView::setSeparatorInset(const EdgeInsets &inset)
 {
     m_separatorInset = inset;
-    layoutContent();
+    _setNeedsLayout();
     update();
 }
 
@@ -749,7 +769,7 @@ void TableView::setTableHeaderView(QWidget *view)
     _adoptTableView(view, m_tableHeaderView);
     m_tableHeaderHeight = view ? std::max(0, view->height()) : 0;
     _invalidateFrom(0, -1);
-    layoutContent();
+    _setNeedsLayout();
 }
 
 void TableView::setTableFooterView(QWidget *view)
@@ -757,7 +777,7 @@ void TableView::setTableFooterView(QWidget *view)
     _adoptTableView(view, m_tableFooterView);
     m_tableFooterHeight = view ? std::max(0, view->height()) : 0;
     _invalidateFrom(int(m_sections.size()), -1);
-    layoutContent();
+    _setNeedsLayout();
     update();
 }
 

@@ -394,6 +394,7 @@ private:
     };
 
     // Model.
+    void _setNeedsLayout();
     void _ensureData();
     void _loadAll();
     void _loadSectionInfo(int section);
@@ -464,6 +465,7 @@ private:
 
     // The model as last read from the data source, and the running sums of the heights.
     bool m_needsReload = true;
+    bool m_layoutPosted = false;
     bool m_inLayout = false;
     bool m_reloadPending = false;
     QList<Section> m_sections;

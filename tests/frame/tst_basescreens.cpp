@@ -44,6 +44,47 @@ QPushButton *backButtonOf(ViewController *screen)
     return item ? qobject_cast<QPushButton *>(item->customView()) : nullptr;
 }
 
+// A row class of a table screen, registered when the screen loads.
+class NoticeCell : public TableViewCell
+{
+    Q_OBJECT
+public:
+    NoticeCell() : TableViewCell(Style::Value1) {}
+};
+
+// A table screen answering its own rows, as the application's list screens do.
+class NoticeScreen : public LVTableViewController
+{
+    Q_OBJECT
+public:
+    NoticeScreen() : LVTableViewController(TableView::Style::Grouped) {}
+    QStringList rows;
+    QList<IndexPath> tapped;
+
+    int numberOfRowsInSection(TableView *, int) override { return int(rows.size()); }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("notice"), path);
+        cell->textLabel()->setText(rows.value(path.row));
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        tapped << path;
+        table->deselectRowAtIndexPath(path, true);
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        LVTableViewController::viewDidLoad();
+        setTitle(QStringLiteral("消息设置"));
+        tableView()->registerCellClass<NoticeCell>(QStringLiteral("notice"));
+        rows = {QStringLiteral("预约提醒"), QStringLiteral("付款提醒"), QStringLiteral("订单提醒")};
+    }
+};
+
 } // namespace
 
 class TestBaseScreens : public QObject
@@ -103,6 +144,24 @@ private slots:
         QVERIFY(app.tap(backButtonOf(grid)));
         app.advance(400);
         QCOMPARE(nav->topViewController(), table);
+    }
+
+    // The screen is its table's data source and delegate; the table asks for rows only once the screen has set up.
+    void tableScreenAnswersItsRows()
+    {
+        TestApp app;
+        auto *screen = new NoticeScreen;
+        app.setRoot(new TKNavigationController(screen));
+        TableView *table = screen->tableView();
+        QCOMPARE(table->dataSource(), screen);
+        QCOMPARE(table->visibleCells().size(), 3);
+        for (TableViewCell *cell : table->visibleCells())
+            QVERIFY(qobject_cast<NoticeCell *>(cell));
+        QCOMPARE(table->geometry(), screen->view()->rect());
+        QVERIFY(app.tap(QStringLiteral("付款提醒")));
+        QCOMPARE(screen->tapped, QList<IndexPath>{IndexPath(0, 1)});
+        QVERIFY(!table->indexPathForSelectedRow().isValid());
+        app.screenshot(QStringLiteral("frame_table_screen"));
     }
 
     void tkScreenBackGlyph()
