@@ -1,5 +1,7 @@
 #include "platform/userdefaults.h"
 
+#include "platform/numbers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,8 +131,8 @@ bool UserDefaults::boolValue(const QString &key) const
 qint64 UserDefaults::integer(const QString &key) const
 {
     const auto value = m_values.value(key);
-    if (value.isDouble())
-        return value.toInteger(qint64(value.toDouble()));
+    if (value.isDouble())   // exact for whole numbers; fractions cut off; out of range or not finite: 0
+        return value.toInteger(integerOrZero(value.toDouble()));
     if (value.isString())
         return value.toString().trimmed().toLongLong();
     if (value.isBool())

@@ -21,6 +21,8 @@ public:
     bool contains(const QString &key) const;
     QString string(const QString &key) const;
     bool boolValue(const QString &key) const;
+    // Whole numbers as they are, fractions cut off, decimal texts read; 0 for anything else, a number beyond the
+    // range of qint64 or one that is not finite included.
     qint64 integer(const QString &key) const;
     QVariantMap dictionary(const QString &key) const;
 

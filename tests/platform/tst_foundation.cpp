@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 class TestFoundation : public QObject
@@ -108,6 +109,35 @@ private slots:
         reread.removeObject("userInfomation");
         QVERIFY(!UserDefaults(path).contains("userInfomation"));
         QVERIFY(UserDefaults(path).contains("appVersion"));
+    }
+
+    void userDefaultsIntegers_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("whole number") << QVariant(17) << Q_INT64_C(17);
+        QTest::newRow("largest integer") << QVariant(std::numeric_limits<qint64>::max())
+                                         << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest integer") << QVariant(std::numeric_limits<qint64>::min())
+                                          << std::numeric_limits<qint64>::min();
+        QTest::newRow("fraction cut off") << QVariant(-17.9) << Q_INT64_C(-17);
+        QTest::newRow("decimal text") << QVariant("42") << Q_INT64_C(42);
+        QTest::newRow("1e300") << QVariant(1e300) << Q_INT64_C(0);
+        QTest::newRow("-1e300") << QVariant(-1e300) << Q_INT64_C(0);
+        QTest::newRow("2^63") << QVariant(9223372036854775808.0) << Q_INT64_C(0);
+        QTest::newRow("1e300 as text") << QVariant("1e300") << Q_INT64_C(0);
+        QTest::newRow("true") << QVariant(true) << Q_INT64_C(1);
+        QTest::newRow("a list") << QVariant(QVariantList{1}) << Q_INT64_C(0);
+    }
+
+    void userDefaultsIntegers()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(qint64, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Lumvane/userdefaults.json");
+        UserDefaults(path).setObject("n", value);
+        QCOMPARE(UserDefaults(path).integer("n"), expected);
     }
 
     void userDefaultsFileIsOwnerOnlyAndSurvivesDamage()
