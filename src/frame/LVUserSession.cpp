@@ -98,6 +98,8 @@ void LVUserSession::signOut()
     QORHTTPSessionManager *manager = QORHTTPSessionManager::defaultManager();
     manager->userSignOutSuccessHandler([](const QJsonValue &) {}, [](const HTTPError &) {});
     UserDefaults::standard().removeObject(kRecordKey);
+    // A copy of a damaged store may still hold the old token.
+    UserDefaults::standard().removeSetAsideCopy();
     NotificationCenter::defaultCenter().post(QStringLiteral("signOut"));
     manager->removeXAuthToken();
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpServer>
 
 class TestSession : public QObject
@@ -113,6 +114,27 @@ private slots:
         QVERIFY(LVUserSession::isSignIn());
         QCOMPARE(LVUserSession::userId(), QStringLiteral("0"));
         QCOMPARE(UserDefaults::standard().integer("count"), 0);
+    }
+
+    // A damaged store set aside may hold the old token: signing out removes it.
+    void signOutRemovesTheSetAsideCopy()
+    {
+        TestApp app;
+        const QString path = UserDefaults::standard().filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"userInfomation\": {\"token\": \"old-token\"");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable store"));
+        UserDefaults::resetStandard();
+        QVERIFY(!LVUserSession::isSignIn());
+        QVERIFY(QFile::exists(path + ".damaged"));
+
+        LVUserSession::addUserWithInformation({{"token", "new-token"}, {"id", 1}});
+        QVERIFY(QFile::exists(path + ".damaged"));   // kept while signed in: it is the user's data
+        LVUserSession::signOut();
+        QVERIFY(!QFile::exists(path + ".damaged"));
     }
 
     void uploadTokenIsStoredAndOnlyANetworkFailureSaysNo()
