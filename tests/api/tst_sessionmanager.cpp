@@ -23,8 +23,6 @@ struct Outcome
 
 } // namespace
 
-Q_DECLARE_METATYPE(StandinReply::DropPoint)
-
 class TestSessionManager : public QObject
 {
     Q_OBJECT

@@ -50,6 +50,7 @@ struct StandinReply
     static StandinReply redirect(int status, const QUrl &location);       // a 3xx with a Location header
 };
 Q_DECLARE_METATYPE(StandinReply)
+Q_DECLARE_METATYPE(StandinReply::DropPoint)
 
 // What the server received.
 struct StandinRequest
