@@ -244,11 +244,12 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
             return;
         }
         // A 307 or 308 sends the body again, to the new address: the body may be rewound for that when the
-        // address is the API server's own (the head arrives before the HTTP layer asks for the rewind).
+        // redirect will be followed (the head arrives before the HTTP layer asks for the rewind). From the API
+        // server that is only to its own origin.
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (body && toAPIServer && (status == 307 || status == 308)) {
+        if (body && (status == 307 || status == 308)) {
             const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
-            if (isAPIServer(target))
+            if (!toAPIServer || isAPIServer(target))
                 body->allowOneRewind();
         }
     });
