@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkRequest>
+#include <cstring>
 
 namespace {
 
@@ -20,7 +21,8 @@ QORHTTPSessionManager *&instance()
 
 } // namespace
 
-// Any JSON value at the top level, as the reply serializer accepts it ("[...]" wrapping lets Qt parse scalars).
+// Any JSON value at the top level, as the reply serializer accepts it. Objects and arrays are parsed as they are;
+// a bare scalar is wrapped in "[...]" so that Qt parses it.
 std::optional<QJsonValue> QORHTTPSessionManager::decodeReply(const QByteArray &body)
 {
     const QByteArray trimmed = body.trimmed();
@@ -52,7 +54,6 @@ QORHTTPSessionManager::QORHTTPSessionManager(const QUrl &baseURL, QObject *paren
     // Ephemeral: no cookies kept, no cache, no stored credentials.
     m_network.setCookieJar(nullptr);
     m_network.setCache(nullptr);
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 QORHTTPSessionManager *QORHTTPSessionManager::defaultManager()
@@ -78,8 +79,10 @@ void QORHTTPSessionManager::setXAuthToken()
     if (!defaults.contains(QStringLiteral("userInfomation")))
         return;   // no record: the header stays as it is
     const QVariant token = defaults.dictionary(QStringLiteral("userInfomation")).value(QStringLiteral("token"));
-    if (token.isValid() && !token.isNull())
-        m_token = token.toString().toUtf8();
+    // A token that could break the header apart (line breaks, control or non-ASCII characters) is not sent at all.
+    const QByteArray text = token.isValid() && !token.isNull() ? token.toString().toUtf8() : QByteArray();
+    if (token.isValid() && !token.isNull() && isAcceptableToken(text))
+        m_token = text;
     else
         m_token.reset();
 }
@@ -128,53 +131,179 @@ bool QORHTTPSessionManager::isAPIServer(const QUrl &url) const
                   == m_baseURL.port(m_baseURL.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+namespace {
+
+// A request body that can be read through once. When a connection closes before the reply has begun, Qt's HTTP
+// layer sends the request again by itself, and first asks for the body to be rewound; refusing the rewind turns that
+// silent second send into an error for the caller, so a sign-in, an SMS request or a registration reaches the server
+// at most once. A redirect the client has agreed to follow may rewind it once (allowOneRewind).
+class SendOnceBody : public QIODevice
+{
+public:
+    SendOnceBody(QByteArray data, QObject *parent)
+        : QIODevice(parent)
+        , m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    qint64 size() const override { return m_data.size(); }
+    bool reset() override
+    {
+        if (!m_rewindAllowed)
+            return false;
+        m_rewindAllowed = false;
+        return QIODevice::reset();
+    }
+    void allowOneRewind() { m_rewindAllowed = true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qBound<qint64>(0, m_data.size() - pos(), maxSize);
+        memcpy(data, m_data.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    bool m_rewindAllowed = false;
+};
+
+// Why the client itself ended a reply before it finished (kept on the reply as a property).
+constexpr char kEndedBecause[] = "lumvane_endedBecause";
+constexpr char kRedirectRefused[] = "redirect";
+constexpr char kTooLarge[] = "tooLarge";
+
+void endReply(QNetworkReply *reply, const char *because)
+{
+    if (reply->isFinished())
+        return;
+    reply->setProperty(kEndedBecause, QByteArray(because));
+    reply->abort();
+}
+
+} // namespace
+
+bool QORHTTPSessionManager::isAcceptableToken(const QByteArray &token)
+{
+    for (const char c : token)
+        if (c < 0x20 || c > 0x7e)
+            return false;
+    return true;
+}
+
 DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, const Parameters &parameters,
                                      bool throughRule, SuccessHandler success, FailedHandler failure)
 {
     const QUrl url = resolve(pathOrURL);
+    const bool toAPIServer = isAPIServer(url);
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
     request.setRawHeader("Accept", "application/json");
     // The session token is for the API server alone: absolute URLs on other hosts (the image host's size lookups,
-    // the storage) never see it.
-    if (m_token && isAPIServer(url))
+    // the storage) never see it, and neither does a server that the API server redirects to (below).
+    if (m_token && toAPIServer)
         request.setRawHeader("X-auth-token", *m_token);
-    QByteArray body;
-    if (parameters) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        body = QJsonDocument(*parameters).toJson(QJsonDocument::Compact);
+    // Redirects of the API server are followed only within its own origin; others keep the usual rule (never from
+    // HTTPS down to HTTP).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         toAPIServer ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                     : QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = nullptr;
+    SendOnceBody *body = nullptr;
+    if (method == Method::Get) {
+        reply = m_network.get(request);
+    } else {
+        QByteArray bytes;
+        if (parameters) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            bytes = QJsonDocument(*parameters).toJson(QJsonDocument::Compact);
+        }
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        body = new SendOnceBody(std::move(bytes), nullptr);
+        // Without parameters a plain "POST" verb, so that Qt adds no form content type of its own.
+        reply = parameters ? m_network.post(request, body) : m_network.sendCustomRequest(request, "POST", body);
+        body->setParent(reply);
     }
-    QNetworkReply *reply = method == Method::Get ? m_network.get(request)
-                                                 : (parameters ? m_network.post(request, body)
-                                                               : m_network.sendCustomRequest(request, "POST"));
+
+    if (toAPIServer) {
+        connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
+            if (isAPIServer(target))
+                emit reply->redirectAllowed();
+            else
+                endReply(reply, kRedirectRefused);
+        });
+    }
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, body, toAPIServer] {
+        // Replies beyond the limit are cut off as soon as their length is announced, or (readyRead) as soon as
+        // they have grown past it.
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxReplyBytes) {
+            endReply(reply, kTooLarge);
+            return;
+        }
+        // A 307 or 308 sends the body again, to the new address: the body may be rewound for that when the
+        // redirect will be followed (the head arrives before the HTTP layer asks for the rewind). From the API
+        // server that is only to its own origin.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (body && (status == 307 || status == 308)) {
+            const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+            if (!toAPIServer || isAPIServer(target))
+                body->allowOneRewind();
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [reply] {
+        if (reply->bytesAvailable() > maxReplyBytes)
+            endReply(reply, kTooLarge);
+    });
+
     connect(reply, &QNetworkReply::finished, this,
             [reply, throughRule, success = std::move(success), failure = std::move(failure)] {
                 reply->deleteLater();
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                const QByteArray endedBecause = reply->property(kEndedBecause).toByteArray();
+                const int status = endedBecause.isEmpty()
+                                       ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
+                                       : 0;
                 if (throughRule && status == 401) {
                     NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
                     if (success)
                         success(sessionExpiredReply());
                     return;
                 }
-                auto fail = [&](HTTPError::Kind kind, const QString &message) {
+                auto fail = [&](HTTPError::Kind kind, const QString &message, int httpStatus) {
                     if (!failure)
                         return;
                     HTTPError error;
                     error.kind = kind;
-                    error.httpStatus = status;
+                    error.httpStatus = httpStatus;
                     error.networkError = reply->error();
                     error.message = message;
                     failure(error);
                 };
+                if (endedBecause == kRedirectRefused) {
+                    fail(HTTPError::Kind::Status, QStringLiteral("redirect to another server refused"),
+                         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+                    return;
+                }
+                if (endedBecause == kTooLarge) {
+                    fail(HTTPError::Kind::Network,
+                         QStringLiteral("reply larger than %1 bytes").arg(maxReplyBytes), 0);
+                    return;
+                }
                 if (status == 0 || (reply->error() != QNetworkReply::NoError && status >= 200 && status < 300)) {
                     const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
                                           || reply->error() == QNetworkReply::TimeoutError;
-                    fail(timedOut ? HTTPError::Kind::Timeout : HTTPError::Kind::Network, reply->errorString());
+                    // ContentReSendError: the connection closed before the reply and the body refused a second send.
+                    const QString message = reply->error() == QNetworkReply::ContentReSendError
+                                                ? QStringLiteral("connection closed before the reply")
+                                                : reply->errorString();
+                    fail(timedOut ? HTTPError::Kind::Timeout : HTTPError::Kind::Network, message, status);
                     return;
                 }
                 if (status < 200 || status > 299) {
-                    fail(HTTPError::Kind::Status, QStringLiteral("HTTP status %1").arg(status));
+                    fail(HTTPError::Kind::Status, QStringLiteral("HTTP status %1").arg(status), status);
                     return;
                 }
                 const QByteArray data = reply->readAll();
@@ -182,12 +311,13 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
                     reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0)
                         .trimmed().toLower();
                 if (!acceptableContentTypes().contains(contentType) && !(contentType.isEmpty() && data.isEmpty())) {
-                    fail(HTTPError::Kind::ContentType, QStringLiteral("unacceptable content type \"%1\"").arg(contentType));
+                    fail(HTTPError::Kind::ContentType,
+                         QStringLiteral("unacceptable content type \"%1\"").arg(contentType.left(100)), status);
                     return;
                 }
                 const auto value = decodeReply(data);
                 if (!value) {
-                    fail(HTTPError::Kind::NotJSON, QStringLiteral("the reply is not JSON"));
+                    fail(HTTPError::Kind::NotJSON, QStringLiteral("the reply is not JSON"), status);
                     return;
                 }
                 if (success)

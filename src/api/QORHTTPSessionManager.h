@@ -45,7 +45,12 @@ public:
     QByteArray xAuthToken() const { return m_token.value_or(QByteArray()); }
     bool hasXAuthToken() const { return m_token.has_value(); }
 
+    // True for a token that can go into a header as it is: printable ASCII, no line breaks.
+    static bool isAcceptableToken(const QByteArray &token);
+
     static constexpr int defaultTimeoutMs = 10000;
+    // Replies larger than this are cut off and reported as a network failure (the longest list is far smaller).
+    static constexpr qint64 maxReplyBytes = 8 * 1024 * 1024;
     int timeoutInterval() const { return m_timeoutMs; }
     void setTimeoutInterval(int ms) { m_timeoutMs = ms; }   // tests shorten it
     static QStringList acceptableContentTypes();

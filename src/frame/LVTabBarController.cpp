@@ -9,6 +9,7 @@
 #include "platform/dispatch.h"
 #include "platform/hud.h"
 #include "platform/notificationcenter.h"
+#include "platform/numbers.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
 
@@ -43,7 +44,7 @@ bool isSuccess(const QJsonValue &reply)
 qint64 integerOf(const QJsonValue &value)
 {
     if (value.isDouble())
-        return qint64(value.toDouble());
+        return integerOrZero(value.toDouble());
     if (value.isString())
         return value.toString().toLongLong();
     return 0;

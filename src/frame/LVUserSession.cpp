@@ -5,6 +5,7 @@
 #include "frame/QORHomeViewController.h"
 #include "platform/hud.h"
 #include "platform/notificationcenter.h"
+#include "platform/numbers.h"
 #include "platform/userdefaults.h"
 
 #include <QJsonObject>
@@ -97,6 +98,8 @@ void LVUserSession::signOut()
     QORHTTPSessionManager *manager = QORHTTPSessionManager::defaultManager();
     manager->userSignOutSuccessHandler([](const QJsonValue &) {}, [](const HTTPError &) {});
     UserDefaults::standard().removeObject(kRecordKey);
+    // A copy of a damaged store may still hold the old token.
+    UserDefaults::standard().removeSetAsideCopy();
     NotificationCenter::defaultCenter().post(QStringLiteral("signOut"));
     manager->removeXAuthToken();
 }
@@ -112,12 +115,21 @@ QString LVUserSession::userId()
     const QVariant id = userInfomationDict().value(QStringLiteral("id"));
     if (!isPresent(id))
         return QStringLiteral("0");
+    // Read as an integer the way the phone does: fractions are cut off, not rounded. A number no integer can hold
+    // (1e300, not finite) is no id: "0", never garbage in object keys.
     bool ok = false;
-    // Read as an integer the way the phone does: fractions are cut off, not rounded.
-    qint64 value = id.typeId() == QMetaType::Double ? qint64(id.toDouble()) : id.toLongLong(&ok);
-    ok = ok || id.typeId() == QMetaType::Double;
-    if (!ok)
-        value = qint64(id.toDouble(&ok));
+    qint64 value = 0;
+    if (id.typeId() == QMetaType::Double) {
+        value = integerOrZero(id.toDouble());
+        ok = true;
+    } else {
+        value = id.toLongLong(&ok);
+    }
+    if (!ok) {
+        const double number = id.toDouble(&ok);
+        if (ok)
+            value = integerOrZero(number);
+    }
     if (!ok)   // an id text such as "12abc" reads as its leading digits, like the phone's integer reading
         value = id.toString().trimmed().section(QRegularExpression(QStringLiteral("[^0-9-]")), 0, 0).toLongLong();
     return QString::number(value);

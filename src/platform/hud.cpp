@@ -37,6 +37,15 @@ public:
         update();
     }
 
+    // Lines break between words; a word wider than the box (a long address, a run of letters) breaks anywhere.
+    int wrapFlags() const
+    {
+        const QFontMetrics fm(Fonts::system(15));
+        const int maxTextWidth = width() - 80;
+        const QRect byWords = fm.boundingRect(QRect(0, 0, maxTextWidth, 1000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
+        return byWords.width() > maxTextWidth ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+    }
+
     QRect boxRect() const
     {
         const QFont font = Fonts::system(15);
@@ -44,7 +53,7 @@ public:
         const int maxTextWidth = width() - 80;
         const QRect textBounds = m_text.isEmpty()
                                      ? QRect()
-                                     : fm.boundingRect(QRect(0, 0, maxTextWidth, 1000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
+                                     : fm.boundingRect(QRect(0, 0, maxTextWidth, 1000), Qt::AlignCenter | wrapFlags(), m_text);
         int w = textBounds.width() + 32;
         int h = textBounds.height() + 28;
         if (m_spinner) {
@@ -54,6 +63,7 @@ public:
         const QSize min = HUD::minimumSize();
         w = qMax(w, min.width());
         h = qMax(h, min.height());
+        h = qMin(h, qMax(height() - 40, 0));   // a text of many short lines stays within the window
         return QRect((width() - w) / 2, (height() - h) / 2, w, h);
     }
 
@@ -81,8 +91,17 @@ protected:
             p.setPen(HUD::foregroundColor());
             textRect.setTop(c.y() + r + 8);
         }
-        if (!m_text.isEmpty())
-            p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, m_text);
+        if (!m_text.isEmpty()) {
+            // A text taller than the window shows its first whole lines.
+            const QFontMetrics fm(p.font());
+            Qt::Alignment align = Qt::AlignCenter;
+            if (fm.boundingRect(textRect, Qt::AlignCenter | wrapFlags(), m_text).height() > textRect.height()) {
+                align = Qt::AlignHCenter | Qt::AlignTop;
+                textRect.setHeight(qMax(1, textRect.height() / fm.lineSpacing()) * fm.lineSpacing());
+                p.setClipRect(textRect);
+            }
+            p.drawText(textRect, align | wrapFlags(), m_text);
+        }
     }
 
 private:
@@ -101,11 +120,23 @@ HUD &HUD::shared()
 
 double HUD::displayDuration(const QString &text)
 {
-    return qMax(double(text.size()) * 0.06 + 0.5, shared().m_minimumDismiss);
+    const double forLength = double(elided(text).size()) * 0.06 + 0.5;
+    return qMax(qMin(forLength, maximumDismissTimeInterval), shared().m_minimumDismiss);
 }
 
-void HUD::present(const QString &text, bool spinner, MaskType mask, double seconds)
+QString HUD::elided(const QString &text)
 {
+    if (text.size() <= maximumTextLength)
+        return text;
+    qsizetype cut = maximumTextLength;
+    if (text.at(cut - 1).isHighSurrogate())   // never half a character
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+void HUD::present(const QString &fullText, bool spinner, MaskType mask, double seconds)
+{
+    const QString text = elided(fullText);
     if (m_dismissHandle)
         Clock::cancel(m_dismissHandle);
     m_dismissHandle = 0;

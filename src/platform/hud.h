@@ -9,8 +9,9 @@
 class HudView;
 
 // The toast and spinner HUD of the whole application: a dark translucent box with white text on the window. A toast
-// stays at least the minimum time (longer for long texts) and by default lets touches through; the spinner stays until
-// dismissed. Its state is readable, so tests can ask what it shows.
+// stays at least the minimum time (longer for long texts, up to a few seconds) and by default lets touches through;
+// the spinner stays until dismissed. Texts past a sane length are cut short with an ellipsis, so that whatever a
+// server sends stays quick to draw and quick to read. Its state is readable, so tests can ask what it shows.
 class HUD : public QObject
 {
     Q_OBJECT
@@ -49,7 +50,11 @@ public:
     static QColor backgroundColor();
     static QColor foregroundColor();
     static int cornerRadius();
-    static double displayDuration(const QString &text);
+    static double displayDuration(const QString &text);   // seconds on screen for a toast of this text
+    static QString elided(const QString &text);             // the text as the HUD shows it
+
+    static constexpr qsizetype maximumTextLength = 200;     // characters shown; longer texts end in "…"
+    static constexpr double maximumDismissTimeInterval = 5.0;
 
 signals:
     void shown(const QString &text);

@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSysInfo>
+#include <unistd.h>
 
 namespace {
 
@@ -23,14 +25,15 @@ std::unique_ptr<PushClient> &installedClient()
 bool g_listensOnSocket = false;
 constexpr qint64 kMaxMessageBytes = 64 * 1024;
 
+// The user's name, or the numeric user id when $USER is unset or unfit for a socket name: never a name that two
+// users could share.
 QString userName()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("LOGNAME");
-    if (user.isEmpty())
-        user = QStringLiteral("user");
-    return user;
+    static const QRegularExpression fit(QStringLiteral("^[A-Za-z0-9._-]{1,64}$"));
+    const QString user = qEnvironmentVariable("USER");
+    if (fit.match(user).hasMatch())
+        return user;
+    return QString::number(::getuid());
 }
 
 } // namespace
@@ -176,7 +179,15 @@ void PushSocket::onConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        // A sender that goes quiet before its line ends is cut off, so that no connection stays open for ever.
+        auto *idle = new Timer(socket);
+        connect(idle, &Timer::timeout, socket, [socket] {
+            socket->write("error: no complete line in time\n");
+            socket->disconnectFromServer();
+        });
+        idle->start(kIdleTimeoutMs, false);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+            idle->start(kIdleTimeoutMs, false);
             const auto refuseTooLong = [socket] {
                 socket->write("error: message too long\n");
                 socket->disconnectFromServer();
@@ -192,6 +203,7 @@ void PushSocket::onConnection()
                 refuseTooLong();
                 return;
             }
+            idle->stop();
             line = line.trimmed();
             QJsonParseError parseError;
             const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);

@@ -95,8 +95,11 @@ class PushSocket : public QObject
 {
     Q_OBJECT
 public:
-    // The socket's name: $LUMVANE_PUSH_SOCKET, else "lumvane-push-<user>".
+    // The socket's name: $LUMVANE_PUSH_SOCKET, else "lumvane-push-<user>", where <user> is $USER, or the numeric
+    // user id when $USER is unset (or holds characters unfit for a name).
     static QString defaultName();
+    // A connection that sends nothing for this long (application clock) before its line ends is closed.
+    static constexpr int kIdleTimeoutMs = 10000;
 
     explicit PushSocket(QObject *parent = nullptr);
     ~PushSocket() override;

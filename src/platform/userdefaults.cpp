@@ -1,5 +1,7 @@
 #include "platform/userdefaults.h"
 
+#include "platform/numbers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,30 +50,73 @@ UserDefaults::UserDefaults(const QString &filePath)
 void UserDefaults::load()
 {
     m_values = {};
-    QFile file(m_path);
-    if (!file.exists())
+    const QFileInfo info(m_path);
+    if (!info.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+    QFile file(m_path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        // Saving sets whatever stands here aside (save()).
+        report(QStringLiteral("userdefaults: cannot read %1 (%2)")
+                   .arg(m_path, info.isDir() ? QStringLiteral("a folder stands there") : file.errorString()));
         return;
     }
     QJsonParseError error{};
     const auto doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         // A damaged store is kept aside rather than overwritten, so nothing in it is lost for good.
-        m_error = QStringLiteral("userdefaults: unreadable store, kept as %1.damaged").arg(m_path);
         file.close();
-        QFile::remove(m_path + QStringLiteral(".damaged"));
-        QFile::rename(m_path, m_path + QStringLiteral(".damaged"));
+        setFileAside();
+        report(QStringLiteral("userdefaults: unreadable store, kept as %1").arg(setAsidePath()));
         return;
     }
     m_values = doc.object();
 }
 
-bool UserDefaults::save()
+QString UserDefaults::setAsidePath() const
+{
+    return m_path + QStringLiteral(".damaged");
+}
+
+// The copy may hold an old session token: it is readable by the owner alone, and goes at sign-out
+// (removeSetAsideCopy). An older copy makes way for it.
+bool UserDefaults::setFileAside()
+{
+    const QString aside = setAsidePath();
+    QFile::remove(aside);
+    if (!QFile::rename(m_path, aside))
+        return false;
+    QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+// Whatever stands where the store goes and keeps it from being written is moved out of the way: a file (which
+// holds the store) to the set-aside copy, anything else (a folder, a link) to a free "<name>.blocked" name.
+bool UserDefaults::movePathAside(QString *movedTo)
 {
     const QFileInfo info(m_path);
-    QDir().mkpath(info.absolutePath());
+    if (!info.exists() && !info.isSymLink())
+        return false;   // nothing in the way: the folder itself cannot be written
+    if (info.isFile() && !info.isSymLink()) {
+        *movedTo = setAsidePath();
+        return setFileAside();
+    }
+    for (int n = 1; n < 100; ++n) {
+        const QString candidate = m_path + QStringLiteral(".blocked") + (n > 1 ? QString::number(n) : QString());
+        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
+            continue;
+        *movedTo = candidate;
+        return QDir().rename(m_path, candidate);
+    }
+    return false;
+}
+
+bool UserDefaults::write()
+{
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        m_error = QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
+        return false;
+    }
     QFile::setPermissions(info.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -86,6 +131,42 @@ bool UserDefaults::save()
     }
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     return true;
+}
+
+bool UserDefaults::save()
+{
+    if (write()) {
+        m_troubleReported = false;
+        return true;
+    }
+    const QString reason = m_error;
+    QString movedTo;
+    if (movePathAside(&movedTo) && write()) {
+        report(QStringLiteral("userdefaults: could not save %1 (%2); what stood there is now %3")
+                   .arg(m_path, reason, movedTo));
+        m_troubleReported = false;   // saved again: a later trouble is news
+        return true;
+    }
+    report(QStringLiteral("userdefaults: cannot save %1 (%2); settings last only until the application quits")
+               .arg(m_path, m_error));
+    return false;
+}
+
+// Store trouble is said once, not at every change; the message names paths and reasons, never values.
+void UserDefaults::report(const QString &message)
+{
+    m_error = message;
+    if (m_troubleReported)
+        return;
+    m_troubleReported = true;
+    qWarning("%s", qPrintable(message));
+}
+
+void UserDefaults::removeSetAsideCopy()
+{
+    const QFileInfo info(setAsidePath());
+    if (info.isFile() && !info.isSymLink())
+        QFile::remove(info.filePath());
 }
 
 QVariant UserDefaults::object(const QString &key) const
@@ -129,8 +210,8 @@ bool UserDefaults::boolValue(const QString &key) const
 qint64 UserDefaults::integer(const QString &key) const
 {
     const auto value = m_values.value(key);
-    if (value.isDouble())
-        return value.toInteger(qint64(value.toDouble()));
+    if (value.isDouble())   // exact for whole numbers; fractions cut off; out of range or not finite: 0
+        return value.toInteger(integerOrZero(value.toDouble()));
     if (value.isString())
         return value.toString().trimmed().toLongLong();
     if (value.isBool())

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -137,6 +138,199 @@ private slots:
                                                        {"contenttype", HTTPError::Kind::ContentType},
                                                        {"network", HTTPError::Kind::Network}};
             QCOMPARE(int(outcome.error.kind), int(kinds.value(expected.mid(8))));
+        }
+    }
+
+    // A connection that closes before the reply, whether before its first byte or after its head, ends the request
+    // in the failure callback. A single drop is queued: were the request sent again, the second would get the
+    // stand-in's normal answer and succeed.
+    void aRequestIsSentAtMostOnce_data()
+    {
+        QTest::addColumn<StandinReply::DropPoint>("point");
+        QTest::addColumn<bool>("warm");
+        QTest::addColumn<bool>("withBody");
+        using P = StandinReply::DropPoint;
+        QTest::newRow("before any byte, kept-alive connection") << P::BeforeAnyByte << true << true;
+        QTest::newRow("before any byte, new connection") << P::BeforeAnyByte << false << true;
+        QTest::newRow("before any byte, no body") << P::BeforeAnyByte << true << false;
+        QTest::newRow("after the head") << P::AfterHead << true << true;
+        QTest::newRow("after the head, no body") << P::AfterHead << false << false;
+    }
+
+    void aRequestIsSentAtMostOnce()
+    {
+        QFETCH(StandinReply::DropPoint, point);
+        QFETCH(bool, warm);
+        QFETCH(bool, withBody);
+        TestApp app;
+        auto *manager = QORHTTPSessionManager::defaultManager();
+        if (warm) {
+            bool answered = false;
+            manager->POST("lumvane/time", std::nullopt, [&](const QJsonValue &) { answered = true; }, {});
+            QVERIFY(app.waitFor([&] { return answered; }));
+        }
+        app.server().queueReply("api/p/user/login", StandinReply::dropped(point));
+        int successes = 0;
+        QList<HTTPError> failures;
+        manager->POST("api/p/user/login", withBody ? Parameters(QJsonObject{{"phone", "13800138000"}}) : std::nullopt,
+                      [&](const QJsonValue &) { ++successes; }, [&](const HTTPError &e) { failures << e; });
+        QVERIFY(app.waitFor([&] { return successes + failures.size() > 0; }));
+        QTest::qWait(100);   // room for a second send, were there one
+        QCOMPARE(app.requestsTo("api/p/user/login").size(), 1);
+        QCOMPARE(successes, 0);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(int(failures.first().kind), int(HTTPError::Kind::Network));
+        QCOMPARE(m_posts401, 0);
+
+        // The next request goes out normally.
+        bool answered = false;
+        manager->POST("lumvane/time", std::nullopt, [&](const QJsonValue &) { answered = true; }, {});
+        QVERIFY(app.waitFor([&] { return answered; }));
+    }
+
+    // A redirect from the API server is followed only within its own origin (scheme, host and port); to anywhere
+    // else it is a failure and nothing is sent there, so the session token never leaves the API server.
+    void redirectsStayWithinTheAPIServer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("target");   // "port", "host" or "same"
+        for (int status : {301, 302, 307, 308}) {
+            const QByteArray code = QByteArray::number(status);
+            QTest::newRow(code + " to another port") << status << "port";
+            QTest::newRow(code + " to another host") << status << "host";
+            QTest::newRow(code + " within the API server") << status << "same";
+        }
+    }
+
+    void redirectsStayWithinTheAPIServer()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, target);
+        TestApp app;
+        StandinServer other;
+        QVERIFY(other.start());
+        UserDefaults::standard().setObject("userInfomation", QVariantMap{{"token", "t-9"}, {"id", 7}});
+
+        QUrl to = target == "port" ? other.baseUrl() : app.server().baseUrl();
+        if (target == "host")
+            to.setHost(QStringLiteral("localhost"));
+        to = to.resolved(QUrl(QStringLiteral("api/p/to")));
+        app.server().queueReply("api/p/from", StandinReply::redirect(status, to));
+        app.server().queueReply("api/p/to", StandinReply::success(QStringLiteral("moved")));
+        other.queueReply("api/p/to", StandinReply::success(QStringLiteral("moved")));
+
+        Outcome outcome;
+        QORHTTPSessionManager::defaultManager()->POST(
+            "api/p/from", QJsonObject{{"a", 1}}, [&](const QJsonValue &v) { outcome = {true, "success", v, {}}; },
+            [&](const HTTPError &e) { outcome = {true, "failure", {}, e}; });
+        QVERIFY(app.waitFor([&] { return outcome.done; }));
+        app.processEvents();
+
+        const QByteArray apiHost = app.server().baseUrl().authority().toLatin1();
+        const QList<StandinRequest> all = app.server().requests() + other.requests();
+        for (const StandinRequest &request : all)
+            if (request.hasHeader("x-auth-token"))
+                QCOMPARE(request.header("host"), apiHost);
+        if (target == "same") {
+            QCOMPARE(outcome.kind, QStringLiteral("success"));
+            QCOMPARE(outcome.reply["datas"].toString(), QStringLiteral("moved"));
+            const QList<StandinRequest> arrived = app.requestsTo("api/p/to");
+            QCOMPARE(arrived.size(), 1);
+            QCOMPARE(arrived.first().header("x-auth-token"), QByteArray("t-9"));
+            if (status == 307 || status == 308) {   // these keep the method and the body
+                QCOMPARE(arrived.first().method, QStringLiteral("POST"));
+                QCOMPARE(arrived.first().body, QByteArray(R"({"a":1})"));
+            }
+        } else {
+            QCOMPARE(outcome.kind, QStringLiteral("failure"));
+            QCOMPARE(int(outcome.error.kind), int(HTTPError::Kind::Status));
+            QCOMPARE(outcome.error.httpStatus, status);
+            QVERIFY(app.requestsTo("api/p/to").isEmpty());
+            QVERIFY(other.requests().isEmpty());
+        }
+    }
+
+    // A token that would break the header apart is not sent at all; a printable one is sent as it is.
+    void onlyAPrintableTokenIsSent_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("printable") << "3f6c1d8e 2a9b-_.~!" << true;
+        QTest::newRow("CR LF with a header of its own") << "t-1\r\nX-Injected: 1" << false;
+        QTest::newRow("LF alone") << "t-1\nX-Injected: 1" << false;
+        QTest::newRow("control character") << "t-1\x01" << false;
+        QTest::newRow("DEL") << "t-1\x7f" << false;
+        QTest::newRow("not ASCII") << "t-ö" << false;
+    }
+
+    void onlyAPrintableTokenIsSent()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, sent);
+        TestApp app;
+        LVUserSession::addUserWithInformation({{"token", token}, {"id", 7}});
+        QORHTTPSessionManager::defaultManager()->POST("lumvane/a", QJsonObject{}, {}, {});
+        QVERIFY(waitForRequest(app, "lumvane/a"));
+        const StandinRequest request = app.server().lastRequestTo("lumvane/a");
+        QCOMPARE(request.hasHeader("x-auth-token"), sent);
+        if (sent)
+            QCOMPARE(request.header("x-auth-token"), token.toLatin1());
+        QVERIFY(!request.hasHeader("x-injected"));
+        QCOMPARE(QORHTTPSessionManager::defaultManager()->hasXAuthToken(), sent);
+    }
+
+    // Replies beyond 8 MB are cut off as a network failure, whether their length is announced or only seen as the
+    // bytes arrive; a reply of exactly the limit is read.
+    void repliesAreBounded_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("accepted");
+        const qint64 limit = QORHTTPSessionManager::maxReplyBytes;
+        QTest::newRow("at the limit") << limit << true << true;
+        QTest::newRow("announced above the limit") << limit + 1 << true << false;
+        QTest::newRow("growing past the limit without a length") << 3 * limit << false << false;
+    }
+
+    void repliesAreBounded()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        QFETCH(bool, accepted);
+        TestApp app;
+        const QByteArray head = "{\"status\":\"success\",\"datas\":\"";
+        const QByteArray tail = "\"}";
+        const QByteArray body = head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+
+        // Without a length the reply runs until the server closes the connection.
+        QTcpServer raw;
+        QVERIFY(raw.listen(QHostAddress::LocalHost));
+        connect(&raw, &QTcpServer::newConnection, &raw, [&] {
+            QTcpSocket *socket = raw.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &body] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+                socket->write(body);
+                socket->disconnectFromHost();
+            });
+        });
+        if (announced)
+            app.server().queueReply("api/p/big", StandinReply::raw(body, "application/json"));
+        const QString url = announced ? QStringLiteral("api/p/big")
+                                      : QStringLiteral("http://127.0.0.1:%1/api/p/big").arg(raw.serverPort());
+
+        Outcome outcome;
+        QORHTTPSessionManager::defaultManager()->POST(
+            url, std::nullopt, [&](const QJsonValue &v) { outcome = {true, "success", v, {}}; },
+            [&](const HTTPError &e) { outcome = {true, "failure", {}, e}; });
+        QVERIFY(app.waitFor([&] { return outcome.done; }, 20000));
+        if (accepted) {
+            QCOMPARE(outcome.kind, QStringLiteral("success"));
+            QCOMPARE(outcome.reply["datas"].toString().size(), size - head.size() - tail.size());
+        } else {
+            QCOMPARE(outcome.kind, QStringLiteral("failure"));
+            QCOMPARE(int(outcome.error.kind), int(HTTPError::Kind::Network));
         }
     }
 

@@ -1,5 +1,6 @@
 // Start-up and the application delegate: first-launch guide, outside clients, push payloads, the version check,
 // device token and registration id, open-URL callbacks and the uncaught-exception log.
+#include "api/QORHTTPSessionManager.h"
 #include "frame/AppDelegate.h"
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVGuidePageViewController.h"
@@ -16,10 +17,12 @@
 #include "platform/push.h"
 #include "platform/share.h"
 #include "platform/userdefaults.h"
+#include "badreplies.h"
 #include "testapp.h"
 
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QUrlQuery>
 #include <csignal>
 #include <fcntl.h>
@@ -601,18 +604,19 @@ private slots:
                  Bundle::shortVersionString());
     }
 
-    // Failures and non-success replies show nothing. Each is followed by an optional update on the next
-    // activation, which is the first alert to appear.
+    // Failures, non-success replies and bad replies of every kind show nothing. Each is followed by an optional
+    // update on the next activation, which is the first alert to appear.
     void failedVersionCheckShowsNothing_data()
     {
-        QTest::addColumn<StandinReply>("reply");
-        QTest::newRow("no update (the stand-in's own answer)") << StandinReply::success(QJsonObject{{"is_update", false}});
-        QTest::newRow("no update as 0") << StandinReply::success(QJsonObject{{"is_update", 0}, {"title", "x"}});
-        QTest::newRow("failure status") << StandinReply::failure(QStringLiteral("服务器错误"));
-        QTest::newRow("not JSON") << StandinReply::raw("<html>", "text/html");
-        QTest::newRow("HTTP 500") << StandinReply::json(QJsonObject{{"status", "success"}, {"datas", update(true)}}, 500);
-        QTest::newRow("datas not an object") << StandinReply::success(QStringLiteral("x"));
-        QTest::newRow("dropped") << StandinReply::dropped();
+        badreplies::addRows();
+        QTest::newRow("no update (the stand-in's own answer)")
+            << StandinReply::success(QJsonObject{{"is_update", false}}) << QString();
+        QTest::newRow("no update as 0") << StandinReply::success(QJsonObject{{"is_update", 0}, {"title", "x"}})
+                                        << QString();
+        QTest::newRow("failure status") << StandinReply::failure(QStringLiteral("服务器错误")) << QString();
+        QTest::newRow("HTTP 500 offering an update")
+            << StandinReply::json(QJsonObject{{"status", "success"}, {"datas", update(true)}}, 500) << QString();
+        QTest::newRow("datas not an object") << StandinReply::success(QStringLiteral("x")) << QString();
     }
 
     void failedVersionCheckShowsNothing()
@@ -621,19 +625,25 @@ private slots:
         TestApp app;
         markGuideSeen();
         signIn();
+        QORHTTPSessionManager::defaultManager()->setTimeoutInterval(badreplies::timeoutMs);
         app.server().queueReply("lumvane/bb", reply);
         QJsonObject marker = update(false);
         marker["title"] = QStringLiteral("下一次");
         app.server().queueReply("lumvane/bb", StandinReply::success(marker));
+        QSignalSpy toasts(&HUD::shared(), &HUD::shown);
         auto delegate = launch(app);
         QVERIFY(app.waitFor([&] { return app.requestsTo("lumvane/bb").size() == 1; }));
+        if (reply.delayMs > 0)   // the slow server: let the time-out pass first
+            QTest::qWait(badreplies::timeoutMs + 300);
         reactivate(app);
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }, 15000));
         QCOMPARE(app.alert()->alertTitle(), QStringLiteral("下一次"));
-        // Nothing stands under it.
+        QCOMPARE(app.requestsTo("lumvane/bb").size(), 2);
+        // Nothing stands under it, and no toast was shown.
         QVERIFY(app.alert()->tapAction(QStringLiteral("取消")));
         app.advance(500);
         QVERIFY(!app.alert());
+        QCOMPARE(toasts.size(), 0);
     }
 
     // --- The uncaught-exception log -----------------------------------------------------------------------

@@ -6,7 +6,11 @@
 #include "platform/userdefaults.h"
 #include "testapp.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpServer>
 
 class TestSession : public QObject
@@ -69,6 +73,14 @@ private slots:
         QTest::newRow("fraction") << QVariant(17.9) << QVariant("u") << "17" << "u";
         QTest::newRow("missing") << QVariant() << QVariant() << "0" << "";
         QTest::newRow("not a number") << QVariant("abc") << QVariant() << "0" << "";
+        QTest::newRow("text with a tail") << QVariant("12abc") << QVariant() << "12" << "";
+        QTest::newRow("largest integer") << QVariant(Q_INT64_C(9223372036854775807)) << QVariant() << "9223372036854775807" << "";
+        QTest::newRow("1e300") << QVariant(1e300) << QVariant() << "0" << "";
+        QTest::newRow("-1e300") << QVariant(-1e300) << QVariant() << "0" << "";
+        QTest::newRow("2^63, just beyond") << QVariant(9223372036854775808.0) << QVariant() << "0" << "";
+        QTest::newRow("1e300 as text") << QVariant("1e300") << QVariant() << "0" << "";
+        QTest::newRow("20 digits as text") << QVariant("99999999999999999999") << QVariant() << "0" << "";
+        QTest::newRow("infinity") << QVariant(qInf()) << QVariant() << "0" << "";
     }
 
     void userIdAndAvatarForms()
@@ -86,6 +98,43 @@ private slots:
         UserDefaults::standard().setObject("userInfomation", record);
         QCOMPARE(LVUserSession::userId(), expectedId);
         QCOMPARE(LVUserSession::userHeaderImageUrlString(), expectedAvatar);
+    }
+
+    // A record as a sign-in reply or an old store left it, read from the file: an id of 1e300 is "0".
+    void anIdBeyondRangeInTheStoredFileIsZero()
+    {
+        TestApp app;
+        const QString path = UserDefaults::standard().filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"userInfomation\": {\"token\": \"t\", \"id\": 1e300}, \"count\": -1e300}");
+        file.close();
+        UserDefaults::resetStandard();
+        QVERIFY(LVUserSession::isSignIn());
+        QCOMPARE(LVUserSession::userId(), QStringLiteral("0"));
+        QCOMPARE(UserDefaults::standard().integer("count"), 0);
+    }
+
+    // A damaged store set aside may hold the old token: signing out removes it.
+    void signOutRemovesTheSetAsideCopy()
+    {
+        TestApp app;
+        const QString path = UserDefaults::standard().filePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"userInfomation\": {\"token\": \"old-token\"");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable store"));
+        UserDefaults::resetStandard();
+        QVERIFY(!LVUserSession::isSignIn());
+        QVERIFY(QFile::exists(path + ".damaged"));
+
+        LVUserSession::addUserWithInformation({{"token", "new-token"}, {"id", 1}});
+        QVERIFY(QFile::exists(path + ".damaged"));   // kept while signed in: it is the user's data
+        LVUserSession::signOut();
+        QVERIFY(!QFile::exists(path + ".damaged"));
     }
 
     void uploadTokenIsStoredAndOnlyANetworkFailureSaysNo()

@@ -18,10 +18,12 @@
 #include "platform/textfield.h"
 #include "platform/userdefaults.h"
 #include "platform/webview.h"
+#include "badreplies.h"
 #include "testapp.h"
 
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -281,6 +283,94 @@ private slots:
         QCOMPARE(f.app.topViewController(), signIn);
         QCOMPARE(signIn->userAccount()->text(), kDemoPhone);
         QCOMPARE(signIn->userPassword()->text(), password);
+    }
+
+    // One tap sends one request, however the server hangs up, and the screen's failure text shows once.
+    void oneTapSendsOneRequestWhenTheServerHangsUp_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<StandinReply::DropPoint>("point");
+        for (const char *action : {"sign in", "SMS code", "register"}) {
+            QTest::addRow("%s, dropped before any byte", action) << action << StandinReply::DropPoint::BeforeAnyByte;
+            QTest::addRow("%s, dropped after the head", action) << action << StandinReply::DropPoint::AfterHead;
+        }
+    }
+
+    void oneTapSendsOneRequestWhenTheServerHangsUp()
+    {
+        QFETCH(QString, action);
+        QFETCH(StandinReply::DropPoint, point);
+        Fixture f;
+        QSignalSpy toasts(&HUD::shared(), &HUD::shown);
+        QString path;
+        QString failureText;
+        if (action == "sign in") {
+            QORSignInViewController *signIn = f.openSignIn();
+            path = "api/p/user/login";
+            failureText = "登陆失败,请稍后再试";
+            f.app.server().queueReply(path, StandinReply::dropped(point));
+            f.fill(signIn->userAccount(), kDemoPhone);
+            f.fill(signIn->userPassword(), kDemoPassword);
+            QVERIFY(f.app.tap(signIn->signInButton()));
+        } else {
+            QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+            f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
+            if (action == "SMS code") {
+                path = "lumvane/sms/register";
+                failureText = "验证码发送失败";
+                f.app.server().queueReply(path, StandinReply::dropped(point));
+                QVERIFY(f.app.tap(signUp->getIdentifyCodeBtn()));
+            } else {
+                path = "api/p/user/register";
+                failureText = "注册失败,请稍后再试";
+                f.app.server().queueReply(path, StandinReply::dropped(point));
+                f.fill(signUp->identifyCodeField(), QStringLiteral("1234"));
+                f.fill(signUp->userPasswordField(), QStringLiteral("abc123"));
+                QVERIFY(f.app.tap(signUp->signUpButton()));
+            }
+        }
+        QVERIFY(f.waitForToast(failureText));
+        QTest::qWait(100);   // room for a second send, were there one
+        f.app.processEvents();
+        QCOMPARE(f.app.requestsTo(path).size(), 1);
+        int failureToasts = 0;
+        for (const QList<QVariant> &shown : toasts)
+            failureToasts += shown.value(0).toString() == failureText;
+        QCOMPARE(failureToasts, 1);
+        QVERIFY(!LVUserSession::isSignIn());
+        QVERIFY(f.app.requestsTo("api/p/user/login").size() <= 1);
+    }
+
+    // No reply, however bad, crashes the screen or signs anyone in; the toast says why and goes, and the next tap
+    // signs in.
+    void signInSurvivesBadReplies_data() { badreplies::addRows(); }
+
+    void signInSurvivesBadReplies()
+    {
+        QFETCH(StandinReply, reply);
+        QFETCH(QString, shown);
+        Fixture f;
+        QORHTTPSessionManager::defaultManager()->setTimeoutInterval(badreplies::timeoutMs);
+        QORSignInViewController *signIn = f.openSignIn();
+        f.app.server().queueReply("api/p/user/login", reply);
+        f.fill(signIn->userAccount(), kDemoPhone);
+        f.fill(signIn->userPassword(), kDemoPassword);
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        const QString expected = shown.isEmpty() ? QStringLiteral("登陆失败,请稍后再试") : shown;
+        QVERIFY(f.app.waitFor([&] { return f.app.toast() == expected; }, 10000));
+        QVERIFY(!LVUserSession::isSignIn());
+        QCOMPARE(f.signInSuccessCount, 0);
+        QCOMPARE(f.app.topViewController(), signIn);
+        QCOMPARE(f.app.requestsTo("api/p/user/login").size(), 1);
+        if (QByteArray(QTest::currentDataTag()) == "a 2 MB refusal text")
+            f.app.screenshot(QStringLiteral("signin_huge_refusal_text"));
+
+        f.app.advance(qint64(HUD::maximumDismissTimeInterval * 1000));
+        QVERIFY(!HUD::isVisible());
+        QVERIFY(f.app.tap(signIn->signInButton()));
+        QVERIFY(f.app.waitFor([&] { return f.signInSuccessCount == 1; }));
+        QVERIFY(LVUserSession::isSignIn());
+        QCOMPARE(LVUserSession::userInfomationDict().value("token").toString(), kDemoToken);
     }
 
     void signInRefusalWithoutTextShowsFallback()

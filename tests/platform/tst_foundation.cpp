@@ -5,11 +5,16 @@
 #include "platform/notificationcenter.h"
 #include "platform/userdefaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
+#include <unistd.h>
 
 class TestFoundation : public QObject
 {
@@ -110,6 +115,35 @@ private slots:
         QVERIFY(UserDefaults(path).contains("appVersion"));
     }
 
+    void userDefaultsIntegers_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("whole number") << QVariant(17) << Q_INT64_C(17);
+        QTest::newRow("largest integer") << QVariant(std::numeric_limits<qint64>::max())
+                                         << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest integer") << QVariant(std::numeric_limits<qint64>::min())
+                                          << std::numeric_limits<qint64>::min();
+        QTest::newRow("fraction cut off") << QVariant(-17.9) << Q_INT64_C(-17);
+        QTest::newRow("decimal text") << QVariant("42") << Q_INT64_C(42);
+        QTest::newRow("1e300") << QVariant(1e300) << Q_INT64_C(0);
+        QTest::newRow("-1e300") << QVariant(-1e300) << Q_INT64_C(0);
+        QTest::newRow("2^63") << QVariant(9223372036854775808.0) << Q_INT64_C(0);
+        QTest::newRow("1e300 as text") << QVariant("1e300") << Q_INT64_C(0);
+        QTest::newRow("true") << QVariant(true) << Q_INT64_C(1);
+        QTest::newRow("a list") << QVariant(QVariantList{1}) << Q_INT64_C(0);
+    }
+
+    void userDefaultsIntegers()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(qint64, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Lumvane/userdefaults.json");
+        UserDefaults(path).setObject("n", value);
+        QCOMPARE(UserDefaults(path).integer("n"), expected);
+    }
+
     void userDefaultsFileIsOwnerOnlyAndSurvivesDamage()
     {
         QTemporaryDir dir;
@@ -121,15 +155,84 @@ private slots:
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFileDevice::Permissions());
 
-        // A file that is not JSON is set aside, not lost, and the store starts empty.
+        // A file that is not JSON is set aside, not lost, and the store starts empty. The copy may hold a token:
+        // it is the owner's alone, whatever mode the damaged file had.
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("{not json");
         f.close();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable store, kept as .*userdefaults.json.damaged"));
         UserDefaults damaged(path);
         QVERIFY(!damaged.contains("userInfomation"));
         QVERIFY(!damaged.lastError().isEmpty());
+        QCOMPARE(damaged.setAsidePath(), path + ".damaged");
         QVERIFY(QFile::exists(path + ".damaged"));
+        QCOMPARE(QFile::permissions(path + ".damaged") & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        damaged.removeSetAsideCopy();
+        QVERIFY(!QFile::exists(path + ".damaged"));
+    }
+
+    // Whatever keeps the store from being written is said once and moved out of the way, and the store saved again;
+    // when nothing can be moved, the values last in memory and the trouble is still said only once.
+    void storeTroubleIsSaidOnceAndTheWayCleared_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a folder where the file goes") << "folder" << true;
+        QTest::newRow("a link into a missing folder") << "link" << true;
+        QTest::newRow("a file that cannot be written") << "read-only file" << true;
+        QTest::newRow("the store's folder cannot be made") << "file for folder" << false;
+    }
+
+    void storeTroubleIsSaidOnceAndTheWayCleared()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Lumvane/userdefaults.json");
+        QVERIFY(QDir().mkpath(dir.filePath("Lumvane")));
+        if (blocker == "folder") {
+            QVERIFY(QDir().mkpath(path));
+            QFile inside(path + "/keep.txt");
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+        } else if (blocker == "link") {
+            QVERIFY(QFile::link(dir.filePath("missing/userdefaults.json"), path));
+        } else if (blocker == "read-only file") {
+            if (geteuid() == 0)
+                QSKIP("the superuser writes any file");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{}");
+            file.close();
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        } else {
+            QVERIFY(QDir(dir.filePath("Lumvane")).removeRecursively());
+            QFile file(dir.filePath("Lumvane"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^userdefaults: .*userdefaults.json"));
+        QTest::failOnWarning(QRegularExpression("^userdefaults: "));
+        UserDefaults defaults(path);
+        defaults.setObject("userInfomation", QVariantMap{{"token", "secret"}});
+        defaults.setObject("appVersion", "1.0.0");
+        QCOMPARE(defaults.string("appVersion"), QStringLiteral("1.0.0"));
+        QVERIFY(!defaults.lastError().isEmpty());
+        QCOMPARE(defaults.synchronize(), saved);
+        if (!saved)
+            return;
+        QCOMPARE(UserDefaults(path).dictionary("userInfomation").value("token").toString(), QStringLiteral("secret"));
+        if (blocker == "folder") {
+            QVERIFY(QFileInfo(path + ".blocked").isDir());
+            QVERIFY(QFile::exists(path + ".blocked/keep.txt"));
+        } else if (blocker == "link") {
+            QVERIFY(QFileInfo(path + ".blocked").isSymLink());
+        } else {
+            QCOMPARE(QFile::permissions(path + ".damaged") & ~(QFile::ReadUser | QFile::WriteUser),
+                     QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
 
     void standardStoreFollowsTheConfigFolder()

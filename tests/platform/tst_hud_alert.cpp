@@ -64,6 +64,59 @@ private slots:
         QVERIFY(!HUD::isVisible());
     }
 
+    // Whatever length a text has, the toast shows at most 200 characters and an ellipsis, and goes after 5 s.
+    void longTextsAreCutShortAndTheTimeIsCapped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expectedMs");
+        QTest::newRow("200 characters: shown whole, at the cap") << QString(200, QChar(0x5b57)) << 5000;
+        QTest::newRow("201 characters") << QString(201, QChar(0x5b57)) << 5000;
+        QTest::newRow("2 MB of text") << QString(2 * 1024 * 1024, QLatin1Char('x')) << 5000;
+        QTest::newRow("a character of two halves at the cut")
+            << QString(199, QLatin1Char('a')) + QStringLiteral("\U0001F600\U0001F600") << 5000;
+        QTest::newRow("many short lines") << QStringLiteral("错\n").repeated(1000) << 5000;
+    }
+
+    void longTextsAreCutShortAndTheTimeIsCapped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expectedMs);
+        TestApp app;
+        app.setRoot(new NavigationController(new FormScreen));
+        HUD::showInfo(text);
+        const QString shown = app.toast();
+        if (text.size() <= HUD::maximumTextLength) {
+            QCOMPARE(shown, text);
+        } else {
+            QVERIFY(shown.size() <= HUD::maximumTextLength + 1);
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+            QVERIFY(text.startsWith(shown.chopped(1)));
+            QVERIFY(!shown.at(shown.size() - 2).isHighSurrogate());
+        }
+        auto *hud = app.window()->findChild<QWidget *>(QStringLiteral("hud"));
+        QVERIFY(hud);
+        QCOMPARE(hud->accessibleName(), shown);
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "many short lines" || tag == "2 MB of text")
+            app.screenshot(tag == "many short lines" ? "platform-hud-toast-of-many-lines" : "platform-hud-toast-cut-short");
+        app.advance(expectedMs - 1);
+        QCOMPARE(app.toast(), shown);
+        app.advance(1);
+        QVERIFY(!HUD::isVisible());
+    }
+
+    void aLongerMinimumTimeStillHolds()
+    {
+        TestApp app;
+        HUD::setMinimumDismissTimeInterval(8);
+        HUD::showInfo(QString(300, QLatin1Char('x')));
+        app.advance(7999);
+        QVERIFY(HUD::isVisible());
+        app.advance(1);
+        QVERIFY(!HUD::isVisible());
+        HUD::setMinimumDismissTimeInterval(1.5);
+    }
+
     void aNewToastRestartsTheTimeAndTouchesPassThrough()
     {
         TestApp app;

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QUuid>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +136,73 @@ private slots:
         }
         app.processEvents();
         QVERIFY(delegate.received.isEmpty());
+    }
+
+    // A connection that never ends its line is closed after the idle time (application clock), with a word why.
+    void aSilentConnectionIsClosedAfterTheIdleTime_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing sent") << QByteArray();
+        QTest::newRow("a line without its end") << QByteArray("{\"payload\":{\"orderId\":12}}");
+    }
+
+    void aSilentConnectionIsClosedAfterTheIdleTime()
+    {
+        QFETCH(QByteArray, sent);
+        TestApp app;
+        PushSocket socket;
+        const QString name = uniqueSocketName();
+        QVERIFY(socket.listen(name));
+        QLocalSocket client;
+        client.connectToServer(name);
+        QVERIFY(app.waitFor([&] { return !socket.findChildren<QLocalSocket *>().isEmpty(); }));
+        if (!sent.isEmpty()) {
+            client.write(sent);
+            client.flush();
+            QTest::qWait(50);   // let the application read it
+        }
+        app.advance(PushSocket::kIdleTimeoutMs - 1);
+        QCOMPARE(client.state(), QLocalSocket::ConnectedState);
+        QVERIFY(!client.canReadLine());
+        app.advance(1);
+        QVERIFY(app.waitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+        QCOMPARE(client.readLine().trimmed(), QByteArray("error: no complete line in time"));
+    }
+
+    void theSocketIsNamedAfterTheUser_data()
+    {
+        QTest::addColumn<QByteArray>("user");   // empty: $USER unset
+        QTest::addColumn<QString>("expected");
+        const QString uid = QString::number(::getuid());
+        QTest::newRow("a user name") << QByteArray("ann") << "lumvane-push-ann";
+        QTest::newRow("no $USER") << QByteArray() << "lumvane-push-" + uid;
+        QTest::newRow("a name with a path in it") << QByteArray("../../tmp/x") << "lumvane-push-" + uid;
+    }
+
+    void theSocketIsNamedAfterTheUser()
+    {
+        QFETCH(QByteArray, user);
+        QFETCH(QString, expected);
+        const QByteArray oldUser = qgetenv("USER");
+        const QByteArray oldSocket = qgetenv("LUMVANE_PUSH_SOCKET");
+        qunsetenv("LUMVANE_PUSH_SOCKET");
+        if (user.isEmpty())
+            qunsetenv("USER");
+        else
+            qputenv("USER", user);
+        const QString name = PushSocket::defaultName();
+        qputenv("LUMVANE_PUSH_SOCKET", "lumvane-push-chosen");
+        const QString chosen = PushSocket::defaultName();
+        if (oldUser.isNull())
+            qunsetenv("USER");
+        else
+            qputenv("USER", oldUser);
+        if (oldSocket.isNull())
+            qunsetenv("LUMVANE_PUSH_SOCKET");
+        else
+            qputenv("LUMVANE_PUSH_SOCKET", oldSocket);
+        QCOMPARE(name, expected);
+        QCOMPARE(chosen, QStringLiteral("lumvane-push-chosen"));
     }
 
     void inProcessDelivery()

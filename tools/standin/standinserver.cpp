@@ -167,10 +167,18 @@ StandinReply StandinReply::raw(const QByteArray &body, const QByteArray &content
     return reply;
 }
 
-StandinReply StandinReply::dropped()
+StandinReply StandinReply::dropped(DropPoint where)
 {
     StandinReply reply;
     reply.drop = true;
+    reply.dropPoint = where;
+    return reply;
+}
+
+StandinReply StandinReply::redirect(int status, const QUrl &location)
+{
+    StandinReply reply = raw(QByteArray(), QByteArray(), status);
+    reply.headers.append({QByteArrayLiteral("Location"), location.toEncoded()});
     return reply;
 }
 
@@ -615,11 +623,12 @@ void StandinServer::writeReply(QTcpSocket *socket, const StandinRequest &request
         return;
     }
     if (reply.drop) {
-        // Qt's HTTP client silently sends a request again when its connection closes before the first
-        // byte of the reply, so the connection breaks after the head of a reply whose body never comes:
-        // the client reports the closed connection as an error instead of retrying.
-        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
-                      "\r\nContent-Length: " + QByteArray::number(reply.body.size() + 1) + "\r\n\r\n");
+        // After the head the reply promises one byte more than it ever sends. Before any byte is what a
+        // server does that goes away, or closes a kept-alive connection just as a request arrives: a
+        // client may take that for a stale connection and send the request again.
+        if (reply.dropPoint == StandinReply::DropPoint::AfterHead)
+            socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
+                          "\r\nContent-Length: " + QByteArray::number(reply.body.size() + 1) + "\r\n\r\n");
         socket->disconnectFromHost();
         emit requestAnswered(request, 0);
         return;
@@ -631,6 +640,8 @@ void StandinServer::writeReply(QTcpSocket *socket, const StandinRequest &request
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         out += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     out += "\r\n";

@@ -34,18 +34,23 @@ struct StandinReply
     QByteArray body;                             // raw body bytes
     QByteArray contentType = "application/json"; // no Content-Type header when empty
     int delayMs = 0;                             // answer this much later
-    // Break the connection instead of answering: the client gets a network error (the head of the reply
-    // is sent, then the connection closes without the body; see StandinServer::writeReply).
+    QList<std::pair<QByteArray, QByteArray>> headers; // further header lines, as given
+    // Break the connection instead of answering: the client gets a network error. Where it breaks:
+    // after the head of a reply whose body never comes, or before any byte of the reply.
+    enum class DropPoint { AfterHead, BeforeAnyByte };
     bool drop = false;
+    DropPoint dropPoint = DropPoint::AfterHead;
 
     static StandinReply json(const QJsonValue &value, int status = 200);          // body = compact JSON of value
     static StandinReply envelope(const QString &status, const QJsonValue &datas); // {"status": ..., "datas": ...}
     static StandinReply success(const QJsonValue &datas);                         // envelope("success", datas)
     static StandinReply failure(const QString &message);                          // envelope("failure", message)
     static StandinReply raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
-    static StandinReply dropped(); // drop = true
+    static StandinReply dropped(DropPoint where = DropPoint::AfterHead); // drop = true
+    static StandinReply redirect(int status, const QUrl &location);       // a 3xx with a Location header
 };
 Q_DECLARE_METATYPE(StandinReply)
+Q_DECLARE_METATYPE(StandinReply::DropPoint)
 
 // What the server received.
 struct StandinRequest
