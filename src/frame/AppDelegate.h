@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/application.h"
+#include "platform/window.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
-class AppWindow;
 struct Notification;
 
 // Build constants of the outside clients and the store (the keys and ids themselves are configuration, AppConfig).
