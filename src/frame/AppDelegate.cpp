@@ -292,33 +292,38 @@ void AppDelegate::_requestBB()
     QPointer<AppDelegate> self(this);
     QORHTTPSessionManager::defaultManager()->requestBBSuccessHandler(
         [self](const QJsonValue &reply) {
-            if (!self || !reply.isObject()
-                || reply.toObject().value(QStringLiteral("status")).toString() != QLatin1String("success"))
+            const std::optional<UpdateOffer> offer = updateOffer(reply);
+            if (!self || !offer)
                 return;
-            const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
-            // The flags come as JSON booleans; a server that writes them as 0 and 1 means the same.
-            const auto flag = [&datas](const char *key) {
-                const QJsonValue value = datas.value(QLatin1String(key));
-                return value.isDouble() ? value.toDouble() != 0 : value.toBool();
-            };
-            if (!flag("is_update"))
-                return;
-            const bool forced = flag("is_force_update");
             // Two activations close together can have two checks in flight; an optional update is still offered
             // only once.
-            if (!forced && self->m_noLongerPopUpdateView)
+            if (!offer->forced && self->m_noLongerPopUpdateView)
                 return;
-            self->m_noLongerPopUpdateView = !forced;
-            const QStringList titles = forced ? QStringList{QStringLiteral("立即更新")}
-                                              : QStringList{QStringLiteral("取消"), QStringLiteral("立即更新")};
-            LVGlobalHelper::presentAlertControllerWithTitle(
-                datas.value(QStringLiteral("title")).toString(), datas.value(QStringLiteral("update_info")).toString(),
-                titles, [](const QString &title) {
-                    if (title == QStringLiteral("立即更新"))
-                        Application::shared()->openURL(storeURL());
-                });
+            self->m_noLongerPopUpdateView = !offer->forced;
+            const QStringList titles = offer->forced ? QStringList{QStringLiteral("立即更新")}
+                                                     : QStringList{QStringLiteral("取消"), QStringLiteral("立即更新")};
+            LVGlobalHelper::presentAlertControllerWithTitle(offer->title, offer->info, titles, [](const QString &title) {
+                if (title == QStringLiteral("立即更新"))
+                    Application::shared()->openURL(storeURL());
+            });
         },
         [](const HTTPError &) {});
+}
+
+std::optional<UpdateOffer> AppDelegate::updateOffer(const QJsonValue &reply)
+{
+    if (!reply.isObject() || reply.toObject().value(QStringLiteral("status")).toString() != QLatin1String("success"))
+        return std::nullopt;
+    const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
+    // The flags come as JSON booleans; a server that writes them as 0 and 1 means the same.
+    const auto flag = [&datas](const char *key) {
+        const QJsonValue value = datas.value(QLatin1String(key));
+        return value.isDouble() ? value.toDouble() != 0 : value.toBool();
+    };
+    if (!flag("is_update"))
+        return std::nullopt;
+    return UpdateOffer{datas.value(QStringLiteral("title")).toString(),
+                       datas.value(QStringLiteral("update_info")).toString(), flag("is_force_update")};
 }
 
 QString AppDelegate::deviceTokenText(const QByteArray &deviceToken)

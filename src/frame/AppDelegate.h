@@ -1,13 +1,15 @@
 #pragma once
 
 #include "platform/application.h"
+#include "platform/window.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
-class AppWindow;
+class QJsonValue;
 struct Notification;
 
 // Build constants of the outside clients and the store (the keys and ids themselves are configuration, AppConfig).
@@ -29,6 +31,14 @@ QString pushLogText(const QVariant &value);
 QStringList uncaughtExceptionLogLines(const QString &exception, const QStringList &callStackSymbols);
 // Writes them to the log (standard error).
 void LogUncaughtException(const QString &exception, const QStringList &callStackSymbols);
+
+// An update that the version check offers: the alert's title and text, and whether the update is forced.
+struct UpdateOffer
+{
+    QString title;
+    QString info;
+    bool forced = false;
+};
 
 // The application delegate: configures the outside clients, styles the HUD and the navigation bars, shows the
 // first-launch guide or the main screens, checks the version on every activation and opens the order of a push
@@ -67,6 +77,8 @@ public:
     static QString orderIdText(const QVariantMap &payload);
     // The store page that "立即更新" opens.
     static QUrl storeURL();
+    // What a version-check reply asks for: nothing unless it is a success whose "datas" says "is_update".
+    static std::optional<UpdateOffer> updateOffer(const QJsonValue &reply);
 
 private:
     void _setUpBugReporting();

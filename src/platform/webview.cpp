@@ -25,6 +25,9 @@ const bool g_shareContexts = [] {
     return true;
 }();
 
+// The loaded WebEngine module, kept for the life of the process: views made from it may live until the end.
+QLibrary *g_webEngineModule = nullptr;
+
 // Finds and loads the WebEngine module once: $LUMVANE_WEBENGINE_MODULE, else next to the executable, else in the
 // build folder it was built in.
 MakeWebEngineBridge webEngineFactory()
@@ -47,8 +50,10 @@ MakeWebEngineBridge webEngineFactory()
         auto *library = new QLibrary(candidate);
         if (library->load()) {
             factory = reinterpret_cast<MakeWebEngineBridge>(library->resolve(makeWebEngineBridgeSymbol));
-            if (factory)
+            if (factory) {
+                g_webEngineModule = library;
                 return factory;
+            }
             library->unload();
         }
         delete library;

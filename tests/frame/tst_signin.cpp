@@ -395,7 +395,8 @@ private slots:
         Fixture f;
         QORSignInViewController *signIn = f.openSignIn();
         StandinReply late = StandinReply::success(QJsonObject{{"token", kDemoToken}, {"id", 10001}});
-        late.delayMs = 400;
+        // Late enough that the back tap comes first even on a slow, busy machine (sanitizer builds).
+        late.delayMs = 3000;
         f.app.server().queueReply("api/p/user/login", late);
         f.fill(signIn->userAccount(), kDemoPhone);
         f.fill(signIn->userPassword(), kDemoPassword);
@@ -587,7 +588,8 @@ private slots:
         Fixture f;
         QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
         StandinReply late = StandinReply::success(QJsonObject{{"token", kDemoToken}, {"id", 10002}});
-        late.delayMs = 400;
+        // Late enough that the back tap comes first even on a slow, busy machine (sanitizer builds).
+        late.delayMs = 3000;
         f.app.server().queueReply("api/p/user/login", late);
         f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
         f.fill(signUp->identifyCodeField(), QStringLiteral("1234"));
@@ -596,7 +598,7 @@ private slots:
         QVERIFY(f.app.waitFor([&] { return !f.app.requestsTo("api/p/user/login").isEmpty(); }));
         QVERIFY(f.app.tap(signUp->backButton()));
         QVERIFY(f.landing());
-        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+        QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }, 15000));
         f.app.processEvents();
         QCOMPARE(LVUserSession::userId(), QStringLiteral("10002"));
         QCOMPARE(f.signInSuccessCount, 1);

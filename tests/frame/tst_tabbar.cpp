@@ -129,8 +129,12 @@ private slots:
     {
         TestApp app;
         signIn();
+        app.server().queueReply("api/p/work/unread/statistics/count", StandinReply::success(QJsonObject{{"count", 2}}));
         LVTabBarController *tabs = showTabBar(app);
         QWidget *dot = tabs->barView()->messageCountView();
+        // The count loaded with the view lands first, so that its reply cannot overtake the counts set below.
+        QVERIFY(app.waitFor([&] { return dot->isVisible(); }));
+        LVGlobalHelper::setTabbarMessageCount(0);
         QVERIFY(!dot->isVisible());
         LVGlobalHelper::setTabbarMessageCount(1);
         QVERIFY(dot->isVisible());

@@ -135,7 +135,8 @@ private slots:
         QCOMPARE(nav->viewControllers(), (QList<ViewController *>{a, b}));
 
         QCOMPARE(nav->popToViewController(b, true), QList<ViewController *>{});   // already on top
-        QCOMPARE(nav->popToViewController(new Screen_("X"), true), QList<ViewController *>{});   // not in the stack
+        Screen_ stranger("X");
+        QCOMPARE(nav->popToViewController(&stranger, true), QList<ViewController *>{});   // not in the stack
 
         auto *e = new Screen_("E");
         nav->pushViewController(e, false);

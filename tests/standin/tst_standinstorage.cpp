@@ -254,7 +254,9 @@ private slots:
         QTest::newRow("cover") << QJsonObject{{"urls", QJsonArray{"http://i/a"}}, {"source_type", 4}} << true;
         QTest::newRow("photos") << QJsonObject{{"urls", QJsonArray{"http://i/a", "http://i/b"}}, {"source_type", 5}} << true;
         QTest::newRow("empty list") << QJsonObject{{"urls", QJsonArray{}}, {"source_type", 5}} << false;
-        QTest::newRow("nested list") << QJsonObject{{"urls", QJsonArray{QJsonArray{"http://i/a"}}}, {"source_type", 5}} << false;
+        // The inner list goes in as a value: braces around a lone array would copy it rather than nest it.
+        const QJsonArray nested{QJsonValue(QJsonArray{"http://i/a"})};
+        QTest::newRow("nested list") << QJsonObject{{"urls", nested}, {"source_type", 5}} << false;
         QTest::newRow("unknown type") << QJsonObject{{"urls", QJsonArray{"http://i/a"}}, {"source_type", 7}} << false;
         QTest::newRow("type as text") << QJsonObject{{"urls", QJsonArray{"http://i/a"}}, {"source_type", "4"}} << false;
     }

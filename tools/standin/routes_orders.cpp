@@ -390,6 +390,7 @@ std::optional<QDate> stampDate(const QJsonValue &value, bool *bad)
     return QDateTime::fromMSecsSinceEpoch(*ms).date();
 }
 
+// orders: the photographer's orders, already rendered.
 QJsonObject dayRecord(const QJsonObject &stored, const QJsonArray &orders, const StandinRequest &request)
 {
     QJsonObject day = demo::render(stored, request).toObject();
@@ -397,7 +398,7 @@ QJsonObject dayRecord(const QJsonObject &stored, const QJsonArray &orders, const
     QJsonArray dayOrders, ids;
     qint64 confirmed = 0, unconfirmed = 0;
     for (const QJsonValue &o : orders) {
-        const QJsonObject order = demo::render(o, request).toObject();
+        const QJsonObject order = o.toObject();
         const qint64 state = order.value(QStringLiteral("state")).toInteger();
         if (state < 3000 || state > 3013 || demo::dateOf(order.value(QStringLiteral("execute_time")).toString()) != date)
             continue;
@@ -436,7 +437,8 @@ StandinReply scheduleList(const StandinRequest &request, DemoStore &store)
     if (badDate || badStart || badEnd)
         return bad();
     const qint64 me = demo::me(request, store);
-    const QJsonArray orders = ownOrders(request, store);
+    // Rendered once for all the days, not once a day: a long schedule would otherwise take seconds.
+    const QJsonArray orders = demo::render(ownOrders(request, store), request).toArray();
     QJsonArray out;
     for (const QJsonValue &d : store.list(Schedule, QStringLiteral("days"))) {
         const QJsonObject stored = d.toObject();
