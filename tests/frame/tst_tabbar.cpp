@@ -8,6 +8,7 @@
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
+#include "manualanimations.h"
 #include "testapp.h"
 
 #include <QAbstractAnimation>
@@ -45,33 +46,6 @@ QStringList reportedCodes(TestApp &app)
         codes << request.json.toObject().value("type").toString();
     return codes;
 }
-
-// Drives real (not instant) animations by hand, for the duration of a scope.
-class ManualAnimations : public QAnimationDriver
-{
-public:
-    ManualAnimations()
-    {
-        install();
-        Animations::setInstant(false);
-    }
-    ~ManualAnimations() override
-    {
-        Animations::setInstant(true);
-        uninstall();
-    }
-    // Lets the animations that were just started register, then moves time on.
-    void step(qint64 ms)
-    {
-        QCoreApplication::processEvents();
-        m_elapsed += ms;
-        advance();
-    }
-    qint64 elapsed() const override { return m_elapsed; }
-
-private:
-    qint64 m_elapsed = 0;
-};
 
 } // namespace
 
