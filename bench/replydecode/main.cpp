@@ -2,17 +2,19 @@
 //
 // Builds a deterministic order-list reply {"status":"success","datas":[...500 orders...]} with Chinese
 // texts (about 365 KB) and times, per call:
-//   app   QORHTTPSessionManager::decodeReply, the "status" check, and "datas" mapped to a
-//         QList<QVariantMap> (one toObject().toVariantMap() per order);
+//   app   QORHTTPSessionManager::decodeReply, the "status" check, and "datas" mapped by the model mapper to a
+//         QList of order models (texts, integers, money in cents, a list of photo URLs, a nested customer model
+//         and a dotted path into it), as a screen holds the orders;
 //   bare  QJsonDocument::fromJson of the same bytes.
 // After a warm-up, the two paths alternate for N iterations; the report gives median and minimum
-// of each in microseconds, the ratio of the medians, and a checksum of the mapped ids.
+// of each in microseconds, the ratios of the medians and of the minimums, and a checksum of the mapped ids.
 //
 //   bench_replydecode [--iterations N] [--warmup N] [--orders N] [--dump]
 //
 // --dump writes the reply body to standard output and exits.
 
 #include "api/QORHTTPSessionManager.h"
+#include "platform/modelmapper.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -27,7 +29,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cstdint>
@@ -170,6 +171,68 @@ QByteArray makeReply(int orders)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+// ---- The models the orders are mapped onto ----------------------------------------------------
+
+struct BenchCustomer
+{
+    qint64 ID = 0;
+    QString name;
+    QString avatar_url;
+
+    static const ModelMapper::Fields<BenchCustomer> &modelFields()
+    {
+        using M = BenchCustomer;
+        static const ModelMapper::Fields<M> fields{
+            {"id", &M::ID},
+            {"name", &M::name},
+            {"avatar_url", &M::avatar_url},
+        };
+        return fields;
+    }
+};
+
+struct BenchOrder
+{
+    qint64 ID = 0;
+    QString order_no;
+    qint64 state = 0;
+    QString customer_name;
+    QString customer_phone;
+    QString set_name;
+    qint64 price = 0;     // cents
+    qint64 deposit = 0;   // cents
+    QString shoot_date;
+    QString createdAt;
+    QString address;
+    QString remark;
+    QStringList photos;
+    BenchCustomer customer;
+    QString customerAvatar;   // "customer.avatar_url"
+
+    static const ModelMapper::Fields<BenchOrder> &modelFields()
+    {
+        using M = BenchOrder;
+        static const ModelMapper::Fields<M> fields{
+            {"id", &M::ID},
+            {"order_no", &M::order_no},
+            {"state", &M::state},
+            {"customer_name", &M::customer_name},
+            {"customer_phone", &M::customer_phone},
+            {"set_name", &M::set_name},
+            {"price", &M::price, ModelMapper::Money},
+            {"deposit", &M::deposit, ModelMapper::Money},
+            {"shoot_date", &M::shoot_date},
+            {"createdAt", &M::createdAt},
+            {"address", &M::address},
+            {"remark", &M::remark},
+            {"photos", &M::photos},
+            {"customer", &M::customer},
+            {"customer.avatar_url", &M::customerAvatar},
+        };
+        return fields;
+    }
+};
+
 // ---- The two paths ----------------------------------------------------------------------------
 
 // Decoded and mapped as a screen holds the records; returns the sum of the ids (0 when the reply fails).
@@ -178,16 +241,12 @@ qint64 appPath(const QByteArray &bytes, qsizetype *count)
     const std::optional<QJsonValue> reply = QORHTTPSessionManager::decodeReply(bytes);
     if (!reply || reply->toObject().value(QStringLiteral("status")).toString() != QStringLiteral("success"))
         return 0;
-    const QJsonArray datas = reply->toObject().value(QStringLiteral("datas")).toArray();
-    QList<QVariantMap> records;
-    records.reserve(datas.size());
-    for (const QJsonValue &order : datas)
-        records.append(order.toObject().toVariantMap());
+    const QList<BenchOrder> orders = ModelMapper::mapList<BenchOrder>(reply->toObject().value(QStringLiteral("datas")));
 
     qint64 sum = 0;
-    for (const QVariantMap &record : records)
-        sum += record.value(QStringLiteral("id")).toLongLong();
-    *count = records.size();
+    for (const BenchOrder &order : orders)
+        sum += order.ID;
+    *count = orders.size();
     return sum;
 }
 
@@ -287,12 +346,14 @@ int main(int argc, char *argv[])
     const Stats appStats = summarise(appNanos);
     const Stats bareStats = summarise(bareNanos);
     std::printf("iterations: %d (warm-up %d)\n", iterations, warmup);
-    std::printf("%-50s median %10.1f us   min %10.1f us\n", "app  (decodeReply + status + QList<QVariantMap>)",
+    std::printf("%-50s median %10.1f us   min %10.1f us\n", "app  (decodeReply + status + mapped order models)",
                 appStats.medianUs, appStats.minUs);
     std::printf("%-50s median %10.1f us   min %10.1f us\n", "bare (QJsonDocument::fromJson)", bareStats.medianUs,
                 bareStats.minUs);
     std::printf("ratio of medians (app / bare): %.2f\n",
                 bareStats.medianUs > 0 ? appStats.medianUs / bareStats.medianUs : 0.0);
+    // The minimums are the steadier figure on a busy machine.
+    std::printf("ratio of minimums (app / bare): %.2f\n", bareStats.minUs > 0 ? appStats.minUs / bareStats.minUs : 0.0);
     std::printf("checksum: %lld (records mapped per call: %lld, bare objects: %lld)\n",
                 static_cast<long long>(checksum), static_cast<long long>(mapped),
                 static_cast<long long>(bareChecksum));

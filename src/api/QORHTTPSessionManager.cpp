@@ -27,6 +27,13 @@ std::optional<QJsonValue> QORHTTPSessionManager::decodeReply(const QByteArray &b
     if (trimmed.isEmpty())
         return QJsonValue(QJsonValue::Null);
     QJsonParseError error{};
+    // Objects and arrays, the replies of the API, parse as they are: the wrapping would copy a large body once more.
+    if (trimmed.startsWith('{') || trimmed.startsWith('[')) {
+        const auto doc = QJsonDocument::fromJson(trimmed, &error);
+        if (error.error != QJsonParseError::NoError)
+            return std::nullopt;
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    }
     const auto doc = QJsonDocument::fromJson("[" + trimmed + "]", &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
         return std::nullopt;

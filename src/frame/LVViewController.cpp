@@ -3,10 +3,8 @@
 #include "platform/fonts.h"
 
 #include <QHeaderView>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,32 +110,56 @@ LVTableViewController::LVTableViewController(QObject *parent)
 {
 }
 
+LVTableViewController::LVTableViewController(TableView::Style style, QObject *parent)
+    : LVViewController(parent), m_style(style)
+{
+}
+
+LVTableViewController::~LVTableViewController()
+{
+    // The table may outlive its screen for a moment (its view is deleted after this part of the screen is gone).
+    if (m_table) {
+        m_table->setDataSource(nullptr);
+        m_table->setDelegate(nullptr);
+    }
+}
+
 void LVTableViewController::loadView()
 {
     auto *v = new QWidget;
-    m_table = new QTableWidget(v);
+    m_table = new TableView(m_style, v);
     m_table->setObjectName(QStringLiteral("tableView"));
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
-    m_table->setShowGrid(false);
-    m_table->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(v);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
     setView(v);
 }
 
 void LVTableViewController::viewDidLoad()
 {
     LVViewController::viewDidLoad();
-    m_table->setStyleSheet(QStringLiteral("QTableWidget{background:rgb(239,239,244);border:none;}"
-                                          "QTableWidget::item{background:white;border-bottom:1px solid rgb(220,220,220);}"));
+    m_table->setBackgroundColor(LVColors::screenBackground);
+    m_table->setSeparatorColor(LVColors::tableSeparator);
 }
 
-QTableWidget *LVTableViewController::tableView()
+TableView *LVTableViewController::tableView()
 {
     view();
     return m_table;
+}
+
+int LVTableViewController::numberOfRowsInSection(TableView *tableView, int section)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return 0;
+}
+
+TableViewCell *LVTableViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
+{
+    return tableView->dequeueReusableCell(QStringLiteral("cell"), indexPath);
 }
 
 // --- LVCollectionViewController ------------------------------------------------------------------------------------
@@ -150,20 +172,28 @@ LVCollectionViewController::LVCollectionViewController(QObject *parent)
 void LVCollectionViewController::loadView()
 {
     auto *v = new QWidget;
-    m_collection = new QListWidget(v);
+    m_collection = new CollectionView(v);
     m_collection->setObjectName(QStringLiteral("collectionView"));
-    m_collection->setViewMode(QListView::IconMode);
-    m_collection->setResizeMode(QListView::Adjust);
-    m_collection->setFrameShape(QFrame::NoFrame);
-    m_collection->setStyleSheet(QStringLiteral("QListWidget{background:transparent;}"));
+    m_collection->setDataSource(this);
+    m_collection->setDelegate(this);
     auto *layout = new QVBoxLayout(v);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_collection);
     setView(v);
 }
 
-QListWidget *LVCollectionViewController::collectionView()
+CollectionView *LVCollectionViewController::collectionView()
 {
     view();
     return m_collection;
+}
+
+int LVCollectionViewController::numberOfItemsInSection(CollectionView *, int)
+{
+    return 0;
+}
+
+CollectionViewCell *LVCollectionViewController::cellForItemAtIndexPath(CollectionView *, IndexPath)
+{
+    return new CollectionViewCell;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/collectionview.h"
 #include "platform/navigationcontroller.h"
+#include "platform/tableview.h"
 #include "platform/viewcontroller.h"
 
 #include <QColor>
 
-class QListWidget;
 class QPushButton;
-class QTableWidget;
 
 // Colours shared by the base screens.
 namespace LVColors {
@@ -38,33 +38,47 @@ protected:
     void _pop();
 };
 
-// The table screen: the same, with a table whose separators are RGB(220, 220, 220).
-class LVTableViewController : public LVViewController
+// The table screen: the same, with a table that fills the screen, whose separators are RGB(220, 220, 220) and whose
+// background is the screen's. The screen is its table's data source and delegate; subclasses answer the rows (the
+// base has none).
+class LVTableViewController : public LVViewController, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
 public:
     explicit LVTableViewController(QObject *parent = nullptr);
-    QTableWidget *tableView();
+    explicit LVTableViewController(TableView::Style style, QObject *parent = nullptr);
+    ~LVTableViewController() override;
+    TableView *tableView();
+
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
-    QTableWidget *m_table = nullptr;
+    TableView::Style m_style = TableView::Style::Plain;
+    QPointer<TableView> m_table;
 };
 
-// The collection screen: the same, with a grid of items.
-class LVCollectionViewController : public LVViewController
+// The collection screen: the same, with a grid (a vertical flow layout) filling the view. Like the phone's collection
+// screen it is its grid's data source and delegate; subclasses answer the questions (an empty grid until they do).
+class LVCollectionViewController : public LVViewController,
+                                   public CollectionViewDataSource,
+                                   public CollectionViewDelegateFlowLayout
 {
     Q_OBJECT
 public:
     explicit LVCollectionViewController(QObject *parent = nullptr);
-    QListWidget *collectionView();
+    CollectionView *collectionView();
+
+    int numberOfItemsInSection(CollectionView *collectionView, int section) override;
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
 
 protected:
     void loadView() override;
 
 private:
-    QListWidget *m_collection = nullptr;
+    CollectionView *m_collection = nullptr;
 };

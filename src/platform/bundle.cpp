@@ -1,5 +1,10 @@
 #include "platform/bundle.h"
 
+#include "platform/propertylist.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 QString g_shortVersionOverride;
 }
@@ -35,4 +40,36 @@ QVariantMap Bundle::infoDictionary()
 void Bundle::overrideShortVersionString(const QString &version)
 {
     g_shortVersionOverride = version;
+}
+
+QString Bundle::pathForResource(const QString &name, const QString &type)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    const QString fileName = type.isEmpty() ? name : name + QLatin1Char('.') + type;
+    const QString top = QStringLiteral(":/") + fileName;
+    if (QFileInfo(top).isFile())
+        return top;
+    // Qt's own resources live under ":/qt-project.org"; they are not the application's.
+    const QStringList folders =
+        QDir(QStringLiteral(":/")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : folders) {
+        if (folder == QLatin1String("qt-project.org"))
+            continue;
+        const QString path = QStringLiteral(":/%1/%2").arg(folder, fileName);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+QVariant Bundle::propertyListForResource(const QString &name, QString *errorString)
+{
+    const QString path = pathForResource(name, QStringLiteral("plist"));
+    if (path.isEmpty()) {
+        if (errorString)
+            *errorString = QStringLiteral("the bundle has no resource %1.plist").arg(name);
+        return {};
+    }
+    return PropertyList::readFile(path, errorString);
 }

@@ -11,8 +11,6 @@
 #include "testapp.h"
 
 #include <QLabel>
-#include <QListWidget>
-#include <QTableWidget>
 #include <QPushButton>
 
 namespace {
@@ -44,6 +42,47 @@ QPushButton *backButtonOf(ViewController *screen)
     BarButtonItem *item = screen->navigationItem()->leftBarButtonItem();
     return item ? qobject_cast<QPushButton *>(item->customView()) : nullptr;
 }
+
+// A row class of a table screen, registered when the screen loads.
+class NoticeCell : public TableViewCell
+{
+    Q_OBJECT
+public:
+    NoticeCell() : TableViewCell(Style::Value1) {}
+};
+
+// A table screen answering its own rows, as the application's list screens do.
+class NoticeScreen : public LVTableViewController
+{
+    Q_OBJECT
+public:
+    NoticeScreen() : LVTableViewController(TableView::Style::Grouped) {}
+    QStringList rows;
+    QList<IndexPath> tapped;
+
+    int numberOfRowsInSection(TableView *, int) override { return int(rows.size()); }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("notice"), path);
+        cell->textLabel()->setText(rows.value(path.row));
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        tapped << path;
+        table->deselectRowAtIndexPath(path, true);
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        LVTableViewController::viewDidLoad();
+        setTitle(QStringLiteral("消息设置"));
+        tableView()->registerCellClass<NoticeCell>(QStringLiteral("notice"));
+        rows = {QStringLiteral("预约提醒"), QStringLiteral("付款提醒"), QStringLiteral("订单提醒")};
+    }
+};
 
 } // namespace
 
@@ -92,17 +131,40 @@ private slots:
         auto *nav = new TKNavigationController(table);
         app.setRoot(nav);
         QCOMPARE(table->view()->palette().color(QPalette::Window), QColor(239, 239, 244));
-        QVERIFY(table->tableView()->styleSheet().contains(QStringLiteral("rgb(220,220,220)")));
+        QCOMPARE(table->tableView()->separatorColor(), QColor(220, 220, 220));
+        QCOMPARE(table->tableView()->backgroundColor(), QColor(239, 239, 244));
         QVERIFY(backButtonOf(table));
         auto *grid = new LVCollectionViewController;
         nav->pushViewController(grid, false);
         app.processEvents();
         QVERIFY(grid->collectionView());
+        QCOMPARE(grid->collectionView()->geometry(), grid->view()->rect());
+        QVERIFY(grid->collectionView()->dataSource() == static_cast<CollectionViewDataSource *>(grid));
+        QVERIFY(grid->collectionView()->delegate() == static_cast<CollectionViewDelegate *>(grid));
+        QCOMPARE(grid->collectionView()->numberOfItemsInSection(0), 0);
         QVERIFY(nav->interactivePopGestureRecognizer()->isEnabled());
         QCOMPARE(nav->interactivePopGestureRecognizer()->delegate(), grid);
         QVERIFY(app.tap(backButtonOf(grid)));
         app.advance(400);
         QCOMPARE(nav->topViewController(), table);
+    }
+
+    // The screen is its table's data source and delegate; the table asks for rows only once the screen has set up.
+    void tableScreenAnswersItsRows()
+    {
+        TestApp app;
+        auto *screen = new NoticeScreen;
+        app.setRoot(new TKNavigationController(screen));
+        TableView *table = screen->tableView();
+        QCOMPARE(table->dataSource(), screen);
+        QCOMPARE(table->visibleCells().size(), 3);
+        for (TableViewCell *cell : table->visibleCells())
+            QVERIFY(qobject_cast<NoticeCell *>(cell));
+        QCOMPARE(table->geometry(), screen->view()->rect());
+        QVERIFY(app.tap(QStringLiteral("付款提醒")));
+        QCOMPARE(screen->tapped, QList<IndexPath>{IndexPath(0, 1)});
+        QVERIFY(!table->indexPathForSelectedRow().isValid());
+        app.screenshot(QStringLiteral("frame_table_screen"));
     }
 
     void tkScreenBackGlyph()

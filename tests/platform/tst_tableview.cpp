@@ -1,0 +1,990 @@
+// The table under a finger: row geometry of plain and grouped tables, cell reuse while scrolling long lists, late
+// results on reused cells, self-sizing rows, table headers that grow, selection by tap, swipe to delete, moving rows
+// in editing mode, partial reloads and scrolling to a row.
+
+#include "platform/clock.h"
+#include "platform/fonts.h"
+#include "platform/navigationcontroller.h"
+#include "platform/tableview.h"
+#include "platform/viewcontroller.h"
+#include "testapp.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(TableView::ScrollPosition)
+
+char *toString(const IndexPath &path)
+{
+    return qstrdup(QByteArray("(" + QByteArray::number(path.section) + ", " + QByteArray::number(path.row) + ")"));
+}
+
+namespace {
+
+constexpr int kImageTag = 1957;
+
+// A data source and delegate whose answers each test sets.
+struct Rows : TableViewDataSource, TableViewDelegate
+{
+    QList<QStringList> sections{{}};
+    std::function<qreal(IndexPath)> height;           // unset: the table's own row height
+    std::function<qreal(IndexPath)> estimate;
+    qreal headerHeight = TableView::AutomaticDimension;
+    qreal footerHeight = TableView::AutomaticDimension;
+    QStringList headerTitles;
+    std::function<TableViewCell *(TableView *, IndexPath)> makeCell;
+    std::function<QWidget *(int)> headerView;
+    bool editable = false;
+    bool movable = false;
+    bool highlightable = true;
+    int cellRequests = 0, heightRequests = 0;
+    QList<IndexPath> selected, committed;
+    QList<QPair<IndexPath, IndexPath>> moves;
+    std::function<void(IndexPath)> onCommit;
+
+    static QStringList numbered(int count, const QString &format = QStringLiteral("第%1行"))
+    {
+        QStringList rows;
+        for (int i = 0; i < count; ++i)
+            rows << format.arg(i);
+        return rows;
+    }
+
+    int numberOfSectionsInTableView(TableView *) override { return int(sections.size()); }
+    int numberOfRowsInSection(TableView *, int section) override { return int(sections.value(section).size()); }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        ++cellRequests;
+        if (makeCell)
+            return makeCell(table, path);
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("row"), path);
+        cell->textLabel()->setText(sections[path.section][path.row]);
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView *, int section) override { return headerTitles.value(section); }
+    bool canEditRowAtIndexPath(TableView *, IndexPath) override { return editable; }
+    void commitEditingStyle(TableView *, TableViewCell::EditingStyle style, IndexPath path) override
+    {
+        if (style == TableViewCell::EditingStyle::Delete)
+            committed << path;
+        if (onCommit)
+            onCommit(path);
+    }
+    bool canMoveRowAtIndexPath(TableView *, IndexPath) override { return movable; }
+    void moveRowAtIndexPath(TableView *, IndexPath from, IndexPath to) override
+    {
+        moves.append({from, to});
+        const QString row = sections[from.section].takeAt(from.row);
+        sections[to.section].insert(to.row, row);
+    }
+
+    qreal heightForRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        ++heightRequests;
+        return height ? height(path) : TableViewDelegate::heightForRowAtIndexPath(table, path);
+    }
+    qreal estimatedHeightForRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        return estimate ? estimate(path) : TableViewDelegate::estimatedHeightForRowAtIndexPath(table, path);
+    }
+    qreal heightForHeaderInSection(TableView *table, int section) override
+    {
+        return headerHeight >= 0 ? headerHeight : TableViewDelegate::heightForHeaderInSection(table, section);
+    }
+    qreal heightForFooterInSection(TableView *table, int section) override
+    {
+        return footerHeight >= 0 ? footerHeight : TableViewDelegate::heightForFooterInSection(table, section);
+    }
+    QWidget *viewForHeaderInSection(TableView *, int section) override
+    {
+        return headerView ? headerView(section) : nullptr;
+    }
+    bool shouldHighlightRowAtIndexPath(TableView *, IndexPath) override { return highlightable; }
+    void didSelectRowAtIndexPath(TableView *, IndexPath path) override { selected << path; }
+};
+
+// A table filling a phone screen.
+struct TableScreen
+{
+    ViewController *root = new ViewController;
+    TableView *table = nullptr;
+
+    TableScreen(TestApp &app, Rows &rows, TableView::Style style = TableView::Style::Plain,
+           const std::function<void(TableView *)> &registerCells = {})
+    {
+        app.setRoot(root);
+        table = new TableView(style, root->view());
+        table->setGeometry(0, 0, 375, 667);
+        if (registerCells)
+            registerCells(table);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->show();
+        app.processEvents();
+    }
+    QPoint at(IndexPath path, int x = 200) const
+    {
+        const QRectF r = table->rectForRowAtIndexPath(path);
+        return table->mapTo(table->window(), QPoint(x, int(r.center().y() - table->contentOffset().y())));
+    }
+    QString textOf(IndexPath path) const
+    {
+        TableViewCell *cell = table->cellForRowAtIndexPath(path);
+        return cell ? cell->textLabel()->text() : QString();
+    }
+};
+
+// A row with a picture that arrives late, as from the network: the picture label is made once per cell and found
+// again by its tag.
+class PictureCell : public TableViewCell
+{
+public:
+    static inline int made = 0;
+    static inline int reused = 0;
+    PictureCell() { ++made; }
+    void prepareForReuse() override
+    {
+        TableViewCell::prepareForReuse();
+        ++reused;
+    }
+};
+
+} // namespace
+
+class TestTableView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupedRowsSitBetweenHeadersAndFooters_data();
+    void groupedRowsSitBetweenHeadersAndFooters();
+    void pointsOnHeadersAndGapsHaveNoRow_data();
+    void pointsOnHeadersAndGapsHaveNoRow();
+    void scrollingALongListKeepsAScreenfulOfCells();
+    void latePicturesNeverLandOnAReusedCell();
+    void estimatedRowsAreMeasuredAsTheyShow();
+    void selfSizingRowFitsTwoLines_data();
+    void selfSizingRowFitsTwoLines();
+    void growingTableHeaderMovesEveryRow();
+    void plainSectionHeadersStayAtTheTop();
+    void separatorsFollowStyleInsetAndColour_data();
+    void separatorsFollowStyleInsetAndColour();
+    void tapSelectsOnceAndADragSelectsNothing_data();
+    void tapSelectsOnceAndADragSelectsNothing();
+    void deselectFadesOut();
+    void rowsAreNamedAndReachable();
+    void swipeRevealsDeleteAndCommitsOnce_data();
+    void swipeRevealsDeleteAndCommitsOnce();
+    void editingMoveReportsFromAndTo();
+    void partialChangesKeepTheOtherCells_data();
+    void partialChangesKeepTheOtherCells();
+    void inconsistentCountsFallBackToAFullReload();
+    void scrollToRowPlacesIt_data();
+    void scrollToRowPlacesIt();
+    void settingsTableLooksLikeThePhone();
+};
+
+// --- Geometry -------------------------------------------------------------------------------------------------------
+
+void TestTableView::groupedRowsSitBetweenHeadersAndFooters_data()
+{
+    QTest::addColumn<IndexPath>("path");
+    QTest::addColumn<qreal>("top");
+
+    // Sections of 2, 0 and 5 rows of 44, headers 10, footers 0.1.
+    QTest::newRow("first row after the first header") << IndexPath(0, 0) << 10.0;
+    QTest::newRow("second row of the first section") << IndexPath(0, 1) << 54.0;
+    QTest::newRow("third section after the empty one") << IndexPath(2, 0) << 98.0 + 0.1 + 10 + 0.1 + 10;
+    QTest::newRow("last row") << IndexPath(2, 4) << 118.2 + 4 * 44;
+}
+
+void TestTableView::groupedRowsSitBetweenHeadersAndFooters()
+{
+    QFETCH(IndexPath, path);
+    QFETCH(qreal, top);
+
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(2), {}, Rows::numbered(5)};
+    rows.headerHeight = 10;
+    rows.footerHeight = 0.1;
+    TableScreen screen(app, rows, TableView::Style::Grouped);
+
+    QCOMPARE(screen.table->rectForRowAtIndexPath(path), QRectF(0, top, 375, 44));
+    QCOMPARE(screen.table->contentSize().height(), 118.2 + 5 * 44 + 0.1);
+    QCOMPARE(screen.table->rectForSection(1), QRectF(0, 98.1, 375, 10.1));
+    // The cell sits on its row, rounded to whole points.
+    TableViewCell *cell = screen.table->cellForRowAtIndexPath(path);
+    QVERIFY(cell);
+    QCOMPARE(cell->geometry(), QRect(0, qRound(top), 375, qRound(top + 44) - qRound(top)));
+}
+
+void TestTableView::pointsOnHeadersAndGapsHaveNoRow_data()
+{
+    QTest::addColumn<qreal>("y");
+    QTest::addColumn<IndexPath>("expected");
+
+    const IndexPath none(-1, -1);
+    QTest::newRow("on the first header") << 5.0 << none;
+    QTest::newRow("top edge of the first row") << 10.0 << IndexPath(0, 0);
+    QTest::newRow("last point of the second row") << 97.9 << IndexPath(0, 1);
+    QTest::newRow("on the empty section's header") << 103.0 << none;
+    QTest::newRow("on the third section's header") << 112.0 << none;
+    QTest::newRow("in the third section") << 120.0 << IndexPath(2, 0);
+    QTest::newRow("below the last section") << 400.0 << none;
+    QTest::newRow("above the content") << -20.0 << none;
+}
+
+void TestTableView::pointsOnHeadersAndGapsHaveNoRow()
+{
+    QFETCH(qreal, y);
+    QFETCH(IndexPath, expected);
+
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(2), {}, Rows::numbered(5)};
+    rows.headerHeight = 10;
+    rows.footerHeight = 0.1;
+    TableScreen screen(app, rows, TableView::Style::Grouped);
+    QCOMPARE(screen.table->indexPathForRowAtPoint(QPointF(100, y)), expected);
+}
+
+// --- Reuse ----------------------------------------------------------------------------------------------------------
+
+void TestTableView::scrollingALongListKeepsAScreenfulOfCells()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(500)};
+    int made = 0;
+    TableScreen screen(app, rows, TableView::Style::Plain, [&made](TableView *table) {
+        table->registerCellFactory(QStringLiteral("row"), [&made] {
+            ++made;
+            return new TableViewCell(TableViewCell::Style::Default);
+        });
+    });
+    QCOMPARE(made, 16);
+    QCOMPARE(screen.table->contentSize().height(), 500 * 44.0);
+    QCOMPARE(screen.table->visibleCells().size(), 16);   // 667 / 44 rows, the last one in part
+
+    // Flicks and steps down the whole list, then back up.
+    for (int i = 0; i < 5; ++i) {
+        app.drag(QPoint(200, 600), QPoint(200, 100), 5, 16);
+        app.advance(3000);
+    }
+    for (qreal y = screen.table->contentOffset().y(); y < 500 * 44; y += 250)
+        screen.table->setContentOffset(QPointF(0, y));
+    screen.table->setContentOffset(QPointF(0, 1234));
+
+    const auto cells = screen.table->contentView()->findChildren<TableViewCell *>();
+    QVERIFY2(cells.size() <= 20, qPrintable(QString::number(cells.size())));
+    QVERIFY(made <= 20);
+    const auto visible = screen.table->indexPathsForVisibleRows();
+    QCOMPARE(visible.first(), IndexPath(0, 1234 / 44));
+    QCOMPARE(visible.size(), 16);
+    for (const IndexPath &path : visible)
+        QCOMPARE(screen.textOf(path), QStringLiteral("第%1行").arg(path.row));
+}
+
+void TestTableView::latePicturesNeverLandOnAReusedCell()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(500)};
+    PictureCell::made = PictureCell::reused = 0;
+    int pictureLabels = 0, dropped = 0;
+    rows.makeCell = [&](TableView *table, IndexPath path) {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("picture"), path);
+        auto *picture = qobject_cast<QLabel *>(ViewTags::viewWithTag(cell->contentView(), kImageTag));
+        if (!picture) {
+            ++pictureLabels;
+            picture = new QLabel(cell->contentView());
+            ViewTags::setTag(picture, kImageTag);
+            picture->setGeometry(200, 0, 100, 44);
+        }
+        picture->clear();
+        cell->textLabel()->setText(rows.sections[0][path.row]);
+        // Each picture takes its own time, so answers come back out of order.
+        const quint64 generation = cell->reuseGeneration();
+        QPointer<TableViewCell> target(cell);
+        const int row = path.row;
+        Clock::schedule(150 + (row * 37) % 400, cell, [&, target, generation, row] {
+            if (!target || target->reuseGeneration() != generation) {
+                ++dropped;
+                return;
+            }
+            if (auto *label = qobject_cast<QLabel *>(ViewTags::viewWithTag(target->contentView(), kImageTag)))
+                label->setText(QStringLiteral("图%1").arg(row));
+        });
+        return cell;
+    };
+    TableScreen screen(app, rows, TableView::Style::Plain,
+                  [](TableView *table) { table->registerCellClass<PictureCell>(QStringLiteral("picture")); });
+
+    auto check = [&] {
+        for (TableViewCell *cell : screen.table->visibleCells()) {
+            const IndexPath path = screen.table->indexPathForCell(cell);
+            const QString picture = qobject_cast<QLabel *>(ViewTags::viewWithTag(cell, kImageTag))->text();
+            if (!picture.isEmpty() && picture != QStringLiteral("图%1").arg(path.row))
+                return false;
+        }
+        return true;
+    };
+    // Quick steps down the list: most pictures are still on their way when their cells move on.
+    for (int step = 0; step < 60; ++step) {
+        screen.table->setContentOffset(QPointF(0, step * 180));
+        app.advance(40);
+        QVERIFY(check());
+    }
+    app.advance(1000);
+    QVERIFY(check());
+    QVERIFY(dropped > 0);
+    for (TableViewCell *cell : screen.table->visibleCells()) {
+        const IndexPath path = screen.table->indexPathForCell(cell);
+        QCOMPARE(qobject_cast<QLabel *>(ViewTags::viewWithTag(cell, kImageTag))->text(),
+                 QStringLiteral("图%1").arg(path.row));
+    }
+    // Made once per cell, found again on reuse.
+    QCOMPARE(pictureLabels, PictureCell::made);
+    QVERIFY(PictureCell::reused > 100);
+    QVERIFY(PictureCell::made <= 20);
+}
+
+void TestTableView::estimatedRowsAreMeasuredAsTheyShow()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(500)};
+    rows.estimate = [](IndexPath) { return 100.0; };
+    rows.height = [](IndexPath) { return 50.0; };
+    TableScreen screen(app, rows);
+    // Only the rows that showed were asked; the rest still count with the estimate.
+    QVERIFY(rows.heightRequests <= 20);
+    QCOMPARE(screen.table->rectForRowAtIndexPath(IndexPath(0, 5)), QRectF(0, 250, 375, 50));
+    const int shown = screen.table->visibleCells().size();
+    QCOMPARE(shown, 14);
+    QCOMPARE(screen.table->contentSize().height(), shown * 50.0 + (500 - shown) * 100.0);
+    screen.table->setContentOffset(QPointF(0, 1000));
+    QCOMPARE(screen.table->rectForRowAtIndexPath(IndexPath(0, 20)).height(), 50.0);
+    QCOMPARE(screen.textOf(IndexPath(0, 20)), QStringLiteral("第20行"));
+}
+
+void TestTableView::selfSizingRowFitsTwoLines_data()
+{
+    QTest::addColumn<bool>("stockLabel");
+    QTest::newRow("label in the content view's layout") << false;
+    QTest::newRow("word-wrapped stock text label") << true;
+}
+
+void TestTableView::selfSizingRowFitsTwoLines()
+{
+    QFETCH(bool, stockLabel);
+
+    TestApp app;
+    Rows rows;
+    const QString longText = QStringLiteral("客户希望在傍晚拍摄外景，天气不好时改到室内影棚，服装两套");
+    rows.sections = {{longText, QStringLiteral("短")}};
+    rows.height = [](IndexPath) { return TableView::AutomaticDimension; };
+    rows.makeCell = [&](TableView *table, IndexPath path) {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("note"), path);
+        QLabel *label = nullptr;
+        if (stockLabel) {
+            label = cell->textLabel();
+        } else {
+            label = cell->contentView()->findChild<QLabel *>(QStringLiteral("note"));
+            if (!label) {
+                auto *layout = new QVBoxLayout(cell->contentView());
+                layout->setContentsMargins(15, 11, 15, 11);
+                label = new QLabel(cell->contentView());
+                label->setObjectName(QStringLiteral("note"));
+                label->setFont(Fonts::system(17));
+                layout->addWidget(label);
+            }
+        }
+        label->setWordWrap(true);
+        label->setText(rows.sections[0][path.row]);
+        return cell;
+    };
+    TableScreen screen(app, rows);
+
+    TableViewCell *cell = screen.table->cellForRowAtIndexPath(IndexPath(0, 0));
+    QLabel *label = stockLabel ? cell->textLabel() : cell->contentView()->findChild<QLabel *>(QStringLiteral("note"));
+    const int lineHeight = label->fontMetrics().lineSpacing();
+    const QRectF first = screen.table->rectForRowAtIndexPath(IndexPath(0, 0));
+    const QRectF second = screen.table->rectForRowAtIndexPath(IndexPath(0, 1));
+    // The long row is one line taller than the short one, and its whole text shows.
+    QVERIFY2(std::abs(first.height() - second.height() - lineHeight) <= 2,
+             qPrintable(QStringLiteral("%1 and %2 for lines of %3").arg(first.height()).arg(second.height()).arg(lineHeight)));
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QCOMPARE(label->geometry().bottom() < cell->height(), true);
+    QCOMPARE(cell->height(), qRound(first.height()));
+    QCOMPARE(second.top(), first.bottom());
+    // A stock row of one line keeps the phone's standard height.
+    if (stockLabel)
+        QCOMPARE(second.height(), 44.0);
+}
+
+void TestTableView::growingTableHeaderMovesEveryRow()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(3), Rows::numbered(4)};
+    rows.headerHeight = 10;
+    rows.footerHeight = 0.1;
+    TableScreen screen(app, rows, TableView::Style::Grouped);
+    auto *header = new QLabel(QStringLiteral("作品描述"));
+    header->resize(375, 100);
+    screen.table->setTableHeaderView(header);
+
+    QList<QRectF> before;
+    QList<QRect> cellsBefore;
+    for (int s = 0; s < 2; ++s)
+        for (int r = 0; r < rows.sections[s].size(); ++r) {
+            before << screen.table->rectForRowAtIndexPath(IndexPath(s, r));
+            cellsBefore << screen.table->cellForRowAtIndexPath(IndexPath(s, r))->geometry();
+        }
+    QCOMPARE(before.first().top(), 110.0);
+    const qreal height = screen.table->contentSize().height();
+
+    // The header grows as its text view would, with no call to the table.
+    header->resize(375, 160);
+    app.processEvents();
+    int i = 0;
+    for (int s = 0; s < 2; ++s)
+        for (int r = 0; r < rows.sections[s].size(); ++r, ++i) {
+            QCOMPARE(screen.table->rectForRowAtIndexPath(IndexPath(s, r)), before[i].translated(0, 60));
+            QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(s, r))->geometry(), cellsBefore[i].translated(0, 60));
+        }
+    QCOMPARE(screen.table->contentSize().height(), height + 60);
+    QCOMPARE(header->width(), 375);
+}
+
+void TestTableView::plainSectionHeadersStayAtTheTop()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(20), Rows::numbered(20), Rows::numbered(20)};
+    rows.headerHeight = 30;
+    QList<QPointer<QLabel>> headers;
+    int asked = 0;
+    rows.headerView = [&](int section) {
+        ++asked;
+        while (headers.size() <= section)
+            headers << nullptr;
+        // A screen that keeps its header views hands out the same one again.
+        if (!headers[section])
+            headers[section] = new QLabel(QStringLiteral("分组%1").arg(section));
+        return headers[section].data();
+    };
+    TableScreen screen(app, rows);
+    QCOMPARE(headers.size(), 1);   // only the sections on screen are asked
+    QCOMPARE(headers[0]->geometry(), QRect(0, 0, 375, 30));
+
+    // In the middle of the first section its header stays at the top of the screen.
+    screen.table->setContentOffset(QPointF(0, 300));
+    QCOMPARE(headers[0]->y(), 300);
+    QVERIFY(headers[0]->isVisible());
+    // The next section's header pushes it up as it arrives.
+    const qreal secondTop = screen.table->rectForHeaderInSection(1).top();
+    QCOMPARE(secondTop, 30 + 20 * 44.0);
+    screen.table->setContentOffset(QPointF(0, secondTop - 10));
+    QCOMPARE(headers[0]->y(), int(secondTop) - 30);
+    QCOMPARE(headers[1]->y(), int(secondTop));
+    // Far down, the first header is off screen; a point on a header has no row.
+    screen.table->setContentOffset(QPointF(0, secondTop + 400));
+    QVERIFY(!headers[0]->isVisible());
+    QCOMPARE(headers[1]->y(), int(secondTop) + 400);
+    QCOMPARE(screen.table->indexPathForRowAtPoint(QPointF(100, secondTop + 5)), IndexPath(-1, -1));
+
+    // A reload asks again and keeps the views handed out again.
+    const int before = asked;
+    screen.table->reloadData();
+    QVERIFY(asked > before);
+    QVERIFY(headers[1]);
+    QCOMPARE(screen.table->headerViewForSection(1), headers[1].data());
+}
+
+void TestTableView::separatorsFollowStyleInsetAndColour_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<bool>("none");
+    QTest::addColumn<int>("insetLeft");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("lineStarts");   // x where the line under the row starts; -1: no line
+
+    QTest::newRow("plain rows are inset") << false << false << 15 << 0 << 15;
+    QTest::newRow("wider inset") << false << false << 60 << 1 << 60;
+    QTest::newRow("grouped middle row") << true << false << 15 << 0 << 15;
+    QTest::newRow("grouped last row spans the width") << true << false << 15 << 2 << 0;
+    QTest::newRow("no separators") << false << true << 15 << 0 << -1;
+}
+
+void TestTableView::separatorsFollowStyleInsetAndColour()
+{
+    QFETCH(bool, grouped);
+    QFETCH(bool, none);
+    QFETCH(int, insetLeft);
+    QFETCH(int, row);
+    QFETCH(int, lineStarts);
+
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(3)};
+    TableScreen screen(app, rows, grouped ? TableView::Style::Grouped : TableView::Style::Plain);
+    const QColor colour(220, 220, 220);
+    screen.table->setSeparatorColor(colour);
+    screen.table->setSeparatorInset({0, qreal(insetLeft), 0, 0});
+    if (none)
+        screen.table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    app.processEvents();
+
+    const QImage image = screen.table->cellForRowAtIndexPath(IndexPath(0, row))->grab().toImage();
+    const int bottom = image.height() - 1;
+    if (lineStarts < 0) {
+        QCOMPARE(image.pixelColor(100, bottom), QColor(Qt::white));
+        return;
+    }
+    QCOMPARE(image.pixelColor(lineStarts + 2, bottom), colour);
+    QCOMPARE(image.pixelColor(370, bottom), colour);
+    if (lineStarts > 0)
+        QCOMPARE(image.pixelColor(lineStarts - 2, bottom), QColor(Qt::white));
+    // A grouped section has a full-width line above its first row too.
+    if (grouped && row == 0)
+        QCOMPARE(image.pixelColor(2, 0), colour);
+}
+
+// --- Touches --------------------------------------------------------------------------------------------------------
+
+void TestTableView::tapSelectsOnceAndADragSelectsNothing_data()
+{
+    QTest::addColumn<int>("dy");           // how far the finger moves before lifting
+    QTest::addColumn<bool>("highlightable");
+    QTest::addColumn<int>("selections");
+
+    QTest::newRow("tap") << 0 << true << 1;
+    QTest::newRow("finger trembles less than the slop") << 6 << true << 1;
+    QTest::newRow("drag starting on the row") << -150 << true << 0;
+    QTest::newRow("row that does not highlight") << 0 << false << 0;
+}
+
+void TestTableView::tapSelectsOnceAndADragSelectsNothing()
+{
+    QFETCH(int, dy);
+    QFETCH(bool, highlightable);
+    QFETCH(int, selections);
+
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(40)};
+    rows.highlightable = highlightable;
+    TableScreen screen(app, rows);
+    const IndexPath path(0, 3);
+    TableViewCell *cell = screen.table->cellForRowAtIndexPath(path);
+    const QPoint from = screen.at(path);
+
+    app.press(from);
+    QCOMPARE(cell->isHighlighted(), highlightable);
+    for (int i = 1; i <= 5; ++i) {
+        app.advance(40);
+        app.moveTo(from + QPoint(0, dy * i / 5));
+    }
+    if (dy < -20)
+        QVERIFY(!cell->isHighlighted());   // the drag took the touch away
+    app.advance(200);
+    app.release(from + QPoint(0, dy));
+
+    QCOMPARE(rows.selected.size(), selections);
+    if (selections) {
+        QCOMPARE(rows.selected.first(), path);
+        QCOMPARE(screen.table->indexPathForSelectedRow(), path);
+        QVERIFY(cell->isSelected());
+    } else {
+        QVERIFY(!screen.table->indexPathForSelectedRow().isValid());
+    }
+    QVERIFY(!cell->isHighlighted());
+}
+
+void TestTableView::deselectFadesOut()
+{
+    TestApp app;
+    Animations::setInstant(false);
+    Rows rows;
+    rows.sections = {Rows::numbered(10)};
+    TableScreen screen(app, rows);
+    const IndexPath path(0, 2);
+    TableViewCell *cell = screen.table->cellForRowAtIndexPath(path);
+    const QPoint corner(3, 3);
+    QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(Qt::white));
+
+    app.press(screen.at(path));
+    QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(217, 217, 217));
+    app.release(screen.at(path));
+    QVERIFY(cell->isSelected());
+
+    screen.table->deselectRowAtIndexPath(path, true);
+    QVERIFY(!cell->isSelected());
+    QVERIFY(!screen.table->indexPathForSelectedRow().isValid());
+    app.advance(100);
+    const QColor midway = cell->grab().toImage().pixelColor(corner);
+    QVERIFY(midway.red() > 217 && midway.red() < 255);
+    app.advance(400);
+    QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(Qt::white));
+
+    // A row without selection style stays white under the finger, and is still selected.
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    app.press(screen.at(path));
+    QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(Qt::white));
+    app.release(screen.at(path));
+    QCOMPARE(rows.selected.size(), 2);
+    QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(Qt::white));
+    Animations::setInstant(true);
+}
+
+void TestTableView::rowsAreNamedAndReachable()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {{QStringLiteral("清除缓存"), QStringLiteral("关于我们")}};
+    TableScreen screen(app, rows);
+    TableViewCell *cell = screen.table->cellForRowAtIndexPath(IndexPath(0, 1));
+    QCOMPARE(cell->accessibleName(), QStringLiteral("关于我们"));
+    QVERIFY(cell->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCOMPARE(rows.selected, QList<IndexPath>{IndexPath(0, 1)});
+    // A tap on the row's text selects it too.
+    QVERIFY(app.tap(QStringLiteral("清除缓存")));
+    QCOMPARE(rows.selected.last(), IndexPath(0, 0));
+
+    // A reused cell takes the name of its new row.
+    rows.sections[0][1] = QStringLiteral("意见反馈");
+    screen.table->reloadRowsAtIndexPaths({IndexPath(0, 1)});
+    QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, 1))->accessibleName(), QStringLiteral("意见反馈"));
+}
+
+void TestTableView::swipeRevealsDeleteAndCommitsOnce_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("left swipe on an editable row") << true << -150 << true;
+    QTest::newRow("short left swipe springs back") << true << -30 << false;
+    QTest::newRow("right swipe") << true << 150 << false;
+    QTest::newRow("row that cannot be edited") << false << -150 << false;
+}
+
+void TestTableView::swipeRevealsDeleteAndCommitsOnce()
+{
+    QFETCH(bool, editable);
+    QFETCH(int, dx);
+    QFETCH(bool, opens);
+
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(12, QStringLiteral("外景婚纱摄影套系 %1"))};
+    rows.editable = editable;
+    TableScreen screen(app, rows);
+    screen.table->setTableFooterView(new QWidget);
+    rows.onCommit = [&](IndexPath path) {
+        rows.sections[0].removeAt(path.row);
+        screen.table->deleteRowsAtIndexPaths({path}, TableView::RowAnimation::Automatic);
+    };
+    const IndexPath path(0, 2);
+    TableViewCell *cell = screen.table->cellForRowAtIndexPath(path);
+    const int contentX = cell->contentView()->x();
+
+    const QPoint from = screen.at(path, dx < 0 ? 320 : 40);
+    app.drag(from, from + QPoint(dx, 4), 8, 16, 100);
+    QCOMPARE(screen.table->contentOffset().y(), 0.0);
+    QVERIFY(rows.selected.isEmpty());
+    QWidget *button = app.find(QStringLiteral("删除"));
+    QCOMPARE(button != nullptr, opens);
+    if (!opens) {
+        QCOMPARE(cell->contentView()->x(), contentX);
+        return;
+    }
+    QVERIFY(screen.table->isScrollEnabled());
+    QCOMPARE(button->width(), -cell->contentView()->x());
+    QVERIFY(button->width() >= 74);
+    QCOMPARE(button->mapTo(cell, QPoint(button->width(), 0)).x(), 375);
+    app.screenshot(QStringLiteral("platform_tableview_swipe_to_delete"));
+
+    QVERIFY(app.tap(button));
+    QCOMPARE(rows.committed, QList<IndexPath>{path});
+    QVERIFY(!button->isVisible());
+    QVERIFY(!app.tap(button));
+    QCOMPARE(rows.committed.size(), 1);
+    QCOMPARE(screen.table->numberOfRowsInSection(0), 11);
+    QCOMPARE(screen.textOf(path), QStringLiteral("外景婚纱摄影套系 3"));
+
+    // A tap while a row is open only closes it.
+    const QPoint second = screen.at(IndexPath(0, 5), 320);
+    app.drag(second, second + QPoint(-150, 0), 8, 16, 100);
+    QVERIFY(app.find(QStringLiteral("删除")));
+    QVERIFY(app.tap(QStringLiteral("外景婚纱摄影套系 1")));
+    QVERIFY(rows.selected.isEmpty());
+    QVERIFY(!app.find(QStringLiteral("删除")));
+    QCOMPARE(rows.committed.size(), 1);
+}
+
+void TestTableView::editingMoveReportsFromAndTo()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(8, QStringLiteral("套系%1"))};
+    rows.editable = true;
+    rows.movable = true;
+    TableScreen screen(app, rows);
+    screen.table->setEditing(true, true);
+    QVERIFY(screen.table->isEditing());
+    QVERIFY(app.find(QStringLiteral("删除 套系1")));
+    QWidget *handle = app.find(QStringLiteral("移动 套系1"));
+    QVERIFY(handle);
+    TableViewCell *carried = screen.table->cellForRowAtIndexPath(IndexPath(0, 1));
+    QCOMPARE(carried->contentView()->x(), 38);
+    app.screenshot(QStringLiteral("platform_tableview_editing"));
+
+    // Two rows down, a little short of them: the carried row passes the middles of rows 2 and 3.
+    const QPoint from = handle->mapTo(app.window(), handle->rect().center());
+    app.drag(from, from + QPoint(0, 80), 10, 16, 100);
+    QCOMPARE(screen.table->contentOffset().y(), 0.0);
+    QCOMPARE(rows.moves.size(), 1);
+    QCOMPARE(rows.moves.first().first, IndexPath(0, 1));
+    QCOMPARE(rows.moves.first().second, IndexPath(0, 3));
+    QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, 3)), carried);
+    QCOMPARE(carried->y(), 3 * 44);
+    for (int r = 0; r < 8; ++r)
+        QCOMPARE(screen.textOf(IndexPath(0, r)), rows.sections[0][r]);
+
+    // The delete control reveals the delete button; leaving editing puts the rows back and lets the list scroll.
+    QVERIFY(app.tap(QStringLiteral("删除 套系4")));
+    QVERIFY(app.find(QStringLiteral("删除")));
+    screen.table->setEditing(false);
+    QVERIFY(!app.find(QStringLiteral("移动 套系1")));
+    QCOMPARE(carried->contentView()->x(), 0);
+    QVERIFY(screen.table->isScrollEnabled());
+    QVERIFY(rows.committed.isEmpty());
+}
+
+// --- Changes --------------------------------------------------------------------------------------------------------
+
+void TestTableView::partialChangesKeepTheOtherCells_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("animated");
+    QTest::addColumn<QStringList>("texts");   // the first six rows afterwards
+
+    const QStringList inserted{"第0行", "第1行", "新行", "第2行", "第3行", "第4行"};
+    const QStringList deleted{"第0行", "第2行", "第3行", "第4行", "第5行", "第6行"};
+    const QStringList reloaded{"第0行", "第1行", "改过", "第3行", "第4行", "第5行"};
+    QTest::newRow("insert a row") << "insert" << false << inserted;
+    QTest::newRow("insert a row, animated") << "insert" << true << inserted;
+    QTest::newRow("delete a row") << "delete" << false << deleted;
+    QTest::newRow("delete a row, animated") << "delete" << true << deleted;
+    QTest::newRow("reload a row") << "reload" << false << reloaded;
+    QTest::newRow("reload the section") << "section" << false << reloaded;
+}
+
+void TestTableView::partialChangesKeepTheOtherCells()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, animated);
+    QFETCH(QStringList, texts);
+
+    TestApp app;
+    Animations::setInstant(!animated);
+    Rows rows;
+    rows.sections = {Rows::numbered(30)};
+    TableScreen screen(app, rows);
+    TableViewCell *fifth = screen.table->cellForRowAtIndexPath(IndexPath(0, 5));
+    const int requests = rows.cellRequests;
+    const auto animation = animated ? TableView::RowAnimation::Automatic : TableView::RowAnimation::None;
+
+    int shift = 0;
+    if (change == QLatin1String("insert")) {
+        rows.sections[0].insert(2, QStringLiteral("新行"));
+        screen.table->insertRowsAtIndexPaths({IndexPath(0, 2)}, animation);
+        shift = 1;
+    } else if (change == QLatin1String("delete")) {
+        rows.sections[0].removeAt(1);
+        screen.table->deleteRowsAtIndexPaths({IndexPath(0, 1)}, animation);
+        shift = -1;
+    } else if (change == QLatin1String("reload")) {
+        rows.sections[0][2] = QStringLiteral("改过");
+        screen.table->reloadRowsAtIndexPaths({IndexPath(0, 2)}, animation);
+    } else {
+        rows.sections[0][2] = QStringLiteral("改过");
+        screen.table->reloadSections({0}, animation);
+    }
+    if (animated) {
+        // Midway the moving rows are between their old and new places.
+        app.advance(60);
+        const int y = fifth->y();
+        QVERIFY(y != 5 * 44 && y != (5 + shift) * 44);
+        app.advance(500);
+    }
+    for (int r = 0; r < texts.size(); ++r) {
+        QCOMPARE(screen.textOf(IndexPath(0, r)), texts[r]);
+        QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, r))->y(), r * 44);
+    }
+    QCOMPARE(screen.table->contentSize().height(), rows.sections[0].size() * 44.0);
+    if (change != QLatin1String("section")) {
+        // Only the changed row asked for a cell (and, after a deletion, the row that came into view).
+        QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, 5 + shift)), fifth);
+        QVERIFY(rows.cellRequests - requests <= 1);
+    }
+    Animations::setInstant(true);
+}
+
+void TestTableView::inconsistentCountsFallBackToAFullReload()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(10)};
+    TableScreen screen(app, rows);
+    // Two rows added to the data, one announced; and a row announced past the end.
+    rows.sections[0] << QStringLiteral("甲") << QStringLiteral("乙");
+    screen.table->insertRowsAtIndexPaths({IndexPath(0, 10)});
+    QCOMPARE(screen.table->numberOfRowsInSection(0), 12);
+    screen.table->deleteRowsAtIndexPaths({IndexPath(0, 40), IndexPath(3, 0)});
+    QCOMPARE(screen.table->numberOfRowsInSection(0), 12);
+    screen.table->reloadRowsAtIndexPaths({IndexPath(-1, 2)});
+    screen.table->scrollToRowAtIndexPath(IndexPath(0, 99), TableView::ScrollPosition::Top, false);
+    QCOMPARE(screen.table->contentOffset().y(), 0.0);
+    QCOMPARE(screen.textOf(IndexPath(0, 11)), QStringLiteral("乙"));
+    // A data source that answers no cell gets an empty row rather than a broken table.
+    rows.makeCell = [](TableView *, IndexPath) -> TableViewCell * { return nullptr; };
+    screen.table->reloadData();
+    QCOMPARE(screen.table->visibleCells().size(), 12);
+}
+
+void TestTableView::scrollToRowPlacesIt_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<TableView::ScrollPosition>("position");
+    QTest::addColumn<qreal>("offset");
+
+    QTest::newRow("top") << 100 << TableView::ScrollPosition::Top << 4400.0;
+    QTest::newRow("middle") << 100 << TableView::ScrollPosition::Middle << 4400 + 22 - 333.5;
+    QTest::newRow("bottom") << 100 << TableView::ScrollPosition::Bottom << 4444.0 - 667;
+    QTest::newRow("least move from the top") << 100 << TableView::ScrollPosition::None << 4444.0 - 667;
+    QTest::newRow("row on screen stays") << 3 << TableView::ScrollPosition::None << 0.0;
+    QTest::newRow("last row at the top stops at the end") << 499 << TableView::ScrollPosition::Top << 500 * 44.0 - 667;
+}
+
+void TestTableView::scrollToRowPlacesIt()
+{
+    QFETCH(int, row);
+    QFETCH(TableView::ScrollPosition, position);
+    QFETCH(qreal, offset);
+
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(500)};
+    TableScreen screen(app, rows);
+    screen.table->scrollToRowAtIndexPath(IndexPath(0, row), position, true);
+    QCOMPARE(screen.table->contentOffset().y(), offset);
+    QCOMPARE(screen.textOf(IndexPath(0, row)), QStringLiteral("第%1行").arg(row));
+}
+
+// --- Looks ----------------------------------------------------------------------------------------------------------
+
+void TestTableView::settingsTableLooksLikeThePhone()
+{
+    // A settings page: a grouped table with a titled section, icons, detail values, a badge, chevrons and a tick.
+    struct Settings : TableViewDataSource, TableViewDelegate
+    {
+        static QPixmap icon(const QColor &colour)
+        {
+            QPixmap pixmap(29, 29);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawRoundedRect(QRectF(0, 0, 29, 29), 7, 7);
+            return pixmap;
+        }
+        int numberOfSectionsInTableView(TableView *) override { return 3; }
+        int numberOfRowsInSection(TableView *, int section) override { return section == 0 ? 3 : 1; }
+        TableViewCell *cellForRowAtIndexPath(TableView *table, IndexPath path) override
+        {
+            const auto style = path.section == 2 ? TableViewCell::Style::Subtitle : TableViewCell::Style::Value1;
+            const QString identifier = path.section == 2 ? QStringLiteral("account") : QStringLiteral("setting");
+            auto *cell = table->dequeueReusableCell(identifier);
+            if (!cell)
+                cell = new TableViewCell(style, identifier);
+            cell->detailTextLabel()->clear();
+            cell->imageView()->setImage(QImage());
+            cell->setAccessoryView(nullptr);
+            cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+            if (path.section == 0) {
+                static const QStringList texts{QStringLiteral("消息通知"), QStringLiteral("隐私"),
+                                               QStringLiteral("清除缓存")};
+                static const QList<QColor> colours{QColor(255, 59, 48), QColor(0, 122, 255), QColor(142, 142, 147)};
+                cell->textLabel()->setText(texts[path.row]);
+                cell->imageView()->setImage(icon(colours[path.row]));
+                if (path.row == 0) {
+                    auto *badge = new QLabel(QStringLiteral("3"));
+                    badge->setAlignment(Qt::AlignCenter);
+                    badge->setFixedSize(22, 22);
+                    badge->setStyleSheet(QStringLiteral("background: rgb(255,59,48); color: white; border-radius: 11px;"));
+                    cell->setAccessoryView(badge);
+                }
+                if (path.row == 2)
+                    cell->detailTextLabel()->setText(QStringLiteral("1.50 M"));
+            } else if (path.section == 1) {
+                cell->textLabel()->setText(QStringLiteral("关于我们"));
+            } else {
+                cell->textLabel()->setText(QStringLiteral("当前账号"));
+                cell->detailTextLabel()->setText(QStringLiteral("摄影师 · 已认证"));
+                cell->setAccessoryType(TableViewCell::AccessoryType::Checkmark);
+            }
+            return cell;
+        }
+        QString titleForHeaderInSection(TableView *, int section) override
+        {
+            return section == 0 ? QStringLiteral("通用") : QString();
+        }
+        qreal heightForRowAtIndexPath(TableView *, IndexPath path) override { return path.section == 2 ? 60 : 44; }
+    } settings;
+
+    TestApp app;
+    auto *root = new ViewController;
+    root->setTitle(QStringLiteral("设置"));
+    auto *nav = new NavigationController(root);
+    app.setRoot(nav);
+    auto *table = new TableView(TableView::Style::Grouped, root->view());
+    table->setGeometry(root->view()->rect());
+    table->setDataSource(&settings);
+    table->setDelegate(&settings);
+    table->show();
+    app.processEvents();
+
+    QCOMPARE(table->backgroundColor(), QColor(239, 239, 244));
+    QCOMPARE(table->rectForHeaderInSection(0).height(), 38.0);
+    QVERIFY(app.find(QStringLiteral("通用")));
+    TableViewCell *cache = table->cellForRowAtIndexPath(IndexPath(0, 2));
+    QCOMPARE(cache->accessibleName(), QStringLiteral("清除缓存 1.50 M"));
+    // The icon, then the text; the detail ends beside the chevron.
+    QCOMPARE(cache->imageView()->geometry(), QRect(15, (44 - 29) / 2, 29, 29));
+    QCOMPARE(cache->textLabel()->x(), 15 + 29 + 15);
+    const QRect detail = cache->detailTextLabel()->geometry().translated(cache->contentView()->pos());
+    QVERIFY(detail.right() < 375 - 15 - 8);
+    QVERIFY(detail.right() > 375 - 60);
+    // A custom accessory sits at the right edge in place of the chevron.
+    TableViewCell *notices = table->cellForRowAtIndexPath(IndexPath(0, 0));
+    QCOMPARE(notices->accessoryView()->geometry(), QRect(375 - 15 - 22, 11, 22, 22));
+    // Lines between rows with icons start under the text.
+    const QImage row = notices->grab().toImage();
+    QCOMPARE(row.pixelColor(50, 43), QColor(Qt::white));
+    QCOMPARE(row.pixelColor(62, 43), QColor(200, 199, 204));
+    // The subtitle sits under the text.
+    TableViewCell *account = table->cellForRowAtIndexPath(IndexPath(2, 0));
+    QVERIFY(account->detailTextLabel()->y() >= account->textLabel()->geometry().bottom());
+    app.screenshot(QStringLiteral("platform_tableview_grouped_settings"));
+}
+
+QTEST_MAIN(TestTableView)
+#include "tst_tableview.moc"
