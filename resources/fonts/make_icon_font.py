@@ -43,6 +43,7 @@ ICONS = [
     (0xE913, 0xF10B, "mobile-number field of the sign-in screens (mobile)"),
     (0xE972, 0xF06E, "password shown: tap to hide it (eye)"),
     (0xE991, 0xF0E0, "SMS-code field of the registration screen (envelope)"),
+    (0xE9B6, 0xF1E0, "share: sends a page to a social platform (share-alt)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

@@ -2,7 +2,9 @@
 
 #include "frame/LVTabBarController.h"
 #include "frame/LVUserSession.h"
+#include "api/QORHTTPSessionManager.h"
 #include "platform/alert.h"
+#include "platform/share.h"
 #include "platform/application.h"
 #include "platform/storyboard.h"
 #include "platform/bundle.h"
@@ -499,6 +501,78 @@ void LVGlobalHelper::pushToProductionManageController(bool animated)
         return;
     works->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(works, animated);
+}
+
+// --- Sharing -------------------------------------------------------------------------------------------------------
+
+QString LVGlobalHelper::shareDescription(const QString &descriptionText)
+{
+    if (descriptionText.size() <= shareDescriptionLimit)
+        return descriptionText;
+    qsizetype cut = shareDescriptionLimit;
+    // Half of a surrogate pair is no character: the pair stays whole, before the cut.
+    if (descriptionText.at(cut - 1).isHighSurrogate())
+        --cut;
+    return QStringLiteral("%1...").arg(descriptionText.left(cut));
+}
+
+void LVGlobalHelper::shareActionWithPlatformTypes(const QString &platformType, qint64 contentType,
+                                                  const QImage &image, const QString &title,
+                                                  const QString &descriptionText, const QString &shareUrlString,
+                                                  const std::optional<QJsonObject> &statistics,
+                                                  std::function<void()> completion)
+{
+    Q_UNUSED(completion);   // accepted for the callers' sake; the share client reports its own result
+    const QString description = shareDescription(descriptionText);
+    ShareClient &client = ShareClient::shared();
+    if (platformType == QLatin1String(ShareClient::WechatTimeline)
+        || platformType == QLatin1String(ShareClient::WechatSession)
+        || platformType == QLatin1String(ShareClient::Qzone)) {
+        ShareClient::Settings &settings = client.settings(platformType);
+        // The chat takes the web-page message (4); the timeline and Qzone their default one (0).
+        settings.messageType = platformType == QLatin1String(ShareClient::WechatSession) ? 4 : 0;
+        settings.title = title;
+        settings.url = shareUrlString;
+        settings.image = image;
+    } else if (platformType == QLatin1String(ShareClient::Sina)) {
+        ShareClient::Settings &settings = client.settings(platformType);
+        settings.text = QStringLiteral("%1\n%2").arg(description, shareUrlString);
+        settings.image = image;
+        settings.urlResourceType = 1;
+    }
+    if (statistics)
+        _uploadStatisticsDataWithContentType(contentType, *statistics);
+    client.postSNS(platformType, description, image, currentViewController());
+}
+
+void LVGlobalHelper::shareActionWithPlatformTypes(const QString &platformType, qint64 contentType,
+                                                  const QImage &image, const QString &title,
+                                                  const QString &descriptionText, const QString &shareUrlString,
+                                                  const std::optional<QJsonObject> &statistics)
+{
+    shareActionWithPlatformTypes(platformType, contentType, image, title, descriptionText, shareUrlString, statistics,
+                                 {});
+}
+
+void LVGlobalHelper::_uploadStatisticsDataWithContentType(qint64 contentType, const QJsonObject &param)
+{
+    QORHTTPSessionManager *manager = QORHTTPSessionManager::defaultManager();
+    switch (contentType) {
+    case ShareSet:
+        manager->statisticsUserSeriesShare(param);
+        break;
+    case ShareWork:
+        manager->statisticsUserWorkShare(param);
+        break;
+    case ShareHomePage:
+        manager->statisticsUserHomePageShare(param);
+        break;
+    case SharePlayingWork:
+        manager->statisticsPlayingShare(param);
+        break;
+    default:
+        break;
+    }
 }
 
 // --- Images --------------------------------------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class ViewController;
 class QWidget;
@@ -120,6 +122,37 @@ public:
 
     // Pushes the works list on the navigation stack of the visible screen, hiding the tab bar.
     static void pushToProductionManageController(bool animated);
+
+    // --- Sharing ----------------------------------------------------------------------------------------------
+    // What a share is of, for its statistic: 1 a set, 2 a work, 3 a photographer's home page, 4 a work from its
+    // play page. Shares without a statistic pass another value (the WeChat-binding invitation passes -1).
+    enum ShareContentType : qint64 {
+        ShareSet = 1,
+        ShareWork = 2,
+        ShareHomePage = 3,
+        SharePlayingWork = 4,
+        ShareWithoutStatistics = -1,
+    };
+    // Shares a title, description, image and link to one platform of the share client ("wxsession", "wxtimeline",
+    // "qzone", "sina"): a description of 101 UTF-16 units or more is cut to 100 (99 where the 100th would split a
+    // surrogate pair) followed by "..."; the platform's settings are made (Weibo takes the description and the link
+    // as its text); the statistics, when given, go to the server first (content types 1..4, unchanged, fire and
+    // forget); then the share client posts, shown over the visible screen. The completion is never called.
+    static void shareActionWithPlatformTypes(const QString &platformType, qint64 contentType, const QImage &image,
+                                             const QString &title, const QString &descriptionText,
+                                             const QString &shareUrlString,
+                                             const std::optional<QJsonObject> &statistics,
+                                             std::function<void()> completion);
+    static void shareActionWithPlatformTypes(const QString &platformType, qint64 contentType, const QImage &image,
+                                             const QString &title, const QString &descriptionText,
+                                             const QString &shareUrlString,
+                                             const std::optional<QJsonObject> &statistics = std::nullopt);
+    // Sends a share statistic with the request of its content type (1 sets, 2 works, 3 home pages, 4 played works);
+    // any other type sends nothing.
+    static void _uploadStatisticsDataWithContentType(qint64 contentType, const QJsonObject &param);
+    // The description as a share sends it (the cut above).
+    static QString shareDescription(const QString &descriptionText);
+    static constexpr qsizetype shareDescriptionLimit = 100;
 
     // --- Images -----------------------------------------------------------------------------------------------
     // The part of the bitmap inside the rectangle, in the bitmap's pixels (clipped to the bitmap).

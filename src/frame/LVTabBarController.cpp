@@ -3,6 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVUserSession.h"
+#include "frame/QORHomeViewController.h"
 #include "frame/TKNavigationController.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
@@ -130,8 +131,9 @@ void LVTabBarController::viewDidAppear(bool animated)
 {
     TabBarController::viewDidAppear(animated);
     // The landing slides in over the bar from the next turn of the main loop, so the bar's first frame is not held
-    // up by building it.
-    if (!LVUserSession::isSignIn())
+    // up by building it. The appearance that the landing's own look-around causes brings nothing back: the user
+    // chose to look around signed out.
+    if (!LVUserSession::isSignIn() && !QORHomeViewController::isLeavingToLookAround())
         Dispatch::main([] {
             if (!LVUserSession::isSignIn())
                 LVUserSession::signIn();

@@ -35,7 +35,7 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void _redefineNavigationBackItem();
-    void _pop();
+    virtual void _pop();
 };
 
 // The table screen: the same, with a table that fills the screen, whose separators are RGB(220, 220, 220) and whose

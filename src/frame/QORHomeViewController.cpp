@@ -15,9 +15,20 @@
 
 using namespace LVSignIn;
 
+namespace {
+bool g_leavingToLookAround = false;
+}
+
 QORHomeViewController::QORHomeViewController(QObject *parent)
     : ViewController(parent)
 {
+}
+
+QORHomeViewController::~QORHomeViewController()
+{
+    // A landing that goes before its dismissal has ended takes the look-around with it.
+    if (m_leavingToLookAround)
+        g_leavingToLookAround = false;
 }
 
 void QORHomeViewController::loadView()
@@ -91,9 +102,21 @@ void QORHomeViewController::logIn(QObject *)
     presentViewController(new QORSignInViewController, true);
 }
 
+bool QORHomeViewController::isLeavingToLookAround()
+{
+    return g_leavingToLookAround;
+}
+
 void QORHomeViewController::experience(QObject *)
 {
-    dismissViewController(true);
+    // The screens uncovered by this dismissal appear while it ends; the flag is down again right after.
+    g_leavingToLookAround = m_leavingToLookAround = true;
+    QPointer<QORHomeViewController> self(this);
+    dismissViewController(true, [self] {
+        g_leavingToLookAround = false;
+        if (self)
+            self->m_leavingToLookAround = false;
+    });
 }
 
 void QORHomeViewController::regist(QObject *)

@@ -17,6 +17,7 @@ class QORHomeViewController : public ViewController
     Q_OBJECT
 public:
     explicit QORHomeViewController(QObject *parent = nullptr);
+    ~QORHomeViewController() override;
 
     // Names of the background pictures; the landing shows the first.
     QStringList imagesNameArray() const { return m_imagesNameArray; }
@@ -27,6 +28,10 @@ public:
     QPushButton *regist() const { return m_regist; }
     QPushButton *experienceButton() const { return m_experienceButton; }
     QPushButton *backButton() const { return m_backButton; }
+
+    // True while a landing goes away because the user chose to look around without an account: the screen it
+    // uncovers must not bring it straight back.
+    static bool isLeavingToLookAround();
 
 protected:
     void loadView() override;
@@ -46,4 +51,5 @@ private:
     QPushButton *m_regist = nullptr;
     QPushButton *m_experienceButton = nullptr;
     QPushButton *m_backButton = nullptr;
+    bool m_leavingToLookAround = false;
 };

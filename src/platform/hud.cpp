@@ -231,6 +231,24 @@ void HUD::dismissWithDelay(double seconds)
     });
 }
 
+void HUD::lv_show()
+{
+    HUD &hud = shared();
+    // A second call before the first has put the default back keeps the first one's remembered mask, so the clear
+    // mask never becomes the default for good.
+    if (!hud.m_maskRestoreHandle || !Clock::isScheduled(hud.m_maskRestoreHandle))
+        hud.m_maskToRestore = hud.m_defaultMask;
+    else
+        Clock::cancel(hud.m_maskRestoreHandle);
+    hud.m_defaultMask = MaskType::Clear;
+    show();
+    hud.m_maskRestoreHandle = Clock::schedule(100, &hud, [] {
+        HUD &hud = shared();
+        hud.m_maskRestoreHandle = 0;
+        hud.m_defaultMask = hud.m_maskToRestore;
+    });
+}
+
 void HUD::setDefaultMaskType(MaskType mask) { shared().m_defaultMask = mask; }
 void HUD::setMinimumDismissTimeInterval(double seconds) { shared().m_minimumDismiss = seconds; }
 void HUD::setMinimumSize(const QSize &size) { shared().m_minimumSize = size; }

@@ -29,6 +29,10 @@ public:
     static void showWithStatus(const QString &status);
     static void dismiss();
     static void dismissWithDelay(double seconds);
+    // The blocking spinner, for an operation that must not be started twice: a spinner with the clear mask (no
+    // dimming, no touch reaches the screen) that stays until dismissed. The default mask is put back 0.1 s later, so
+    // the toasts that follow let touches through again.
+    static void lv_show();
 
     // Style.
     static void setDefaultMaskType(MaskType mask);
@@ -77,4 +81,6 @@ private:
     int m_cornerRadius = 5;
     bool m_statusImages = false;
     int m_dismissHandle = 0;
+    int m_maskRestoreHandle = 0;           // lv_show's pending return to the remembered default mask
+    MaskType m_maskToRestore = MaskType::None;
 };

@@ -114,7 +114,8 @@ void NavigationBar::layoutItems()
         for (auto *item : items) {
             QWidget *w = item->view();
             w->setParent(this);
-            const int wWidth = qMax(44, w->sizeHint().width());
+            // A fixed or minimum width of the item's own counts over its size hint.
+            const int wWidth = qMax(44, qMax(w->sizeHint().width(), w->minimumWidth()));
             right -= wWidth;
             w->setGeometry(right, top, wWidth, h);
             w->show();

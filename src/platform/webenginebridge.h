@@ -33,6 +33,8 @@ public:
     virtual QString title() const = 0;
     virtual void toPlainText(std::function<void(const QString &)> callback) const = 0;
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
+    virtual bool canGoBack() const = 0;
+    virtual void goBack() = 0;
 };
 
 // The module's one entry point.

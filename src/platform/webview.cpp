@@ -108,7 +108,7 @@ public:
     void reload() override
     {
         if (m_url.isValid())
-            fetch(m_url);
+            reloadPage();
     }
 
     void stopLoading() override
@@ -149,8 +149,26 @@ public:
         fetch(target);
     }
 
+    bool canGoBack() const override { return !m_backList.isEmpty(); }
+
+    void goBack() override
+    {
+        if (m_backList.isEmpty())
+            return;
+        const QUrl target = m_backList.constLast();
+        if (!shouldStartLoad(target, NavigationType::BackForward))
+            return;
+        fetch(target, Visit::Back);
+    }
+
 private:
-    void fetch(const QUrl &url)
+    // How a load changes the back history once its page shows: a new page puts the one it replaces on the list, a
+    // back navigation takes its page off the list, a reload leaves the list alone.
+    enum class Visit { New, Back, Reload };
+
+    void reloadPage() { fetch(m_url, Visit::Reload); }
+
+    void fetch(const QUrl &url, Visit visit = Visit::New)
     {
         stopLoading();
         m_url = url;
@@ -158,6 +176,7 @@ private:
             m_browser->clear();
             setTitle(QString());
             emit loadStarted();
+            shown(url, visit);
             emit loadFinished();
             return;
         }
@@ -178,7 +197,7 @@ private:
         });
         setLoading(true);
         emit loadStarted();
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        connect(reply, &QNetworkReply::finished, this, [this, reply, visit] {
             reply->deleteLater();
             if (reply != m_reply)
                 return;
@@ -198,8 +217,27 @@ private:
             m_browser->setHtml(QString::fromUtf8(body));
             m_browser->document()->setDocumentMargin(12);
             setTitle(m_browser->document()->metaInformation(QTextDocument::DocumentTitle));
+            shown(m_url, visit);
             emit loadFinished();
         });
+    }
+
+    // A page is on screen: the back history follows.
+    void shown(const QUrl &url, Visit visit)
+    {
+        switch (visit) {
+        case Visit::New:
+            if (m_shown.isValid() && m_shown != url)
+                m_backList.append(m_shown);
+            break;
+        case Visit::Back:
+            if (!m_backList.isEmpty())
+                m_backList.removeLast();
+            break;
+        case Visit::Reload:
+            break;
+        }
+        m_shown = url;
     }
 
     void setTitle(const QString &title)
@@ -215,6 +253,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     QUrl m_url;
     QString m_title;
+    QUrl m_shown;             // the page on screen
+    QList<QUrl> m_backList;   // the pages behind it, the newest last
 };
 
 // The WebEngine backend: a view of the engine module, with the application's navigation rule.
@@ -272,6 +312,9 @@ public:
     {
         m_bridge->runJavaScript(script, std::move(callback));
     }
+
+    bool canGoBack() const override { return m_bridge->canGoBack(); }
+    void goBack() override { m_bridge->goBack(); }
 
     void clickLink(const QUrl &link) override
     {

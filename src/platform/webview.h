@@ -45,6 +45,12 @@ public:
     // Follows a link as a finger on it would (relative links resolve against the page's URL).
     virtual void clickLink(const QUrl &link) = 0;
 
+    // The pages opened inside the view, as a browser's back history: each page that loaded and was then left for
+    // another (by a link, a script or loadRequest) can be gone back to, the newest first. A reload is no new page.
+    virtual bool canGoBack() const = 0;
+    // Goes back one page (a back navigation, as the screen's policy sees it); nothing when there is none.
+    virtual void goBack() = 0;
+
     // The hosts this view follows (scheme, host and port must match). Defaults to the configured web host.
     QList<QUrl> allowedHosts() const { return m_allowedHosts; }
     void setAllowedHosts(const QList<QUrl> &hosts) { m_allowedHosts = hosts; }

@@ -2,7 +2,10 @@
 
 #include "frame/LVViewController.h"
 
-// The personal centre, a root of the tab bar; it feeds the tab bar's personal count.
+class QPushButton;
+
+// The personal centre, a root of the tab bar; it feeds the tab bar's personal count. Until its own rows are built it
+// links to the settings, the help page and the follow-us page.
 class QORIndividualCenterController : public LVViewController
 {
     Q_OBJECT
@@ -12,4 +15,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+
+private:
+    QPushButton *_linkButton(const QString &title, QWidget *parent);
+    void _push(ViewController *controller);
 };

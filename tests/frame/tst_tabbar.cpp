@@ -8,6 +8,7 @@
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
+#include "manualanimations.h"
 #include "testapp.h"
 
 #include <QAbstractAnimation>
@@ -45,33 +46,6 @@ QStringList reportedCodes(TestApp &app)
         codes << request.json.toObject().value("type").toString();
     return codes;
 }
-
-// Drives real (not instant) animations by hand, for the duration of a scope.
-class ManualAnimations : public QAnimationDriver
-{
-public:
-    ManualAnimations()
-    {
-        install();
-        Animations::setInstant(false);
-    }
-    ~ManualAnimations() override
-    {
-        Animations::setInstant(true);
-        uninstall();
-    }
-    // Lets the animations that were just started register, then moves time on.
-    void step(qint64 ms)
-    {
-        QCoreApplication::processEvents();
-        m_elapsed += ms;
-        advance();
-    }
-    qint64 elapsed() const override { return m_elapsed; }
-
-private:
-    qint64 m_elapsed = 0;
-};
 
 } // namespace
 
@@ -322,6 +296,63 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("统计暂不可用"); }));
         QVERIFY(!tabs->barView()->messageCountView()->isVisible());
         QVERIFY(!tabs->barView()->individualMessageLabel()->isVisible());
+    }
+
+    // Looking around signed out: the landing's own dismissal does not bring it back, but every other way still does.
+    void lookAroundKeepsTheLandingAway_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("随便看看") << "随便看看" << false;
+        QTest::newRow("关闭") << "关闭" << false;
+        QTest::newRow("随便看看, animated") << "随便看看" << true;
+    }
+
+    void lookAroundKeepsTheLandingAway()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, animated);
+        TestApp app;
+        LVTabBarController *tabs = showTabBar(app);
+        QVERIFY(landingShows(app));
+        auto lookAround = [&] {
+            if (animated) {
+                ManualAnimations animations;
+                QVERIFY(app.tap(button));
+                for (int i = 0; i < 8; ++i)
+                    animations.step(50);
+            } else {
+                QVERIFY(app.tap(button));
+            }
+            app.advance(1000);
+            app.processEvents();
+            QVERIFY(!landingShows(app));
+        };
+        lookAround();
+        QVERIFY(!LVUserSession::isSignIn());
+        QCOMPARE(app.window()->topPresentedViewController(), tabs);
+        app.screenshot(QStringLiteral("frame_tabbar_looking_around"));
+
+        // A later appearance of the bar presents it again.
+        auto *cover = new ViewController;
+        tabs->presentViewController(cover, false);
+        cover->dismissViewController(false);
+        app.processEvents();
+        QVERIFY(landingShows(app));
+        lookAround();
+
+        // So do the centre button, an expired session and any screen that asks for a session.
+        tabs->barView()->buttonWithTag(3)->click();
+        app.processEvents();
+        QVERIFY(landingShows(app));
+        lookAround();
+        NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
+        app.processEvents();
+        QVERIFY(landingShows(app));
+        lookAround();
+        LVUserSession::signIn();
+        app.processEvents();
+        QVERIFY(landingShows(app));
     }
 
     void signedOutLoadsNoBadgesAndPresentsLanding()

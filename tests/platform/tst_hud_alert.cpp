@@ -151,6 +151,39 @@ private slots:
         QCOMPARE(form->taps, 1);
     }
 
+    // The blocking spinner blocks until dismissed, while 0.1 s after it the default mask is back for later toasts.
+    void blockingSpinnerPutsTheDefaultMaskBack_data()
+    {
+        QTest::addColumn<int>("calls");
+        QTest::newRow("once") << 1;
+        QTest::newRow("twice within 0.1 s") << 2;
+    }
+
+    void blockingSpinnerPutsTheDefaultMaskBack()
+    {
+        QFETCH(int, calls);
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        HUD::setDefaultMaskType(HUD::MaskType::None);
+        for (int i = 0; i < calls; ++i) {
+            HUD::lv_show();
+            app.advance(50);
+        }
+        QVERIFY(HUD::isSpinning());
+        QCOMPARE(HUD::text(), QString());
+        QCOMPARE(HUD::currentMaskType(), HUD::MaskType::Clear);
+        QVERIFY(!app.tap("提交"));
+        app.advance(100);
+        QCOMPARE(HUD::defaultMaskType(), HUD::MaskType::None);
+        QVERIFY2(!app.tap("提交"), "the spinner on screen keeps its blocking mask");
+        QCOMPARE(form->taps, 0);
+        HUD::dismiss();
+        HUD::showInfo(QStringLiteral("保存成功"));
+        QVERIFY(app.tap("提交"));
+        QCOMPARE(form->taps, 1);
+    }
+
     void styleSettingsAreKept()
     {
         TestApp app;

@@ -84,6 +84,51 @@ private slots:
         QCOMPARE(Application::shared()->openedURLs().size(), 1);
     }
 
+    // The pages opened inside the view form a back history; going back walks it, newest first; a reload adds nothing.
+    void lightBackendGoesBackThroughItsPages()
+    {
+        TestApp app;
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QList<WebView::NavigationType> types;
+        view->setNavigationPolicy([&](const QUrl &, WebView::NavigationType type) {
+            types << type;
+            return true;
+        });
+        QVERIFY(!view->canGoBack());
+        view->loadRequest(webPage("/rule"));
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!view->canGoBack());
+        for (const char *path : {"questions/index", "/task/order"}) {
+            view->clickLink(QUrl(QString::fromLatin1(path)));
+            QVERIFY(finished.wait(5000));
+        }
+        view->reload();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(view->url().path(), QStringLiteral("/task/order"));
+
+        QStringList walked;
+        while (view->canGoBack()) {
+            view->goBack();
+            QVERIFY(finished.wait(5000));
+            walked << view->url().path();
+        }
+        QCOMPARE(walked, (QStringList{"/questions/index", "/rule"}));
+        QCOMPARE(types.count(WebView::NavigationType::BackForward), 2);
+        view->goBack();   // nothing behind the first page
+        app.processEvents();
+        QCOMPARE(view->url().path(), QStringLiteral("/rule"));
+        QVERIFY(!view->isLoading());
+
+        // A page opened after going back starts a new branch: the page gone back from is no longer ahead.
+        view->clickLink(QUrl("/questions/order/process"));
+        QVERIFY(finished.wait(5000));
+        view->goBack();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(view->url().path(), QStringLiteral("/rule"));
+        QVERIFY(!view->canGoBack());
+    }
+
     void lightBackendRedirectOffTheHostGoesOutside()
     {
         TestApp app;
@@ -170,6 +215,15 @@ private slots:
         QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule") && !finished.isEmpty(); },
                             15000));
         QCOMPARE(Application::shared()->openedURLs().size(), 1);
+
+        // Back walks the engine's history.
+        finished.clear();
+        view->clickLink(QUrl("/task/order"));
+        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/task/order") && !finished.isEmpty(); },
+                            15000));
+        QVERIFY(view->canGoBack());
+        view->goBack();
+        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule"); }, 15000));
     }
 };
 

@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QTimer>
 
+#define ZX_USE_UTF8   // results as UTF-8 text
+#include <ZXing/ReadBarcode.h>
+
 namespace {
 
 const QByteArray DemoToken = "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01";
@@ -518,6 +521,34 @@ private slots:
         QVERIFY(styled.value(QStringLiteral("width")).toInt() <= 1080);
         QCOMPARE(get(QStringLiteral("demo/works/unknown.gif")).status, 404);
         QCOMPARE(get(QStringLiteral("demo/%2E%2E/users.json")).status, 404);
+    }
+
+    // The temporary QR code of the binding request is a real one: read back, it is the binding page of the scene.
+    void temporaryQRCodeScansToTheBindingPage()
+    {
+        StandinServer server;
+        QVERIFY(server.start());
+        const Answer answer = post(server, "api/p/wechat/getTmpQRUrl", R"({"sceneId":"10001"})");
+        QCOMPARE(answer.envelope(), QStringLiteral("success"));
+        const QUrl url(answer.datas().toString());
+        QCOMPARE(url.path(), QStringLiteral("/demo/qrcode/10001.png"));
+        const Answer png = get(server, url.path().mid(1));
+        QCOMPARE(png.status, 200);
+        QImage image = QImage::fromData(png.body, "PNG").convertToFormat(QImage::Format_Grayscale8);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.width(), image.height());
+        const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                                    int(image.bytesPerLine()));
+        const ZXing::Result result =
+            ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+        QVERIFY(result.isValid());
+        const QString text = QString::fromStdString(result.text());
+        QCOMPARE(text, server.baseUrl().toString() + QStringLiteral("bindWechat?id=10001"));
+        // The page it names is there.
+        QCOMPARE(get(server, QStringLiteral("bindWechat?id=10001")).status, 200);
+        const QJsonObject info =
+            QJsonDocument::fromJson(get(server, QStringLiteral("demo/qrcode/10001.png?imageInfo")).body).object();
+        QCOMPARE(info.value(QStringLiteral("width")).toInt(), image.width());
     }
 
     void aLongRangeIsCapped()

@@ -5,6 +5,8 @@
 //   GET demo/<folder>/<name>.jpg|png        a picture; a style after the name ("-ios", "-iosOrderPhotoThumb", ...:
 //                                           imagestyles.h) gives that rendition as the image host makes it;
 //                                           "?imageInfo" answers its size like the image host
+//   GET demo/qrcode/<id>.png                a real QR code of the photographer host's binding page
+//                                           "/bindWechat?id=<id>" on this server, so that a camera scans it
 //   GET demo/music/<name>.mp3               a few seconds of a soft chord (WAV data; players sniff the content)
 //   GET demo/articles/<id>.html             a small article page
 
@@ -20,7 +22,11 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtEndian>
+#include <QUrlQuery>
 #include <cmath>
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 
 namespace {
 
@@ -149,6 +155,54 @@ QByteArray chord(quint64 seed)
     return wav;
 }
 
+// The QR code of a text: black modules on white with a quiet zone of four modules, each module a square of pixels,
+// about 400 pixels across.
+QImage drawQRCode(const QString &text)
+{
+    try {
+        const ZXing::BitMatrix modules = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                             .setEncoding(ZXing::CharacterSet::UTF8)
+                                             .setMargin(0)
+                                             .encode(text.toStdWString(), 0, 0);
+        const int count = modules.width();
+        if (count <= 0)
+            return {};
+        const int quiet = 4;
+        const int scale = qMax(1, 400 / (count + 2 * quiet));
+        const int side = (count + 2 * quiet) * scale;
+        QImage image(side, side, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (int y = 0; y < count; ++y)
+            for (int x = 0; x < count; ++x)
+                if (modules.get(x, y))
+                    painter.fillRect((x + quiet) * scale, (y + quiet) * scale, scale, scale, Qt::black);
+        return image;
+    } catch (const std::exception &) {   // a text too long for any QR code
+        return {};
+    }
+}
+
+StandinReply serveQRCode(const StandinRequest &request, const QString &name)
+{
+    QString host = QString::fromUtf8(request.header("host"));
+    if (host.isEmpty())
+        host = QStringLiteral("127.0.0.1");
+    QUrl link(QStringLiteral("http://%1/bindWechat").arg(host));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("id"), QUrl::fromPercentEncoding(name.toUtf8()));
+    link.setQuery(query);
+    const QImage code = drawQRCode(link.toString(QUrl::FullyEncoded));
+    if (code.isNull())
+        return StandinReply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("no such demo file")}}, 404);
+    if (request.query.hasQueryItem(QStringLiteral("imageInfo")))
+        return StandinReply::json(QJsonObject{{QStringLiteral("format"), QStringLiteral("png")},
+                                              {QStringLiteral("width"), code.width()},
+                                              {QStringLiteral("height"), code.height()},
+                                              {QStringLiteral("colorModel"), QStringLiteral("gray")}});
+    return StandinReply::raw(encode(code, "PNG", -1), "image/png");
+}
+
 bool isDemoMedia(const StandinRequest &request, const DemoStore &)
 {
     return (request.method == QLatin1String("GET") || request.method == QLatin1String("HEAD"))
@@ -163,6 +217,9 @@ StandinReply serveDemoMedia(const StandinRequest &request, DemoStore &)
     const QString extension = path.section(QLatin1Char('.'), -1).toLower();
     const quint64 seed = seedOf(path);
 
+    if (folder == QLatin1String("qrcode") && !style && path.endsWith(QLatin1String(".png"))
+        && path.count(QLatin1Char('/')) == 1)
+        return serveQRCode(request, path.section(QLatin1Char('/'), 1).chopped(4));
     if (extension == QLatin1String("mp3") && folder == QLatin1String("music"))
         return StandinReply::raw(chord(seed), "audio/wav");
     if (extension == QLatin1String("html")) {

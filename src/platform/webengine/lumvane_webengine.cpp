@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -145,6 +146,9 @@ public:
         else
             m_page->runJavaScript(script);
     }
+
+    bool canGoBack() const override { return m_page->history()->canGoBack(); }
+    void goBack() override { m_page->triggerAction(QWebEnginePage::Back); }
 
     bool decide(const QUrl &url, int type)
     {

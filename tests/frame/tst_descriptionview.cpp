@@ -1,0 +1,240 @@
+// The help popup: the built-in texts, the server's tip replacing the caller's texts only where it is usable, the
+// spinner while the tip loads, the popup's transparency and the operation each type reports when closed.
+#include "frame/LVAnchorStatistics.h"
+#include "frame/QORDescriptionView.h"
+#include "platform/hud.h"
+#include "platform/navigationcontroller.h"
+#include "platform/userdefaults.h"
+#include "testapp.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+
+namespace {
+
+const QString kOperatePath = QStringLiteral("api/statistics/ios/operate");
+
+void signIn()
+{
+    UserDefaults::standard().setObject(QStringLiteral("userInfomation"),
+                                       QVariantMap{{QStringLiteral("token"), QStringLiteral("3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01")},
+                                                   {QStringLiteral("id"), 10001}});
+}
+
+QStringList reportedCodes(TestApp &app)
+{
+    QStringList codes;
+    for (const auto &request : app.requestsTo(kOperatePath))
+        codes << request.json.toObject().value(QStringLiteral("type")).toString();
+    return codes;
+}
+
+// A screen under the popup, as the callers' screens are.
+ViewController *screenUnderneath(TestApp &app)
+{
+    auto *screen = new ViewController;
+    screen->setTitle(QStringLiteral("设置价格"));
+    app.setRoot(new NavigationController(screen));
+    return screen;
+}
+
+QORDescriptionView *shownPopup(TestApp &app)
+{
+    return app.window()->findChild<QORDescriptionView *>();
+}
+
+bool laidOut(TestApp &app)
+{
+    return app.waitFor([&] { return shownPopup(app) && shownPopup(app)->titleLabel(); });
+}
+
+} // namespace
+
+
+class TestDescriptionView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typeZeroAsksNothingAndShowsTheBuiltInTexts()
+    {
+        TestApp app;
+        screenUnderneath(app);
+        auto *popup = new QORDescriptionView;
+        popup->show();
+        QVERIFY(!HUD::isSpinning());
+        QVERIFY(popup->titleLabel());
+        QCOMPARE(popup->titleLabel()->text(), QStringLiteral("精彩的描述"));
+        QCOMPARE(popup->contentLabel()->text(), QORDescriptionView::defaultDescriptionText());
+        QVERIFY(popup->contentLabel()->text().startsWith(QStringLiteral("一段精彩的自我介绍会使人更好地了解您。")));
+        QVERIFY(popup->contentLabel()->text().contains(
+            QStringLiteral("\n\n示例：\n摄影师表达摄影人的思想，情绪的一种手段。摄影给摄影人带来无穷的乐趣。")));
+        QCOMPARE(popup->contentLabel()->lineSpacing(), 3.0);
+        QCOMPARE(popup->contentLabel()->textColor(), QColor(Qt::white));
+        QCOMPARE(popup->alpha(), 1.0);
+        QCOMPARE(popup->cancelButton()->text(), QString(QChar(0xE91B)));
+        QCOMPARE(popup->cancelButton()->accessibleName(), QStringLiteral("关闭"));
+        // The title is centred on the screen's middle and 120 points above 0.45 of its height.
+        const QRectF title = popup->titleLabel()->geometry();
+        QVERIFY(qAbs(title.center().x() - 187.5) <= 1);
+        QVERIFY(qAbs(title.center().y() - (667 * 0.45 - 120)) <= 1);
+        QCOMPARE(popup->contentLabel()->width(), 300);
+        app.processEvents();
+        for (const auto &request : app.server().requests())
+            QVERIFY2(!request.path.startsWith(QStringLiteral("api/p/tips/")), qPrintable(request.path));
+        app.screenshot(QStringLiteral("frame_help_popup_builtin"));
+    }
+
+    // The server's tip replaces a text only when the text is usable; a failed or refused tip keeps the caller's.
+    void tipReplyReplacesUsableTexts_data()
+    {
+        QTest::addColumn<StandinReply>("reply");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QJsonObject tip{{"title", "价格说明"}, {"content", "价格包含定金。"}};
+        QTest::newRow("a dictionary replaces both") << StandinReply::success(tip) << "价格说明" << "价格包含定金。";
+        QTest::newRow("an array uses its first element")
+            << StandinReply::success(QJsonArray{tip, QJsonObject{{"title", "第二条"}, {"content", "不用"}}})
+            << "价格说明" << "价格包含定金。";
+        QTest::newRow("an empty content keeps the text, the title still replaces")
+            << StandinReply::success(QJsonObject{{"title", "价格说明"}, {"content", ""}}) << "价格说明"
+            << "调用方的说明";
+        QTest::newRow("null texts keep both")
+            << StandinReply::success(QJsonObject{{"title", QJsonValue::Null}, {"content", QJsonValue::Null}})
+            << "设置价格" << "调用方的说明";
+        QTest::newRow("texts of the wrong type keep both")
+            << StandinReply::success(QJsonObject{{"title", 12}, {"content", QJsonArray{"a"}}}) << "设置价格"
+            << "调用方的说明";
+        QTest::newRow("an empty array keeps both") << StandinReply::success(QJsonArray{}) << "设置价格"
+                                                   << "调用方的说明";
+        QTest::newRow("datas a text keeps both") << StandinReply::success(QJsonValue("说明")) << "设置价格"
+                                                 << "调用方的说明";
+        QTest::newRow("a refused tip keeps both") << StandinReply::failure("数据不存在") << "设置价格"
+                                                  << "调用方的说明";
+        QTest::newRow("a failed tip keeps both") << StandinReply::dropped() << "设置价格" << "调用方的说明";
+        QTest::newRow("a reply that is no JSON keeps both") << StandinReply::raw("<html>", "text/html") << "设置价格"
+                                                            << "调用方的说明";
+    }
+
+    void tipReplyReplacesUsableTexts()
+    {
+        QFETCH(StandinReply, reply);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        TestApp app;
+        signIn();
+        screenUnderneath(app);
+        app.server().queueReply(QStringLiteral("api/p/tips/getPriceSettingTips"), reply);
+        auto *popup = new QORDescriptionView;
+        popup->setTitle(QStringLiteral("设置价格"));
+        popup->setDescriptionText(QStringLiteral("调用方的说明"));
+        popup->setType(4);
+        popup->show();
+        // Visible and empty while the tip loads, under the spinner.
+        QVERIFY(HUD::isSpinning());
+        QVERIFY(!popup->titleLabel());
+        QVERIFY(laidOut(app));
+        QVERIFY(!HUD::isVisible());
+        QCOMPARE(popup->titleLabel()->text(), title);
+        QCOMPARE(popup->contentLabel()->text(), text);
+        QCOMPARE(app.requestsTo(QStringLiteral("api/p/tips/getPriceSettingTips")).size(), 1);
+    }
+
+    void serverTipScreenshot()
+    {
+        TestApp app;
+        signIn();
+        screenUnderneath(app);
+        auto *popup = new QORDescriptionView;
+        popup->setTitle(QStringLiteral("作品管理"));
+        popup->setType(1);
+        popup->show();
+        QVERIFY(laidOut(app));
+        QCOMPARE(popup->titleLabel()->text(), QStringLiteral("作品管理"));
+        QVERIFY(popup->contentLabel()->text().startsWith(QStringLiteral("在这里管理你发布的所有作品。")));
+        app.screenshot(QStringLiteral("frame_help_popup_server_tip"));
+    }
+
+    void transparencyIsTheFinalAlpha_data()
+    {
+        QTest::addColumn<double>("transparency");
+        QTest::addColumn<double>("alpha");
+        QTest::newRow("0.9 ends at 0.9") << 0.9 << 0.9;
+        QTest::newRow("unset ends at 1") << -1.0 << 1.0;
+    }
+
+    void transparencyIsTheFinalAlpha()
+    {
+        QFETCH(double, transparency);
+        QFETCH(double, alpha);
+        TestApp app;
+        screenUnderneath(app);
+        auto *popup = new QORDescriptionView;
+        popup->setTitle(QStringLiteral("退订政策"));
+        popup->setDescriptionText(QStringLiteral("拍摄前7天可全额退款。"));
+        popup->setTransparency(transparency);
+        popup->show();
+        QVERIFY(laidOut(app));
+        QVERIFY(qAbs(popup->alpha() - alpha) < 1e-6);
+        if (transparency > 0)
+            app.screenshot(QStringLiteral("frame_help_popup_transparency"));
+    }
+
+    // Closing reports the operation of the type: 1..6 and 8 have one, 0, 7 and 9 none.
+    void closingReportsTheTypesOperation_data()
+    {
+        QTest::addColumn<unsigned>("type");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("type 4") << 4u << "61004";
+        QTest::newRow("type 1") << 1u << "61001";
+        QTest::newRow("type 6") << 6u << "61006";
+        QTest::newRow("type 8") << 8u << "61008";
+        QTest::newRow("type 0 reports nothing") << 0u << "";
+        QTest::newRow("type 7 reports nothing") << 7u << "";
+        QTest::newRow("type 9 reports nothing") << 9u << "";
+    }
+
+    void closingReportsTheTypesOperation()
+    {
+        QFETCH(unsigned, type);
+        QFETCH(QString, code);
+        TestApp app;
+        signIn();
+        screenUnderneath(app);
+        auto *popup = new QORDescriptionView;
+        popup->setType(type);
+        popup->show();
+        QVERIFY(laidOut(app));
+        QPointer<QORDescriptionView> watch(popup);
+        QVERIFY(app.tap(QStringLiteral("关闭")));
+        QVERIFY(app.waitFor([&] { return watch.isNull(); }));
+        // A report sent afterwards marks the end: whatever the popup reported has arrived before it.
+        LVAnchorStatistics::anchorStatistics(QStringLiteral("00001"));
+        QVERIFY(app.waitFor([&] { return reportedCodes(app).contains(QStringLiteral("00001")); }));
+        app.processEvents();
+        QStringList expected;
+        if (!code.isEmpty())
+            expected << code;
+        expected << QStringLiteral("00001");
+        QCOMPARE(reportedCodes(app), expected);
+    }
+
+    // A type the server has no tip for is answered at once: the caller's texts, no spinner left behind.
+    void typeAboveNineKeepsTheCallersTexts()
+    {
+        TestApp app;
+        screenUnderneath(app);
+        auto *popup = new QORDescriptionView;
+        popup->setTitle(QStringLiteral("说明"));
+        popup->setDescriptionText(QStringLiteral("文字"));
+        popup->setType(12);
+        popup->show();
+        QVERIFY(popup->titleLabel());
+        QCOMPARE(popup->titleLabel()->text(), QStringLiteral("说明"));
+        QVERIFY(!HUD::isVisible());
+    }
+};
+
+QTEST_MAIN(TestDescriptionView)
+#include "tst_descriptionview.moc"
