@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 
 class NPLimitText;
@@ -65,7 +66,8 @@ public:
     void setKeyType(int keyType);
 
     int maxLength() const { return m_maxLength; }
-    void setMaxLength(int maxLength) { m_maxLength = maxLength; }
+    // A negative length counts as 0.
+    void setMaxLength(int maxLength) { m_maxLength = std::max(maxLength, 0); }
 
     QString placeholder() const { return m_placeholder; }
     void setPlaceholder(const QString &placeholder);

@@ -4,6 +4,7 @@
 #include "platform/random.h"
 #include "platform/window.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTextBoundaryFinder>
@@ -38,17 +39,88 @@ QList<int> characterBoundaries(const QString &text)
 
 } // namespace
 
+// Paints the label's layers over the label and around it; it takes no touches.
+class TextAnimationCanvas : public QWidget
+{
+public:
+    TextAnimationCanvas(TextAnimationLabel *label, QWidget *parent)
+        : QWidget(parent)
+        , m_label(label)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_label)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        m_label->m_layer->render(&painter);
+    }
+
+private:
+    QPointer<TextAnimationLabel> m_label;
+};
+
 TextAnimationLabel::TextAnimationLabel(QWidget *parent)
     : QLabel(parent)
     , m_layer(Layer::create())
 {
-    m_layer->setHost(this);
     textKitObjectSetup();
+    placeCanvas();
 }
 
 TextAnimationLabel::~TextAnimationLabel()
 {
     m_layer->setHost(nullptr);
+    delete m_canvas;
+}
+
+QWidget *TextAnimationLabel::layerHost() const
+{
+    return m_layer->host();
+}
+
+void TextAnimationLabel::placeCanvas()
+{
+    QWidget *parent = parentWidget();
+    if (m_canvas && m_canvas->parentWidget() != parent)
+        delete m_canvas;
+    if (parent && !m_canvas)
+        m_canvas = new TextAnimationCanvas(this, parent);
+    const int margin = m_canvas ? canvasMargin : 0;
+    // The label's own rectangle sits margin points into the canvas.
+    m_layer->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
+    m_layer->setPosition(QPointF(margin + width() / 2.0, margin + height() / 2.0));
+    if (m_canvas) {
+        m_canvas->setGeometry(geometry().adjusted(-margin, -margin, margin, margin));
+        m_canvas->setVisible(!isHidden());
+        m_canvas->raise();
+        m_layer->setHost(m_canvas);
+    } else {
+        m_layer->setHost(this);
+    }
+}
+
+bool TextAnimationLabel::event(QEvent *event)
+{
+    const bool handled = QLabel::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+        placeCanvas();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void TextAnimationLabel::textKitObjectSetup()
@@ -74,8 +146,7 @@ void TextAnimationLabel::resizeEvent(QResizeEvent *event)
 {
     m_textContainer.size = size();
     QLabel::resizeEvent(event);
-    m_layer->setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
-    m_layer->setPosition(QPointF(width() / 2.0, height() / 2.0));
+    placeCanvas();
 }
 
 void TextAnimationLabel::setTextColor(const QColor &color)
@@ -256,6 +327,8 @@ void TextAnimationLabel::endAnimation(std::function<void()> closure)
 void TextAnimationLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
+    if (m_canvas)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QList>
+#include <QPointer>
 #include <QSizeF>
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@
 // A character is what a reader sees as one (an emoji or a letter with its accents is one layer). Characters that the
 // text's lines cannot hold (beyond numberOfLines or the label's height) get no layer. The text is laid out at once
 // when it changes; a change of size, line count or line breaking takes effect with the next text.
+//
+// Falling characters leave the label's rectangle: the layers are painted on a see-through canvas that lies over the
+// label and canvasMargin points around it, in the label's parent, so that they are not cut off at the label's edges.
 class TextAnimationLabel : public QLabel
 {
     Q_OBJECT
@@ -63,6 +67,10 @@ public:
 
     // The label's own layer, which holds the character layers.
     LayerPtr layer() const { return m_layer; }
+    // The widget that paints the layers: the canvas, or the label itself while it has no parent.
+    QWidget *layerHost() const;
+
+    static constexpr int canvasMargin = 100;
 
     void calculateTextLayers();
     void cleanOutOldCharacterTextLayers();
@@ -75,11 +83,14 @@ public:
     void endAnimation(std::function<void()> closure);
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    friend class TextAnimationCanvas;
     void textKitObjectSetup();
+    void placeCanvas();
 
     QList<TextLayerPtr> m_oldCharacterTextLayers;
     QList<TextLayerPtr> m_newCharacterTextLayers;
@@ -89,4 +100,5 @@ private:
     int m_numberOfLines = 1;
     QColor m_textColor{Qt::black};
     LayerPtr m_layer;
+    QPointer<QWidget> m_canvas;
 };

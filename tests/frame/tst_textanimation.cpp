@@ -278,6 +278,9 @@ private slots:
         label->setText(QStringLiteral("de"));
         QCOMPARE(label->oldCharacterTextLayers(), abc);
         app.advance(175);
+        // They are painted around the label too, so that falling does not cut them off.
+        QVERIFY(label->layerHost() != label);
+        QVERIFY(label->layerHost()->geometry().contains(label->geometry().adjusted(-50, -50, 50, 80)));
         for (const auto &layer : abc) {
             QVERIFY(layer->superlayer());
             const LayerState shown = layer->presentation();
