@@ -185,7 +185,8 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
 void TextField::focusInEvent(QFocusEvent *event)
 {
     // A tap that brings the focus asks the delegate as becomeFirstResponder() does.
-    if (!m_beginAsked && m_delegate && event->reason() != Qt::ActiveWindowFocusReason) {
+    if (!m_beginAsked && m_delegate && event->reason() != Qt::ActiveWindowFocusReason
+        && event->reason() != Qt::PopupFocusReason) {
         QPointer<TextField> self(this);
         const bool allowed = m_delegate->textFieldShouldBeginEditing(this);
         if (!self)

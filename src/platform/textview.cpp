@@ -205,7 +205,9 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
 
 void TextView::focusInEvent(QFocusEvent *event)
 {
-    if (!m_beginAsked && m_delegate && event->reason() != Qt::ActiveWindowFocusReason) {
+    // A tap that brings the focus asks the delegate as becomeFirstResponder() does.
+    if (!m_beginAsked && m_delegate && event->reason() != Qt::ActiveWindowFocusReason
+        && event->reason() != Qt::PopupFocusReason) {
         QPointer<TextView> self(this);
         const bool allowed = m_delegate->textViewShouldBeginEditing(this);
         if (!self)
