@@ -30,10 +30,11 @@ void LVCircleImageView::paintEvent(QPaintEvent *)
     clip.addRoundedRect(bounds, radius, radius);
     painter.setClipPath(clip);
     drawImage(&painter);
-    if (m_borderWidth != 0 && m_borderColor.isValid()) {
-        // The rim lies inside the edge, as the clipped picture does.
+    if (m_borderWidth != 0) {
+        // The rim lies inside the edge, as the clipped picture does; without a colour of its own it is black, as a
+        // layer's border is.
         const qreal w = std::abs(m_borderWidth);
-        QPen pen(m_borderColor, w);
+        QPen pen(m_borderColor.isValid() ? m_borderColor : QColor(Qt::black), w);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         const QRectF rim = bounds.adjusted(w / 2, w / 2, -w / 2, -w / 2);

@@ -5,7 +5,7 @@
 #include <QColor>
 
 // An image view clipped to a circle (corners rounded by half its width), with an optional rim of borderWidth in
-// borderColor drawn inside its edge.
+// borderColor (black while none is set) drawn inside its edge.
 class LVCircleImageView : public ImageView
 {
     Q_OBJECT

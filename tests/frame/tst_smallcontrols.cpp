@@ -4,6 +4,7 @@
 #include "frame/CircleButton.h"
 #include "frame/IsEmpty.h"
 #include "frame/LVCircleButton.h"
+#include "frame/LVCircleImageView.h"
 #include "frame/QORCollectionViewCell.h"
 #include "frame/QORDashBorderField.h"
 #include "frame/QOREnablePopScrollView.h"
@@ -209,6 +210,38 @@ private slots:
         QVERIFY(isColour(shot.pixelColor(4, 50), Qt::blue));
         QVERIFY(isColour(shot.pixelColor(50, 50), Qt::blue));
         QVERIFY(isColour(shot.pixelColor(3, 3), Qt::white));
+    }
+
+    void circleImageRim_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QColor>("edge");   // what shows just inside the top edge
+        QTest::newRow("a width and a colour: a rim in that colour") << 4.0 << QColor(Qt::red) << QColor(Qt::red);
+        QTest::newRow("a width without a colour: a black rim") << 4.0 << QColor() << QColor(Qt::black);
+        QTest::newRow("a colour without a width: no rim") << 0.0 << QColor(Qt::red) << QColor(Qt::blue);
+    }
+
+    void circleImageRim()
+    {
+        QFETCH(double, width);
+        QFETCH(QColor, color);
+        QFETCH(QColor, edge);
+        TestApp app;
+        auto *screen = new ViewController;
+        app.setRoot(screen);
+        screen->view()->setStyleSheet(QStringLiteral("background: white;"));
+        auto *view = new LVCircleImageView(screen->view());
+        view->setGeometry(20, 100, 100, 100);
+        view->setImage(solid(Qt::blue));
+        view->setBorderWidth(width);
+        if (color.isValid())
+            view->setBorderColor(color);
+        view->show();
+        const QImage shot = screen->view()->grab(view->geometry()).toImage();
+        QVERIFY(isColour(shot.pixelColor(50, 2), edge));
+        QVERIFY(isColour(shot.pixelColor(50, 50), Qt::blue));
+        QVERIFY(isColour(shot.pixelColor(2, 2), Qt::white));   // the corners stay clear
     }
 
     void aNewerImageIsTheOnlyOneShown()
