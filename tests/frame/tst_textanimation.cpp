@@ -266,6 +266,58 @@ private slots:
         QCOMPARE(used.left(), 0.0);
     }
 
+    void randomValuesSetFallAndFade_data()
+    {
+        // The random values in the order they are drawn: the old character's duration, fall and turn, then the new
+        // character's fade-in.
+        QTest::addColumn<QList<quint32>>("values");
+        QTest::addColumn<double>("outSeconds");
+        QTest::addColumn<double>("fall");
+        QTest::addColumn<double>("turn");   // radians
+        QTest::addColumn<double>("inSeconds");
+        const double quarter = -M_PI / 4;
+        QTest::newRow("the shortest and the nearest") << QList<quint32>{0, 0, 0, 0} << 0.35 << 25.0 << quarter << 0.25;
+        QTest::newRow("the longest and the farthest")
+            << QList<quint32>{99, 49, 1, 199} << 1.142 << 74.0 << 1 / (M_PI / 2) - M_PI / 4 << 1.25;
+        QTest::newRow("each wraps round at 100, 50 and 200")
+            << QList<quint32>{100, 50, 0, 200} << 0.35 << 25.0 << quarter << 0.25;
+        QTest::newRow("100 fades in slowly") << QList<quint32>{0, 0, 0, 100} << 0.35 << 25.0 << quarter << 1.25;
+        QTest::newRow("the largest numbers")
+            << QList<quint32>{UINT_MAX, UINT_MAX, 0, UINT_MAX} << 1.11 << 70.0 << quarter << 0.25;
+    }
+
+    void randomValuesSetFallAndFade()
+    {
+        QFETCH(QList<quint32>, values);
+        QFETCH(double, outSeconds);
+        QFETCH(double, fall);
+        QFETCH(double, turn);
+        QFETCH(double, inSeconds);
+        TestApp app;
+        auto *screen = new LabelScreen;
+        app.setRoot(screen);
+        TextAnimationLabel *label = screen->label;
+        label->setText(QStringLiteral("a"));
+        app.advance(2000);
+        const auto out = label->newCharacterTextLayers().first();
+        RandomSource::fix(values);
+        label->setText(QStringLiteral("b"));
+        const auto in = label->newCharacterTextLayers().first();
+        app.advance(1);
+        QVERIFY(groupOf(out));
+        QVERIFY(qAbs(groupOf(out)->duration() - outSeconds) < 1e-9);
+        const QMatrix4x4 end = out->transform();
+        const QPointF origin = end.map(QPointF(0, 0));
+        QVERIFY(qAbs(origin.x()) < 1e-3);
+        QVERIFY(qAbs(origin.y() - fall) < 1e-3);
+        const QPointF axis = end.map(QPointF(1, 0)) - origin;
+        QVERIFY(qAbs(std::atan2(axis.y(), axis.x()) - turn) < 1e-4);
+        QCOMPARE(out->opacity(), 0.0f);
+        app.advance(59);
+        QVERIFY(groupOf(in));
+        QVERIFY(qAbs(groupOf(in)->duration() - inSeconds) < 1e-9);
+    }
+
     void oldCharactersFallOutAndADetachedOnAThirdText()
     {
         TestApp app;
