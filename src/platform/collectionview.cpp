@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <algorithm>
@@ -108,6 +110,14 @@ void CollectionViewCell::prepareForReuse()
 {
     setHighlighted(false);
     setSelected(false);
+}
+
+QWidget *CollectionViewCell::hitTest(QPointF point)
+{
+    if (!rect().contains(point.toPoint()))
+        return nullptr;
+    QWidget *child = childAt(point.toPoint());
+    return child ? child : this;
 }
 
 void CollectionViewCell::resizeEvent(QResizeEvent *event)
@@ -1291,6 +1301,71 @@ void CollectionView::_unhighlight()
         cell->setHighlighted(false);
     if (CollectionViewDelegate *d = delegate())
         d->didUnhighlightItemAtIndexPath(this, path);
+}
+
+// --- Touches outside the cells ----------------------------------------------------------------------------------
+
+QWidget *CollectionView::_cellHitTest(QPointF viewPoint)
+{
+    const QList<CollectionViewCell *> cells = visibleCells();
+    for (CollectionViewCell *cell : cells)
+        if (cell->isVisible() && cell->rect().contains(cell->mapFrom(this, viewPoint.toPoint())))
+            return nullptr;   // a touch on a cell is the cell's own
+    // The cell drawn last is on top and answers first.
+    const QObjectList children = contentView()->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto *cell = qobject_cast<CollectionViewCell *>(*it);
+        if (!cell || !cell->isVisible() || !cells.contains(cell))
+            continue;
+        QWidget *target = cell->hitTest(cell->mapFrom(this, viewPoint));
+        if (target && target != cell && cell->isAncestorOf(target) && target->isEnabled())
+            return target;
+    }
+    return nullptr;
+}
+
+void CollectionView::_forwardTouch(QMouseEvent *event)
+{
+    QWidget *target = m_touchTarget;
+    const QPointF local = target->mapFrom(this, event->position());
+    QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+                          event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(target, &forwarded);
+}
+
+void CollectionView::mousePressEvent(QMouseEvent *event)
+{
+    m_touchTarget = nullptr;
+    if (event->button() == Qt::LeftButton) {
+        if (QWidget *target = _cellHitTest(event->position())) {
+            m_touchTarget = target;
+            _forwardTouch(event);
+            event->accept();
+            return;
+        }
+    }
+    ScrollView::mousePressEvent(event);
+}
+
+void CollectionView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_touchTarget) {
+        _forwardTouch(event);
+        event->accept();
+        return;
+    }
+    ScrollView::mouseMoveEvent(event);
+}
+
+void CollectionView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_touchTarget && event->button() == Qt::LeftButton) {
+        _forwardTouch(event);
+        m_touchTarget = nullptr;
+        event->accept();
+        return;
+    }
+    ScrollView::mouseReleaseEvent(event);
 }
 
 void CollectionView::contentPressed(QPointF point)

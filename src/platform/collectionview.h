@@ -65,6 +65,11 @@ public:
     // Clears the selected and highlighted looks; subclasses that override call it.
     void prepareForReuse() override;
 
+    // Where a touch at point (the cell's coordinates) goes: inside the cell, the child under it or the cell itself;
+    // outside, nowhere. A cell may answer for points outside itself (a button that sticks out of it, whose outer part
+    // cannot show): the grid sends a touch that lands on no cell to the view a cell answers.
+    virtual QWidget *hitTest(QPointF point);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -367,6 +372,9 @@ protected:
     void layoutContent() override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void contentPressed(QPointF point) override;
     void contentReleased(QPointF point) override;
     void contentTouchCancelled() override;
@@ -407,6 +415,8 @@ private:
     void _deselect(IndexPath indexPath);
     void _tapped(IndexPath indexPath);
     void _unhighlight();
+    QWidget *_cellHitTest(QPointF viewPoint);
+    void _forwardTouch(QMouseEvent *event);
 
     CollectionViewLayout *m_layout = nullptr;
     CollectionViewDataSource *m_dataSource = nullptr;
@@ -433,6 +443,8 @@ private:
     bool m_allowsSelection = true;
     bool m_allowsMultipleSelection = false;
     std::optional<IndexPath> m_pressed;
+    // A touch outside every cell that a cell took for one of its views (see CollectionViewCell::hitTest).
+    QPointer<QWidget> m_touchTarget;
 
     struct PendingScroll
     {

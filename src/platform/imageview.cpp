@@ -34,25 +34,29 @@ QRectF ImageView::imageRect() const
 {
     if (m_image.isNull() || width() <= 0 || height() <= 0)
         return {};
-    const QSizeF bounds = size();
-    const QSizeF own = m_image.deviceIndependentSize();
-    if (own.isEmpty())
+    return fittedRect(m_image.deviceIndependentSize(), QRectF(rect()), m_mode);
+}
+
+QRectF ImageView::fittedRect(const QSizeF &imageSize, const QRectF &box, ContentMode mode)
+{
+    if (imageSize.isEmpty() || box.isEmpty())
         return {};
     QSizeF shown;
-    switch (m_mode) {
+    switch (mode) {
     case ContentMode::ScaleToFill:
-        return QRectF(QPointF(0, 0), bounds);
+        return box;
     case ContentMode::AspectFit:
-        shown = own.scaled(bounds, Qt::KeepAspectRatio);
+        shown = imageSize.scaled(box.size(), Qt::KeepAspectRatio);
         break;
     case ContentMode::AspectFill:
-        shown = own.scaled(bounds, Qt::KeepAspectRatioByExpanding);
+        shown = imageSize.scaled(box.size(), Qt::KeepAspectRatioByExpanding);
         break;
     case ContentMode::Center:
-        shown = own;
+        shown = imageSize;
         break;
     }
-    return QRectF(QPointF((bounds.width() - shown.width()) / 2, (bounds.height() - shown.height()) / 2), shown);
+    return QRectF(QPointF(box.x() + (box.width() - shown.width()) / 2, box.y() + (box.height() - shown.height()) / 2),
+                  shown);
 }
 
 QSize ImageView::sizeHint() const
@@ -62,11 +66,20 @@ QSize ImageView::sizeHint() const
 
 void ImageView::paintEvent(QPaintEvent *)
 {
-    const QRectF target = imageRect();
-    if (target.isEmpty())
+    if (m_image.isNull())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipRect(rect());
-    painter.drawImage(target, m_image);
+    drawImage(&painter);
+}
+
+void ImageView::drawImage(QPainter *painter) const
+{
+    const QRectF target = imageRect();
+    if (target.isEmpty() || !painter)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setClipRect(rect(), Qt::IntersectClip);
+    painter->drawImage(target, m_image);
+    painter->restore();
 }

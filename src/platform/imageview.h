@@ -31,6 +31,8 @@ public:
 
     // Where the image lands inside the view for its content mode (also outside the bounds for AspectFill).
     QRectF imageRect() const;
+    // Where an image of that size (points) lands in a box by a content mode.
+    static QRectF fittedRect(const QSizeF &imageSize, const QRectF &box, ContentMode mode);
 
     QSize sizeHint() const override;
 
@@ -39,6 +41,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Draws the image where imageRect() says, clipped to the view; subclasses that shape the view draw through it.
+    void drawImage(QPainter *painter) const;
 
 private:
     QImage m_image;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/scrollview.h"
 #include "platform/window.h"
 
 #include <QApplication>
@@ -176,6 +177,8 @@ void NavigationController::loadView()
     m_bar = new NavigationBar(v);
     connect(m_bar, &NavigationBar::backTapped, this, [this] { popViewController(true); });
     v->installEventFilter(this);
+    // The back swipe sees each event before scroll views take a drag.
+    ScrollView::routeDrags();
     qApp->installEventFilter(this);
     showTop();
 }
@@ -247,13 +250,35 @@ bool NavigationController::eventFilter(QObject *watched, QEvent *event)
             const bool inside = under && (under == m_content || m_content->isAncestorOf(under));
             m_tracking = inside && local.x() >= 0 && local.x() < kEdgeWidth && m_content->rect().contains(local);
             m_trackStart = global;
+            m_swipeBegan = false;
+            m_swipeScrollViews.clear();
+            if (m_tracking) {
+                for (QWidget *v = under; v && v != m_content; v = v->parentWidget())
+                    if (auto *scroll = qobject_cast<ScrollView *>(v); scroll && scroll->canScrollHorizontally())
+                        m_swipeScrollViews.append(scroll);
+            }
         } else if (event->type() == QEvent::MouseMove && m_tracking) {
-            if (global.x() - m_trackStart.x() >= kSwipeDistance) {
+            if (!m_swipeBegan && global.x() > m_trackStart.x()) {
+                // The swipe begins; scroll views that move sideways have their say before they move.
+                m_swipeBegan = true;
+                m_popGesture->setState(GestureRecognizer::State::Began);
+                for (const auto &scroll : std::as_const(m_swipeScrollViews)) {
+                    if (scroll && !scroll->shouldRecognizeSimultaneouslyWith(m_popGesture)) {
+                        m_tracking = false;
+                        break;
+                    }
+                }
+                if (!m_tracking)
+                    m_popGesture->setState(GestureRecognizer::State::Possible);
+            }
+            if (m_tracking && global.x() - m_trackStart.x() >= kSwipeDistance) {
                 m_tracking = false;
                 m_popGesture->simulate();
+                m_popGesture->setState(GestureRecognizer::State::Possible);
             }
         } else if (event->type() == QEvent::MouseButtonRelease) {
             m_tracking = false;
+            m_popGesture->setState(GestureRecognizer::State::Possible);
         }
     }
     return false;

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class GestureRecognizer;
+class ScrollView;
 
 class GestureRecognizerDelegate
 {
@@ -25,7 +26,14 @@ class GestureRecognizer : public QObject
 {
     Q_OBJECT
 public:
+    enum class State {
+        Possible,   // waiting for a finger
+        Began,      // a finger is making the gesture
+    };
+
     using QObject::QObject;
+    State state() const { return m_state; }
+    void setState(State state) { m_state = state; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     QObject *delegate() const { return m_delegate; }
@@ -39,6 +47,7 @@ signals:
     void recognized();
 
 private:
+    State m_state = State::Possible;
     bool m_enabled = true;
     QPointer<QObject> m_delegate;
 };
@@ -73,7 +82,9 @@ private:
     bool m_showBack = false;
 };
 
-// A stack of screens with a navigation bar and the interactive back swipe from the left edge.
+// A stack of screens with a navigation bar and the interactive back swipe from the left edge. The swipe begins when
+// the finger first moves right; a scroll view under it that can move sideways is asked then whether both may go on
+// (ScrollView::shouldRecognizeSimultaneouslyWith), and a plain one keeps the swipe for itself.
 class NavigationController : public ViewController
 {
     Q_OBJECT
@@ -116,5 +127,7 @@ private:
     GestureRecognizer *m_popGesture;
     bool m_barHidden = false;
     bool m_tracking = false;
+    bool m_swipeBegan = false;
     QPoint m_trackStart;
+    QList<QPointer<ScrollView>> m_swipeScrollViews;
 };

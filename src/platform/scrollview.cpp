@@ -219,6 +219,11 @@ private:
 
 } // namespace
 
+void ScrollView::routeDrags()
+{
+    DragRouter::instance();
+}
+
 ScrollView::ScrollView(QWidget *parent) : QWidget(parent)
 {
     DragRouter::instance();

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+class GestureRecognizer;
 class ScrollView;
 
 // Space around the content that the scroll view lets the user reach (the phone's content inset): a pull-to-refresh
@@ -73,6 +74,11 @@ public:
     explicit ScrollView(QWidget *parent = nullptr);
     ~ScrollView() override;
 
+    // Starts routing finger drags to scroll views (the first scroll view does it). Containers that watch the same
+    // events at the application, such as the back swipe, call it before installing their watcher, so that they see
+    // each event before the routing takes a drag away from the widgets.
+    static void routeDrags();
+
     QWidget *contentView() const { return m_content; }
 
     ScrollViewDelegate *delegate() const { return m_delegate; }
@@ -115,6 +121,15 @@ public:
     // Whether the content can move along each axis (it is larger than the view, or always bounces).
     bool canScrollVertically() const;
     bool canScrollHorizontally() const;
+
+    // Asked when another gesture that moves sideways (the navigation controller's back swipe) begins on this scroll
+    // view while it can move sideways itself: yes lets both go on; no, the answer of a plain scroll view, keeps the
+    // other gesture from beginning.
+    virtual bool shouldRecognizeSimultaneouslyWith(GestureRecognizer *other)
+    {
+        Q_UNUSED(other);
+        return false;
+    }
 
     bool isTracking() const { return m_tracking; }   // a finger is down on the content
     bool isDragging() const { return m_dragging; }   // ... and has moved it

@@ -5,7 +5,10 @@
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <optional>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -18,6 +21,7 @@ TextField::TextField(QWidget *parent)
     m_placeholderColor = palette().color(QPalette::PlaceholderText);
     m_textColor = palette().color(QPalette::Text);
     m_tintColor = palette().color(QPalette::Highlight);
+    connect(this, &QLineEdit::textEdited, this, &TextField::textDidChange);
 }
 
 int TextField::tag() const
@@ -83,11 +87,15 @@ bool TextField::becomeFirstResponder()
 {
     if (!isVisible() || !isEnabled())
         return false;
+    if (hasFocus())
+        return true;
     if (m_delegate && !m_delegate->textFieldShouldBeginEditing(this))
         return false;
     if (QWidget *w = window())
         w->activateWindow();
+    m_beginAsked = true;
     setFocus(Qt::OtherFocusReason);
+    m_beginAsked = false;
     return true;
 }
 
@@ -98,8 +106,52 @@ bool TextField::resignFirstResponder()
     return true;
 }
 
+bool TextField::shouldChange(const QString &replacement, bool deletingBackward)
+{
+    if (!m_delegate)
+        return true;
+    int location = cursorPosition();
+    int length = 0;
+    if (hasSelectedText()) {
+        location = selectionStart();
+        length = int(selectedText().size());
+    } else if (replacement.isEmpty()) {
+        // A deletion takes the unit before the cursor (backspace) or after it.
+        if (deletingBackward && location > 0)
+            --location;
+        length = deletingBackward ? (cursorPosition() > 0 ? 1 : 0) : (location < text().size() ? 1 : 0);
+    }
+    return m_delegate->textFieldShouldChangeCharacters(this, location, length, replacement);
+}
+
 void TextField::keyPressEvent(QKeyEvent *event)
 {
+    // Input is vetted before it lands, as the phone asks its field's delegate.
+    if (!isReadOnly()) {
+        std::optional<QString> replacement;
+        bool backward = false;
+        if (event->matches(QKeySequence::Paste)) {
+            replacement = QGuiApplication::clipboard()->text();
+        } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            replacement = QStringLiteral("\n");
+        } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+            replacement = QString();
+            backward = event->key() == Qt::Key_Backspace;
+        } else if (!event->text().isEmpty() && event->text().front().isPrint()
+                   && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            replacement = event->text();
+        }
+        if (replacement) {
+            QPointer<TextField> self(this);
+            const bool allowed = shouldChange(*replacement, backward);
+            if (!self)
+                return;
+            if (!allowed) {
+                event->accept();
+                return;
+            }
+        }
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_delegate) {
         QPointer<TextField> self(this);
         m_delegate->textFieldShouldReturn(this);
@@ -109,8 +161,41 @@ void TextField::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);   // the line edit's own return signals
 }
 
+void TextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString markedBefore = m_composition.markedText();
+    std::optional<QInputMethodEvent> withoutCommit;
+    if (!event->commitString().isEmpty()) {
+        QPointer<TextField> self(this);
+        const bool allowed = shouldChange(event->commitString());
+        if (!self)
+            return;
+        if (!allowed)
+            withoutCommit.emplace(event->preeditString(), event->attributes());
+    }
+    // The new composition state is in place before the text changes, so that listeners see whether the user is
+    // still choosing characters.
+    m_composition.update(event);
+    const QString textBefore = text();
+    QLineEdit::inputMethodEvent(withoutCommit ? &*withoutCommit : event);
+    if (m_composition.markedText() != markedBefore && text() == textBefore)
+        emit textDidChange();
+}
+
 void TextField::focusInEvent(QFocusEvent *event)
 {
+    // A tap that brings the focus asks the delegate as becomeFirstResponder() does.
+    if (!m_beginAsked && m_delegate && event->reason() != Qt::ActiveWindowFocusReason
+        && event->reason() != Qt::PopupFocusReason) {
+        QPointer<TextField> self(this);
+        const bool allowed = m_delegate->textFieldShouldBeginEditing(this);
+        if (!self)
+            return;
+        if (!allowed) {
+            clearFocus();
+            return;
+        }
+    }
     QLineEdit::focusInEvent(event);
     if (m_delegate)
         m_delegate->textFieldDidBeginEditing(this);
@@ -118,6 +203,7 @@ void TextField::focusInEvent(QFocusEvent *event)
 
 void TextField::focusOutEvent(QFocusEvent *event)
 {
+    m_composition.clear();
     QLineEdit::focusOutEvent(event);
     if (m_delegate)
         m_delegate->textFieldDidEndEditing(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/inputmethod.h"
+
 #include <QColor>
 #include <QLineEdit>
 #include <QObject>
@@ -13,14 +15,27 @@ class TextFieldDelegate
 {
 public:
     virtual ~TextFieldDelegate() = default;
+    // Asked before editing begins, by code (becomeFirstResponder) or by a tap; no keeps the keyboard away.
     virtual bool textFieldShouldBeginEditing(TextField *) { return true; }
     virtual void textFieldDidBeginEditing(TextField *) {}
     virtual void textFieldDidEndEditing(TextField *) {}
+    // Asked before the user's input replaces the characters at location (UTF-16 units, length of them, the selection
+    // or the cursor) with replacement: typed text, a paste, an input method's commit, "\n" for the return key, or
+    // the empty text for a deletion. No drops the input.
+    virtual bool textFieldShouldChangeCharacters(TextField *, int location, int length, const QString &replacement)
+    {
+        Q_UNUSED(location);
+        Q_UNUSED(length);
+        Q_UNUSED(replacement);
+        return true;
+    }
     virtual bool textFieldShouldReturn(TextField *) { return true; }
 };
 
 // A one-line text field as the phone's screens use it: a placeholder in a colour of its own, secure entry, a tag, an
-// inset on the left, a tint (the cursor and selection colour), and a delegate that decides what the return key does.
+// inset on the left, a tint (the cursor and selection colour), and a delegate that vets input and decides what the
+// return key does. While an input method composes (Chinese pinyin), the pre-edit is the field's marked text; it is not
+// part of text() until the user chooses the characters.
 class TextField : public QLineEdit
 {
     Q_OBJECT
@@ -50,15 +65,26 @@ public:
     bool resignFirstResponder();
     bool isFirstResponder() const { return hasFocus(); }
 
+    bool hasMarkedText() const { return m_composition.isComposing(); }
+    QString markedText() const { return m_composition.markedText(); }
+
+signals:
+    // The user changed the text or the marked text (never for setText()), the phone's text-did-change notification.
+    void textDidChange();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void applyPalette();
+    bool shouldChange(const QString &replacement, bool deletingBackward = false);
 
     TextFieldDelegate *m_delegate = nullptr;
+    Composition m_composition;
+    bool m_beginAsked = false;
     QColor m_placeholderColor;
     QColor m_textColor;
     QColor m_tintColor;

@@ -1,0 +1,6 @@
+#include "frame/LVCircleButton.h"
+
+LVCircleButton::LVCircleButton(QWidget *parent)
+    : Button(parent)
+{
+}
