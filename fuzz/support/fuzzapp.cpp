@@ -9,10 +9,14 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/types.h>
 
 namespace {
 
@@ -28,6 +32,19 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
     if (type == QtFatalMsg) {
         std::fprintf(stderr, "fatal: %s\n", qPrintable(message));
         std::abort();
+    }
+}
+
+// The settings folders of fuzz processes that died on a finding (which ends a process without its exit handlers),
+// named "lumvane-fuzz-<pid>-...": removed when their process is gone.
+void removeFoldersOfDeadProcesses(const QString &base)
+{
+    static const QRegularExpression name(QStringLiteral("^lumvane-fuzz-([0-9]+)-"));
+    const QStringList folders = QDir(base).entryList({QStringLiteral("lumvane-fuzz-*")}, QDir::Dirs);
+    for (const QString &folder : folders) {
+        const QRegularExpressionMatch match = name.match(folder);
+        if (match.hasMatch() && ::kill(pid_t(match.captured(1).toLongLong()), 0) != 0 && errno == ESRCH)
+            QDir(base + QLatin1Char('/') + folder).removeRecursively();
     }
 }
 
@@ -47,11 +64,14 @@ void init()
         qInstallMessageHandler(quietMessages);
 
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    configFolder() = std::make_unique<QTemporaryDir>(base + QStringLiteral("/lumvane-fuzz-XXXXXX"));
+    removeFoldersOfDeadProcesses(base);
+    configFolder() = std::make_unique<QTemporaryDir>(
+        base + QStringLiteral("/lumvane-fuzz-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
     if (!configFolder()->isValid())
         fail("no temporary folder for the settings");
     qputenv("XDG_CONFIG_HOME", configFolder()->path().toLocal8Bit());
-    // The folder goes when the process ends normally (libFuzzer's time limit, -runs).
+    // The folder goes when the process ends normally (libFuzzer's time limit, -runs), or with the next run after a
+    // finding.
     std::atexit([] { configFolder().reset(); });
 
     static int argc = 1;
@@ -95,6 +115,7 @@ void fail(const char *what)
 {
     std::fprintf(stderr, "==fuzz== finding: %s\n", what);
     std::fflush(stderr);
+    configFolder().reset();
     std::abort();
 }
 
