@@ -263,10 +263,10 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
             [reply, throughRule, success = std::move(success), failure = std::move(failure)] {
                 reply->deleteLater();
                 const QByteArray endedBecause = reply->property(kEndedBecause).toByteArray();
-                const int status = endedBecause.isEmpty()
-                                       ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
-                                       : 0;
-                if (throughRule && status == 401) {
+                const int headStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                const int status = endedBecause.isEmpty() ? headStatus : 0;
+                // The head alone says the session has expired: a 401 cut off for its size is still a 401.
+                if (throughRule && headStatus == 401) {
                     NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
                     if (success)
                         success(sessionExpiredReply());
@@ -283,8 +283,7 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
                     failure(error);
                 };
                 if (endedBecause == kRedirectRefused) {
-                    fail(HTTPError::Kind::Status, QStringLiteral("redirect to another server refused"),
-                         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+                    fail(HTTPError::Kind::Status, QStringLiteral("redirect to another server refused"), headStatus);
                     return;
                 }
                 if (endedBecause == kTooLarge) {

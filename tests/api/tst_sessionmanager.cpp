@@ -62,6 +62,9 @@ private slots:
                                                << false << "success:" << 1;
         QTest::newRow("401 fire and forget") << true << false << 401 << QByteArray("application/json") << ok << false
                                              << "none" << 1;
+        QTest::newRow("401 with a body beyond the reply limit")
+            << true << true << 401 << QByteArray("application/json")
+            << QByteArray(QORHTTPSessionManager::maxReplyBytes + 1, ' ') + ok << false << "success:" << 1;
         QTest::newRow("401 past the rule") << false << true << 401 << QByteArray("application/json") << ok << false
                                            << "failure:status" << 0;
         QTest::newRow("json") << true << true << 200 << QByteArray("application/json") << ok << false
