@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr qreal kTileMargin = 40; // points beyond the visible area that still get cells
 constexpr int kMoveMs = 300;      // items sliding to their new places after an update
 constexpr int kTickMs = 16;
 constexpr qreal kFitSlack = 1e-6; // rounding that must not push an item onto the next line
@@ -733,7 +732,9 @@ void CollectionView::_tile()
     m_tileDirty = false;
     QPointer<CollectionView> self(this);
 
-    const QRectF area = bounds().adjusted(-kTileMargin, -kTileMargin, kTileMargin, kTileMargin);
+    // Exactly the items in view have cells, as on the phone: a carousel resting on a page shows that item alone, and
+    // an item ends displaying as soon as it has left the view.
+    const QRectF area = bounds();
     QMap<IndexPath, QRectF> wantedCells;
     QMap<SupplementaryKey, QRectF> wantedViews;
     for (const CollectionViewLayoutAttributes &a : m_layout->layoutAttributesForElementsInRect(area)) {

@@ -274,8 +274,8 @@ private:
 };
 
 // A scrolling grid in the phone's manner: a data source says how many items each section has and fills a cell for
-// each item shown; a layout (a flow layout unless given another) decides where they go. Only the items in view, and
-// a short way beyond, have cells; cells that leave are kept by reuse identifier and handed out again. A tap on an
+// each item shown; a layout (a flow layout unless given another) decides where they go. Only the items in view have
+// cells; cells that leave are kept by reuse identifier and handed out again. A tap on an
 // item highlights it while the finger is down and selects it on release under the phone's rules; a drag that
 // starts on an item scrolls and selects nothing.
 class CollectionView : public ScrollView
@@ -346,7 +346,7 @@ public:
     std::optional<IndexPath> indexPathForCell(const CollectionViewCell *cell) const;
     // The cell shown for an item; none when the item is out of view.
     CollectionViewCell *cellForItemAtIndexPath(IndexPath indexPath);
-    // The items that have cells (those in view and a short way beyond), in index-path order.
+    // The items in view (those that have cells), in index-path order.
     QList<CollectionViewCell *> visibleCells();
     QList<IndexPath> indexPathsForVisibleItems();
     CollectionReusableView *supplementaryViewForElementKind(const QString &kind, IndexPath indexPath);

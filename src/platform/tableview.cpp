@@ -1121,23 +1121,26 @@ void TableView::scrollToRowAtIndexPath(IndexPath path, ScrollPosition position, 
     }
     layoutContent();
     const QRectF r = rectForRowAtIndexPath(path);
-    const qreal h = height();
+    // Places are taken inside the content inset: a row scrolled to the top stands below a refreshing header or a
+    // bar the inset makes room for, one scrolled to the bottom above a bottom inset.
+    const EdgeInsets inset = contentInset();
+    const qreal h = height() - inset.top - inset.bottom;
     qreal y = contentOffset().y();
     switch (position) {
     case ScrollPosition::Top:
-        y = r.top();
+        y = r.top() - inset.top;
         break;
     case ScrollPosition::Middle:
-        y = r.center().y() - h / 2;
+        y = r.center().y() - h / 2 - inset.top;
         break;
     case ScrollPosition::Bottom:
-        y = r.bottom() - h;
+        y = r.bottom() - h - inset.top;
         break;
     case ScrollPosition::None:
-        if (r.top() < y)
-            y = r.top();
-        else if (r.bottom() > y + h)
-            y = r.bottom() - h;
+        if (r.top() < y + inset.top)
+            y = r.top() - inset.top;
+        else if (r.bottom() > y + inset.top + h)
+            y = r.bottom() - h - inset.top;
         break;
     }
     y = std::clamp(y, minimumContentOffset().y(), maximumContentOffset().y());

@@ -8,8 +8,9 @@
 // Recognises taps on a view: a press and release of the left button that stays within a few points of where it began,
 // also when it lands on a child that leaves the mouse alone (labels, image views, children transparent for the mouse).
 // A child that takes the press itself (a button, a text field) keeps it. With more than one tap required, the taps
-// must follow each other quickly and close together; the recogniser reports the last one. The recogniser belongs to
-// its view and goes with it.
+// must follow each other quickly and close together; the recogniser reports the last one. A recognised tap is the
+// view's alone: a table row or grid item around the view is not selected by it. The recogniser belongs to its view and
+// goes with it.
 class TapRecognizer : public QObject
 {
     Q_OBJECT

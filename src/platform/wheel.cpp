@@ -505,8 +505,12 @@ void ValueWheel::paintEvent(QPaintEvent *)
     const qreal angle = rowAngle();
     const int reach = int(qFloor((M_PI / 2) / angle));
     const QList<QRect> rects = componentRects();
+    // The rows off the band a little smaller; the row font may be sized in pixels (the system fonts are) or points.
     QFont sideFont = m_rowFont;
-    sideFont.setPointSizeF(m_rowFont.pointSizeF() * 0.92);
+    if (m_rowFont.pixelSize() > 0)
+        sideFont.setPixelSize(qMax(1, qRound(m_rowFont.pixelSize() * 0.92)));
+    else if (m_rowFont.pointSizeF() > 0)
+        sideFont.setPointSizeF(m_rowFont.pointSizeF() * 0.92);
 
     for (int i = 0; i < m_components.size(); ++i) {
         const Component &c = m_components[i];

@@ -153,6 +153,11 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegateFlowLayout
         log << QStringLiteral("deselect %1").arg(path.item());
     }
     void scrollViewDidEndDecelerating(ScrollView *) override { ++endDecelerations; }
+    void didEndDisplayingCell(CollectionView *, CollectionViewCell *, IndexPath path) override
+    {
+        ended << path.item();
+    }
+    QList<int> ended; // items whose cells left the view
 };
 
 // A screen whose view is one grid at the given frame, set up (layout, insets) when the view loads.
@@ -877,10 +882,14 @@ void TestCollectionView::screenOpensOnAnItemChosenBeforeItShows()
     QCOMPARE(cv->contentOffset().x(), 6 * 375.0);
     QCOMPARE(cv->cellForItemAtIndexPath({0, 6})->geometry(), QRect(QPoint(6 * 375, 0), cv->size()));
     QVERIFY(cv->cellForItemAtIndexPath({0, 6})->isSelected());
-    QCOMPARE(cv->indexPathsForVisibleItems(), (QList<IndexPath>{{0, 5}, {0, 6}, {0, 7}}));
+    // Resting on a page, that page's item alone is in view, as a carousel counting its pages expects.
+    QCOMPARE(cv->indexPathsForVisibleItems(), QList<IndexPath>{IndexPath(0, 6)});
+    grid.ended.clear();
     app.drag(cv, QPoint(300, 200), QPoint(100, 200), 4, 16);
     app.advance(1000);
     QCOMPARE(cv->contentOffset().x(), 7 * 375.0);
+    QCOMPARE(cv->indexPathsForVisibleItems(), QList<IndexPath>{IndexPath(0, 7)});
+    QCOMPARE(grid.ended, QList<int>{6});
 }
 
 void TestCollectionView::badDataSourceDoesNotCrash()

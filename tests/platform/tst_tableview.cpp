@@ -863,26 +863,42 @@ void TestTableView::scrollToRowPlacesIt_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<TableView::ScrollPosition>("position");
+    QTest::addColumn<qreal>("insetTop");
+    QTest::addColumn<qreal>("insetBottom");
     QTest::addColumn<qreal>("offset");
 
-    QTest::newRow("top") << 100 << TableView::ScrollPosition::Top << 4400.0;
-    QTest::newRow("middle") << 100 << TableView::ScrollPosition::Middle << 4400 + 22 - 333.5;
-    QTest::newRow("bottom") << 100 << TableView::ScrollPosition::Bottom << 4444.0 - 667;
-    QTest::newRow("least move from the top") << 100 << TableView::ScrollPosition::None << 4444.0 - 667;
-    QTest::newRow("row on screen stays") << 3 << TableView::ScrollPosition::None << 0.0;
-    QTest::newRow("last row at the top stops at the end") << 499 << TableView::ScrollPosition::Top << 500 * 44.0 - 667;
+    using P = TableView::ScrollPosition;
+    QTest::newRow("top") << 100 << P::Top << 0.0 << 0.0 << 4400.0;
+    QTest::newRow("middle") << 100 << P::Middle << 0.0 << 0.0 << 4400 + 22 - 333.5;
+    QTest::newRow("bottom") << 100 << P::Bottom << 0.0 << 0.0 << 4444.0 - 667;
+    QTest::newRow("least move from the top") << 100 << P::None << 0.0 << 0.0 << 4444.0 - 667;
+    QTest::newRow("row on screen stays") << 3 << P::None << 0.0 << 0.0 << 0.0;
+    QTest::newRow("last row at the top stops at the end") << 499 << P::Top << 0.0 << 0.0 << 500 * 44.0 - 667;
+    // A refreshing header (54) above, a 26-point bottom inset below: the places are taken between them.
+    QTest::newRow("top below the header") << 100 << P::Top << 54.0 << 26.0 << 4400.0 - 54;
+    QTest::newRow("middle between the insets") << 100 << P::Middle << 54.0 << 26.0
+                                                << 4400 + 22 - (667 - 54 - 26) / 2.0 - 54;
+    QTest::newRow("bottom above the bottom inset") << 100 << P::Bottom << 54.0 << 26.0 << 4444.0 - 667 + 26;
+    QTest::newRow("least move shows it above the bottom inset") << 100 << P::None << 54.0 << 26.0
+                                                                << 4444.0 - 667 + 26;
+    QTest::newRow("first row under the header") << 0 << P::Top << 54.0 << 26.0 << -54.0;
+    QTest::newRow("last row at the bottom reaches the end") << 499 << P::Bottom << 54.0 << 26.0
+                                                            << 500 * 44.0 - 667 + 26;
 }
 
 void TestTableView::scrollToRowPlacesIt()
 {
     QFETCH(int, row);
     QFETCH(TableView::ScrollPosition, position);
+    QFETCH(qreal, insetTop);
+    QFETCH(qreal, insetBottom);
     QFETCH(qreal, offset);
 
     TestApp app;
     Rows rows;
     rows.sections = {Rows::numbered(500)};
     TableScreen screen(app, rows);
+    screen.table->setContentInset({insetTop, 0, insetBottom, 0});
     screen.table->scrollToRowAtIndexPath(IndexPath(0, row), position, true);
     QCOMPARE(screen.table->contentOffset().y(), offset);
     QCOMPARE(screen.textOf(IndexPath(0, row)), QStringLiteral("第%1行").arg(row));

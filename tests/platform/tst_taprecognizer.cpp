@@ -1,6 +1,10 @@
 // Taps on a view with where they landed: through children that leave the mouse alone, not through a button; a drag
-// is no tap; switched off it reports nothing; a double tap needs both taps close in time.
+// is no tap; switched off it reports nothing; a double tap needs both taps close in time; a tap on an avatar in a
+// list row is the avatar's, not the row's.
 #include "platform/clock.h"
+#include "platform/collectionview.h"
+#include "platform/imageview.h"
+#include "platform/tableview.h"
 #include "platform/taprecognizer.h"
 #include "platform/viewcontroller.h"
 #include "testapp.h"
@@ -59,6 +63,44 @@ void dragFrom(QWidget *view, const QPoint &from, const QPoint &by)
     QTest::mouseMove(windowOf(view), p + by);
     QTest::mouseRelease(windowOf(view), Qt::LeftButton, Qt::NoModifier, p + by);
 }
+
+// Rows or grid items with an avatar at their left that opens the author on a tap, as the discovery feed has them.
+struct AvatarList : TableViewDataSource, TableViewDelegate, CollectionViewDataSource, CollectionViewDelegate
+{
+    int avatarTaps = 0;
+    QList<IndexPath> selected;
+
+    QWidget *avatarIn(QWidget *contentView)
+    {
+        auto *avatar = contentView->findChild<ImageView *>(QStringLiteral("avatar"));
+        if (!avatar) {
+            avatar = new ImageView(contentView);
+            avatar->setObjectName(QStringLiteral("avatar"));
+            avatar->setGeometry(10, 5, 34, 34);
+            auto *recognizer = new TapRecognizer(avatar);
+            QObject::connect(recognizer, &TapRecognizer::tapped, [this] { ++avatarTaps; });
+        }
+        return avatar;
+    }
+
+    int numberOfRowsInSection(TableView *, int) override { return 20; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("work"), path);
+        avatarIn(cell->contentView());
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView *, IndexPath path) override { selected << path; }
+
+    int numberOfItemsInSection(CollectionView *, int) override { return 20; }
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *grid, IndexPath path) override
+    {
+        CollectionViewCell *cell = grid->dequeueReusableCell(QStringLiteral("work"), path);
+        avatarIn(cell->contentView());
+        return cell;
+    }
+    void didSelectItemAtIndexPath(CollectionView *, IndexPath path) override { selected << path; }
+};
 
 } // namespace
 
@@ -159,6 +201,59 @@ private slots:
         QCOMPARE(tapped.size(), taps);
         if (taps)
             QCOMPARE(tapped.first().first().toPointF(), QPointF(secondAt));
+    }
+
+    // The avatar's tap opens the author only; a tap beside it still selects the row or item.
+    void tapOnAnAvatarInAListIsTheAvatars_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("table row") << false;
+        QTest::newRow("grid item") << true;
+    }
+
+    void tapOnAnAvatarInAListIsTheAvatars()
+    {
+        QFETCH(bool, grid);
+        TestApp app;
+        auto *screen = new ViewController;
+        app.setRoot(screen);
+        AvatarList list;
+        ScrollView *scroll = nullptr;
+        if (grid) {
+            auto *cv = new CollectionView(screen->view());
+            auto *layout = static_cast<CollectionViewFlowLayout *>(cv->collectionViewLayout());
+            layout->setItemSize(QSizeF(375, 44));
+            layout->setMinimumLineSpacing(0);
+            cv->registerClass<CollectionViewCell>(QStringLiteral("work"));
+            cv->setDataSource(&list);
+            cv->setDelegate(&list);
+            scroll = cv;
+        } else {
+            auto *table = new TableView(TableView::Style::Plain, screen->view());
+            table->setDataSource(&list);
+            table->setDelegate(&list);
+            scroll = table;
+        }
+        scroll->setGeometry(0, 0, 375, 667);
+        scroll->show();
+        app.processEvents();
+        auto highlighted = [&] {
+            if (grid)
+                return static_cast<CollectionView *>(scroll)->cellForItemAtIndexPath({0, 3})->isHighlighted();
+            return static_cast<TableView *>(scroll)->cellForRowAtIndexPath({0, 3})->isHighlighted();
+        };
+
+        // Row 3 spans 132 .. 176; its avatar sits at (10, 137) .. (44, 171).
+        tapAt(scroll, QPoint(27, 154));
+        app.advance(500);
+        QCOMPARE(list.avatarTaps, 1);
+        QCOMPARE(list.selected, QList<IndexPath>());
+        QVERIFY(!highlighted());
+
+        tapAt(scroll, QPoint(200, 154));
+        app.advance(500);
+        QCOMPARE(list.avatarTaps, 1);
+        QCOMPARE(list.selected, QList<IndexPath>{IndexPath(0, 3)});
     }
 
     void goesWithItsView()

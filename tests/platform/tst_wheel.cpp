@@ -7,6 +7,7 @@
 #include "testapp.h"
 
 #include <QAccessible>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <ctime>
@@ -75,6 +76,8 @@ class TestWheel : public QObject
     Q_OBJECT
 
 private slots:
+    // The wheels draw their rows without complaint whatever font they have (a pixel-sized one included).
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("QFont"))); }
     void cleanup() { Animations::setInstant(true); }
 
     void dragComesToRestOnARowAndReportsItOnce_data()
