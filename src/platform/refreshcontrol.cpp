@@ -231,7 +231,9 @@ qreal RefreshControl::indicatorCentreX(int width, int textWidth)
 
 bool RefreshControl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll && event->type() == QEvent::Resize)
+    // Only the event's type is looked at before the pointer: while the scroll view is being destroyed it is no longer
+    // a scroll view, and reading the guarded pointer then would be a cast to what it no longer is.
+    if (event->type() == QEvent::Resize && watched == m_scroll)
         reposition();
     return QWidget::eventFilter(watched, event);
 }
