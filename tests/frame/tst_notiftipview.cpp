@@ -134,7 +134,10 @@ private slots:
             app.server().queueReply(kQRPath, StandinReply::success(42));
         else
             app.server().queueReply(kQRPath, StandinReply::failure(QStringLiteral("请先完善个人资料")));
-        app.server().queueReply(kTipPath, StandinReply::dropped());
+        // The tip's answer dismisses the HUD when it comes; it comes late here, so the load's toast is seen first.
+        StandinReply lateTip = StandinReply::dropped();
+        lateTip.delayMs = 3000;
+        app.server().queueReply(kTipPath, lateTip);
         QPointer<QORNotifTipView> popup = openPopup(app);
         QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
         app.processEvents();
@@ -167,6 +170,9 @@ private slots:
         TestApp app;
         signIn();
         app.server().queueReply(kQRPath, StandinReply::failure(QStringLiteral("请稍候")));
+        StandinReply lateTip = StandinReply::dropped();
+        lateTip.delayMs = 3000;
+        app.server().queueReply(kTipPath, lateTip);
         QPointer<QORNotifTipView> popup = openPopup(app);
         QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("请稍候"); }));
         QVERIFY(app.tap(QStringLiteral("分享")));
