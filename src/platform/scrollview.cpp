@@ -271,6 +271,12 @@ void ScrollView::setScrollEnabled(bool enabled)
         _endDrag(m_lastDragPos);
 }
 
+void ScrollView::setDecelerationRate(qreal rate)
+{
+    // A rate of 1 or more would glide for ever (and not a number at all would poison the offsets).
+    m_decelerationRate = rate > 0 ? std::min<qreal>(rate, 0.999) : 0;
+}
+
 void ScrollView::setContentOffset(QPointF offset, bool animated)
 {
     stopMotion();

@@ -103,7 +103,8 @@ public:
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled);
     qreal decelerationRate() const { return m_decelerationRate; }
-    void setDecelerationRate(qreal rate) { m_decelerationRate = rate; }
+    // 0 stops a released drag where it is (a crop window); rates outside 0 .. 0.999 are taken as the nearest of them.
+    void setDecelerationRate(qreal rate);
     bool showsVerticalScrollIndicator() const { return m_showsVertical; }
     void setShowsVerticalScrollIndicator(bool shows) { m_showsVertical = shows; }
     bool showsHorizontalScrollIndicator() const { return m_showsHorizontal; }
@@ -187,7 +188,7 @@ private:
     QWidget *m_indicators = nullptr;
     ScrollViewDelegate *m_delegate = nullptr;
     QPointF m_offset;
-    QSizeF m_contentSize;
+    QSizeF m_contentSize{0, 0};
     EdgeInsets m_inset;
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
