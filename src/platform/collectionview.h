@@ -406,6 +406,8 @@ private:
     void _select(IndexPath indexPath);
     void _deselect(IndexPath indexPath);
     void _tapped(IndexPath indexPath);
+    void _beginTouchOnItem(IndexPath indexPath);
+    void _cancelHeldTouch();
     void _unhighlight();
 
     CollectionViewLayout *m_layout = nullptr;
@@ -433,6 +435,8 @@ private:
     bool m_allowsSelection = true;
     bool m_allowsMultipleSelection = false;
     std::optional<IndexPath> m_pressed;
+    IndexPath m_touchPath;       // the item a held-back touch is on
+    int m_touchDelayHandle = 0;  // the touch is held back until this runs (or the finger lifts)
 
     struct PendingScroll
     {

@@ -109,6 +109,12 @@ public:
     void setShowsVerticalScrollIndicator(bool shows) { m_showsVertical = shows; }
     bool showsHorizontalScrollIndicator() const { return m_showsHorizontal; }
     void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontal = shows; }
+    // Lists hold a touch on a row or item back for contentTouchDelayMs before they highlight it and ask their delegate
+    // about it, so that a drag starting on a row scrolls without touching the row at all; a tap (released sooner)
+    // still highlights and selects. Switched off, a row highlights as the finger comes down.
+    static constexpr int contentTouchDelayMs = 150;
+    bool delaysContentTouches() const { return m_delaysContentTouches; }
+    void setDelaysContentTouches(bool delays) { m_delaysContentTouches = delays; }
     // Tapping the status bar scrolls to the top on the phone; here it is only kept for screens that switch it off.
     bool scrollsToTop() const { return m_scrollsToTop; }
     void setScrollsToTop(bool on) { m_scrollsToTop = on; }
@@ -198,6 +204,7 @@ private:
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;
     bool m_scrollsToTop = true;
+    bool m_delaysContentTouches = true;
     qreal m_decelerationRate = DecelerationRateNormal;
 
     // Dragging.
