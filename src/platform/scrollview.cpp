@@ -104,7 +104,7 @@ protected:
             for (const auto &sv : std::as_const(m_candidates)) {
                 if (!sv)
                     continue;
-                if (vertical ? sv->canScrollVertically() : sv->canScrollHorizontally()) {
+                if ((vertical ? sv->canScrollVertically() : sv->canScrollHorizontally()) && !stuckAtEdge(sv, d, vertical)) {
                     capture(sv, global);
                     return true;
                 }
@@ -143,6 +143,20 @@ private:
             if (w->windowHandle() == handle && w->isVisible())
                 return w;
         return nullptr;
+    }
+
+    // A scroll view that does not bounce, pushed against the edge it rests at, cannot follow the finger at all: the
+    // drag is left to what lies around it (an outer list, or the navigation's back swipe over pages on their first
+    // page).
+    static bool stuckAtEdge(const ScrollView *sv, QPointF d, bool vertical)
+    {
+        if (sv->bounces())
+            return false;
+        const qreal offset = vertical ? sv->contentOffset().y() : sv->contentOffset().x();
+        const qreal lo = vertical ? sv->minimumContentOffset().y() : sv->minimumContentOffset().x();
+        const qreal hi = vertical ? sv->maximumContentOffset().y() : sv->maximumContentOffset().x();
+        const qreal finger = vertical ? d.y() : d.x();
+        return (finger > 0 && offset <= lo + 0.5) || (finger < 0 && offset >= hi - 0.5);
     }
 
     void capture(ScrollView *sv, QPointF global)
