@@ -823,6 +823,17 @@ void TestCollectionView::pressHighlightsAndADragSelectsNothing()
     app.advance(1000);
     QCOMPARE(grid.touches, QStringList());
     QCOMPARE(grid.log, QStringList{"select 2"});
+
+    // A grid that does not bounce, pulled down at its top, cannot follow the finger; the pull still is no tap.
+    cv->setBounces(false);
+    cv->setContentOffset(cv->minimumContentOffset());
+    app.advance(100);
+    const QPoint onFour = windowPoint(app, cv, frameOf(cv, {0, 4}).center());
+    app.drag(cv, cv->mapFrom(app.window(), onFour), cv->mapFrom(app.window(), onFour + QPoint(0, 30)), 6, 40);
+    app.advance(1000);
+    QCOMPARE(cv->contentOffset(), cv->minimumContentOffset());
+    QCOMPARE(grid.log, QStringList{"select 2"});
+    QVERIFY(!cv->cellForItemAtIndexPath({0, 4})->isHighlighted());
 }
 
 void TestCollectionView::selectionByCodeAndScrollToItem_data()
