@@ -546,6 +546,7 @@ CollectionView::~CollectionView()
     m_destroying = true;
     m_dataSource = nullptr;
     Clock::cancel(m_animationHandle);
+    Clock::cancel(m_touchDelayHandle);
 }
 
 CollectionViewDelegate *CollectionView::delegate() const
@@ -1372,25 +1373,57 @@ void CollectionView::mouseReleaseEvent(QMouseEvent *event)
 void CollectionView::contentPressed(QPointF point)
 {
     QPointer<CollectionView> self(this);
+    _cancelHeldTouch();
     _unhighlight();
     if (!self || !m_allowsSelection)
         return;
     const std::optional<IndexPath> path = indexPathForItemAtPoint(point);
     if (!path)
         return;
-    if (CollectionViewDelegate *d = delegate(); d && !d->shouldHighlightItemAtIndexPath(this, *path))
+    if (!delaysContentTouches()) {
+        _beginTouchOnItem(*path);
+        return;
+    }
+    m_touchPath = *path;
+    m_touchDelayHandle = Clock::schedule(contentTouchDelayMs, this, [this] {
+        m_touchDelayHandle = 0;
+        _beginTouchOnItem(m_touchPath);
+    });
+}
+
+// The touch reaches the item: the delegate is asked whether it highlights (a screen may act on the touch there).
+void CollectionView::_beginTouchOnItem(IndexPath indexPath)
+{
+    QPointer<CollectionView> self(this);
+    if (!m_allowsSelection || !_isValid(indexPath))
+        return;
+    if (CollectionViewDelegate *d = delegate(); d && !d->shouldHighlightItemAtIndexPath(this, indexPath))
         return;
     if (!self)
         return;
-    m_pressed = path;
-    if (CollectionViewCell *cell = m_cells.value(*path))
+    m_pressed = indexPath;
+    if (CollectionViewCell *cell = m_cells.value(indexPath))
         cell->setHighlighted(true);
     if (CollectionViewDelegate *d = delegate())
-        d->didHighlightItemAtIndexPath(this, *path);
+        d->didHighlightItemAtIndexPath(this, indexPath);
+}
+
+void CollectionView::_cancelHeldTouch()
+{
+    Clock::cancel(m_touchDelayHandle);
+    m_touchDelayHandle = 0;
 }
 
 void CollectionView::contentReleased(QPointF point)
 {
+    // A tap quicker than the hold-back: the item gets the touch now, then its release.
+    if (m_touchDelayHandle) {
+        _cancelHeldTouch();
+        QPointer<CollectionView> self(this);
+        _beginTouchOnItem(m_touchPath);
+        if (!self)
+            return;
+    }
     if (!m_pressed)
         return;
     const IndexPath pressed = *m_pressed;
@@ -1402,6 +1435,7 @@ void CollectionView::contentReleased(QPointF point)
 
 void CollectionView::contentTouchCancelled()
 {
+    _cancelHeldTouch();
     _unhighlight();
 }
 

@@ -414,6 +414,8 @@ private:
     void _select(IndexPath indexPath);
     void _deselect(IndexPath indexPath);
     void _tapped(IndexPath indexPath);
+    void _beginTouchOnItem(IndexPath indexPath);
+    void _cancelHeldTouch();
     void _unhighlight();
     QWidget *_cellHitTest(QPointF viewPoint);
     void _forwardTouch(QMouseEvent *event);
@@ -445,6 +447,8 @@ private:
     std::optional<IndexPath> m_pressed;
     // A touch outside every cell that a cell took for one of its views (see CollectionViewCell::hitTest).
     QPointer<QWidget> m_touchTarget;
+    IndexPath m_touchPath;       // the item a held-back touch is on
+    int m_touchDelayHandle = 0;  // the touch is held back until this runs (or the finger lifts)
 
     struct PendingScroll
     {

@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QStandardPaths>
 #include <QtMath>
+#include <utility>
 
 struct ImageLoader::Fetch
 {
@@ -118,11 +119,17 @@ void ImageLoader::setImage(ImageView *view, const QString &url, const QImage &pl
         return;
     }
     cancel(view);
-    if (!m_viewTokens.contains(view))
+    if (!m_viewTokens.contains(view)) {
         connect(view, &QObject::destroyed, this, [this, view] {
             m_viewTokens.remove(view);
             cancel(view);
         });
+        // Someone else chose what the view shows: the request on its way is out of date.
+        connect(view, &ImageView::imageChanged, this, [this, view] {
+            if (!m_showing)
+                cancel(view);
+        });
+    }
     const quint64 token = ++m_nextToken;
     m_viewTokens.insert(view, token);
 
@@ -141,7 +148,7 @@ void ImageLoader::setImage(ImageView *view, const QString &url, const QImage &pl
     const QUrl parsed = parse(url);
     const QImage hit = parsed.isValid() ? remembered(keyOf(parsed), waiter.target) : QImage();
     if (hit.isNull())
-        view->setImage(placeholder);
+        show(view, placeholder);
     load(url, std::move(waiter));
 }
 
@@ -308,12 +315,19 @@ void ImageLoader::deliver(const Waiter &waiter, const ImageLoadResult &result)
             return;   // replaced by a newer request, cancelled, or the view is gone
         m_viewTokens.insert(view, 0);
         if (result.ok())
-            view->setImage(result.image);
+            show(view, result.image);
     } else if (waiter.hasContext && !waiter.context) {
         return;
     }
     if (waiter.completion)
         waiter.completion(result);
+}
+
+void ImageLoader::show(ImageView *view, const QImage &image)
+{
+    const bool wasShowing = std::exchange(m_showing, true);
+    view->setImage(image);
+    m_showing = wasShowing;
 }
 
 // --- Sizes and decoding ---------------------------------------------------------------------------------------------

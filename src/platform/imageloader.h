@@ -42,7 +42,8 @@ using ImageCompletion = std::function<void(const ImageLoadResult &result)>;
 //
 // Into a view: the view shows the placeholder (or nothing when none is given) until the image arrives; a failed load
 // leaves the placeholder. A newer request for the same view replaces the older one, whose image then never lands on
-// the view and whose completion never runs; so does a view that is deleted while it waits. Images are decoded to cover
+// the view and whose completion never runs; so does an image set on the view directly (a reused cell cleared or given
+// a picture in memory), and a view that is deleted while it waits. Images are decoded to cover
 // the view's size at the screen's scale when the view has a size of its own (it was resized or laid out), otherwise to
 // fit into a square of the screen's longer side; never larger than the picture itself.
 //
@@ -131,6 +132,7 @@ private:
     void finishNetwork(const std::shared_ptr<Fetch> &fetch);
     void decodeAndDeliver(const QUrl &url, const QByteArray &bytes, QList<Waiter> waiters, ImageCacheType source);
     void deliver(const Waiter &waiter, const ImageLoadResult &result);
+    void show(ImageView *view, const QImage &image);
     void drop(const std::shared_ptr<Fetch> &fetch);
     void remember(const QString &key, const QImage &image, const QSize &natural) const;
     QImage remembered(const QString &key, const Target &target) const;
@@ -141,6 +143,7 @@ private:
     QNetworkDiskCache *m_disk = nullptr;
     QHash<QString, std::shared_ptr<Fetch>> m_fetches;   // by URL key, while the bytes are on their way
     QHash<ImageView *, quint64> m_viewTokens;           // each view's current request
+    bool m_showing = false;                             // the loader itself is setting a view's image
     quint64 m_nextToken = 0;
 
     mutable QMutex m_lock;                              // guards the memory cache and the folder

@@ -9,11 +9,13 @@ ImageView::ImageView(QWidget *parent)
 
 void ImageView::setImage(const QImage &image)
 {
-    if (image.isNull() && m_image.isNull())
-        return;
-    m_image = image;
-    updateGeometry();
-    update();
+    // Told also when an empty view is cleared again: a load on its way to the view is dropped by any choice of what
+    // the view shows, and clearing a reused cell's picture is one.
+    if (!(image.isNull() && m_image.isNull())) {
+        m_image = image;
+        updateGeometry();
+        update();
+    }
     emit imageChanged();
 }
 

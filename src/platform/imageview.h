@@ -6,7 +6,8 @@
 
 // A view that shows one image inside its bounds, drawn by its content mode over its background (the palette's
 // Window colour when autoFillBackground is on). Remote images come into it through ImageLoader; bundle images and
-// images in memory are set directly. It draws nothing when it has no image.
+// images in memory are set directly (which drops a remote image still on its way to the view, as a newer request
+// would). It draws nothing when it has no image.
 class ImageView : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    // After every setImage, also one that leaves the view as it was.
     void imageChanged();
 
 protected:

@@ -249,6 +249,14 @@ bool NavigationController::eventFilter(QObject *watched, QEvent *event)
             QWidget *under = w->childAt(w->mapFromGlobal(global));
             const bool inside = under && (under == m_content || m_content->isAncestorOf(under));
             m_tracking = inside && local.x() >= 0 && local.x() < kEdgeWidth && m_content->rect().contains(local);
+            // Pages under the finger that can still go back to the left take the swipe themselves (a paged
+            // browser on its second photo); at their left edge they let the back swipe through.
+            for (QWidget *x = under; m_tracking && x && x != m_content; x = x->parentWidget()) {
+                auto *pages = qobject_cast<ScrollView *>(x);
+                if (pages && pages->canScrollHorizontally()
+                    && pages->contentOffset().x() > pages->minimumContentOffset().x() + 0.5)
+                    m_tracking = false;
+            }
             m_trackStart = global;
             m_swipeBegan = false;
             m_swipeScrollViews.clear();

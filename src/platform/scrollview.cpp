@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -101,14 +102,21 @@ protected:
             if (std::abs(d.x()) < kDragSlop && std::abs(d.y()) < kDragSlop)
                 return m_swallow;
             const bool vertical = std::abs(d.y()) >= std::abs(d.x());
+            bool stuck = false;
             for (const auto &sv : std::as_const(m_candidates)) {
-                if (!sv)
+                if (!sv || !(vertical ? sv->canScrollVertically() : sv->canScrollHorizontally()))
                     continue;
-                if (vertical ? sv->canScrollVertically() : sv->canScrollHorizontally()) {
-                    capture(sv, global);
-                    return true;
+                if (stuckAtEdge(sv, d, vertical)) {
+                    stuck = true;
+                    continue;
                 }
+                capture(sv, global);
+                return true;
             }
+            // The finger drags, though nothing here can follow it: no tap on what it started on, and the moves go on
+            // to whoever else watches them.
+            if (stuck)
+                letGo();
             return m_swallow;
         }
 
@@ -145,22 +153,44 @@ private:
         return nullptr;
     }
 
+    // A scroll view that does not bounce, pushed against the edge it rests at, cannot follow the finger at all: the
+    // drag is left to what lies around it (an outer list, or the navigation's back swipe over pages on their first
+    // page).
+    static bool stuckAtEdge(const ScrollView *sv, QPointF d, bool vertical)
+    {
+        if (sv->bounces())
+            return false;
+        const qreal offset = vertical ? sv->contentOffset().y() : sv->contentOffset().x();
+        const qreal lo = vertical ? sv->minimumContentOffset().y() : sv->minimumContentOffset().x();
+        const qreal hi = vertical ? sv->maximumContentOffset().y() : sv->maximumContentOffset().x();
+        const qreal finger = vertical ? d.y() : d.x();
+        return (finger > 0 && offset <= lo + 0.5) || (finger < 0 && offset >= hi - 0.5);
+    }
+
     void capture(ScrollView *sv, QPointF global)
     {
         m_active = sv;
-        // Whatever the press went to gets its release far away from itself, so a button under the finger lets go
-        // without firing; scroll views forget the press on their content.
-        if (m_pressTarget && !m_swallow) {
-            for (const auto &c : std::as_const(m_candidates))
-                if (c)
-                    c->_cancelContentTouch();
-            const QPointF away(-1e6, -1e6);
-            QMouseEvent release(QEvent::MouseButtonRelease, away, m_pressTarget->mapToGlobal(away), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(m_pressTarget, &release);
-        }
+        letGo();
         // The drag starts where the slop was crossed, so the content does not jump by the slop.
         sv->_beginDrag(global);
+    }
+
+    // Whatever the press went to gets its release far away from itself, so a button under the finger lets go without
+    // firing; scroll views forget the press on their content. Once per press.
+    void letGo()
+    {
+        QPointer<QWidget> target = std::exchange(m_pressTarget, nullptr);
+        if (!target || m_swallow)
+            return;
+        for (const auto &c : std::as_const(m_candidates))
+            if (c)
+                c->_cancelContentTouch();
+        if (!target)
+            return;
+        const QPointF away(-1e6, -1e6);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, target->mapToGlobal(away), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &release);
     }
 
     void reset()
@@ -274,6 +304,12 @@ void ScrollView::setScrollEnabled(bool enabled)
     m_scrollEnabled = enabled;
     if (!enabled && m_dragging)
         _endDrag(m_lastDragPos);
+}
+
+void ScrollView::setDecelerationRate(qreal rate)
+{
+    // A rate of 1 or more would glide for ever (and not a number at all would poison the offsets).
+    m_decelerationRate = rate > 0 ? std::min<qreal>(rate, 0.999) : 0;
 }
 
 void ScrollView::setContentOffset(QPointF offset, bool animated)

@@ -109,11 +109,18 @@ public:
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled);
     qreal decelerationRate() const { return m_decelerationRate; }
-    void setDecelerationRate(qreal rate) { m_decelerationRate = rate; }
+    // 0 stops a released drag where it is (a crop window); rates outside 0 .. 0.999 are taken as the nearest of them.
+    void setDecelerationRate(qreal rate);
     bool showsVerticalScrollIndicator() const { return m_showsVertical; }
     void setShowsVerticalScrollIndicator(bool shows) { m_showsVertical = shows; }
     bool showsHorizontalScrollIndicator() const { return m_showsHorizontal; }
     void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontal = shows; }
+    // Lists hold a touch on a row or item back for contentTouchDelayMs before they highlight it and ask their delegate
+    // about it, so that a drag starting on a row scrolls without touching the row at all; a tap (released sooner)
+    // still highlights and selects. Switched off, a row highlights as the finger comes down.
+    static constexpr int contentTouchDelayMs = 150;
+    bool delaysContentTouches() const { return m_delaysContentTouches; }
+    void setDelaysContentTouches(bool delays) { m_delaysContentTouches = delays; }
     // Tapping the status bar scrolls to the top on the phone; here it is only kept for screens that switch it off.
     bool scrollsToTop() const { return m_scrollsToTop; }
     void setScrollsToTop(bool on) { m_scrollsToTop = on; }
@@ -202,7 +209,7 @@ private:
     QWidget *m_indicators = nullptr;
     ScrollViewDelegate *m_delegate = nullptr;
     QPointF m_offset;
-    QSizeF m_contentSize;
+    QSizeF m_contentSize{0, 0};
     EdgeInsets m_inset;
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
@@ -212,6 +219,7 @@ private:
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;
     bool m_scrollsToTop = true;
+    bool m_delaysContentTouches = true;
     qreal m_decelerationRate = DecelerationRateNormal;
 
     // Dragging.

@@ -641,6 +641,7 @@ TableView::TableView(Style style, QWidget *parent)
 TableView::~TableView()
 {
     Clock::cancel(m_displacementTween);
+    Clock::cancel(m_touchDelayHandle);
     // What goes on while the children are deleted reaches neither the screen nor this half-gone table.
     m_dataSource = nullptr;
     m_tableDelegate = nullptr;
@@ -1877,6 +1878,7 @@ void TableView::_activateCell(TableViewCell *cell)
 
 void TableView::contentPressed(QPointF point)
 {
+    _cancelHeldTouch();
     m_pressConsumed = false;
     m_swiping = false;
     m_swipePath = IndexPath(-1, -1);
@@ -1896,6 +1898,22 @@ void TableView::contentPressed(QPointF point)
         m_swipePath = path;
     if (!m_allowsSelection || m_editing)
         return;
+    if (!delaysContentTouches()) {
+        _beginTouchOnRow(path);
+        return;
+    }
+    m_touchPath = path;
+    m_touchDelayHandle = Clock::schedule(contentTouchDelayMs, this, [this] {
+        m_touchDelayHandle = 0;
+        _beginTouchOnRow(m_touchPath);
+    });
+}
+
+// The touch reaches the row: the delegate is asked whether it highlights (a screen may act on the touch there).
+void TableView::_beginTouchOnRow(IndexPath path)
+{
+    if (!_isValidPath(path) || !m_allowsSelection || m_editing)
+        return;
     if (m_tableDelegate && !m_tableDelegate->shouldHighlightRowAtIndexPath(this, path)) {
         m_pressConsumed = true;
         return;
@@ -1906,13 +1924,28 @@ void TableView::contentPressed(QPointF point)
     _setPressed(path);
 }
 
+void TableView::_cancelHeldTouch()
+{
+    Clock::cancel(m_touchDelayHandle);
+    m_touchDelayHandle = 0;
+}
+
 void TableView::contentReleased(QPointF point)
 {
     if (m_swiping) {
+        _cancelHeldTouch();
         _finishSwipe();
         return;
     }
     m_swipePath = IndexPath(-1, -1);
+    // A tap quicker than the hold-back: the row gets the touch now, then its release.
+    if (m_touchDelayHandle) {
+        _cancelHeldTouch();
+        QPointer<TableView> self(this);
+        _beginTouchOnRow(m_touchPath);
+        if (!self)
+            return;
+    }
     const IndexPath pressed = m_pressedPath;
     if (!pressed.isValid() || m_pressConsumed) {
         _setPressed(IndexPath(-1, -1));
@@ -1929,6 +1962,7 @@ void TableView::contentReleased(QPointF point)
 
 void TableView::contentTouchCancelled()
 {
+    _cancelHeldTouch();
     if (m_swiping)
         _finishSwipe();
     m_swipePath = IndexPath(-1, -1);
@@ -2013,7 +2047,9 @@ void TableView::mouseMoveEvent(QMouseEvent *event)
         return;
     const QPointF d = event->position() - m_pressViewPos;
     // A finger that wanders off its place is no tap (a vertical drag is the list's, and ends the touch anyway).
-    if (m_pressedPath.isValid() && (std::abs(d.x()) >= kSwipeSlop || std::abs(d.y()) >= kSwipeSlop)) {
+    if ((m_pressedPath.isValid() || m_touchDelayHandle)
+        && (std::abs(d.x()) >= kSwipeSlop || std::abs(d.y()) >= kSwipeSlop)) {
+        _cancelHeldTouch();
         _setPressed(IndexPath(-1, -1));
         m_pressConsumed = true;
     }

@@ -436,6 +436,8 @@ private:
     bool _consistentWithDataSource();
 
     // Touches.
+    void _beginTouchOnRow(IndexPath path);
+    void _cancelHeldTouch();
     void _setPressed(IndexPath path);
     void _selectByUser(IndexPath path);
     void _closeSwipe(bool animated);
@@ -496,6 +498,8 @@ private:
     IndexPath m_selectedPath{-1, -1};
     IndexPath m_pressedPath{-1, -1};
     bool m_pressConsumed = false;
+    IndexPath m_touchPath{-1, -1};   // the row a held-back touch is on
+    int m_touchDelayHandle = 0;      // the touch is held back until this runs (or the finger lifts)
     QPointF m_pressViewPos;
     bool m_swiping = false;
     IndexPath m_swipePath{-1, -1};

@@ -78,9 +78,9 @@ bool TapRecognizer::eventFilter(QObject *watched, QEvent *event)
         if (m_tapCount >= m_tapsRequired) {
             m_tapCount = 0;
             m_location = pos;
-            // The tap is the view's alone: the lists it sits in forget the touch, so the row or item around the view
-            // is neither selected nor left highlighted (an avatar in a row opens the author, not the row).
-            for (QWidget *w = m_view->parentWidget(); w; w = w->parentWidget()) {
+            // The tap is the view's alone: the lists it is or sits in forget the touch, so the row or item around the
+            // view is neither selected nor left highlighted (an avatar in a row opens the author, not the row).
+            for (QWidget *w = m_view; w; w = w->parentWidget()) {
                 if (auto *list = qobject_cast<ScrollView *>(w))
                     list->_cancelContentTouch();
                 if (w->isWindow())

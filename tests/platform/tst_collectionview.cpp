@@ -769,17 +769,22 @@ void TestCollectionView::pressHighlightsAndADragSelectsNothing()
     app.setRoot(screen);
     CollectionView *cv = screen->cv;
 
+    // The touch is held back a moment before the item hears of it, then highlights it until the finger lifts.
     const QPoint onTwo = windowPoint(app, cv, frameOf(cv, {0, 2}).center());
     app.press(onTwo);
+    QVERIFY(!cv->cellForItemAtIndexPath({0, 2})->isHighlighted());
+    QVERIFY(grid.touches.isEmpty());
+    app.advance(ScrollView::contentTouchDelayMs);
     QVERIFY(cv->cellForItemAtIndexPath({0, 2})->isHighlighted());
     QVERIFY(!cv->cellForItemAtIndexPath({0, 2})->isSelected());
     app.release(onTwo);
     QVERIFY(!cv->cellForItemAtIndexPath({0, 2})->isHighlighted());
     QVERIFY(cv->cellForItemAtIndexPath({0, 2})->isSelected());
 
-    // A press that becomes a drag loses its highlight and selects nothing.
+    // A press held on an item that then becomes a drag loses its highlight and selects nothing.
     const QPoint onSix = windowPoint(app, cv, frameOf(cv, {0, 6}).center());
     app.press(onSix);
+    app.advance(ScrollView::contentTouchDelayMs);
     QVERIFY(cv->cellForItemAtIndexPath({0, 6})->isHighlighted());
     for (int i = 1; i <= 6; ++i) {
         app.advance(30);
@@ -809,6 +814,26 @@ void TestCollectionView::pressHighlightsAndADragSelectsNothing()
     QCOMPARE(items(cv->indexPathsForSelectedItems()), QList<int>{2});
     QCOMPARE(grid.touches, QStringList{"touch 10"});
     QCOMPARE(grid.log, QStringList{"select 2"});
+
+    // A drag that starts at once scrolls without the item hearing of the touch at all: a browser that closes on a
+    // touch still pages under a swipe.
+    grid.touches.clear();
+    const QPoint onThirty = windowPoint(app, cv, frameOf(cv, {0, 30}).center());
+    app.drag(cv, cv->mapFrom(app.window(), onThirty), cv->mapFrom(app.window(), onThirty - QPoint(0, 120)), 6, 30);
+    app.advance(1000);
+    QCOMPARE(grid.touches, QStringList());
+    QCOMPARE(grid.log, QStringList{"select 2"});
+
+    // A grid that does not bounce, pulled down at its top, cannot follow the finger; the pull still is no tap.
+    cv->setBounces(false);
+    cv->setContentOffset(cv->minimumContentOffset());
+    app.advance(100);
+    const QPoint onFour = windowPoint(app, cv, frameOf(cv, {0, 4}).center());
+    app.drag(cv, cv->mapFrom(app.window(), onFour), cv->mapFrom(app.window(), onFour + QPoint(0, 30)), 6, 40);
+    app.advance(1000);
+    QCOMPARE(cv->contentOffset(), cv->minimumContentOffset());
+    QCOMPARE(grid.log, QStringList{"select 2"});
+    QVERIFY(!cv->cellForItemAtIndexPath({0, 4})->isHighlighted());
 }
 
 void TestCollectionView::selectionByCodeAndScrollToItem_data()

@@ -241,6 +241,9 @@ private slots:
         QTest::newRow("replaced") << "replaced";
         QTest::newRow("cancelled") << "cancelled";
         QTest::newRow("view deleted") << "deleted";
+        // A reused cell that shows a picture it has in memory, or none, for its new row.
+        QTest::newRow("given a picture directly") << "given";
+        QTest::newRow("cleared directly") << "cleared";
     }
     void aNewerRequestReplacesTheOlder()
     {
@@ -266,6 +269,11 @@ private slots:
             QCOMPARE(v->image(), newer.last.image);
         } else if (how == QLatin1String("cancelled")) {
             loader().cancel(v);
+        } else if (how == QLatin1String("given")) {
+            v->setImage(filled(QSize(20, 20), Qt::green));
+        } else if (how == QLatin1String("cleared")) {
+            v->setImage(QImage());
+            v->setImage(QImage());   // clearing an empty view counts too
         } else {
             delete v;
         }
@@ -291,6 +299,10 @@ private slots:
             QCOMPARE(v->image(), newer.last.image);
         else if (how == QLatin1String("cancelled"))
             QCOMPARE(v->image(), placeholder);
+        else if (how == QLatin1String("given"))
+            QCOMPARE(v->image(), filled(QSize(20, 20), Qt::green));
+        else if (how == QLatin1String("cleared"))
+            QVERIFY(!v->hasImage());
         else
             QVERIFY(v.isNull());
     }

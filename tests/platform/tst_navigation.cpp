@@ -1,11 +1,13 @@
 // View controller lifecycle, navigation and tab-bar containers, presentation, storyboards and the back swipe.
 #include "platform/navigationcontroller.h"
+#include "platform/scrollview.h"
 #include "platform/storyboard.h"
 #include "platform/tabbarcontroller.h"
 #include "testapp.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -225,6 +227,45 @@ private slots:
         app.swipeBackFromLeftEdge();
         QCOMPARE(veto.asked, 3);
         QCOMPARE(nav->viewControllers().size(), 2);
+    }
+
+    // A screen of pages across the whole width that do not bounce (a works list's two pages): the back swipe pops it
+    // on its first page; on a later page the swipe is the pages'.
+    void backSwipeOverPagesThatCanGoBack_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("listsFirst");   // a scroll view was made before the navigation
+        QTest::addColumn<int>("screensAfter");
+        QTest::newRow("first page: the screen goes") << 0 << false << 1;
+        QTest::newRow("second page: the screen stays") << 1 << false << 2;
+        QTest::newRow("first page, lists made first: the screen goes") << 0 << true << 1;
+        QTest::newRow("second page, lists made first: the screen stays") << 1 << true << 2;
+    }
+
+    void backSwipeOverPagesThatCanGoBack()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, listsFirst);
+        QFETCH(int, screensAfter);
+        TestApp app;
+        // Which of the two hears the finger first follows which came first in the application's life.
+        std::unique_ptr<ScrollView> earlier(listsFirst ? new ScrollView : nullptr);
+        auto *nav = new NavigationController(new Screen_("A"));
+        app.setRoot(nav);
+        auto *browser = new Screen_("B");
+        nav->pushViewController(browser, false);
+        auto *pages = new ScrollView(browser->view());
+        pages->setGeometry(browser->view()->rect());
+        pages->setPagingEnabled(true);
+        pages->setBounces(false);
+        pages->setContentSize(QSizeF(pages->width() * 3, pages->height()));
+        pages->setContentOffset(QPointF(page * pages->width(), 0));
+        pages->show();
+        app.processEvents();
+
+        app.swipeBackFromLeftEdge();
+        app.advance(1000);
+        QCOMPARE(nav->viewControllers().size(), screensAfter);
     }
 
     void backButtonAndBarItems()

@@ -77,6 +77,8 @@ private slots:
     void dragFollowsTheFingerAndBouncesAtTheEdges_data();
     void dragFollowsTheFingerAndBouncesAtTheEdges();
     void flickGlidesAndStopsInsideTheContent();
+    void oddDecelerationRatesKeepTheContentInPlace_data();
+    void oddDecelerationRatesKeepTheContentInPlace();
     void restingFingerHasNoVelocity();
     void pagingSnapsToTheNextPageOnce();
     void delegateMovesTheRestingPlace();
@@ -158,6 +160,43 @@ void TestScrollView::flickGlidesAndStopsInsideTheContent()
     Animations::setInstant(true);
 }
 
+void TestScrollView::oddDecelerationRatesKeepTheContentInPlace_data()
+{
+    QTest::addColumn<qreal>("rate");
+    QTest::addColumn<bool>("glides");
+    QTest::newRow("0: a crop window stops where it is let go") << 0.0 << false;
+    QTest::newRow("below 0 counts as 0") << -0.5 << false;
+    QTest::newRow("not a number counts as 0") << qreal(qQNaN()) << false;
+    QTest::newRow("1 glides to the end, not for ever") << 1.0 << true;
+    QTest::newRow("above 1 likewise") << 7.0 << true;
+}
+
+void TestScrollView::oddDecelerationRatesKeepTheContentInPlace()
+{
+    QFETCH(qreal, rate);
+    QFETCH(bool, glides);
+    TestApp app;
+    Animations::setInstant(false);
+    auto *screen = new ScrollScreen;
+    app.setRoot(screen);
+    Recorder rec;
+    screen->scroll->setDelegate(&rec);
+    screen->scroll->setDecelerationRate(rate);
+
+    // A fast flick upwards, 300 points in 80 ms.
+    app.drag(screen->scroll, QPoint(200, 500), QPoint(200, 200), 5, 16);
+    const qreal released = screen->scroll->contentOffset().y();
+    app.advance(5000);
+    const QPointF rest = screen->scroll->contentOffset();
+    QVERIFY(!screen->scroll->isMoving());
+    QCOMPARE(rest.x(), 0.0);
+    QVERIFY(rest.y() >= released && rest.y() <= screen->scroll->maximumContentOffset().y());
+    QCOMPARE(rec.lastDecelerate, glides);
+    QCOMPARE(rest.y() > released, glides);
+    QCOMPARE(rec.endDecelerations, glides ? 1 : 0);
+    Animations::setInstant(true);
+}
+
 void TestScrollView::restingFingerHasNoVelocity()
 {
     TestApp app;
@@ -185,6 +224,7 @@ void TestScrollView::pagingSnapsToTheNextPageOnce()
     auto *pager = new ScrollView(root->view());
     pager->setGeometry(0, 0, 375, 300);
     pager->setPagingEnabled(true);
+    QCOMPARE(pager->contentSize(), QSizeF(0, 0));   // no content yet: an empty size, for screens that add to it
     pager->setContentSize(QSizeF(375 * 4, 300));
     for (int i = 0; i < 4; ++i) {
         auto *page = new QLabel(QStringLiteral("第%1页").arg(i + 1), pager->contentView());

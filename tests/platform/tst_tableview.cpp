@@ -38,7 +38,7 @@ struct Rows : TableViewDataSource, TableViewDelegate
     bool editable = false;
     bool movable = false;
     bool highlightable = true;
-    int cellRequests = 0, heightRequests = 0;
+    int cellRequests = 0, heightRequests = 0, highlightRequests = 0;
     QList<IndexPath> selected, committed;
     QList<QPair<IndexPath, IndexPath>> moves;
     std::function<void(IndexPath)> onCommit;
@@ -100,7 +100,11 @@ struct Rows : TableViewDataSource, TableViewDelegate
     {
         return headerView ? headerView(section) : nullptr;
     }
-    bool shouldHighlightRowAtIndexPath(TableView *, IndexPath) override { return highlightable; }
+    bool shouldHighlightRowAtIndexPath(TableView *, IndexPath) override
+    {
+        ++highlightRequests;
+        return highlightable;
+    }
     void didSelectRowAtIndexPath(TableView *, IndexPath path) override { selected << path; }
 };
 
@@ -559,41 +563,60 @@ void TestTableView::separatorsFollowStyleInsetAndColour()
 void TestTableView::tapSelectsOnceAndADragSelectsNothing_data()
 {
     QTest::addColumn<int>("dy");           // how far the finger moves before lifting
+    QTest::addColumn<bool>("held");        // the finger rests on the row before it moves or lifts
     QTest::addColumn<bool>("highlightable");
     QTest::addColumn<int>("selections");
+    QTest::addColumn<int>("asked");        // how often the delegate heard of the touch on the row
+    QTest::addColumn<bool>("delays");      // the table holds touches back
 
-    QTest::newRow("tap") << 0 << true << 1;
-    QTest::newRow("finger trembles less than the slop") << 6 << true << 1;
-    QTest::newRow("drag starting on the row") << -150 << true << 0;
-    QTest::newRow("row that does not highlight") << 0 << false << 0;
+    QTest::newRow("tap held on the row") << 0 << true << true << 1 << 1 << true;
+    QTest::newRow("quick tap") << 0 << false << true << 1 << 1 << true;
+    QTest::newRow("finger trembles less than the slop") << 6 << true << true << 1 << 1 << true;
+    QTest::newRow("drag after resting on the row") << -150 << true << true << 0 << 1 << true;
+    // A form whose rows open their editors on touch must not open one when it is only scrolled.
+    QTest::newRow("drag starting at once asks the row nothing") << -150 << false << true << 0 << 0 << true;
+    QTest::newRow("row that does not highlight") << 0 << true << false << 0 << 1 << true;
+    QTest::newRow("without the hold-back a drag touches the row first") << -150 << false << true << 0 << 1 << false;
 }
 
 void TestTableView::tapSelectsOnceAndADragSelectsNothing()
 {
     QFETCH(int, dy);
+    QFETCH(bool, held);
     QFETCH(bool, highlightable);
     QFETCH(int, selections);
+    QFETCH(int, asked);
+    QFETCH(bool, delays);
 
     TestApp app;
     Rows rows;
     rows.sections = {Rows::numbered(40)};
     rows.highlightable = highlightable;
     TableScreen screen(app, rows);
+    screen.table->setDelaysContentTouches(delays);
     const IndexPath path(0, 3);
     TableViewCell *cell = screen.table->cellForRowAtIndexPath(path);
     const QPoint from = screen.at(path);
 
     app.press(from);
-    QCOMPARE(cell->isHighlighted(), highlightable);
-    for (int i = 1; i <= 5; ++i) {
-        app.advance(40);
-        app.moveTo(from + QPoint(0, dy * i / 5));
+    // Held back a moment, in case the finger is about to scroll.
+    QCOMPARE(cell->isHighlighted(), !delays && highlightable);
+    if (held) {
+        app.advance(ScrollView::contentTouchDelayMs);
+        QCOMPARE(cell->isHighlighted(), highlightable);
     }
-    if (dy < -20)
-        QVERIFY(!cell->isHighlighted());   // the drag took the touch away
-    app.advance(200);
+    if (dy != 0) {
+        for (int i = 1; i <= 5; ++i) {
+            app.advance(40);
+            app.moveTo(from + QPoint(0, dy * i / 5));
+        }
+        if (dy < -20)
+            QVERIFY(!cell->isHighlighted());   // the drag took the touch away
+        app.advance(200);
+    }
     app.release(from + QPoint(0, dy));
 
+    QCOMPARE(rows.highlightRequests, asked);
     QCOMPARE(rows.selected.size(), selections);
     if (selections) {
         QCOMPARE(rows.selected.first(), path);
@@ -618,6 +641,7 @@ void TestTableView::deselectFadesOut()
     QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(Qt::white));
 
     app.press(screen.at(path));
+    app.advance(ScrollView::contentTouchDelayMs);
     QCOMPARE(cell->grab().toImage().pixelColor(corner), QColor(217, 217, 217));
     app.release(screen.at(path));
     QVERIFY(cell->isSelected());

@@ -207,13 +207,17 @@ private slots:
     void tapOnAnAvatarInAListIsTheAvatars_data()
     {
         QTest::addColumn<bool>("grid");
-        QTest::newRow("table row") << false;
-        QTest::newRow("grid item") << true;
+        QTest::addColumn<bool>("onList");   // the recogniser is on the list itself (a tap that ends editing)
+        QTest::newRow("table row") << false << false;
+        QTest::newRow("grid item") << true << false;
+        QTest::newRow("recogniser on the table") << false << true;
+        QTest::newRow("recogniser on the grid") << true << true;
     }
 
     void tapOnAnAvatarInAListIsTheAvatars()
     {
         QFETCH(bool, grid);
+        QFETCH(bool, onList);
         TestApp app;
         auto *screen = new ViewController;
         app.setRoot(screen);
@@ -243,17 +247,33 @@ private slots:
             return static_cast<TableView *>(scroll)->cellForRowAtIndexPath({0, 3})->isHighlighted();
         };
 
-        // Row 3 spans 132 .. 176; its avatar sits at (10, 137) .. (44, 171).
-        tapAt(scroll, QPoint(27, 154));
-        app.advance(500);
+        int listTaps = 0;
+        if (onList)
+            connect(new TapRecognizer(scroll), &TapRecognizer::tapped, [&] { ++listTaps; });
+
+        // Row 3 spans 132 .. 176; its avatar sits at (10, 137) .. (44, 171). The finger rests long enough for the row
+        // to light up under it, then lifts.
+        auto restingTap = [&](QPoint at) {
+            const QPoint p = scroll->mapTo(scroll->window(), at);
+            app.press(p);
+            app.advance(ScrollView::contentTouchDelayMs + 50);
+            app.release(p);
+            app.advance(500);
+        };
+        restingTap(QPoint(27, 154));
         QCOMPARE(list.avatarTaps, 1);
         QCOMPARE(list.selected, QList<IndexPath>());
         QVERIFY(!highlighted());
 
-        tapAt(scroll, QPoint(200, 154));
-        app.advance(500);
+        restingTap(QPoint(200, 154));
         QCOMPARE(list.avatarTaps, 1);
-        QCOMPARE(list.selected, QList<IndexPath>{IndexPath(0, 3)});
+        if (onList) {
+            QCOMPARE(listTaps, 1);
+            QCOMPARE(list.selected, QList<IndexPath>());
+        } else {
+            QCOMPARE(list.selected, QList<IndexPath>{IndexPath(0, 3)});
+        }
+        QVERIFY(!highlighted());
     }
 
     void goesWithItsView()
