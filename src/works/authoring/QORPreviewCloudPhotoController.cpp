@@ -74,7 +74,6 @@ void QORPreviewCloudPhotoController::viewDidLoad()
             if (self)
                 self->_nextStep();
         });
-        next->view()->setStyleSheet(QStringLiteral("color: rgb(246,98,72);"));
         navigationItem()->setRightBarButtonItem(next);
     }
     CollectionView *grid = collectionView();

@@ -130,7 +130,6 @@ void QORSelectCloudPhotoController::viewDidLoad()
         if (self)
             self->_selectAllPhoto();
     });
-    m_selectAllItem->view()->setStyleSheet(QStringLiteral("color: rgb(246,98,72);"));
     m_selectAllItem->setEnabled(false);
     navigationItem()->setRightBarButtonItem(m_selectAllItem);
 

@@ -86,6 +86,19 @@ bool tapPhoto(TestApp &app, CollectionView *grid, int item)
     return cell && app.tap(cell->selectButton());
 }
 
+// Whether a widget, as drawn, shows any pixel of the brand colour.
+bool showsBrandColour(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - 246) < 24 && qAbs(c.green() - 98) < 24 && qAbs(c.blue() - 72) < 24)
+                return true;
+        }
+    return false;
+}
+
 QString arrow(char32_t glyph)
 {
     return QStringLiteral(" ") + QString::fromUcs4(&glyph, 1);
@@ -121,6 +134,7 @@ private slots:
         QCOMPARE(picker->albumButtonTitle(), QStringLiteral("冯诗雨・孕妇照・温柔时刻") + arrow(0xE90C));
         QVERIFY(picker->bottomBar()->isVisible());
         QVERIFY(picker->selectAllItem()->isEnabled());
+        QVERIFY(showsBrandColour(picker->selectAllItem()->view()));
         QCOMPARE(picker->selectedNumberLabel()->text(), QStringLiteral("0"));
         QCOMPARE(app.requestsTo("api/c/albums/details").size(), 1);
         QVERIFY(!opened.navigation->isNavigationBarHidden());
@@ -143,6 +157,8 @@ private slots:
         QCOMPARE(picker->albumListTableView()->y(), 0);
         QCOMPARE(picker->albumButtonTitle(), QStringLiteral("冯诗雨・孕妇照・温柔时刻") + arrow(0xE90A));
         QVERIFY(!picker->selectAllItem()->isEnabled());
+        // A disabled "全选" looks disabled.
+        QVERIFY(!showsBrandColour(picker->selectAllItem()->view()));
         app.waitFor([&] {
             for (int row = 0; row < kRowOf50; ++row) {
                 auto *cell = qobject_cast<QORAlbumTableCell *>(
