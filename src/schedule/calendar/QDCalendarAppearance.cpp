@@ -240,24 +240,38 @@ void QDCalendarAppearance::setHeaderTitleFont(const QFont &font)
         invalidateHeaderFont();
 }
 
+// A font of the stored name at the given size: only the size can differ, and it is compared as given, not as the
+// whole pixels a font is drawn at (13.5 and 14 are two sizes).
 void QDCalendarAppearance::setTitleTextSize(qreal size)
 {
-    setTitleFont(_font(m_titleFontName, size));
+    if (_setSize(size, m_titleFontSize))
+        invalidateTitleFont();
 }
 
 void QDCalendarAppearance::setSubtitleTextSize(qreal size)
 {
-    setSubtitleFont(_font(m_subtitleFontName, size));
+    if (_setSize(size, m_subtitleFontSize))
+        invalidateSubtitleFont();
 }
 
 void QDCalendarAppearance::setWeekdayTextSize(qreal size)
 {
-    setWeekdayFont(_font(m_weekdayFontName, size));
+    if (_setSize(size, m_weekdayFontSize))
+        invalidateWeekdayFont();
 }
 
 void QDCalendarAppearance::setHeaderTitleTextSize(qreal size)
 {
-    setHeaderTitleFont(_font(m_headerTitleFontName, size));
+    if (_setSize(size, m_headerTitleFontSize))
+        invalidateHeaderFont();
+}
+
+bool QDCalendarAppearance::_setSize(qreal newSize, qreal &size)
+{
+    if (!(newSize > 0) || newSize == size)
+        return false;
+    size = newSize;
+    return true;
 }
 
 // --- State colours -------------------------------------------------------------------------------------------------

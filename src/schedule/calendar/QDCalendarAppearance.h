@@ -233,6 +233,7 @@ private:
     void _forEachVisibleCell(void (*operation)(QDCalendarCell *));
     void _setColor(QDCalendarColors &colors, int key, const QColor &color, void (QDCalendarAppearance::*invalidate)());
     bool _setFont(const QFont &font, QString &name, qreal &size);
+    bool _setSize(qreal newSize, qreal &size);
     QFont _font(const QString &name, qreal size) const;
 
     QPointer<QDCalendar> m_calendar;

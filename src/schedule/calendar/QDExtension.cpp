@@ -19,7 +19,8 @@ QDateTime reduced(const QDateTime &date, int dayShift)
 
 Calendar &qd_sharedCalendar()
 {
-    static Calendar calendar(QTimeZone::systemTimeZone(), QLocale::system().firstDayOfWeek() % 7 + 1);
+    // Weeks start on Sunday, as on the phones this application serves, whatever the machine's locale says.
+    static Calendar calendar(QTimeZone::systemTimeZone(), 1);
     return calendar;
 }
 

@@ -9,8 +9,8 @@
 class QWidget;
 
 // The calendar component's general date utility: one calendar and one formatter for the whole process, made at
-// first use with the machine's settings of that moment (its zone and the first weekday of its locale), which later
-// changes do not reach. Every reduction lies at 00:00 of that zone; counts run from the argument to the receiver
+// first use with the machine's zone of that moment, which later changes do not reach, and Sunday as the first
+// weekday. Every reduction lies at 00:00 of that zone; counts run from the argument to the receiver
 // (the date handed first). Invalid dates give 0, NO or an invalid date. Main thread only: the formatter's pattern
 // changes with each call.
 Calendar &qd_sharedCalendar();

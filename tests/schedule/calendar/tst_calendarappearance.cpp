@@ -135,6 +135,27 @@ private slots:
         QCOMPARE(cell->titleLabel()->font().pixelSize(), 17);
     }
 
+    void olderSizeNamesKeepTheExactSizeAndTheName()
+    {
+        QDCalendar calendar;
+        QDCalendarCell *cell = addCell(&calendar, QDate(2016, 5, 17));
+        QDCalendarAppearance *a = calendar.appearance();
+        a->setSubtitleFontName(QStringLiteral("Custom-Bold"));
+        const QFont sentinel(QStringLiteral("Sentinel"));
+        cell->titleLabel()->setFont(sentinel);
+
+        a->setTitleTextSize(13.5); // the stored size: nothing refreshed
+        QCOMPARE(cell->titleLabel()->font().family(), sentinel.family());
+
+        a->setTitleTextSize(14); // drawn alike, yet another size
+        QCOMPARE(a->titleFontSize(), 14.0);
+        QCOMPARE(cell->titleLabel()->font().pixelSize(), 14);
+
+        a->setSubtitleTextSize(10.5);
+        QCOMPARE(a->subtitleTextSize(), 10.5);
+        QCOMPARE(a->subtitleFontName(), QStringLiteral("Custom-Bold"));
+    }
+
     void veryShortWeekdaySymbols()
     {
         CountingCalendar calendar;

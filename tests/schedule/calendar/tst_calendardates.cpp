@@ -60,6 +60,10 @@ private slots:
             << QVariant(calendar.daysFromDate(at(2016, 6, 2, 10), at(2016, 6, 1, 10))) << QVariant(qint64(-1));
         QTest::newRow("days from 12 June to 10 June")
             << QVariant(calendar.daysFromDate(at(2016, 6, 12), at(2016, 6, 10))) << QVariant(qint64(-2));
+        QTest::newRow("qd_ week starts on the Sunday before")
+            << QVariant(qd_firstDayOfWeek(local(2016, 5, 21, 15))) << QVariant(local(2016, 5, 15));
+        QTest::newRow("qd_ middle of the week is the Wednesday")
+            << QVariant(qd_middleOfWeek(local(2016, 5, 15, 9))) << QVariant(local(2016, 5, 18));
         QTest::newRow("qd_daysFrom counts to the receiver")
             << QVariant(qd_daysFrom(local(2016, 6, 12), local(2016, 6, 10))) << QVariant(qint64(2));
         QTest::newRow("months from January to May")
