@@ -12,6 +12,7 @@
 #include "platform/tabbarcontroller.h"
 #include "platform/window.h"
 #include "platform/clock.h"
+#include "platform/dateformatter.h"
 #include "platform/userdefaults.h"
 
 #include <QCryptographicHash>
@@ -25,136 +26,6 @@
 namespace {
 
 const QString kServerDatePattern = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSZ");
-
-// Qt's date parser refuses quoted apostrophes (it writes them but cannot read them back), so a literal apostrophe
-// travels through both the format and the text as this private-use character instead.
-constexpr QChar kApostropheStandIn(0xE000);
-
-// A Unicode date pattern (letters are fields, '...' is literal text, '' is an apostrophe) in the terms of
-// QDateTime::fromString. Answers a null string for a pattern this reader cannot follow: an unterminated quote, or a
-// field Qt has no counterpart for (eras, quarters, week numbers, day of year, fractions beyond milliseconds, ...).
-// The flags tell the caller to place a "yy" year in its century and to default a missing year.
-struct PatternYear
-{
-    bool twoDigits = false;
-    bool present = false;
-};
-
-QString qtFormatFromDatePattern(const QString &pattern, PatternYear *year)
-{
-    QString format;
-    QString literal;
-    const auto flushLiteral = [&] {
-        if (!literal.isEmpty())
-            format += QLatin1Char('\'') + literal + QLatin1Char('\'');
-        literal.clear();
-    };
-    const auto field = [&](const QString &qtField) {
-        flushLiteral();
-        format += qtField;
-    };
-
-    const qsizetype size = pattern.size();
-    for (qsizetype i = 0; i < size;) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('\'')) {
-            if (i + 1 < size && pattern.at(i + 1) == QLatin1Char('\'')) {
-                literal += kApostropheStandIn;
-                i += 2;
-                continue;
-            }
-            // Quoted text up to the closing quote; '' inside stands for one apostrophe.
-            for (++i;; ++i) {
-                if (i >= size)
-                    return QString();
-                if (pattern.at(i) != QLatin1Char('\'')) {
-                    literal += pattern.at(i);
-                } else if (i + 1 < size && pattern.at(i + 1) == QLatin1Char('\'')) {
-                    literal += kApostropheStandIn;
-                    ++i;
-                } else {
-                    break;
-                }
-            }
-            ++i;
-            continue;
-        }
-        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))) {
-            literal += c;
-            ++i;
-            continue;
-        }
-
-        qsizetype n = 1;
-        while (i + n < size && pattern.at(i + n) == c)
-            ++n;
-        i += n;
-        switch (c.toLatin1()) {
-        case 'y':
-            year->present = true;
-            year->twoDigits = n == 2;
-            field(n == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"));
-            break;
-        case 'M':
-        case 'L':
-            if (n > 4)
-                return QString();
-            field(QString(n, QLatin1Char('M')));
-            break;
-        case 'E':
-            if (n > 4)
-                return QString();
-            field(n == 4 ? QStringLiteral("dddd") : QStringLiteral("ddd"));
-            break;
-        case 'd':
-        case 'H':
-        case 'h':
-        case 'm':
-        case 's':
-            if (n > 2)
-                return QString();
-            field(QString(n, c));
-            break;
-        case 'a':
-            field(QStringLiteral("AP"));
-            break;
-        case 'S':
-            // Qt reads "z" as a fraction of a second (1 digit = tenths) and "zzz" as exactly three digits.
-            if (n > 3)
-                return QString();
-            field(n == 3 ? QStringLiteral("zzz") : QStringLiteral("z"));
-            break;
-        case 'Z':
-            // Z, ZZ, ZZZ: -0800; ZZZZ: GMT-08:00; ZZZZZ: -08:00 or Z. Qt's zone field reads all offset forms.
-            if (n > 5)
-                return QString();
-            field(n == 4 ? QStringLiteral("'GMT't") : QStringLiteral("t"));
-            break;
-        case 'X':
-        case 'x':
-        case 'z':
-            field(QStringLiteral("t"));
-            break;
-        default:
-            return QString();
-        }
-    }
-    flushLiteral();
-    return format;
-}
-
-// A two-digit year lies within the 80 years before and the 20 years after the present year.
-QDateTime placeTwoDigitYear(const QDateTime &parsed)
-{
-    const int twoDigits = parsed.date().year() % 100;
-    const int windowStart = Clock::currentDateTime().date().year() - 80;
-    int year = windowStart - windowStart % 100 + twoDigits;
-    if (year < windowStart)
-        year += 100;
-    QDateTime placed = parsed;
-    placed.setDate(parsed.date().addYears(year - parsed.date().year()));
-    return placed;
-}
 
 } // namespace
 
@@ -280,22 +151,9 @@ QString LVGlobalHelper::dateToTimeStamp(const QDateTime &date)
 
 QDateTime LVGlobalHelper::dateWithString(const QString &string, const QString &formatString)
 {
-    const QString pattern = formatString.trimmed().isEmpty() ? kServerDatePattern : formatString;
-    PatternYear year;
-    const QString format = qtFormatFromDatePattern(pattern, &year);
-    if (format.isEmpty() || string.isEmpty())
-        return QDateTime();
-
-    QString text = string;
-    text.replace(QLatin1Char('\''), kApostropheStandIn);
-    QDateTime parsed = QDateTime::fromString(text, format);
-    if (!parsed.isValid())
-        return QDateTime();
-    if (year.twoDigits)
-        parsed = placeTwoDigitYear(parsed);
-    else if (!year.present)   // a text without a year means 1970, as the phone's formatters read it
-        parsed.setDate(parsed.date().addYears(1970 - parsed.date().year()));
-    return parsed.toLocalTime();
+    DateFormatter formatter;
+    formatter.setDateFormat(formatString.trimmed().isEmpty() ? kServerDatePattern : formatString);
+    return formatter.dateFromString(string).toLocalTime();
 }
 
 // --- Values ------------------------------------------------------------------------------------------------------

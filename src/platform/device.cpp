@@ -2,6 +2,7 @@
 
 namespace {
 QString g_override;
+QString g_model;
 } // namespace
 
 QString Device::systemVersion()
@@ -12,4 +13,14 @@ QString Device::systemVersion()
 void Device::overrideSystemVersion(const QString &version)
 {
     g_override = version;
+}
+
+QString Device::model()
+{
+    return g_model.isEmpty() ? QStringLiteral("iPhone") : g_model;
+}
+
+void Device::overrideModel(const QString &model)
+{
+    g_model = model;
 }

@@ -9,4 +9,7 @@ public:
     // The operating system version ("10.3"); tests pretend another one.
     static QString systemVersion();
     static void overrideSystemVersion(const QString &version);
+    // The model name ("iPhone"); tests pretend "iPad", on which some screens draw larger.
+    static QString model();
+    static void overrideModel(const QString &model);
 };

@@ -56,6 +56,9 @@ QRectF ImageView::fittedRect(const QSizeF &imageSize, const QRectF &box, Content
     case ContentMode::Center:
         shown = imageSize;
         break;
+    case ContentMode::Bottom:
+        return QRectF(QPointF(box.x() + (box.width() - imageSize.width()) / 2, box.bottom() - imageSize.height()),
+                      imageSize);
     }
     return QRectF(QPointF(box.x() + (box.width() - shown.width()) / 2, box.y() + (box.height() - shown.height()) / 2),
                   shown);

@@ -17,6 +17,7 @@ public:
         AspectFit,   // whole, centred, bands where the aspect ratios differ
         AspectFill,  // covers the bounds, centred; the overflow is cut off
         Center,      // at its own size (in points), centred
+        Bottom,      // at its own size, centred across, its bottom on the view's bottom
     };
 
     explicit ImageView(QWidget *parent = nullptr);

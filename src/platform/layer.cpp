@@ -147,6 +147,13 @@ void play(const BasicAnimation &animation, qreal p, const LayerState &model, Lay
     } else if (key == QLatin1String("bounds")) {
         state.bounds = mixRect(from.isValid() ? from.toRectF() : model.bounds,
                                to.isValid() ? to.toRectF() : model.bounds, p);
+    } else if (key == QLatin1String("transform.scale")) {
+        const qreal a = from.isValid() ? from.toDouble() : 1.0;
+        const qreal b = to.isValid() ? to.toDouble() : 1.0;
+        const float scale = float(mix(a, b, p));
+        QMatrix4x4 scaled = model.transform;
+        scaled.scale(scale, scale);
+        state.transform = scaled;
     } else if (key == QLatin1String("transform")) {
         state.transform = mixTransform(from.isValid() ? from.value<QMatrix4x4>() : model.transform,
                                        to.isValid() ? to.value<QMatrix4x4>() : model.transform, p);
@@ -193,6 +200,14 @@ Layer::~Layer()
 void Layer::setOpacity(float opacity)
 {
     m_state.opacity = std::clamp(opacity, 0.0f, 1.0f);
+    setNeedsDisplay();
+}
+
+void Layer::setHidden(bool hidden)
+{
+    if (m_hidden == hidden)
+        return;
+    m_hidden = hidden;
     setNeedsDisplay();
 }
 
@@ -381,7 +396,7 @@ void Layer::setNeedsDisplay() const
 
 void Layer::render(QPainter *painter) const
 {
-    if (!painter)
+    if (!painter || m_hidden)
         return;
     const LayerState state = presentation();
     if (state.opacity <= 0)
@@ -440,4 +455,48 @@ void TextLayer::drawContents(QPainter *painter) const
         line.setLineWidth(box.width());
     layout.endLayout();
     layout.draw(painter, box.topLeft());
+}
+
+// --- ShapeLayer ----------------------------------------------------------------------------------------------------
+
+std::shared_ptr<ShapeLayer> ShapeLayer::create()
+{
+    return std::shared_ptr<ShapeLayer>(new ShapeLayer);
+}
+
+void ShapeLayer::setPath(const QPainterPath &path)
+{
+    m_path = path;
+    setNeedsDisplay();
+}
+
+void ShapeLayer::setFillColor(const QColor &color)
+{
+    m_fill = color;
+    setNeedsDisplay();
+}
+
+void ShapeLayer::setStrokeColor(const QColor &color)
+{
+    m_stroke = color;
+    setNeedsDisplay();
+}
+
+void ShapeLayer::setLineWidth(qreal width)
+{
+    m_lineWidth = std::max<qreal>(0, width);
+    setNeedsDisplay();
+}
+
+void ShapeLayer::drawContents(QPainter *painter) const
+{
+    if (m_path.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (m_fill.isValid() && m_fill.alpha() > 0)
+        painter->fillPath(m_path, m_fill);
+    if (m_stroke.isValid() && m_stroke.alpha() > 0 && m_lineWidth > 0)
+        painter->strokePath(m_path, QPen(m_stroke, m_lineWidth));
+    painter->restore();
 }

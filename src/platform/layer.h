@@ -3,7 +3,9 @@
 #include "platform/attributedstring.h"
 
 #include <QList>
+#include <QColor>
 #include <QMatrix4x4>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -64,7 +66,8 @@ private:
 };
 
 // Moves one property ("opacity", "position", "bounds", "transform" or "frame") from one value to another. "frame" is
-// derived from the others and plays nothing of its own.
+// derived from the others and plays nothing of its own. "transform.scale" plays a plain number as a scale about the
+// layer's centre, over the layer's own transform.
 class BasicAnimation : public Animation
 {
 public:
@@ -121,6 +124,9 @@ public:
 
     float opacity() const { return m_state.opacity; }
     void setOpacity(float opacity);
+    // A hidden layer draws neither itself nor its sublayers; its animations keep running.
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
     QRectF bounds() const { return m_state.bounds; }
     void setBounds(const QRectF &bounds);
     QPointF position() const { return m_state.position; }
@@ -178,6 +184,7 @@ private:
     void finishAnimation(const std::shared_ptr<Animation> &animation);
 
     LayerState m_state;
+    bool m_hidden = false;
     qreal m_contentsScale = 1;
     Layer *m_superlayer = nullptr;
     QList<LayerPtr> m_sublayers;
@@ -208,4 +215,30 @@ private:
     AttributedString m_string;
     QFont m_font;
     QColor m_color{Qt::white};
+};
+
+// A layer that draws a path (in its bounds' coordinates): filled, then stroked. An invalid colour draws nothing.
+class ShapeLayer : public Layer
+{
+public:
+    static std::shared_ptr<ShapeLayer> create();
+
+    QPainterPath path() const { return m_path; }
+    void setPath(const QPainterPath &path);
+    QColor fillColor() const { return m_fill; }
+    void setFillColor(const QColor &color);
+    QColor strokeColor() const { return m_stroke; }
+    void setStrokeColor(const QColor &color);
+    qreal lineWidth() const { return m_lineWidth; }
+    void setLineWidth(qreal width);
+
+protected:
+    ShapeLayer() = default;
+    void drawContents(QPainter *painter) const override;
+
+private:
+    QPainterPath m_path;
+    QColor m_fill{Qt::black};
+    QColor m_stroke;
+    qreal m_lineWidth = 1;
 };
