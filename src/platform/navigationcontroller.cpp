@@ -262,7 +262,11 @@ bool NavigationController::eventFilter(QObject *watched, QEvent *event)
             m_swipeScrollViews.clear();
             if (m_tracking) {
                 for (QWidget *v = under; v && v != m_content; v = v->parentWidget())
-                    if (auto *scroll = qobject_cast<ScrollView *>(v); scroll && scroll->canScrollHorizontally())
+                    // Only those that would follow a finger to the right are asked: pages that do not bounce,
+                    // resting at their left edge, cannot.
+                    if (auto *scroll = qobject_cast<ScrollView *>(v); scroll && scroll->canScrollHorizontally()
+                        && (scroll->bounces()
+                            || scroll->contentOffset().x() > scroll->minimumContentOffset().x() + 0.5))
                         m_swipeScrollViews.append(scroll);
             }
         } else if (event->type() == QEvent::MouseMove && m_tracking) {

@@ -236,14 +236,15 @@ private slots:
         QVERIFY(help);
         QVERIFY(help->hidesBottomBarWhenPushed());
         QCOMPARE(help->title(), QStringLiteral("使用帮助"));
-        QVERIFY(HUD::isSpinning());
+        // The web engine reports the start of the load in its own time.
+        QVERIFY(c.app.waitFor([] { return HUD::isSpinning(); }));
         QVERIFY(c.app.waitFor([&] { return !help->webView()->isLoading(); }));
         QVERIFY(!HUD::isVisible());
         QCOMPARE(help->webView()->url().path(), QStringLiteral("/questions/index"));
         c.app.screenshot(QStringLiteral("frame_help_page"));
 
         help->webView()->clickLink(QUrl(QStringLiteral("/questions/order/process")));
-        QVERIFY(HUD::isSpinning());
+        QVERIFY(c.app.waitFor([] { return HUD::isSpinning(); }));
         QVERIFY(c.app.waitFor([&] { return !help->webView()->isLoading(); }));
         QVERIFY(!HUD::isVisible());
         QCOMPARE(help->webView()->title(), QStringLiteral("订单流程"));
