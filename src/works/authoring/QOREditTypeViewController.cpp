@@ -55,8 +55,11 @@ void QOREditTypeViewController::_loadCategories()
     QPointer<QOREditTypeViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requesetServerCategoryListSuccessHandler(
         [self](const QJsonValue &reply) {
-            if (!self)
+            // The spinner is the application's, not this screen's: it stops even when the list was left meanwhile.
+            if (!self) {
+                HUD::dismiss();
                 return;
+            }
             if (LVSignIn::isSuccess(reply)) {
                 HUD::dismiss();
                 self->setTitle(QStringLiteral("选择分类"));
@@ -66,9 +69,9 @@ void QOREditTypeViewController::_loadCategories()
             }
         },
         [self](const HTTPError &) {
+            HUD::dismiss();
             if (!self)
                 return;
-            HUD::dismiss();
             HUD::showInfo(QStringLiteral("网络不给力"));
         });
 }

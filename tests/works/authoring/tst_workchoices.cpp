@@ -190,6 +190,28 @@ private slots:
         QCOMPARE(p.nav->topViewController(), list);
     }
 
+    // Leaving the list while its categories are still on the way does not leave the spinner turning.
+    void leavingBeforeTheCategoriesArriveStopsTheSpinner_data()
+    {
+        QTest::addColumn<StandinReply>("reply");
+        QTest::newRow("answered") << StandinReply::success(QJsonArray{QJsonObject{{"id", 1}, {"name", "婚纱"}}});
+        QTest::newRow("network down") << StandinReply::dropped();
+    }
+    void leavingBeforeTheCategoriesArriveStopsTheSpinner()
+    {
+        QFETCH(StandinReply, reply);
+        TestApp app;
+        reply.delayMs = 600;
+        app.server().queueReply(kCategories, reply);
+        auto *list = fromStoryboard<QOREditTypeViewController>("QOREditSet", "editToSelectedType");
+        Pushed p(app, list);
+        QVERIFY(HUD::isSpinning());
+        p.nav->popViewController(false);
+        app.advance(400);
+        QCOMPARE(p.nav->topViewController(), p.root);
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kCategories).isEmpty() && !HUD::isSpinning(); }));
+    }
+
     // --- Privacy --------------------------------------------------------------------------------------------
 
     void lockedPrivacyStaysNotPublic()
