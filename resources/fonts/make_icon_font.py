@@ -36,6 +36,7 @@ ICONS = [
     (0xE90D, 0xF105, "right arrow at the end of a row that opens a screen (angle-right)"),
     (0xE91A, 0xF00C, "check mark of the selected row (check)"),
     (0xE91B, 0xF00D, "close / cancel (times)"),
+    (0xE940, 0xF002, "search field of the text templates (search)"),
     (0xE94E, 0xF055, "create: the middle button of the tab bar (plus in a circle)"),
     (0xE994, 0xF060, "back of the work screens (arrow-left)"),
     (0xE909, 0xF070, "password hidden: tap to show it (eye-slash)"),
@@ -43,6 +44,9 @@ ICONS = [
     (0xE913, 0xF10B, "mobile-number field of the sign-in screens (mobile)"),
     (0xE972, 0xF06E, "password shown: tap to hide it (eye)"),
     (0xE991, 0xF0E0, "SMS-code field of the registration screen (envelope)"),
+    (0xE9AD, 0xF008, "share mode: the slideshow page (film)"),
+    (0xE9AE, 0xF03E, "share mode: the image-text page (picture-o)"),
+    (0xE9B0, 0xF064, "completion button that publishes and shares a new work (share)"),
     (0xE9B6, 0xF1E0, "share: sends a page to a social platform (share-alt)"),
 ]
 

@@ -1,0 +1,22 @@
+#include "works/authoring/QORWorkQuickSave.h"
+
+#include "api/QORHTTPSessionManager.h"
+#include "frame/LVSignInSupport.h"
+#include "platform/hud.h"
+
+namespace QORWorkQuickSave {
+
+void send(const QJsonObject &body)
+{
+    QORHTTPSessionManager::defaultManager()->modifyProductInformationWithParam(
+        body,
+        [](const QJsonValue &reply) {
+            if (LVSignIn::isSuccess(reply))
+                HUD::showInfo(QStringLiteral("修改成功"));
+            else
+                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("修改失败")));
+        },
+        [](const HTTPError &) { HUD::showInfo(QStringLiteral("网络不给力")); });
+}
+
+} // namespace QORWorkQuickSave

@@ -1,0 +1,605 @@
+// The work properties screen as the form hands it a filled model: starting a publication (category and privacy
+// checks, the order work's confirmation), the cover spinner and the upload progress popup with cancel, failure and a
+// second try, the way back to the works list, the share of a new own work, and an existing work's instant changes.
+#include "frame/LVGlobalHelper.h"
+#include "frame/LVUserSession.h"
+#include "frame/TKNavigationController.h"
+#include "platform/appconfig.h"
+#include "platform/image.h"
+#include "platform/photolibrary.h"
+#include "platform/progresspopupview.h"
+#include "platform/share.h"
+#include "platform/textruns.h"
+#include "testapp.h"
+#include "uploadfixture.h"
+#include "works/authoring/QOREditTypeViewController.h"
+#include "works/authoring/QORProEditAuthorityController.h"
+#include "works/authoring/QORProEditPrivacyController.h"
+#include "works/authoring/QORProgressView.h"
+#include "works/authoring/QORShareTypeViewController.h"
+#include "works/authoring/QORWorkShareLink.h"
+#include "works/library/QORProductionsManageController.h"
+
+#include <QJsonArray>
+
+using namespace uploadfixture;
+
+namespace {
+
+const QString kCreate = QStringLiteral("api/p/user/work/add");
+const QString kOrderCreate = QStringLiteral("api/p/user/order/work/create/v2");
+const QString kModify = QStringLiteral("api/p/user/work/modify");
+const QString kShareStatistics = QStringLiteral("api/statistics/user/work/p/app/share");
+
+QORCreateProStorage::Ptr filledModel(qint64 type, const QList<PhotoAsset> &assets, bool withCover = true)
+{
+    auto model = QORCreateProStorage::defaultStorage();
+    model->productionType = type;
+    model->productionTitle = QStringLiteral("春日海边");
+    model->descriptionText = QStringLiteral("那天的风很轻，海也很安静。");
+    model->backgroundMusicUrl = QStringLiteral("http://music.example/1.mp3");
+    model->backgroundMusicId = 3;
+    model->cid = 2;
+    QList<QORCloudPhotoCellModelPtr> photos;
+    for (const PhotoAsset &asset : assets)
+        photos.append(QORCloudPhotoCellModel::initWithALAsset(asset, false));
+    model->contentImages = photos;
+    CoverImageInfo cover;
+    cover.point = QStringLiteral("{0, 0}");
+    cover.model = photos.value(0);
+    if (withCover)
+        cover.image = picture(QSize(640, 380), QColor(60, 120, 200));
+    model->coverImageInfo = cover;
+    if (type == 2)
+        model->oid = QStringLiteral("9001");
+    return model;
+}
+
+// A navigation stack whose second screen is the works list (or not), with the properties screen on top.
+struct Stack
+{
+    TKNavigationController *nav = nullptr;
+    QORProEditAuthorityController *screen = nullptr;
+
+    Stack(TestApp &app, const QORCreateProStorage::Ptr &model, bool worksListSecond = true)
+    {
+        auto *root = new LVViewController;
+        root->setTitle(QStringLiteral("工作台"));
+        nav = new TKNavigationController(root);
+        app.setRoot(nav);
+        if (worksListSecond)
+            nav->pushViewController(new QORProductionsManageController, false);
+        auto *form = new LVViewController;
+        form->setTitle(QStringLiteral("编辑作品"));
+        nav->pushViewController(form, false);
+        screen = new QORProEditAuthorityController;
+        screen->setStorage(model);
+        nav->pushViewController(screen, false);
+        app.processEvents();
+    }
+};
+
+QString valueText(TextRunsLabel *label)
+{
+    return label ? label->text() : QString();
+}
+
+QString arrowed(const QString &text)
+{
+    return text + QStringLiteral(" ") + QChar(0xE90D);
+}
+
+} // namespace
+
+class TestWorkProperties : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_library;
+    QList<PhotoAsset> m_assets;
+
+private slots:
+    void initTestCase()
+    {
+        m_assets = makeLibrary(m_library.path(), {QSize(900, 600), QSize(600, 900), QSize(640, 640)});
+        PhotoLibrary::shared().setRootPath(m_library.path());
+    }
+
+    void init() { ShareClient::_reset(); }
+
+    // --- Set-up ---------------------------------------------------------------------------------------------
+
+    void ownWorkLooksReadyToShare()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        model->cid = -100;
+        Stack s(app, model);
+        QCOMPARE(s.screen->title(), QStringLiteral("隐私设置"));
+        QCOMPARE(s.screen->titleLabel()->text(), QStringLiteral("春日海边"));
+        QCOMPARE(valueText(s.screen->typeRightArrow()), QString(QChar(0xE90D)));
+        QCOMPARE(valueText(s.screen->privacyRightArrow()), arrowed(QStringLiteral("公开")));
+        QCOMPARE(valueText(s.screen->shareTypeRightArrow()), arrowed(QStringLiteral("图文模式")));
+        const QList<TextRun> runs = s.screen->privacyRightArrow()->runs();
+        QCOMPARE(runs.last().font.family(), QStringLiteral("icomoon"));
+        QCOMPARE(runs.last().baselineOffset, -1.0);
+        QCOMPARE(runs.last().color, QColor::fromRgbF(0.733f, 0.733f, 0.733f));
+        QCOMPARE(runs.first().color, QColor(Qt::black));
+        QVERIFY(s.screen->platformButton(1)->isChecked());
+        QCOMPARE(s.screen->selectedPlatformBtn(), s.screen->platformButton(1));
+        QCOMPARE(s.screen->completionButton()->accessibleName(), QStringLiteral("分享"));
+        QVERIFY(s.screen->headerImageView()->hasImage());
+        QVERIFY(app.find(QStringLiteral("分享模式")));
+        app.screenshot(QStringLiteral("works_properties_own"));
+    }
+
+    void orderWorkAsksForReview()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(2, m_assets);
+        model->userSetCategory = QStringLiteral("0");
+        Stack s(app, model);
+        QCOMPARE(s.screen->title(), QStringLiteral("修改隐私"));
+        QCOMPARE(s.screen->completionButton()->text(), QStringLiteral("提交用户审核"));
+        QCOMPARE(valueText(s.screen->privacyRightArrow()), arrowed(QStringLiteral("不公开")));
+        QVERIFY(!s.screen->platformBackView()->isVisible());
+        QVERIFY(!s.screen->shareTypeBackView()->isVisible());
+        app.screenshot(QStringLiteral("works_properties_order"));
+    }
+
+    void platformButtonsLeaveAtMostOneChosen()
+    {
+        TestApp app;
+        Stack s(app, filledModel(1, m_assets));
+        QVERIFY(app.tap(QStringLiteral("新浪微博")));
+        QCOMPARE(s.screen->selectedPlatformBtn(), s.screen->platformButton(3));
+        QVERIFY(!s.screen->platformButton(1)->isChecked());
+        QVERIFY(app.tap(QStringLiteral("新浪微博")));
+        QVERIFY(!s.screen->selectedPlatformBtn());
+        for (int tag = 1; tag <= 4; ++tag)
+            QVERIFY(!s.screen->platformButton(tag)->isChecked());
+    }
+
+    // --- Starting -------------------------------------------------------------------------------------------
+
+    void missingChoicesStopTheStart_data()
+    {
+        QTest::addColumn<qint64>("cid");
+        QTest::addColumn<QString>("privacy");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no category yet") << qint64(-100) << QStringLiteral("1") << QStringLiteral("请选择分类");
+        QTest::newRow("no privacy yet") << qint64(2) << QString() << QStringLiteral("请选择是否公开");
+    }
+    void missingChoicesStopTheStart()
+    {
+        QFETCH(qint64, cid);
+        QFETCH(QString, privacy);
+        QFETCH(QString, message);
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        model->cid = cid;
+        model->userSetCategory = privacy;
+        Stack s(app, model);
+        QVERIFY(app.tap(s.screen->completionButton()));
+        app.advance(400);
+        QVERIFY(app.alert());
+        QCOMPARE(app.alert()->alertTitle(), QStringLiteral("提示"));
+        QCOMPARE(app.alert()->message(), message);
+        QCOMPARE(app.alert()->actions().size(), 1);
+        QVERIFY(app.alert()->tapAction(QStringLiteral("知道了")));
+        app.advance(400);
+        QVERIFY(!app.findByTag(QORProEditAuthorityController::blockerTag));
+        QVERIFY(!model->isPublishing());
+        QVERIFY(app.server().requests().isEmpty());
+    }
+
+    void ownWorkStartsAtOnceWithTheSpinner()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        Stack s(app, model);
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QVERIFY(!app.alert());
+        QVERIFY(model->isPublishing());
+        QVERIFY(app.findByTag(QORProEditAuthorityController::blockerTag));
+        QCOMPARE(s.screen->HUDLable()->text(), QStringLiteral("正在上传封面..."));
+        app.screenshot(QStringLiteral("works_properties_uploading_cover"));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("创建成功"); }, 15000));
+        QVERIFY(!app.findByTag(QORProEditAuthorityController::blockerTag));
+    }
+
+    void orderWorkConfirmsFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("取消 starts nothing") << QStringLiteral("取消") << false;
+        QTest::newRow("确认 submits") << QStringLiteral("确认") << true;
+    }
+    void orderWorkConfirmsFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, starts);
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(2, m_assets);
+        Stack s(app, model);
+        QVERIFY(app.tap(QStringLiteral("提交用户审核")));
+        app.advance(400);
+        QVERIFY(app.alert());
+        QCOMPARE(app.alert()->message(), QStringLiteral("提交用户审核以后将不可以再更改作品，您确认提交吗？"));
+        QVERIFY(app.alert()->tapAction(answer));
+        app.advance(400);
+        QCOMPARE(model->isPublishing(), starts);
+        if (!starts) {
+            QVERIFY(app.server().requests().isEmpty());
+            return;
+        }
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("创建成功"); }, 15000));
+        QCOMPARE(app.requestsTo(kOrderCreate).size(), 1);
+        QVERIFY(ShareClient::shared().posts().isEmpty());   // an order work is never shared
+    }
+
+    // --- Publishing -----------------------------------------------------------------------------------------
+
+    void popupShowsOnTheFirstProgressAndSuccessReturnsToTheWorksList()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        Stack s(app, model);
+        QVERIFY(app.tap(s.screen->completionButton()));
+        // Watch the progress as the screen gets it.
+        QList<bool> shownAfter;
+        QList<bool> spinnerAfter;
+        auto screenProgress = model->uploadProgress;
+        model->uploadProgress = [&](double p) {
+            screenProgress(p);
+            shownAfter.append(s.screen->uploadProgressView()->progressIsShow());
+            spinnerAfter.append(app.findByTag(QORProEditAuthorityController::blockerTag) != nullptr);
+        };
+        bool popupOnScreen = false;
+        QVERIFY(app.waitFor([&] {
+            popupOnScreen = popupOnScreen || s.screen->uploadProgressView()->backWindow();
+            return app.toast() == QStringLiteral("创建成功");
+        }, 15000));
+        QCOMPARE(shownAfter, (QList<bool>{true, true, true}));
+        QCOMPARE(spinnerAfter, (QList<bool>{false, false, false}));
+        QVERIFY(popupOnScreen);
+        QVERIFY(!s.screen->uploadProgressView()->progressIsShow());
+        QCOMPARE(app.requestsTo(kCreate).size(), 1);
+        app.advance(400);
+        QVERIFY(qobject_cast<QORProductionsManageController *>(s.nav->topViewController()));
+        QCOMPARE(s.nav->viewControllers().size(), 2);
+    }
+
+    void withoutTheWorksListSecondItIsPushedAfterTheRoot()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        Stack s(app, model, false);
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("创建成功"); }, 15000));
+        QCOMPARE(s.nav->viewControllers().size(), 1);
+        app.advance(499);
+        QCOMPARE(s.nav->viewControllers().size(), 1);
+        app.advance(401);
+        QCOMPARE(s.nav->viewControllers().size(), 2);
+        QVERIFY(qobject_cast<QORProductionsManageController *>(s.nav->topViewController()));
+    }
+
+    void cancelStopsTheUploadsAndLateProgressStaysHidden()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        Stack s(app, model);
+        int uploads = 0;
+        // The second photo answers late (and badly), so the popup waits on screen for the finger.
+        connect(&app.server(), &StandinServer::requestReceived, this, [&](const StandinRequest &request) {
+            if (request.path.isEmpty() && ++uploads == 3) {
+                StandinReply late = StandinReply::failure(QStringLiteral("busy"));
+                late.status = 503;
+                late.delayMs = 1500;
+                app.server().queueReply(QString(), late);
+            }
+        });
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QORProgressView *popup = s.screen->uploadProgressView();
+        QVERIFY(app.waitFor([&] { return popup->backWindow() && popup->cancelButton()->isVisible(); }, 15000));
+        QCOMPARE(popup->width(), qRound(375 * 0.65));
+        QCOMPARE(popup->height(), qRound(667 * 0.3));
+        QCOMPARE(popup->progressView()->popUpText(), QStringLiteral("33%"));
+        app.screenshot(QStringLiteral("works_properties_progress"));
+        QVERIFY(app.tap(popup->cancelButton()));
+        QVERIFY(model->isCancelled());
+        QVERIFY(popup->canceled);
+        QVERIFY(!popup->progressIsShow());
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("作品创建失败"); }, 15000));
+        // A late report of the uploads does not bring the popup back.
+        model->uploadProgress(0.9);
+        app.processEvents();
+        QVERIFY(!popup->progressIsShow());
+        QVERIFY(!popup->backWindow());
+        QCOMPARE(uploads, 3);
+        QVERIFY(app.requestsTo(kCreate).isEmpty());
+    }
+
+    void failureKeepsTheWorkForASecondTap()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        Stack s(app, model);
+        int uploads = 0;
+        connect(&app.server(), &StandinServer::requestReceived, this, [&](const StandinRequest &request) {
+            if (request.path.isEmpty() && ++uploads == 3) {
+                StandinReply broken = StandinReply::failure(QStringLiteral("busy"));
+                broken.status = 500;
+                app.server().queueReply(QString(), broken);
+            }
+        });
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("作品创建失败"); }, 15000));
+        app.processEvents();
+        QVERIFY(!s.screen->uploadProgressView()->progressIsShow());
+        QVERIFY(!s.screen->uploadProgressView()->backWindow());
+        QVERIFY(!app.findByTag(QORProEditAuthorityController::blockerTag));
+        QCOMPARE(s.nav->topViewController(), s.screen);
+        QCOMPARE(model->contentImages.size(), 3);
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("创建成功"); }, 15000));
+        QCOMPARE(app.requestsTo(kCreate).size(), 1);
+    }
+
+    // --- Sharing a new work ---------------------------------------------------------------------------------
+
+    void shareLinks_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("slideshow");
+        QTest::addColumn<QString>("expected");
+        const QString oauth = QStringLiteral("https://oauth.example/connect/oauth2/authorize?appid=wxmp&redirect_uri=");
+        const QString tail = QStringLiteral("&response_type=code&scope=snsapi_base&state=#wechat_redirect");
+        QTest::newRow("Weibo, image-text") << QStringLiteral("sina") << false
+                                           << QStringLiteral("https://customer.example:8443/plaza/work/77");
+        QTest::newRow("Qzone, slideshow") << QStringLiteral("qzone") << true
+                                          << QStringLiteral("https://customer.example:8443/plaza/work/play/77");
+        QTest::newRow("WeChat timeline, image-text")
+            << QStringLiteral("wxtimeline") << false
+            << oauth + QStringLiteral("https%3A%2F%2Fcustomer.example%3A8443%2Fplaza%2Fwork%2F77") + tail;
+        QTest::newRow("WeChat chat, slideshow")
+            << QStringLiteral("wxsession") << true
+            << oauth + QStringLiteral("https%3A%2F%2Fcustomer.example%3A8443%2Fplaza%2Fwork%2Fplay%2F77") + tail;
+    }
+    void shareLinks()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, slideshow);
+        QFETCH(QString, expected);
+        AppConfig config = AppConfig::current();
+        config.customerHost = QUrl(QStringLiteral("https://customer.example:8443/"));
+        config.wechatOAuthHost = QUrl(QStringLiteral("https://oauth.example"));
+        config.wechatMpAppId = QStringLiteral("wxmp");
+        AppConfig::override(config);
+        QCOMPARE(QORWorkShareLink::linkForPlatform(platform, QStringLiteral("77"), slideshow), expected);
+        AppConfig::reload();
+    }
+
+    void newOwnWorkIsShared_data()
+    {
+        QTest::addColumn<QString>("platformName");   // the button tapped before publishing, or none
+        QTest::addColumn<bool>("slideshow");
+        QTest::addColumn<bool>("signedOutWhenShared");
+        QTest::addColumn<QString>("platform");       // where it is shared, or none
+        QTest::newRow("timeline as preselected") << QString() << false << false << QStringLiteral("wxtimeline");
+        QTest::newRow("timeline deselected") << QStringLiteral("朋友圈") << false << false << QString();
+        QTest::newRow("Weibo slideshow") << QStringLiteral("新浪微博") << true << false << QStringLiteral("sina");
+        QTest::newRow("chat, signed out meanwhile") << QStringLiteral("微信好友") << false << true
+                                                    << QStringLiteral("wxsession");
+    }
+    void newOwnWorkIsShared()
+    {
+        QFETCH(QString, platformName);
+        QFETCH(bool, slideshow);
+        QFETCH(bool, signedOutWhenShared);
+        QFETCH(QString, platform);
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        Stack s(app, model);
+        if (!platformName.isEmpty())
+            QVERIFY(app.tap(platformName));
+        if (slideshow) {
+            QVERIFY(app.tap(QStringLiteral("分享模式")));
+            app.advance(400);
+            QVERIFY(app.tap(QStringLiteral("放映模式")));
+            app.advance(400);
+            QCOMPARE(valueText(s.screen->shareTypeRightArrow()), arrowed(QStringLiteral("放映模式")));
+        }
+        const QImage header = LVGlobalHelper::getViewShot(s.screen->headerImageView());
+        QVERIFY(app.tap(s.screen->completionButton()));
+        if (signedOutWhenShared) {
+            auto screenSuccess = model->uploadSuccess;
+            model->uploadSuccess = [screenSuccess](const QJsonObject &reply) {
+                LVUserSession::cleanUserInformation();
+                screenSuccess(reply);
+            };
+        }
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("创建成功"); }, 15000));
+        const QList<ShareClient::Post> posts = ShareClient::shared().posts();
+        if (platform.isEmpty()) {
+            QVERIFY(posts.isEmpty());
+            QVERIFY(app.requestsTo(kShareStatistics).isEmpty());
+            return;
+        }
+        const QJsonObject work = app.server().lastRequestTo(kCreate).json.toObject();
+        QVERIFY(!work.isEmpty());
+        QCOMPARE(posts.size(), 1);
+        const QJsonArray stored = app.server().store().list(QStringLiteral("works"), QStringLiteral("works"));
+        const QString id = QString::number(stored.last().toObject().value(QStringLiteral("id")).toInteger());
+        QCOMPARE(posts.first().platform, platform);
+        // Weibo takes the link inside its text, after the description.
+        const QString sharedLink = platform == QLatin1String("sina")
+            ? ShareClient::shared().settingsFor(platform).text.section(QLatin1Char('\n'), -1)
+            : posts.first().link;
+        QCOMPARE(sharedLink, QORWorkShareLink::linkForPlatform(platform, id, slideshow));
+        QCOMPARE(posts.first().image, header);
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kShareStatistics).isEmpty(); }));
+        const QList<StandinRequest> statistics = app.requestsTo(kShareStatistics);
+        QCOMPARE(statistics.size(), 1);
+        const QJsonObject body = statistics.first().json.toObject();
+        QCOMPARE(body.value(QStringLiteral("wid")).toInteger(), id.toLongLong());
+        QVERIFY(body.value(QStringLiteral("wid")).isDouble());
+        QCOMPARE(body.value(QStringLiteral("type")).toString(),
+                 platform == QLatin1String("wxtimeline") ? QStringLiteral("1") : QStringLiteral("2"));
+        QCOMPARE(body.value(QStringLiteral("actor_id")).toString(),
+                 signedOutWhenShared ? QStringLiteral("-1") : QStringLiteral("10001"));
+    }
+
+    void withoutACoverPictureTheLogoIsShared()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets, false);
+        model->param = QJsonObject{{QStringLiteral("cover_url"), QStringLiteral("http://img.example/cover.jpg")}};
+        Stack s(app, model);
+        QVERIFY(!s.screen->headerImageView()->hasImage());
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("创建成功"); }, 15000));
+        QCOMPARE(ShareClient::shared().posts().size(), 1);
+        QCOMPARE(ShareClient::shared().posts().first().image, Image::named(QStringLiteral("logo.png")).toImage());
+    }
+
+    void shareDescription_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expectedEnd");
+        QTest::newRow("100 characters whole") << 100 << QStringLiteral("字");
+        QTest::newRow("101 characters cut") << 101 << QStringLiteral("字...");
+    }
+    void shareDescription()
+    {
+        QFETCH(int, length);
+        QFETCH(QString, expectedEnd);
+        const QString text(length, QChar(0x5B57));
+        const QString shared = QORProEditAuthorityController::shareDescription(text);
+        QVERIFY(shared.endsWith(expectedEnd));
+        QCOMPARE(shared.left(100), text.left(100));
+        QCOMPARE(shared.size(), length == 100 ? 100 : 103);
+    }
+
+    // --- An existing work -----------------------------------------------------------------------------------
+
+    void existingWorkChangesAtOnce()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        const QJsonArray works = app.server().store().list(QStringLiteral("works"), QStringLiteral("works"));
+        QJsonObject record;
+        for (const QJsonValue &w : works)
+            if (w.toObject().value(QStringLiteral("user_id")).toInteger() == 10001) {
+                record = w.toObject();
+                break;
+            }
+        QVERIFY(!record.isEmpty());
+        record.insert(QStringLiteral("view_auth"), 1);
+        record.insert(QStringLiteral("user_set_category"), 1);
+        record.insert(QStringLiteral("categorys"), QJsonObject{{"id", 3}, {"name", "写真"}});
+        record.insert(QStringLiteral("category_id"), 3);
+        record.insert(QStringLiteral("content"),
+                      QJsonArray{QJsonObject{{"type", "text"}, {"content", "旧的文字"}},
+                                 QJsonObject{{"type", "img"}, {"url", "x"}},
+                                 QJsonObject{{"type", "text"}, {"content", "海边的一天"}}});
+        auto model = QORCreateProStorage::create();
+        model->productionType = 3;
+        auto *root = new LVViewController;
+        auto *nav = new TKNavigationController(root);
+        app.setRoot(nav);
+        auto *screen = new QORProEditAuthorityController;
+        screen->setStorage(model);
+        screen->dataDict = record;
+        QList<QJsonObject> handedBack;
+        screen->resetDataDict = [&](const QJsonObject &changed) { handedBack.append(changed); };
+        nav->pushViewController(screen, false);
+        app.processEvents();
+        QCOMPARE(screen->title(), QStringLiteral("修改隐私"));
+        QVERIFY(!screen->completionButton()->isVisible());
+        QVERIFY(!screen->shareTypeBackView()->isVisible());
+        QCOMPARE(screen->descriptionLabel()->text(), QStringLiteral("海边的一天"));
+        QCOMPARE(valueText(screen->typeRightArrow()), arrowed(QStringLiteral("写真")));
+        QCOMPARE(valueText(screen->privacyRightArrow()), arrowed(QStringLiteral("公开")));
+        app.waitFor([&] { return screen->headerImageView()->hasImage(); }, 3000);   // the picture, when it comes
+        app.screenshot(QStringLiteral("works_properties_existing"));
+
+        // The category: the list marks the work's own, a tap saves the new one and hands the record back.
+        QVERIFY(app.tap(QStringLiteral("分类")));
+        app.advance(400);
+        auto *list = qobject_cast<QOREditTypeViewController *>(nav->topViewController());
+        QVERIFY(list);
+        QVERIFY(app.waitFor([&] { return list->rowCount() > 0; }));
+        app.processEvents();
+        QCOMPARE(list->categories().value(list->markedRow()).ID, 3);
+        QVERIFY(app.tap(QStringLiteral("亲子")));
+        app.advance(400);
+        QCOMPARE(nav->topViewController(), screen);
+        QCOMPARE(handedBack.size(), 1);
+        QCOMPARE(handedBack.last().value(QStringLiteral("category_id")).toInteger(), 2);
+        QCOMPARE(handedBack.last().value(QStringLiteral("categorys")).toObject(),
+                 (QJsonObject{{"id", 2}, {"name", "亲子"}}));
+        QCOMPARE(valueText(screen->typeRightArrow()), arrowed(QStringLiteral("亲子")));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("修改成功"); }));
+        const QJsonObject categoryBody = app.server().lastRequestTo(kModify).json.toObject();
+        QCOMPARE(categoryBody.value(QStringLiteral("cid")), QJsonValue(2));
+        QCOMPARE(categoryBody.value(QStringLiteral("id")).toVariant().toString(),
+                 record.value(QStringLiteral("id")).toVariant().toString());
+
+        // The privacy: the same, with the record's "user_set_category".
+        QVERIFY(app.tap(QStringLiteral("隐私")));
+        app.advance(400);
+        QVERIFY(app.tap(QStringLiteral("不公开")));
+        QCOMPARE(nav->topViewController(), screen);   // closed before the reply came
+        app.advance(400);
+        QCOMPARE(handedBack.size(), 2);
+        QCOMPARE(handedBack.last().value(QStringLiteral("user_set_category")).toInteger(), 0);
+        QCOMPARE(handedBack.last().value(QStringLiteral("category_id")).toInteger(), 2);
+        QCOMPARE(valueText(screen->privacyRightArrow()), arrowed(QStringLiteral("不公开")));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == 2; }));
+        QCOMPARE(app.server().lastRequestTo(kModify).json.toObject().value(QStringLiteral("user_set_category")),
+                 QJsonValue(0));
+    }
+
+    void newWorkChoicesStayInTheModel()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        model->cid = -100;
+        Stack s(app, model);
+        QVERIFY(app.tap(QStringLiteral("分类")));
+        app.advance(400);
+        auto *list = qobject_cast<QOREditTypeViewController *>(s.nav->topViewController());
+        QVERIFY(list && list->isCreateNewProduct);
+        QVERIFY(app.waitFor([&] { return list->rowCount() > 0; }));
+        QCOMPARE(list->markedRow(), -1);
+        QVERIFY(app.tap(QStringLiteral("旅拍")));
+        app.advance(400);
+        QCOMPARE(model->cid, 4);
+        QCOMPARE(valueText(s.screen->typeRightArrow()), arrowed(QStringLiteral("旅拍")));
+        QVERIFY(app.tap(QStringLiteral("隐私")));
+        app.advance(400);
+        QVERIFY(app.tap(QStringLiteral("不公开")));
+        app.advance(400);
+        QCOMPARE(model->userSetCategory, QStringLiteral("0"));
+        QCOMPARE(valueText(s.screen->privacyRightArrow()), arrowed(QStringLiteral("不公开")));
+        app.advance(2000);
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestWorkProperties)
+#include "tst_workproperties.moc"
