@@ -237,7 +237,5 @@ void LVOrderManagementTableViewController::pushNewOrderForm()
     NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    auto *form = new LVEntryOrderInfoTableViewController(TableView::Style::Grouped);
-    form->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(form, true);
+    navigation->pushViewController(new LVEntryOrderInfoTableViewController(TableView::Style::Grouped), true);
 }

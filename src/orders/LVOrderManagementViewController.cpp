@@ -264,9 +264,8 @@ void LVOrderManagementViewController::entryOrderInfo()
     NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    auto *form = new LVEntryOrderInfoTableViewController(TableView::Style::Grouped);
-    form->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(form, true);
+    // The form is pushed as it is made: the tab bar stays, as it does when the schedule opens the form.
+    navigation->pushViewController(new LVEntryOrderInfoTableViewController(TableView::Style::Grouped), true);
 }
 
 void LVOrderManagementViewController::bulbAction()

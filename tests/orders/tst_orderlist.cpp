@@ -306,7 +306,9 @@ private slots:
         QVERIFY(!row->isSelected());
         QCOMPARE(opened, 0);
         QCOMPARE(int(s.navigation->viewControllers().size()), 2);
-        QVERIFY(qobject_cast<LVEntryOrderInfoTableViewController *>(s.navigation->topViewController()));
+        auto *form = qobject_cast<LVEntryOrderInfoTableViewController *>(s.navigation->topViewController());
+        QVERIFY(form);
+        QVERIFY(!form->hidesBottomBarWhenPushed());
     }
 
     void barButtons()
@@ -317,7 +319,9 @@ private slots:
         QVERIFY(app.waitFor([&] { return settled(tab(s, 0)); }));
         QVERIFY(app.tap("添加订单"));
         QVERIFY(app.waitFor([&] { return s.navigation->viewControllers().size() == 2; }));
-        QVERIFY(qobject_cast<LVEntryOrderInfoTableViewController *>(s.navigation->topViewController()));
+        auto *form = qobject_cast<LVEntryOrderInfoTableViewController *>(s.navigation->topViewController());
+        QVERIFY(form);
+        QVERIFY(!form->hidesBottomBarWhenPushed());
         s.navigation->popViewController(false);
         app.processEvents();
         QVERIFY(app.tap("订单流程"));
