@@ -6,6 +6,9 @@
 //         QList of order models (texts, integers, money in cents, a list of photo URLs, a nested customer model
 //         and a dotted path into it), as a screen holds the orders;
 //   bare  QJsonDocument::fromJson of the same bytes.
+// and a second reply of 500 orders in the server's order-record form (nested "wxCustomer", "customer" and
+// "photographer" objects, money in yuan), mapped into LVOrderManagementModel records as the order screens hold them
+// ("orders"), against the bare parse of those bytes; its ratio of medians is printed with its goal.
 // After a warm-up, the two paths alternate for N iterations; the report gives median and minimum
 // of each in microseconds, the ratios of the medians and of the minimums, and a checksum of the mapped ids.
 //
@@ -14,6 +17,7 @@
 // --dump writes the reply body to standard output and exits.
 
 #include "api/QORHTTPSessionManager.h"
+#include "orders/LVOrderManagementModel.h"
 #include "platform/modelmapper.h"
 
 #include <QByteArray>
@@ -171,6 +175,74 @@ QByteArray makeReply(int orders)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+// An order as the server's order list sends it.
+QJsonObject makeOrderRecord(Random &random, int index)
+{
+    const int id = 200000 + index;
+    const QString name = QString::fromUtf8(random.pick(kSurnames)) + QString::fromUtf8(random.pick(kGivenNames));
+    const QDate shootDate = QDate(2023, 1, 1).addDays(random.between(0, 540));
+    const QDateTime shoot(shootDate, QTime(random.between(0, 23), random.between(0, 1) * 30), QTimeZone::utc());
+    const QDateTime createdAt = shoot.addDays(-random.between(3, 90)).addSecs(-random.between(0, 86399));
+    const auto timeText = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz+0000")); };
+    const int customerId = 50000 + random.between(0, 9999);
+    const double price = random.between(8, 200) * 100 - (random.between(0, 1) ? 0.5 : 0);
+    QJsonObject record{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("serial_num"), QStringLiteral("LV%1").arg(id, 10, 10, QLatin1Char('0'))},
+        {QStringLiteral("extract_code"), QString::number(100000 + random.between(0, 899999))},
+        {QStringLiteral("user_id"), 10001},
+        {QStringLiteral("state"), random.pick(kStates)},
+        {QStringLiteral("schedule_order_state"), random.between(0, 2)},
+        {QStringLiteral("create_time"), timeText(createdAt)},
+        {QStringLiteral("execute_time"), timeText(shoot)},
+        {QStringLiteral("execute_address"), QString::fromUtf8(random.pick(kCities)) + QString::fromUtf8(random.pick(kStreets))
+                                                + QString::number(random.between(1, 999)) + QStringLiteral("号")},
+        {QStringLiteral("execute_remarks"), remarkText(random)},
+        {QStringLiteral("series_name"), QString::fromUtf8(random.pick(kSetNames))},
+        {QStringLiteral("series_cover_url"), imageUrl(random, id, 0)},
+        {QStringLiteral("price"), price},
+        {QStringLiteral("deposit"), QString::number(int(price / 500) * 100) + QStringLiteral(".00")},
+        {QStringLiteral("cancel_reason"), QString()},
+        {QStringLiteral("work_id"), random.between(0, 1) ? random.between(1000, 9999) : 0},
+        {QStringLiteral("customer_evaluate"), QString()},
+        {QStringLiteral("has_remind"), random.between(0, 1) == 1},
+        {QStringLiteral("customer"), QJsonObject{
+             {QStringLiteral("name"), name},
+             {QStringLiteral("phone"), QStringLiteral("1%1%2").arg(random.between(30, 89))
+                                           .arg(random.next() % 100000000ull, 8, 10, QLatin1Char('0'))},
+             {QStringLiteral("delivery_address"), QString::fromUtf8(random.pick(kCities)) + QString::fromUtf8(random.pick(kPlaces))},
+             {QStringLiteral("location"), QString::fromUtf8(random.pick(kCities))},
+         }},
+        {QStringLiteral("photographer"), QJsonObject{
+             {QStringLiteral("user_name"), QStringLiteral("林小满")},
+             {QStringLiteral("avatar_url"), QStringLiteral("https://img.lumvane.com/avatar/10001.png")},
+         }},
+    };
+    // A few orders have no customer profile yet.
+    if (random.between(0, 9) == 0) {
+        record.insert(QStringLiteral("wxCustomer"), QJsonValue::Null);
+    } else {
+        record.insert(QStringLiteral("wxCustomer"), QJsonObject{
+            {QStringLiteral("nickname"), name},
+            {QStringLiteral("avatar_url"), QStringLiteral("https://img.lumvane.com/avatar/%1.png").arg(customerId)},
+            {QStringLiteral("country"), QStringLiteral("中国")},
+            {QStringLiteral("province"), QStringLiteral("浙江省")},
+            {QStringLiteral("city"), QStringLiteral("杭州市")},
+        });
+    }
+    return record;
+}
+
+QByteArray makeOrderRecordReply(int orders)
+{
+    Random random(0x4F52444552ull);
+    QJsonArray datas;
+    for (int i = 0; i < orders; ++i)
+        datas.append(makeOrderRecord(random, i));
+    const QJsonObject reply{{QStringLiteral("status"), QStringLiteral("success")}, {QStringLiteral("datas"), datas}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
 // ---- The models the orders are mapped onto ----------------------------------------------------
 
 struct BenchCustomer
@@ -246,6 +318,21 @@ qint64 appPath(const QByteArray &bytes, qsizetype *count)
     qint64 sum = 0;
     for (const BenchOrder &order : orders)
         sum += order.ID;
+    *count = orders.size();
+    return sum;
+}
+
+// The order list as the order screens read it: the reply mapped into LVOrderManagementModel records.
+qint64 orderRecordPath(const QByteArray &bytes, qsizetype *count)
+{
+    const std::optional<QJsonValue> reply = QORHTTPSessionManager::decodeReply(bytes);
+    if (!reply || reply->toObject().value(QStringLiteral("status")).toString() != QStringLiteral("success"))
+        return 0;
+    const QList<LVOrderManagementModel> orders =
+        ModelMapper::mapList<LVOrderManagementModel>(reply->toObject().value(QStringLiteral("datas")));
+    qint64 sum = 0;
+    for (const LVOrderManagementModel &order : orders)
+        sum += order.ID + order.price;
     *count = orders.size();
     return sum;
 }
@@ -357,5 +444,46 @@ int main(int argc, char *argv[])
     std::printf("checksum: %lld (records mapped per call: %lld, bare objects: %lld)\n",
                 static_cast<long long>(checksum), static_cast<long long>(mapped),
                 static_cast<long long>(bareChecksum));
+
+    // The order list in the server's record form, mapped into the order screens' records.
+    const QByteArray recordBytes = makeOrderRecordReply(orders);
+    std::printf("\norder records: %d orders, %lld bytes (%.1f KiB)\n", orders,
+                static_cast<long long>(recordBytes.size()), double(recordBytes.size()) / 1024.0);
+    qsizetype records = 0;
+    qint64 recordChecksum = 0;
+    for (int i = 0; i < warmup; ++i) {
+        orderRecordPath(recordBytes, &records);
+        barePath(recordBytes);
+    }
+    std::vector<qint64> recordNanos;
+    std::vector<qint64> recordBareNanos;
+    recordNanos.reserve(iterations);
+    recordBareNanos.reserve(iterations);
+    for (int i = 0; i < iterations; ++i) {
+        const bool mappedFirst = i % 2 == 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            if ((pass == 0) == mappedFirst) {
+                timer.start();
+                recordChecksum += orderRecordPath(recordBytes, &records);
+                recordNanos.push_back(timer.nsecsElapsed());
+            } else {
+                timer.start();
+                barePath(recordBytes);
+                recordBareNanos.push_back(timer.nsecsElapsed());
+            }
+        }
+    }
+    const Stats recordStats = summarise(recordNanos);
+    const Stats recordBareStats = summarise(recordBareNanos);
+    std::printf("%-50s median %10.1f us   min %10.1f us\n", "orders (decodeReply + LVOrderManagementModel)",
+                recordStats.medianUs, recordStats.minUs);
+    std::printf("%-50s median %10.1f us   min %10.1f us\n", "bare   (QJsonDocument::fromJson)",
+                recordBareStats.medianUs, recordBareStats.minUs);
+    std::printf("orders ratio of medians (orders / bare): %.2f   goal ≤ 1.5\n",
+                recordBareStats.medianUs > 0 ? recordStats.medianUs / recordBareStats.medianUs : 0.0);
+    std::printf("orders ratio of minimums (orders / bare): %.2f   goal ≤ 1.5\n",
+                recordBareStats.minUs > 0 ? recordStats.minUs / recordBareStats.minUs : 0.0);
+    std::printf("orders checksum: %lld (records mapped per call: %lld)\n", static_cast<long long>(recordChecksum),
+                static_cast<long long>(records));
     return 0;
 }

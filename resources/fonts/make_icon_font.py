@@ -48,6 +48,8 @@ ICONS = [
     (0xE9AE, 0xF03E, "share mode: the image-text page (picture-o)"),
     (0xE9B0, 0xF064, "completion button that publishes and shares a new work (share)"),
     (0xE9B6, 0xF1E0, "share: sends a page to a social platform (share-alt)"),
+    (0xE916, 0xF0EB, "help of the order list: how an order goes (lightbulb-o)"),
+    (0xE9BE, 0xF067, "add a new order, at the end of the order list (plus)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

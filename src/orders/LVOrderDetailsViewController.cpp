@@ -6,6 +6,7 @@
 
 
 LUMVANE_REGISTER_SCENE("Main", "LVOrderDetailsViewController", LVOrderDetailsViewController);
+LUMVANE_REGISTER_SCENE("OrderManagement", "LVOrderDetailsViewController", LVOrderDetailsViewController);
 
 LVOrderDetailsViewController::LVOrderDetailsViewController(QObject *parent)
     : LVViewController(parent)
@@ -41,4 +42,12 @@ void LVOrderDetailsViewController::refreshData()
 void LVOrderDetailsViewController::autoRefreshData()
 {
     ++m_autoRefreshCount;
+}
+
+void LVOrderDetailsViewController::_pop()
+{
+    // Leaving by the back button tells the opener that the order may have changed, so its list reloads.
+    if (enableOrderOpration)
+        enableOrderOpration();
+    LVViewController::_pop();
 }

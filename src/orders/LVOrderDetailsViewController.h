@@ -18,7 +18,8 @@ public:
     void refreshData();
     // Reloads the order at once and rebuilds the screen.
     void autoRefreshData();
-    // Set by the opener; the scan result screen calls it after autoRefreshData().
+    // Set by the opener: makes the opener reload. Called when the user leaves by the back button; the scan result
+    // screen calls it after autoRefreshData().
     std::function<void()> enableOrderOpration;
 
     int refreshCount() const { return m_refreshCount; }
@@ -31,4 +32,5 @@ private:
 
 protected:
     void viewDidLoad() override;
+    void _pop() override;
 };

@@ -1,6 +1,7 @@
 #include "platform/imageview.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 ImageView::ImageView(QWidget *parent)
     : QWidget(parent)
@@ -29,6 +30,15 @@ void ImageView::setContentMode(ContentMode mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
+    update();
+}
+
+void ImageView::setCornerRadius(qreal radius)
+{
+    radius = qMax<qreal>(0, radius);
+    if (qFuzzyCompare(radius + 1, m_cornerRadius + 1))
+        return;
+    m_cornerRadius = radius;
     update();
 }
 
@@ -85,6 +95,29 @@ void ImageView::drawImage(QPainter *painter) const
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setClipRect(rect(), Qt::IntersectClip);
-    painter->drawImage(target, m_image);
+    if (m_cornerRadius <= 0) {
+        painter->drawImage(target, m_image);
+        painter->restore();
+        return;
+    }
+    // A clip path would leave the rounded edge jagged: the picture is drawn into a layer of the view's size and cut
+    // there by a smooth rounded mask.
+    const qreal scale = qMax<qreal>(1, painter->device() ? painter->device()->devicePixelRatioF() : 1);
+    QImage layer((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath mask;
+        const qreal radius = qMin(m_cornerRadius, qMin(width(), height()) / 2.0);
+        mask.addRoundedRect(QRectF(rect()), radius, radius);
+        p.fillPath(mask, Qt::black);
+        // The picture lands only where the mask is, in proportion to its coverage at the edge.
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.drawImage(target, m_image);
+    }
+    painter->drawImage(QPointF(0, 0), layer);
     painter->restore();
 }

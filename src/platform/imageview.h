@@ -31,6 +31,11 @@ public:
     void setContentMode(ContentMode mode);
     ContentMode contentMode() const { return m_mode; }
 
+    // Rounds the view's corners by this radius and cuts the picture to them (the phone's corner radius with clipping
+    // to bounds); half the width of a square view makes a circle. 0, the default, draws square corners.
+    void setCornerRadius(qreal radius);
+    qreal cornerRadius() const { return m_cornerRadius; }
+
     // Where the image lands inside the view for its content mode (also outside the bounds for AspectFill).
     QRectF imageRect() const;
     // Where an image of that size (points) lands in a box by a content mode.
@@ -50,4 +55,5 @@ protected:
 private:
     QImage m_image;
     ContentMode m_mode = ContentMode::ScaleToFill;
+    qreal m_cornerRadius = 0;
 };

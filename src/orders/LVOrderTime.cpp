@@ -1,0 +1,41 @@
+#include "orders/LVOrderTime.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace LVOrderTime {
+
+QDateTime parse(const QString &text)
+{
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
+        R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,3}))?(?:(Z)|([+-])(\d{2}):?(\d{2})))")));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    QString millis = m.captured(7);
+    while (!millis.isEmpty() && millis.size() < 3)
+        millis += QLatin1Char('0');
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), millis.toInt());
+    if (!date.isValid() || !time.isValid())
+        return {};
+    int offsetSeconds = 0;
+    if (m.captured(8).isEmpty()) {
+        const int hours = m.captured(10).toInt();
+        const int minutes = m.captured(11).toInt();
+        if (hours > 23 || minutes > 59)
+            return {};
+        offsetSeconds = (hours * 60 + minutes) * 60 * (m.captured(9) == QLatin1String("-") ? -1 : 1);
+    }
+    return QDateTime(date, time, QTimeZone(offsetSeconds)).toUTC();
+}
+
+QString listDayText(const QString &text)
+{
+    const QDateTime instant = parse(text);
+    if (!instant.isValid())
+        return {};
+    return instant.toTimeZone(QTimeZone(8 * 3600)).toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+} // namespace LVOrderTime

@@ -1,0 +1,367 @@
+// The order list: three tabs of order cards by state group, fetched on load and on each pull, the add-order row, the
+// bar's help and add buttons, opening an order and the reload that the details ask for.
+#include "frame/LVTaskDoneGuideWebViewController.h"
+#include "frame/LVUserSession.h"
+#include "frame/TKNavigationController.h"
+#include "orders/LVEntryOrderInfoTableViewController.h"
+#include "orders/LVOrderDetailsViewController.h"
+#include "orders/LVOrderManagementTableViewController.h"
+#include "orders/LVOrderManagementViewController.h"
+#include "orders/LVOrderState.h"
+#include "orders/LVOrderTableViewCell.h"
+#include "orders/LVOrderTime.h"
+#include "platform/hud.h"
+#include "platform/image.h"
+#include "platform/refreshcontrol.h"
+#include "platform/storyboard.h"
+#include "testapp.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSet>
+
+namespace {
+
+const char *kToken = "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01";
+const QString kList = QStringLiteral("api/p/user/order/list");
+
+void signIn()
+{
+    LVUserSession::addUserWithInformation({{"token", kToken}, {"id", 10001}});
+}
+
+struct ListScreen
+{
+    TKNavigationController *navigation = nullptr;
+    LVOrderManagementViewController *list = nullptr;
+};
+
+ListScreen showList(TestApp &app)
+{
+    ListScreen s;
+    s.list = qobject_cast<LVOrderManagementViewController *>(Storyboard::instantiateInitial("OrderManagement"));
+    s.navigation = new TKNavigationController(s.list);
+    app.setRoot(s.navigation);
+    app.processEvents();
+    return s;
+}
+
+LVOrderManagementTableViewController *tab(const ListScreen &s, int index)
+{
+    return qobject_cast<LVOrderManagementTableViewController *>(s.list->pageController()->viewControllerAt(index));
+}
+
+bool settled(LVOrderManagementTableViewController *t)
+{
+    return t && t->header() && !t->header()->isRefreshing();
+}
+
+QJsonObject order(qint64 id, qint64 state, const QString &name)
+{
+    return {{"id", id},
+            {"state", state},
+            {"execute_time", "2024-05-10T16:30:00.000+0000"},
+            {"series_name", "森系婚纱・一日全程"},
+            {"wxCustomer", QJsonValue::Null},
+            {"customer", QJsonObject{{"name", name}}}};
+}
+
+QList<qint64> idsOf(LVOrderManagementTableViewController *t)
+{
+    QList<qint64> ids;
+    for (const auto &o : t->orderArray())
+        ids << o.ID;
+    return ids;
+}
+
+// The demo orders of one group, in the server's order.
+QList<qint64> demoIds(TestApp &app, OrderState::Group group)
+{
+    QList<qint64> ids;
+    for (const QJsonValue &o : app.server().store().list("orders", "orders")) {
+        const QJsonObject order = o.toObject();
+        if (order["user_id"].toInteger() == 10001 && OrderState::groupOf(order["state"].toInteger()) == group)
+            ids << order["id"].toInteger();
+    }
+    return ids;
+}
+
+int reports(TestApp &app, const QString &code)
+{
+    int n = 0;
+    for (const auto &request : app.requestsTo("api/statistics/ios/operate"))
+        n += request.json.toObject().value("type").toString() == code ? 1 : 0;
+    return n;
+}
+
+// A pull down on the tab's list, past the header's height, as a finger does it.
+void pull(TestApp &app, LVOrderManagementTableViewController *t)
+{
+    TableView *table = t->tableView();
+    app.drag(table, QPoint(180, 40), QPoint(180, 260), 12, 16, 200);
+}
+
+LVOrderTableViewCell *cellAt(LVOrderManagementTableViewController *t, int row)
+{
+    return qobject_cast<LVOrderTableViewCell *>(t->tableView()->cellForRowAtIndexPath(IndexPath(0, row)));
+}
+
+} // namespace
+
+class TestOrderList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { LVUserSession::cleanUserInformation(); }
+
+    void ongoingRowsShowTheirStateInColour()
+    {
+        TestApp app;
+        signIn();
+        ListScreen s = showList(app);
+        auto *ongoing = tab(s, 0);
+        QVERIFY(app.waitFor([&] { return settled(ongoing) && !ongoing->orderArray().isEmpty(); }));
+        QCOMPARE(idsOf(ongoing), demoIds(app, OrderState::Group::Ongoing));
+        QCOMPARE(int(app.requestsTo(kList).size()), 1);
+        // The other tabs load only when shown.
+        QVERIFY(!tab(s, 1));
+        const OrderStateTable table = OrderStateTable::load();
+        QSet<QString> colours;
+        for (int row = 0; row < 4; ++row) {
+            LVOrderTableViewCell *cell = cellAt(ongoing, row);
+            QVERIFY(cell);
+            const auto &o = ongoing->orderArray().at(row);
+            QCOMPARE(cell->nameLabel()->text(), o.customerName);
+            QCOMPARE(cell->ShotTypeLabel()->text(), o.series_name);
+            QCOMPARE(cell->statusLabel()->text(), table.entry(o.state).title());
+            QCOMPARE(cell->timeLabel()->text(), LVOrderTime::listDayText(o.execute_time));
+            QVERIFY(!cell->timeLabel()->text().isEmpty());
+            const QColor colour = cell->statusLabel()->palette().color(QPalette::WindowText);
+            QCOMPARE(colour, LVOrderManagementTableViewController::statusColor(o.state));
+            colours.insert(colour.name());
+        }
+        QCOMPARE(int(colours.size()), 2);   // the demo's first rows mix orange and grey
+        // Avatars come from the customer's WeChat profile; an order without one shows the default picture.
+        const QImage fallback = Image::named("defaultHeaderImage", QSize(58, 58)).toImage();
+        QVERIFY(ongoing->orderArray().at(0).avatar_url.isEmpty());
+        QCOMPARE(cellAt(ongoing, 0)->iconImageView()->image(), fallback);
+        QVERIFY(!ongoing->orderArray().at(1).avatar_url.isEmpty());
+        QVERIFY(app.waitFor([&] {
+            const QImage shown = cellAt(ongoing, 1)->iconImageView()->image();
+            return !shown.isNull() && shown != fallback;
+        }));
+        app.screenshot("orders_list_ongoing");
+    }
+
+    void closedTab()
+    {
+        TestApp app;
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)); }));
+        QVERIFY(app.tap("已关闭"));
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 2)) && !tab(s, 2)->orderArray().isEmpty(); }));
+        QCOMPARE(s.list->pageController()->selectedIndex(), 2);
+        QCOMPARE(idsOf(tab(s, 2)), demoIds(app, OrderState::Group::Closed));
+        QCOMPARE(int(app.requestsTo(kList).size()), 2);
+        app.screenshot("orders_list_closed");
+    }
+
+    void statesOutsideTheGroupsShowNowhere()
+    {
+        TestApp app;
+        signIn();
+        app.server().queueReply(kList, StandinReply::success(QJsonArray{
+            order(1, 3100, "甲"), order(2, 3001, "乙"), order(3, 3300, "丙"), order(4, 3013, "丁"), order(5, 3302, "戊"),
+            QJsonValue("not an order"), order(6, 3010, "己")}));
+        const QJsonArray again{order(1, 3100, "甲"), order(2, 3001, "乙"), order(3, 3300, "丙"), order(4, 3013, "丁"),
+                               order(5, 3302, "戊"), order(6, 3010, "己")};
+        app.server().queueReply(kList, StandinReply::success(again));
+        app.server().queueReply(kList, StandinReply::success(again));
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)); }));
+        QCOMPARE(idsOf(tab(s, 0)), QList<qint64>{2});
+        QVERIFY(app.tap("已完成"));
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 1)) && !tab(s, 1)->orderArray().isEmpty(); }));
+        QCOMPARE(idsOf(tab(s, 1)), (QList<qint64>{4, 6}));
+        QVERIFY(app.tap("已关闭"));
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 2)) && !tab(s, 2)->orderArray().isEmpty(); }));
+        QCOMPARE(idsOf(tab(s, 2)), QList<qint64>{5});
+    }
+
+    void completedTabReportsEachFetch()
+    {
+        TestApp app;
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)); }));
+        pull(app, tab(s, 0));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kList).size() == 2 && settled(tab(s, 0)); }));
+        QCOMPARE(reports(app, "21019"), 0);
+        QVERIFY(app.tap("已完成"));
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 1)) && reports(app, "21019") == 1; }));
+        pull(app, tab(s, 1));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kList).size() == 4 && settled(tab(s, 1)); }));
+        QVERIFY(app.waitFor([&] { return reports(app, "21019") == 2; }));
+        QVERIFY(app.tap("已关闭"));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kList).size() == 5 && settled(tab(s, 2)); }));
+        app.processEvents();
+        QCOMPARE(reports(app, "21019"), 2);
+    }
+
+    void failedFetchKeepsTheRows_data()
+    {
+        QTest::addColumn<StandinReply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << StandinReply::failure("订单服务维护中") << "订单服务维护中";
+        QTest::newRow("transport failure") << StandinReply::dropped() << "网络不给力";
+        QTest::newRow("server error") << StandinReply::json(QJsonObject{{"error", 1}}, 500) << "网络不给力";
+    }
+
+    void failedFetchKeepsTheRows()
+    {
+        QFETCH(StandinReply, reply);
+        QFETCH(QString, toast);
+        TestApp app;
+        signIn();
+        ListScreen s = showList(app);
+        auto *ongoing = tab(s, 0);
+        QVERIFY(app.waitFor([&] { return settled(ongoing) && !ongoing->orderArray().isEmpty(); }));
+        const QList<qint64> before = idsOf(ongoing);
+        const QJsonObject lastGood = s.list->dataDictionary();
+        app.server().queueReply(kList, reply);
+        pull(app, ongoing);
+        QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        QVERIFY(app.waitFor([&] { return settled(ongoing); }));
+        QCOMPARE(idsOf(ongoing), before);
+        QCOMPARE(ongoing->tableView()->numberOfRowsInSection(0), int(before.size()) + 1);
+        QCOMPARE(s.list->dataDictionary(), lastGood);
+    }
+
+    // Each tab keeps the group of the reply it handles, whichever reply comes back first.
+    void repliesOutOfOrder()
+    {
+        TestApp app;
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)); }));
+        StandinReply slow = StandinReply::success(QJsonArray{order(11, 3001, "慢"), order(12, 3010, "慢")});
+        slow.delayMs = 600;
+        app.server().queueReply(kList, slow);
+        app.server().queueReply(kList, StandinReply::success(QJsonArray{order(21, 3002, "快"), order(22, 3011, "快")}));
+        pull(app, tab(s, 0));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kList).size() == 2; }));
+        QVERIFY(app.tap("已完成"));
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 1)) && !tab(s, 1)->orderArray().isEmpty(); }));
+        QCOMPARE(idsOf(tab(s, 1)), QList<qint64>{22});
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)); }));
+        QCOMPARE(idsOf(tab(s, 0)), QList<qint64>{11});
+        QCOMPARE(idsOf(tab(s, 1)), QList<qint64>{22});
+    }
+
+    void signedOutPresentsTheLanding()
+    {
+        TestApp app;
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] {
+            ViewController *top = app.window()->topPresentedViewController();
+            return top && top->isKindOfClass("QORHomeViewController");
+        }));
+        QVERIFY(tab(s, 0)->header());
+        QVERIFY(!tab(s, 0)->header()->isRefreshing());
+        app.processEvents();
+        QCOMPARE(int(app.requestsTo(kList).size()), 0);
+    }
+
+    void emptyGroupShowsOnlyTheAddRow()
+    {
+        TestApp app;
+        signIn();
+        app.server().queueReply(kList, StandinReply::success(QJsonArray{order(1, 3010, "甲")}));
+        ListScreen s = showList(app);
+        auto *ongoing = tab(s, 0);
+        QVERIFY(app.waitFor([&] { return settled(ongoing) && app.requestsTo(kList).size() == 1; }));
+        QCOMPARE(ongoing->tableView()->numberOfRowsInSection(0), 1);
+        QVERIFY(app.find("添加新订单"));
+        app.screenshot("orders_list_empty");
+
+        // The row opens the form as the finger comes down, never lit and never as an order.
+        int opened = 0;
+        auto details = ongoing->selectedOrderDetails;
+        ongoing->selectedOrderDetails = [&](const LVOrderManagementModel &o) {
+            ++opened;
+            details(o);
+        };
+        TableViewCell *row = ongoing->tableView()->cellForRowAtIndexPath(IndexPath(0, 0));
+        QVERIFY(row);
+        const QPoint centre = row->mapTo(app.window(), row->rect().center());
+        app.press(centre);
+        app.advance(200);
+        QVERIFY(app.waitFor([&] { return s.navigation->viewControllers().size() == 2; }));
+        QVERIFY(!row->isHighlighted());
+        app.release(centre);
+        app.processEvents();
+        QVERIFY(!row->isSelected());
+        QCOMPARE(opened, 0);
+        QCOMPARE(int(s.navigation->viewControllers().size()), 2);
+        auto *form = qobject_cast<LVEntryOrderInfoTableViewController *>(s.navigation->topViewController());
+        QVERIFY(form);
+        QVERIFY(!form->hidesBottomBarWhenPushed());
+    }
+
+    void barButtons()
+    {
+        TestApp app;
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)); }));
+        QVERIFY(app.tap("添加订单"));
+        QVERIFY(app.waitFor([&] { return s.navigation->viewControllers().size() == 2; }));
+        auto *form = qobject_cast<LVEntryOrderInfoTableViewController *>(s.navigation->topViewController());
+        QVERIFY(form);
+        QVERIFY(!form->hidesBottomBarWhenPushed());
+        s.navigation->popViewController(false);
+        app.processEvents();
+        QVERIFY(app.tap("订单流程"));
+        QVERIFY(app.waitFor([&] { return s.navigation->viewControllers().size() == 2; }));
+        auto *page = qobject_cast<LVTaskDoneGuideWebViewController *>(s.navigation->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("订单流程"));
+        QVERIFY(page->url().endsWith("/questions/order/process"));
+        QVERIFY(page->hidesBottomBarWhenPushed());
+        QVERIFY(app.waitFor([&] { return reports(app, "21017") == 1; }));
+    }
+
+    void openingAnOrderAndComingBackReloadsEveryTab()
+    {
+        TestApp app;
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)) && !tab(s, 0)->orderArray().isEmpty(); }));
+        QVERIFY(app.tap("已完成"));
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 1)) && !tab(s, 1)->orderArray().isEmpty(); }));
+        QPointer<LVOrderManagementTableViewController> oldCompleted = tab(s, 1);
+        const qint64 id = oldCompleted->orderArray().first().ID;
+        QVERIFY(app.tap(cellAt(oldCompleted, 0)));
+        QVERIFY(app.waitFor([&] { return s.navigation->viewControllers().size() == 2; }));
+        auto *details = qobject_cast<LVOrderDetailsViewController *>(s.navigation->topViewController());
+        QVERIFY(details);
+        QCOMPARE(details->orderID(), QString::number(id));
+        QVERIFY(details->enableOrderOpration);
+        const int before = int(app.requestsTo(kList).size());
+        QVERIFY(app.tap("返回"));
+        QVERIFY(app.waitFor([&] { return s.navigation->viewControllers().size() == 1; }));
+        // New tab controllers: the selected one fetches again at once.
+        QVERIFY(app.waitFor([&] { return oldCompleted.isNull(); }));
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 1)) && app.requestsTo(kList).size() == before + 1; }));
+        QCOMPARE(s.list->pageController()->selectedIndex(), 1);
+        QVERIFY(!tab(s, 0));
+        QVERIFY(app.tap("进行中"));
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)) && app.requestsTo(kList).size() == before + 2; }));
+    }
+};
+
+QTEST_MAIN(TestOrderList)
+#include "tst_orderlist.moc"

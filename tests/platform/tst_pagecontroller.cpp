@@ -1,0 +1,157 @@
+// The paged tab container: pages made when first shown, titles and swipes that change the page, the appearance of
+// the selected page only, and a reload that makes every page again.
+#include "platform/notificationcenter.h"
+#include "platform/pagecontroller.h"
+#include "platform/scrollview.h"
+#include "testapp.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+class Page : public ViewController
+{
+public:
+    explicit Page(int index) : index(index) {}
+    int index;
+    int appeared = 0;
+    int disappeared = 0;
+
+protected:
+    void loadView() override
+    {
+        auto *v = new QWidget;
+        v->setAutoFillBackground(true);
+        QPalette p = v->palette();
+        p.setColor(QPalette::Window, QColor::fromHsv(index * 90, 60, 250));
+        v->setPalette(p);
+        setView(v);
+    }
+    void viewDidAppear(bool) override { ++appeared; }
+    void viewDidDisappear(bool) override { ++disappeared; }
+};
+
+class Source : public PageControllerDataSource
+{
+public:
+    int count = 3;
+    QList<int> asked;
+    int numbersOfChildControllersInPageController(PageController *) override { return count; }
+    ViewController *viewControllerAtIndex(PageController *, int index) override
+    {
+        asked << index;
+        return new Page(index);
+    }
+};
+
+PageController *makePages(TestApp &app, Source &source)
+{
+    auto *pages = new PageController;
+    pages->setTitles({"进行中", "已完成", "已关闭"});
+    pages->setDataSource(&source);
+    pages->setMenuViewStyle(PageController::MenuViewStyle::Flood);
+    pages->setMenuHeight(45);
+    pages->setTitleColorSelected(Qt::white);
+    pages->setProgressColor(QColor(246, 98, 72));
+    pages->setMenuBackgroundColor(Qt::white);
+    app.setRoot(pages);
+    app.processEvents();
+    return pages;
+}
+
+Page *page(PageController *pages, int index)
+{
+    return static_cast<Page *>(pages->viewControllerAt(index));
+}
+
+} // namespace
+
+class TestPageController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesAreMadeWhenFirstShown()
+    {
+        TestApp app;
+        Source source;
+        PageController *pages = makePages(app, source);
+        QCOMPARE(source.asked, QList<int>{0});
+        QCOMPARE(page(pages, 0)->appeared, 1);
+        QVERIFY(pages->menuView()->buttons().at(0)->isChecked());
+        int entered = -1;
+        NotificationCenter::defaultCenter().addObserver(pages, PageController::didEnterPageNotification,
+                                                        [&](const Notification &n) { entered = n.userInfo["index"].toInt(); });
+        pages->setPostNotification(true);
+
+        QVERIFY(app.tap("已关闭"));
+        QCOMPARE(pages->selectedIndex(), 2);
+        QCOMPARE(entered, 2);
+        QVERIFY(source.asked.contains(2));
+        QCOMPARE(page(pages, 0)->disappeared, 1);
+        QCOMPARE(page(pages, 2)->appeared, 1);
+        QVERIFY(pages->menuView()->buttons().at(2)->isChecked());
+        QVERIFY(!pages->menuView()->buttons().at(0)->isChecked());
+        QCOMPARE(pages->pagesView()->contentOffset().x(), 2.0 * pages->pagesView()->width());
+        app.screenshot("platform_pagecontroller");
+
+        // Tapping the selected title again keeps it selected and changes nothing.
+        QVERIFY(app.tap("已关闭"));
+        QVERIFY(pages->menuView()->buttons().at(2)->isChecked());
+        QCOMPARE(page(pages, 2)->appeared, 1);
+    }
+
+    void swipeChangesThePage()
+    {
+        TestApp app;
+        Source source;
+        PageController *pages = makePages(app, source);
+        ScrollView *scroll = pages->pagesView();
+        const int w = scroll->width();
+        app.drag(scroll, QPoint(w - 20, 200), QPoint(20, 200), 12, 16);
+        app.advance(2000);
+        QCOMPARE(pages->selectedIndex(), 1);
+        QCOMPARE(scroll->contentOffset().x(), qreal(w));
+        QCOMPARE(page(pages, 1)->appeared, 1);
+        QCOMPARE(page(pages, 0)->disappeared, 1);
+        QVERIFY(pages->menuView()->buttons().at(1)->isChecked());
+        // No bouncing past the first page.
+        pages->setSelectedIndex(0);
+        app.drag(scroll, QPoint(20, 200), QPoint(w - 20, 200), 12, 16);
+        app.advance(2000);
+        QCOMPARE(pages->selectedIndex(), 0);
+        QCOMPARE(scroll->contentOffset().x(), 0.0);
+    }
+
+    void reloadMakesEveryPageAgain()
+    {
+        TestApp app;
+        Source source;
+        PageController *pages = makePages(app, source);
+        QVERIFY(app.tap("已完成"));
+        QPointer<ViewController> oldFirst = page(pages, 0);
+        QPointer<ViewController> oldSecond = page(pages, 1);
+        source.asked.clear();
+        pages->reloadData();
+        app.processEvents();
+        QVERIFY(oldFirst.isNull());
+        QVERIFY(oldSecond.isNull());
+        QCOMPARE(source.asked, QList<int>{1});
+        QCOMPARE(pages->selectedIndex(), 1);
+        QCOMPARE(page(pages, 1)->appeared, 1);
+        QVERIFY(!pages->viewControllerAt(0));
+
+        // Fewer pages: the selection stays inside them.
+        source.count = 1;
+        pages->reloadData();
+        QCOMPARE(pages->selectedIndex(), 0);
+        QCOMPARE(pages->menuView()->buttons().size(), 1);
+        source.count = 0;
+        pages->reloadData();
+        QVERIFY(!pages->currentViewController());
+        QVERIFY(pages->menuView()->buttons().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPageController)
+#include "tst_pagecontroller.moc"
