@@ -276,7 +276,7 @@ private slots:
         model->createNewProduct();
         QVERIFY(app.waitFor([&] { return events.failed > 0; }, 15000));
         QCOMPARE(app.toast(), toast);
-        if (toast == QLatin1String("网络不给力"))
+        if (toast == QStringLiteral("网络不给力"))
             QVERIFY(events.toastWhenFailed != toast);   // the failure callback runs before that toast
         QVERIFY(!events.success);
         QCOMPARE(model->productionTitle, QStringLiteral("春日海边"));
