@@ -23,6 +23,8 @@ public:
     void loadRequest(const QUrl &) override {}
     void reload() override {}
     void stopLoading() override {}
+    bool canGoBack() const override { return false; }
+    void goBack() override {}
     QUrl url() const override { return {}; }
     QString title() const override { return {}; }
     void toPlainText(std::function<void(const QString &)>) const override {}

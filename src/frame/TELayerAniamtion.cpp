@@ -102,7 +102,7 @@ void TELayerAniamtion::animationDidStop(Animation *, bool finished)
     // The group is removed whatever it was; the instance may be freed with it, so the completion is held here.
     const auto self = shared_from_this();
     const Completion completion = completionBLK;
-    if (textLayer)
-        textLayer->removeAnimationForKey(groupKey());
+    if (const LayerPtr layer = textLayer.lock())
+        layer->removeAnimationForKey(groupKey());
     completion(finished);
 }

@@ -37,7 +37,10 @@ public:
     void animationDidStop(Animation *animation, bool finished) override;
 
     Completion completionBLK;
-    LayerPtr textLayer;   // set only when a group is added
+    // Set only when a group is added. Held weakly: the layer holds the group and the group this instance, so a strong
+    // reference would keep all three alive for good when the group never ends (the layer dropped mid-animation). The
+    // stop callback only ever comes from the layer itself, which is alive then.
+    std::weak_ptr<Layer> textLayer;
 
 private:
     void start(const LayerPtr &layer, double durationTime, const AnimationClosure &animationClosure,

@@ -295,7 +295,11 @@ void TextAnimationLabel::startAnimation(std::function<void()> closure)
                 changed->setOpacity(0);
                 return changed;
             },
-            [layer, self, longest, closure](bool) {
+            // The layer is held weakly: it holds its animation, which holds this completion.
+            [weakLayer = std::weak_ptr<TextLayer>(layer), self, longest, closure](bool) {
+                const TextLayerPtr layer = weakLayer.lock();
+                if (!layer)
+                    return;
                 layer->removeFromSuperlayer();
                 if (!self)
                     return;

@@ -52,7 +52,8 @@ public:
     void setBeginTime(double seconds) { m_beginTime = seconds; }
     Timing timing() const { return m_timing; }
     void setTiming(Timing timing) { m_timing = timing; }
-    // The animation keeps its delegate for as long as it lives.
+    // The animation keeps its delegate for as long as it lives. The layer holds the animation, so a delegate refers
+    // to that layer weakly, or the three keep each other alive when the animation never ends.
     std::shared_ptr<AnimationDelegate> delegate() const { return m_delegate; }
     void setDelegate(std::shared_ptr<AnimationDelegate> delegate) { m_delegate = std::move(delegate); }
 

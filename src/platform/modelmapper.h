@@ -94,7 +94,7 @@ struct MoneyTag
 inline constexpr MoneyTag Money{};
 
 template <typename T>
-struct Fields;
+class Fields;
 
 // A model class: one with a static modelFields() that lists its fields.
 template <typename T>

@@ -181,7 +181,7 @@ RefreshControl::~RefreshControl() = default;
 ScrollView *RefreshControl::liveScrollView() const
 {
     // While the scroll view destroys its children it is a plain widget already, so the cast fails there.
-    return m_scroll ? qobject_cast<ScrollView *>(parentWidget()) : nullptr;
+    return qobject_cast<ScrollView *>(m_scroll.data());
 }
 
 void RefreshControl::setTitle(RefreshState state, const QString &title)
@@ -231,8 +231,6 @@ qreal RefreshControl::indicatorCentreX(int width, int textWidth)
 
 bool RefreshControl::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only the event's type is looked at before the pointer: while the scroll view is being destroyed it is no longer
-    // a scroll view, and reading the guarded pointer then would be a cast to what it no longer is.
     if (event->type() == QEvent::Resize && watched == m_scroll)
         reposition();
     return QWidget::eventFilter(watched, event);

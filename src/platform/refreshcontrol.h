@@ -27,7 +27,7 @@ class RefreshControl : public QWidget
 public:
     ~RefreshControl() override;
 
-    ScrollView *scrollView() const { return m_scroll; }
+    ScrollView *scrollView() const { return liveScrollView(); }
     RefreshState state() const { return m_state; }
     bool isRefreshing() const { return m_state == RefreshState::Refreshing; }
 
@@ -76,7 +76,9 @@ protected:
     ScrollView *liveScrollView() const;
 
 private:
-    QPointer<ScrollView> m_scroll;
+    // Held as the widget it still is while it destroys its children (and its controls with them): a guarded pointer
+    // to the scroll view's own class would cast to a class the object no longer has.
+    QPointer<QWidget> m_scroll;
     std::function<void()> m_action;
     RefreshState m_state = RefreshState::Idle;
     QMap<RefreshState, QString> m_titles;

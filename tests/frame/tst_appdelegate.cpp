@@ -635,6 +635,9 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.requestsTo("lumvane/bb").size() == 1; }));
         if (reply.delayMs > 0)   // the slow server: let the time-out pass first
             QTest::qWait(badreplies::timeoutMs + 300);
+        // The next check is answered at once, but after a huge reply the process may take longer than the short
+        // time-out to get round to it.
+        QORHTTPSessionManager::defaultManager()->setTimeoutInterval(QORHTTPSessionManager::defaultTimeoutMs);
         reactivate(app);
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }, 15000));
         QCOMPARE(app.alert()->alertTitle(), QStringLiteral("下一次"));

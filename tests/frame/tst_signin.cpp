@@ -367,6 +367,9 @@ private slots:
 
         f.app.advance(qint64(HUD::maximumDismissTimeInterval * 1000));
         QVERIFY(!HUD::isVisible());
+        // The next sign-in is answered at once, but after a huge reply the process may take longer than the short
+        // time-out to get round to it.
+        QORHTTPSessionManager::defaultManager()->setTimeoutInterval(QORHTTPSessionManager::defaultTimeoutMs);
         QVERIFY(f.app.tap(signIn->signInButton()));
         QVERIFY(f.app.waitFor([&] { return f.signInSuccessCount == 1; }));
         QVERIFY(LVUserSession::isSignIn());

@@ -185,6 +185,25 @@ private slots:
         QCOMPARE(opacity->fromValue().toFloat(), 0.5f);
     }
 
+    // A layer dropped in the middle of its animation is freed with the animation, whatever the completion holds.
+    void aLayerDroppedMidAnimationIsFreed()
+    {
+        TestApp app;
+        LayerPtr layer = makeLayer();
+        const std::weak_ptr<Layer> weak = layer;
+        TELayerAniamtion::textLayerAnimation(
+            layer, 10, 0,
+            [](const LayerPtr &l) {
+                l->setOpacity(0);
+                return l;
+            },
+            [](bool) {});
+        app.advance(100);
+        QVERIFY(groupOf(layer));
+        layer.reset();
+        QVERIFY(weak.expired());
+    }
+
     // --- The label -------------------------------------------------------------------------------------------
 
     void aTextComesInAsCharacterLayers()
@@ -419,6 +438,28 @@ private slots:
         app.advance(60);
         QVERIFY(groupOf(shown.first()));
         QVERIFY(groupOf(again.first()));
+    }
+
+    // A label deleted while its characters fall and fade in frees every character layer with it.
+    void aDeletedLabelFreesItsCharacters()
+    {
+        TestApp app;
+        auto *screen = new LabelScreen;
+        app.setRoot(screen);
+        QPointer<TextAnimationLabel> label = screen->label;
+        label->setText(QStringLiteral("abc"));
+        app.advance(2000);
+        label->setText(QStringLiteral("de"));
+        app.advance(100);
+        QList<std::weak_ptr<Layer>> characters;
+        for (const auto &layer : label->oldCharacterTextLayers() + label->newCharacterTextLayers()) {
+            QVERIFY(groupOf(layer));
+            characters.append(layer);
+        }
+        QCOMPARE(characters.size(), 5);
+        delete label;
+        for (const auto &character : characters)
+            QVERIFY(character.expired());
     }
 
     void aDeletedLabelLeavesItsFallingCharactersAlone()
