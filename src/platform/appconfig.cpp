@@ -83,6 +83,7 @@ AppConfig AppConfig::load()
     url("LUMVANE_IMAGE_HOST", "image_host", c.imageHost);
     url("LUMVANE_UPLOAD_HOST", "upload_host", c.uploadHost);
     text("LUMVANE_PHOTO_LIBRARY", "photo_library", c.photoLibraryPath);
+    text("LUMVANE_CAMERA", "camera", c.cameraSource);
     url("LUMVANE_WEB_HOST", "web_host", c.webHost);
     url("LUMVANE_CUSTOMER_HOST", "customer_host", c.customerHost);
     url("LUMVANE_PHOTOGRAPHER_HOST", "photographer_host", c.photographerHost);

@@ -13,6 +13,8 @@ struct AppConfig
     QUrl uploadHost;          // LUMVANE_UPLOAD_HOST    upload_host (the cloud storage's upload endpoint)
     QString photoLibraryPath; // LUMVANE_PHOTO_LIBRARY  photo_library (folder of the phone's photo library;
                               //                        empty = the built-in sample library)
+    QString cameraSource;     // LUMVANE_CAMERA         camera (an image file or a folder of frames that plays the
+                              //                        phone's camera; empty = no camera, a black picture)
     QUrl webHost;             // LUMVANE_WEB_HOST       web_host (help, rules, task and scan pages)
     QUrl customerHost;        // LUMVANE_CUSTOMER_HOST  customer_host (customer pages of works and sets)
     QUrl photographerHost;    // LUMVANE_PHOTOGRAPHER_HOST photographer_host

@@ -67,6 +67,8 @@ bool Application::openURL(const QUrl &url)
         m_openedURLs.append(url);
         return true;
     }
+    if (url == openSettingsURL())
+        return true;
     return QDesktopServices::openUrl(url);
 }
 

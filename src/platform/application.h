@@ -74,6 +74,9 @@ public:
     // Opens a URL outside the application (the desktop's handler). When recording, the URL is only kept; tests read
     // them with openedURLs().
     bool openURL(const QUrl &url);
+    // The application's own page of the system settings (its privacy switches). The desktop has no such page, so
+    // opening it is only recorded (when recording) and answered as done.
+    static QUrl openSettingsURL() { return QUrl(QStringLiteral("app-settings:")); }
     void setRecordsOpenedURLs(bool records) { m_recordURLs = records; }
     QList<QUrl> openedURLs() const { return m_openedURLs; }
     void clearOpenedURLs() { m_openedURLs.clear(); }

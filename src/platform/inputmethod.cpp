@@ -1,6 +1,8 @@
 #include "platform/inputmethod.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLocale>
@@ -44,4 +46,18 @@ void Composition::update(const QInputMethodEvent *event)
 {
     if (event)
         m_markedText = event->preeditString();
+}
+
+std::optional<KeyEdit> KeyEdit::of(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste))
+        return KeyEdit{QGuiApplication::clipboard()->text()};
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return KeyEdit{QStringLiteral("\n")};
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return KeyEdit{QString(), event->key() == Qt::Key_Backspace};
+    if (!event->text().isEmpty() && event->text().front().isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return KeyEdit{event->text()};
+    return std::nullopt;
 }

@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QInputMethodEvent;
+class QKeyEvent;
 class QLocale;
 
 // The language the user is typing in, as the phone names the primary language of its keyboard: "zh-Hans" for
@@ -34,4 +36,15 @@ public:
 
 private:
     QString m_markedText;
+};
+
+// The edit a key press asks of a text input, so the input can vet it before it lands: the text that takes the place of
+// the selection (empty for a deletion; the clipboard's text for a paste) and whether it deletes backwards. Keys that
+// edit nothing (arrows, shortcuts) give none.
+struct KeyEdit
+{
+    QString replacement;
+    bool backward = false;
+
+    static std::optional<KeyEdit> of(const QKeyEvent *event);
 };

@@ -145,12 +145,39 @@ void NavigationBar::resizeEvent(QResizeEvent *event)
     layoutItems();
 }
 
+void NavigationBar::setBackgroundImage(const std::optional<QImage> &image)
+{
+    m_backgroundImage = image;
+    update();
+    emit lookChanged();
+}
+
+void NavigationBar::setShadowImage(const std::optional<QImage> &image)
+{
+    m_shadowImage = image;
+    update();
+    emit lookChanged();
+}
+
+bool NavigationBar::isSeeThrough() const
+{
+    return m_backgroundImage && (m_backgroundImage->isNull() || m_backgroundImage->hasAlphaChannel());
+}
+
 void NavigationBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(248, 248, 248));
-    p.setPen(QColor(200, 199, 204));
-    p.drawLine(0, height() - 1, width(), height() - 1);
+    if (!m_backgroundImage)
+        p.fillRect(rect(), QColor(248, 248, 248));
+    else if (!m_backgroundImage->isNull())
+        p.drawImage(rect(), *m_backgroundImage);
+    if (!m_shadowImage) {
+        p.setPen(QColor(200, 199, 204));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+    } else if (!m_shadowImage->isNull()) {
+        const int h = qMin(height(), m_shadowImage->height());
+        p.drawImage(QRect(0, height() - h, width(), h), *m_shadowImage);
+    }
 }
 
 // --- NavigationController ------------------------------------------------------------------------------------------
@@ -176,6 +203,7 @@ void NavigationController::loadView()
     m_content->setObjectName(QStringLiteral("navigationContent"));
     m_bar = new NavigationBar(v);
     connect(m_bar, &NavigationBar::backTapped, this, [this] { popViewController(true); });
+    connect(m_bar, &NavigationBar::lookChanged, this, [this] { layoutContent(); });
     v->installEventFilter(this);
     // The back swipe sees each event before scroll views take a drag.
     ScrollView::routeDrags();
@@ -192,7 +220,7 @@ NavigationBar *NavigationController::navigationBar()
 QRect NavigationController::contentRect() const
 {
     const QRect all = m_content && m_content->parentWidget() ? m_content->parentWidget()->rect() : QRect();
-    if (m_barHidden)
+    if (m_barHidden || (m_bar && m_bar->isSeeThrough()))
         return all;
     const int barHeight = Screen::statusBarHeight + Screen::navigationBarHeight;
     return all.adjusted(0, barHeight, 0, 0);

@@ -3,8 +3,10 @@
 #include "platform/viewcontroller.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <optional>
 
 class GestureRecognizer;
 class ScrollView;
@@ -65,8 +67,19 @@ public:
     static void setDefaultTitleFont(const QFont &font);
     static QFont defaultTitleFont();
 
+    // The bar's own look in place of the default fill and bottom hairline: a background picture stretched over the
+    // bar, and a shadow picture stretched along its bottom edge. An empty picture draws nothing; an empty or partly
+    // transparent background makes the bar see-through, and the stack's content then runs under it. nullopt gives
+    // the default look back.
+    void setBackgroundImage(const std::optional<QImage> &image);
+    std::optional<QImage> backgroundImage() const { return m_backgroundImage; }
+    void setShadowImage(const std::optional<QImage> &image);
+    std::optional<QImage> shadowImage() const { return m_shadowImage; }
+    bool isSeeThrough() const;
+
 signals:
     void backTapped();
+    void lookChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -80,6 +93,8 @@ private:
     QList<QPointer<QWidget>> m_shown;
     QMetaObject::Connection m_itemConnection;
     bool m_showBack = false;
+    std::optional<QImage> m_backgroundImage;
+    std::optional<QImage> m_shadowImage;
 };
 
 // A stack of screens with a navigation bar and the interactive back swipe from the left edge. The swipe begins when

@@ -1,8 +1,6 @@
 #include "platform/pagecontrol.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,56 +14,12 @@ constexpr int kSideMargin = 8;
 constexpr int kTapSlop = 10;
 } // namespace
 
-// Screen readers see the dots as one adjustable value: the page, one step at a time.
-class PageControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit PageControlAccessible(PageControl *control)
-        : QAccessibleWidget(control, QAccessible::Slider)
-    {
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return control()->accessibleValue();
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return control()->currentPage(); }
-    void setCurrentValue(const QVariant &value) override { control()->stepBy(value.toInt() - control()->currentPage()); }
-    QVariant maximumValue() const override { return qMax(0, control()->numberOfPages() - 1); }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    PageControl *control() const { return static_cast<PageControl *>(widget()); }
-};
-
-static QAccessibleInterface *pageControlAccessibleFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("PageControl") && object && object->isWidgetType())
-        return new PageControlAccessible(static_cast<PageControl *>(object));
-    return nullptr;
-}
-
 PageControl::PageControl(QWidget *parent)
     : QWidget(parent)
     , m_tint(Qt::lightGray)
     , m_currentTint(Qt::white)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(pageControlAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    Adjustable::install();
     setObjectName(QStringLiteral("pageControl"));
     setAccessibleName(QStringLiteral("页码"));
     setFocusPolicy(Qt::TabFocus);
@@ -216,4 +170,9 @@ void PageControl::keyPressEvent(QKeyEvent *event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void PageControl::adjust(int value)
+{
+    stepBy(value - m_current);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/adjustable.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -7,7 +9,7 @@
 // on the right half one page on, and reports the new page with valueChanged (setting the page by code reports
 // nothing). It can hide itself while there is only one page. For accessibility it is an adjustable control whose
 // value reads "第2页，共4页".
-class PageControl : public QWidget
+class PageControl : public QWidget, public Adjustable
 {
     Q_OBJECT
 public:
@@ -32,7 +34,11 @@ public:
     QSize sizeHint() const override;
 
     void setVisible(bool visible) override;
-    QString accessibleValue() const;             // "第%1页，共%2页"
+    QString accessibleValue() const override;    // "第%1页，共%2页"
+    int adjustableValue() const override { return m_current; }
+    int adjustableMaximum() const override { return m_pages - 1; }
+    void adjust(int page) override;
+    QAccessible::Role adjustableRole() const override { return QAccessible::Slider; }
 
 signals:
     void valueChanged(int page);
@@ -44,7 +50,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    friend class PageControlAccessible;
     void stepBy(int delta);                      // a person's step: reports the change
     void applyVisibility();
     void valueDidChange();

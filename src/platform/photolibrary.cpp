@@ -201,6 +201,13 @@ PhotoAlbum::PhotoAlbum(const QString &name, PhotoAlbumKind kind, const QString &
     , m_root(libraryRoot)
 {}
 
+PhotoAlbum::PhotoAlbum(const QString &name, PhotoAlbumKind kind, const QString &folderPath,
+                       const QString &libraryRoot, const QStringList &photoPaths)
+    : PhotoAlbum(name, kind, folderPath, libraryRoot)
+{
+    m_photoPaths = photoPaths;
+}
+
 QUrl PhotoAlbum::url() const
 {
     QUrl url;
@@ -215,7 +222,21 @@ QList<PhotoAsset> PhotoAlbum::assets(PhotoAssetFilter filter) const
     QList<PhotoAsset> list;
     if (isNull())
         return list;
-    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name);
+    QFileInfoList files;
+    if (m_photoPaths.isEmpty()) {
+        files = QDir(m_folder).entryInfoList(QDir::Files, QDir::Name);
+    } else {
+        for (const QString &path : m_photoPaths) {
+            // Only files of the library's own sub-folders.
+            const QStringList parts = path.split(QLatin1Char('/'));
+            if (parts.size() != 2 || parts.contains(QStringLiteral("..")) || parts.contains(QString())
+                || parts.contains(QStringLiteral(".")))
+                continue;
+            const QFileInfo info(QDir(m_root).filePath(path));
+            if (info.isFile())
+                files.append(info);
+        }
+    }
     for (const QFileInfo &info : files) {
         const PhotoAssetType type = PhotoLibrary::typeOfFile(info.fileName());
         if (type == PhotoAssetType::Unknown)
@@ -297,6 +318,7 @@ QList<PhotoAlbum> PhotoLibrary::albums(unsigned kindMask, QString *error) const
         QString folder;
         QString name;
         PhotoAlbumKind kind;
+        QStringList photos;
     };
     QList<Entry> entries;
     QStringList listed;
@@ -313,19 +335,23 @@ QList<PhotoAlbum> PhotoLibrary::albums(unsigned kindMask, QString *error) const
                 continue;
             listed.append(folder);
             const QString name = album.value(QStringLiteral("name")).toString();
+            QStringList photos;
+            for (const QJsonValue &photo : album.value(QStringLiteral("photos")).toArray())
+                if (photo.isString())
+                    photos.append(photo.toString());
             entries.append({folder, name.isEmpty() ? folder : name,
-                            albumKindFromName(album.value(QStringLiteral("kind")).toString())});
+                            albumKindFromName(album.value(QStringLiteral("kind")).toString()), photos});
         }
     }
     for (const QString &folder : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         if (!listed.contains(folder))
-            entries.append({folder, folder, PhotoAlbumKind::Album});
+            entries.append({folder, folder, PhotoAlbumKind::Album, {}});
 
     QList<PhotoAlbum> result;
     for (const Entry &entry : entries) {
         if (!(kindMask & unsigned(entry.kind)))
             continue;
-        PhotoAlbum album(entry.name, entry.kind, dir.filePath(entry.folder), root);
+        PhotoAlbum album(entry.name, entry.kind, dir.filePath(entry.folder), root, entry.photos);
         if (entry.kind == PhotoAlbumKind::SavedPhotos)
             result.prepend(album);
         else

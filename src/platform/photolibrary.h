@@ -6,6 +6,7 @@
 #include <QMetaType>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -15,6 +16,12 @@
 //
 //   {"albums": [{"folder": "相机胶卷", "kind": "savedPhotos"}, {"folder": "旅行", "kind": "album",
 //                "name": "旅行 2016"}]}
+//
+// An album may also gather photos of other albums instead of a folder of its own, as the phone's own albums do: its
+// "photos" name them by their place in the library ("camera/IMG_0002.jpg"), in the album's order, and they are the
+// very same assets (same URLs) as in their folder's album:
+//
+//   {"folder": "精选", "kind": "album", "photos": ["camera/IMG_0002.jpg", "travel/DSC_0101.jpg"]}
 //
 // Folders that the manifest does not list follow the listed ones in name order as kind "album". Inside an album the
 // assets are in file-name order (the library's order, oldest first). Files with a video extension are videos, other
@@ -81,6 +88,9 @@ class PhotoAlbum
 public:
     PhotoAlbum() = default;
     PhotoAlbum(const QString &name, PhotoAlbumKind kind, const QString &folderPath, const QString &libraryRoot);
+    // An album of photos kept in other albums' folders (paths inside the library).
+    PhotoAlbum(const QString &name, PhotoAlbumKind kind, const QString &folderPath, const QString &libraryRoot,
+               const QStringList &photoPaths);
 
     bool isNull() const { return m_folder.isEmpty(); }
     QString name() const { return m_name; }
@@ -99,6 +109,7 @@ private:
     PhotoAlbumKind m_kind = PhotoAlbumKind::Album;
     QString m_folder;
     QString m_root;
+    QStringList m_photoPaths;   // empty: the folder's own files
 };
 Q_DECLARE_METATYPE(PhotoAlbum)
 

@@ -128,22 +128,9 @@ void TextField::keyPressEvent(QKeyEvent *event)
 {
     // Input is vetted before it lands, as the phone asks its field's delegate.
     if (!isReadOnly()) {
-        std::optional<QString> replacement;
-        bool backward = false;
-        if (event->matches(QKeySequence::Paste)) {
-            replacement = QGuiApplication::clipboard()->text();
-        } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            replacement = QStringLiteral("\n");
-        } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-            replacement = QString();
-            backward = event->key() == Qt::Key_Backspace;
-        } else if (!event->text().isEmpty() && event->text().front().isPrint()
-                   && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-            replacement = event->text();
-        }
-        if (replacement) {
+        if (const std::optional<KeyEdit> edit = KeyEdit::of(event)) {
             QPointer<TextField> self(this);
-            const bool allowed = shouldChange(*replacement, backward);
+            const bool allowed = shouldChange(edit->replacement, edit->backward);
             if (!self)
                 return;
             if (!allowed) {

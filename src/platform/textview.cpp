@@ -142,23 +142,11 @@ bool TextView::shouldChange(const QString &replacement, bool deletingBackward)
 
 void TextView::keyPressEvent(QKeyEvent *event)
 {
-    if (!isReadOnly()) {
-        std::optional<QString> replacement;
-        bool backward = false;
-        if (event->matches(QKeySequence::Paste)) {
-            // Pasting goes through insertFromMimeData(), which asks.
-        } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            replacement = QStringLiteral("\n");
-        } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-            replacement = QString();
-            backward = event->key() == Qt::Key_Backspace;
-        } else if (!event->text().isEmpty() && event->text().front().isPrint()
-                   && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-            replacement = event->text();
-        }
-        if (replacement) {
+    // Pasting goes through insertFromMimeData(), which asks.
+    if (!isReadOnly() && !event->matches(QKeySequence::Paste)) {
+        if (const std::optional<KeyEdit> edit = KeyEdit::of(event)) {
             QPointer<TextView> self(this);
-            const bool allowed = shouldChange(*replacement, backward);
+            const bool allowed = shouldChange(edit->replacement, edit->backward);
             if (!self)
                 return;
             if (!allowed) {

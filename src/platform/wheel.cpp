@@ -4,8 +4,6 @@
 #include "platform/fonts.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,48 +28,6 @@ qreal easeOut(qreal t)
 }
 } // namespace
 
-// --- Accessibility -------------------------------------------------------------------------------------------------
-
-// Screen readers see the wheel as one adjustable value: the row of the component that has the keys.
-class ValueWheelAccessible : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit ValueWheelAccessible(ValueWheel *wheel)
-        : QAccessibleWidget(wheel, QAccessible::SpinBox)
-    {
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return wheel()->accessibleValue();
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return wheel()->selectedRow(wheel()->m_focusComponent); }
-    void setCurrentValue(const QVariant &value) override { wheel()->personSelect(wheel()->m_focusComponent, value.toInt()); }
-    QVariant maximumValue() const override { return qMax(0, wheel()->numberOfRows(wheel()->m_focusComponent) - 1); }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    ValueWheel *wheel() const { return static_cast<ValueWheel *>(widget()); }
-};
-
-static QAccessibleInterface *valueWheelAccessibleFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("ValueWheel") && object && object->isWidgetType())
-        return new ValueWheelAccessible(static_cast<ValueWheel *>(object));
-    return nullptr;
-}
-
 // --- ValueWheel ----------------------------------------------------------------------------------------------------
 
 ValueWheel::ValueWheel(QWidget *parent)
@@ -79,11 +35,7 @@ ValueWheel::ValueWheel(QWidget *parent)
     , m_components(1)
     , m_rowFont(Fonts::system(21))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(valueWheelAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    Adjustable::install();
     setObjectName(QStringLiteral("valueWheel"));
     setAccessibleName(QStringLiteral("选择器"));
     setFocusPolicy(Qt::StrongFocus);
@@ -641,4 +593,19 @@ void TimeWheel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_wheel->setGeometry(rect());
+}
+
+int ValueWheel::adjustableValue() const
+{
+    return selectedRow(m_focusComponent);
+}
+
+int ValueWheel::adjustableMaximum() const
+{
+    return numberOfRows(m_focusComponent) - 1;
+}
+
+void ValueWheel::adjust(int row)
+{
+    personSelect(m_focusComponent, row);
 }

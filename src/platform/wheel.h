@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/adjustable.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
@@ -11,7 +13,7 @@
 // wheel over it, or uses the up and down keys (left and right pick the component). Each time a person's move comes to
 // rest the wheel reports the row with rowSettled, once. Selecting by code reports nothing. The motion runs on the
 // application clock, so tests move it with Clock::advance.
-class ValueWheel : public QWidget
+class ValueWheel : public QWidget, public Adjustable
 {
     Q_OBJECT
 public:
@@ -47,7 +49,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The selected texts of all components, separated by blanks: what a screen reader reads as the value.
-    QString accessibleValue() const;
+    QString accessibleValue() const override;
+    // For the screen reader: the row of the component that has the keys.
+    int adjustableValue() const override;
+    int adjustableMaximum() const override;
+    void adjust(int row) override;
+    QAccessible::Role adjustableRole() const override { return QAccessible::SpinBox; }
 
 signals:
     void rowSettled(int row, int component);
@@ -62,7 +69,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    friend class ValueWheelAccessible;
     struct Motion
     {
         int handle = 0;          // the clock's repeating tick; 0 while at rest

@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -48,6 +49,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "lumvane-standin: no demo data in '%s'\n", qPrintable(parser.value(dataOption)));
         return 2;
     }
+
+    // As the PC page would, an order whose photos a scan sent to the PC moves on a few seconds later.
+    server.store().setDocument(QStringLiteral("pcscan"), QJsonObject{{QStringLiteral("upload_delay_ms"), 4000}});
 
     QObject::connect(&server, &StandinServer::requestAnswered, [](const StandinRequest &request, int status) {
         const QByteArray outcome = status == 0 ? QByteArray("dropped") : QByteArray::number(status);

@@ -85,6 +85,9 @@ QJsonObject signedInAccount(const StandinRequest &request, const DemoStore &stor
 QString issueUploadToken(DemoStore &store);
 void expireUploadTokens(DemoStore &store);
 
+// Orders that a PC upload scan set to move on (routes_works.cpp) and whose time has come take their new state.
+void applyDuePcUploads(DemoStore &store);
+
 // Failure texts shared by several routes.
 QString badRequestMessage(); // a body without the keys the route needs
 

@@ -57,12 +57,14 @@ void storeOrder(DemoStore &store, qsizetype index, QJsonObject order)
 
 StandinReply orderList(const StandinRequest &request, DemoStore &store)
 {
+    standin::applyDuePcUploads(store);
     return demo::ok(request, ownOrders(request, store));
 }
 
 // By "id" or by "serial_num"; "datas" is an array holding the order.
 StandinReply orderDetails(const StandinRequest &request, DemoStore &store)
 {
+    standin::applyDuePcUploads(store);
     const QJsonObject in = body(request);
     const QString serial = text(in, QStringLiteral("serial_num"));
     const auto id = demo::idOf(in.value(QStringLiteral("id")));

@@ -9,6 +9,7 @@
 #include "demodata.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <algorithm>
 
 namespace {
@@ -430,9 +431,14 @@ StandinReply albumDetails(const StandinRequest &request, DemoStore &store)
 }
 
 // --- PC scan ---------------------------------------------------------------------------------------------------
-// The PC page's QR code holds an auth token; "expired" plays an expired code, anything blank a broken one.
+// The PC page's QR code holds an auth token; "expired" plays an expired code, one starting "gone" a code whose
+// record the server no longer has, anything blank a broken one. When the stand-in is set to (document "pcscan",
+// "upload_delay_ms"), a successful upload scan moves the order on that much later, as the PC page would once its
+// photos are in: uploaded originals 3004 -> 3005, retouched photos 3006 or 3007 -> 3008.
 
-StandinReply scan(const StandinRequest &request, const QStringList &required)
+const QString PcScan = QStringLiteral("pcscan");
+
+StandinReply scan(const StandinRequest &request, const QStringList &required, bool *accepted = nullptr)
 {
     const QJsonObject in = body(request);
     auto result = [](const QString &code) {
@@ -445,8 +451,12 @@ StandinReply scan(const StandinRequest &request, const QStringList &required)
     const QString auth = text(in, QStringLiteral("auth_token"));
     if (auth == QLatin1String("expired"))
         return result(QStringLiteral("timeout"));
+    if (auth.startsWith(QLatin1String("gone")))
+        return result(QStringLiteral("record is not exist"));
     if (auth.size() > 512)
         return result(QStringLiteral("invalid params"));
+    if (accepted)
+        *accepted = true;
     return StandinReply::success(QJsonObject{{QStringLiteral("result"), QStringLiteral("ok")}});
 }
 
@@ -455,13 +465,64 @@ StandinReply scanCreateWork(const StandinRequest &request, DemoStore &)
     return scan(request, {QStringLiteral("auth_token"), QStringLiteral("login_token")});
 }
 
-StandinReply scanUploadOrderImages(const StandinRequest &request, DemoStore &)
+StandinReply scanUploadOrderImages(const StandinRequest &request, DemoStore &store)
 {
-    return scan(request, {QStringLiteral("auth_token"), QStringLiteral("login_token"), QStringLiteral("user_id"),
-                          QStringLiteral("order_id"), QStringLiteral("order_state")});
+    bool accepted = false;
+    StandinReply reply = scan(request, {QStringLiteral("auth_token"), QStringLiteral("login_token"),
+                                        QStringLiteral("user_id"), QStringLiteral("order_id"),
+                                        QStringLiteral("order_state")}, &accepted);
+    const QJsonValue delay = store.object(PcScan).value(QStringLiteral("upload_delay_ms"));
+    if (!accepted || !delay.isDouble())
+        return reply;
+    const auto orderId = demo::idOf(body(request).value(QStringLiteral("order_id")));
+    if (!orderId)
+        return reply;
+    const qsizetype index = demo::indexOf(store.list(QStringLiteral("orders"), QStringLiteral("orders")), *orderId);
+    if (index < 0)
+        return reply;
+    const QJsonObject order = store.list(QStringLiteral("orders"), QStringLiteral("orders")).at(index).toObject();
+    const qint64 state = order.value(QStringLiteral("state")).toInteger();
+    const qint64 to = state == 3004 ? 3005 : (state == 3006 || state == 3007) ? 3008 : 0;
+    if (to == 0 || demo::recordId(order, QStringLiteral("user_id")) != demo::me(request, store))
+        return reply;
+    store.append(PcScan, QStringLiteral("moves"),
+                 QJsonObject{{QStringLiteral("order_id"), *orderId},
+                             {QStringLiteral("from"), state},
+                             {QStringLiteral("to"), to},
+                             {QStringLiteral("due_ms"), QDateTime::currentMSecsSinceEpoch() + delay.toInteger()}});
+    return reply;
 }
 
 } // namespace
+
+void standin::applyDuePcUploads(DemoStore &store)
+{
+    const QJsonArray moves = store.list(PcScan, QStringLiteral("moves"));
+    if (moves.isEmpty())
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QJsonArray pending;
+    QJsonArray orders = store.list(QStringLiteral("orders"), QStringLiteral("orders"));
+    for (const QJsonValue &value : moves) {
+        const QJsonObject move = value.toObject();
+        if (move.value(QStringLiteral("due_ms")).toInteger() > now) {
+            pending.append(move);
+            continue;
+        }
+        const qsizetype index = demo::indexOf(orders, move.value(QStringLiteral("order_id")).toInteger());
+        if (index < 0)
+            continue;
+        QJsonObject order = orders.at(index).toObject();
+        // Only an order still where the scan found it moves; a photographer may have acted in between.
+        if (order.value(QStringLiteral("state")).toInteger() != move.value(QStringLiteral("from")).toInteger())
+            continue;
+        order.insert(QStringLiteral("state"), move.value(QStringLiteral("to")));
+        order.insert(QStringLiteral("state_update_time"), demo::nowText());
+        orders.replace(index, order);
+    }
+    store.setList(QStringLiteral("orders"), QStringLiteral("orders"), orders);
+    store.setList(PcScan, QStringLiteral("moves"), pending);
+}
 
 void registerWorkRoutes(RouteTable &table)
 {

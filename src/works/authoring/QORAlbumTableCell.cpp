@@ -1,0 +1,74 @@
+#include "works/authoring/QORAlbumTableCell.h"
+
+#include "frame/LVViewController.h"
+#include "platform/fonts.h"
+#include "platform/imageloader.h"
+
+#include <QJsonValue>
+#include <QLabel>
+
+namespace {
+
+QString textOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble());
+    return {};
+}
+
+// "count" as an integer: a number, or a numeric text; anything else counts as 0.
+qint64 integerOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return qint64(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? qint64(number) : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+QORAlbumTableCell::QORAlbumTableCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent)
+{
+    setBackgroundColor(LVColors::screenBackground);
+    m_postImageView = new ImageView(contentView());
+    m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
+    m_postImageView->setAutoFillBackground(true);
+    QPalette palette = m_postImageView->palette();
+    palette.setColor(QPalette::Window, QColor(228, 228, 232));
+    m_postImageView->setPalette(palette);
+    m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setFont(Fonts::system(15));
+    m_titleLabel->setObjectName(QStringLiteral("albumTitle"));
+}
+
+void QORAlbumTableCell::setDataDict(const QJsonObject &dataDict)
+{
+    m_dataDict = dataDict;
+    ImageLoader::shared().setImage(m_postImageView, textOf(dataDict.value(QStringLiteral("cover_url"))));
+    m_titleLabel->setText(QStringLiteral("%1(%2)")
+                              .arg(textOf(dataDict.value(QStringLiteral("album_name"))))
+                              .arg(integerOf(dataDict.value(QStringLiteral("count")))));
+    setAccessibleName(m_titleLabel->text());
+}
+
+void QORAlbumTableCell::prepareForReuse()
+{
+    TableViewCell::prepareForReuse();
+    m_postImageView->setImage(QImage());
+}
+
+void QORAlbumTableCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    const int side = qMax(0, contentView()->height() - 20);
+    m_postImageView->setGeometry(15, 10, side, side);
+    const int left = 15 + side + 15;
+    m_titleLabel->setGeometry(left, 0, qMax(0, contentView()->width() - left - 15), contentView()->height());
+}
