@@ -141,7 +141,7 @@ void ImageLoader::setImage(ImageView *view, const QString &url, const QImage &pl
     waiter.completion = std::move(completion);
     const QSize shown = view->size();
     waiter.target = view->testAttribute(Qt::WA_Resized) && !shown.isEmpty()
-                        ? Target{(QSizeF(shown) * Screen::scale()).toSize(), true}
+                        ? Target{(QSizeF(shown) * Screen::scale()).toSize(), true, {}}
                         : screenTarget();
     // A memory hit lands at once, so a reused cell never flashes its placeholder; otherwise the placeholder (or an
     // empty view) replaces what the view showed for an earlier URL.
@@ -178,18 +178,31 @@ void ImageLoader::download(const QString &url, ImageCompletion completion, QObje
     load(url, std::move(waiter));
 }
 
+void ImageLoader::download(const QString &url, ImageCompletion completion, QObject *context, ImageSizing sizing)
+{
+    Waiter waiter;
+    waiter.url = url;
+    waiter.completion = std::move(completion);
+    waiter.context = context;
+    waiter.hasContext = context != nullptr;
+    waiter.target = screenTarget();
+    waiter.target.sizing = std::move(sizing);
+    load(url, std::move(waiter));
+}
+
 void ImageLoader::load(const QString &text, Waiter waiter)
 {
     const QUrl url = parse(text);
     if (!url.isValid()) {
         deliver(waiter, ImageLoadResult{{}, text.trimmed().isEmpty() ? QStringLiteral("no URL") : QStringLiteral("invalid URL"),
-                                        ImageCacheType::None, text});
+                                        ImageCacheType::None, text, {}});
         return;
     }
     const QString key = keyOf(url);
-    const QImage hit = remembered(key, waiter.target);
+    QSize natural;
+    const QImage hit = remembered(key, waiter.target, &natural);
     if (!hit.isNull()) {
-        deliver(waiter, ImageLoadResult{hit, {}, ImageCacheType::Memory, text});
+        deliver(waiter, ImageLoadResult{hit, {}, ImageCacheType::Memory, text, natural});
         return;
     }
     if (const auto fetch = m_fetches.value(key)) {
@@ -249,7 +262,7 @@ void ImageLoader::finishNetwork(const std::shared_ptr<Fetch> &fetch)
         error = QStringLiteral("not an image");
     if (!error.isEmpty()) {
         for (const Waiter &waiter : std::as_const(fetch->waiters))
-            deliver(waiter, ImageLoadResult{{}, error, ImageCacheType::None, waiter.url});
+            deliver(waiter, ImageLoadResult{{}, error, ImageCacheType::None, waiter.url, {}});
         return;
     }
     // On disk before decoding, so that a request arriving meanwhile reads it there instead of downloading it again.
@@ -273,9 +286,15 @@ void ImageLoader::decodeAndDeliver(const QUrl &url, const QByteArray &bytes, QLi
                                    ImageCacheType source)
 {
     QList<Target> targets;
-    for (const Waiter &waiter : std::as_const(waiters))
-        if (!targets.contains(waiter.target))
+    QList<qsizetype> targetOf;   // by waiter
+    for (const Waiter &waiter : std::as_const(waiters)) {
+        qsizetype index = targets.indexOf(waiter.target);
+        if (index < 0) {
+            index = targets.size();
             targets.append(waiter.target);
+        }
+        targetOf.append(index);
+    }
     struct Decoded
     {
         QList<QImage> images;   // by target
@@ -289,17 +308,19 @@ void ImageLoader::decodeAndDeliver(const QUrl &url, const QByteArray &bytes, QLi
             return decoded;
         },
         this,
-        [this, url, waiters = std::move(waiters), targets, source](Decoded decoded) {
+        [this, url, waiters = std::move(waiters), targetOf, source](Decoded decoded) {
             const QString key = keyOf(url);
             for (const QImage &image : std::as_const(decoded.images))
                 if (!image.isNull())
                     remember(key, image, decoded.natural);
             bool anyDecoded = false;
-            for (const Waiter &waiter : waiters) {
-                const QImage image = decoded.images.value(targets.indexOf(waiter.target));
+            for (qsizetype i = 0; i < waiters.size(); ++i) {
+                const Waiter &waiter = waiters.at(i);
+                const QImage image = decoded.images.value(targetOf.at(i));
                 anyDecoded = anyDecoded || !image.isNull();
-                deliver(waiter, image.isNull() ? ImageLoadResult{{}, QStringLiteral("not an image"), source, waiter.url}
-                                               : ImageLoadResult{image, {}, source, waiter.url});
+                deliver(waiter, image.isNull()
+                                    ? ImageLoadResult{{}, QStringLiteral("not an image"), source, waiter.url, {}}
+                                    : ImageLoadResult{image, {}, source, waiter.url, decoded.natural});
             }
             // Bytes that looked like a picture but do not decode are not kept for the next time.
             if (!anyDecoded && !waiters.isEmpty())
@@ -335,16 +356,21 @@ void ImageLoader::show(ImageView *view, const QImage &image)
 ImageLoader::Target ImageLoader::screenTarget()
 {
     const int side = qCeil(qMax(Screen::width(), Screen::height()) * Screen::scale());
-    return Target{QSize(side, side), false};
+    return Target{QSize(side, side), false, {}};
 }
 
 ImageLoader::Target ImageLoader::targetFor(const QSize &pixelSize)
 {
-    return pixelSize.isValid() && !pixelSize.isEmpty() ? Target{pixelSize, true} : screenTarget();
+    return pixelSize.isValid() && !pixelSize.isEmpty() ? Target{pixelSize, true, {}} : screenTarget();
 }
 
 QSize ImageLoader::decodedSize(const QSize &natural, const Target &target)
 {
+    if (target.sizing && !natural.isEmpty()) {
+        const QSize picked = target.sizing(natural);
+        if (picked.isValid() && !picked.isEmpty())
+            return QSize(qBound(1, picked.width(), natural.width()), qBound(1, picked.height(), natural.height()));
+    }
     if (natural.isEmpty() || target.box.isEmpty())
         return natural;
     const double sx = double(target.box.width()) / natural.width();
@@ -402,12 +428,14 @@ void ImageLoader::remember(const QString &key, const QImage &image, const QSize 
     m_memory.insert(key, renditions, renditions->kilobytes());
 }
 
-QImage ImageLoader::remembered(const QString &key, const Target &target) const
+QImage ImageLoader::remembered(const QString &key, const Target &target, QSize *natural) const
 {
     QMutexLocker locker(&m_lock);
     const Renditions *renditions = m_memory.object(key);
     if (!renditions)
         return {};
+    if (natural)
+        *natural = renditions->natural;
     const QSize wanted = decodedSize(renditions->natural, target);
     QImage best;
     for (const QImage &image : renditions->images) {
@@ -432,6 +460,20 @@ QImage ImageLoader::memoryImage(const QString &url) const
         if (largest.isNull() || image.width() > largest.width())
             largest = image;
     return largest;
+}
+
+QImage ImageLoader::memoryImage(const QString &url, const ImageSizing &sizing, QSize *naturalSize) const
+{
+    const QUrl parsed = parse(url);
+    if (!parsed.isValid())
+        return {};
+    Target target = screenTarget();
+    target.sizing = sizing;
+    QSize natural;
+    const QImage image = remembered(keyOf(parsed), target, &natural);
+    if (naturalSize)
+        *naturalSize = image.isNull() ? QSize() : natural;
+    return image;
 }
 
 void ImageLoader::clearMemory()
@@ -498,6 +540,25 @@ QImage ImageLoader::diskImage(const QString &url, const QSize &pixelSize) const
     const QImage image = decode(bytes, targetFor(pixelSize), &natural);
     if (!image.isNull())
         remember(keyOf(parsed), image, natural);
+    return image;
+}
+
+QImage ImageLoader::diskImage(const QString &url, const ImageSizing &sizing, QSize *naturalSize) const
+{
+    const QUrl parsed = parse(url);
+    if (!parsed.isValid())
+        return {};
+    const QByteArray bytes = readCacheFile(cacheDirectory(), parsed);
+    if (bytes.isEmpty())
+        return {};
+    Target target = screenTarget();
+    target.sizing = sizing;
+    QSize natural;
+    const QImage image = decode(bytes, target, &natural);
+    if (!image.isNull())
+        remember(keyOf(parsed), image, natural);
+    if (naturalSize)
+        *naturalSize = image.isNull() ? QSize() : natural;
     return image;
 }
 

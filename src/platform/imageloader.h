@@ -31,10 +31,14 @@ struct ImageLoadResult
     QString error;                                  // empty on success
     ImageCacheType cacheType = ImageCacheType::None;
     QString url;                                    // the URL text as it was asked for
+    QSize naturalSize;                              // the picture's own size as shown, before any shrinking
 
     bool ok() const { return !image.isNull(); }
 };
 using ImageCompletion = std::function<void(const ImageLoadResult &result)>;
+// The pixels to decode a picture at, chosen from its own size once that is known; an empty answer keeps the default.
+// It may run on any thread.
+using ImageSizing = std::function<QSize(const QSize &naturalSize)>;
 
 // Remote images: loads http(s) images into image views or hands them to a completion, with one download per URL at a
 // time, decoding on background threads straight at the size that is shown, and a memory and a disk cache keyed by the
@@ -73,6 +77,8 @@ public:
     // size in pixels the image must cover; an empty size fits it into a square of the screen's longer side.
     void download(const QString &url, ImageCompletion completion, QObject *context = nullptr,
                   const QSize &pixelSize = QSize());
+    // The same, decoded at the size that sizing picks.
+    void download(const QString &url, ImageCompletion completion, QObject *context, ImageSizing sizing);
 
     // --- Synchronous look-ups (any thread) ----------------------------------------------------------------------
     // The largest decoding of the URL in memory; null when there is none.
@@ -80,6 +86,9 @@ public:
     // The URL's bytes from the disk cache, decoded on the calling thread (to cover pixelSize, as download() does) and
     // kept in memory; null when the disk has none.
     QImage diskImage(const QString &url, const QSize &pixelSize = QSize()) const;
+    // The same two, at least as large as sizing picks, with the picture's own size.
+    QImage memoryImage(const QString &url, const ImageSizing &sizing, QSize *naturalSize) const;
+    QImage diskImage(const QString &url, const ImageSizing &sizing, QSize *naturalSize) const;
 
     // --- The caches ---------------------------------------------------------------------------------------------
     qint64 diskCacheSize() const;                     // bytes on disk
@@ -104,7 +113,11 @@ private:
     {
         QSize box;            // pixels
         bool cover = true;    // cover the box, or fit into it
-        bool operator==(const Target &other) const { return box == other.box && cover == other.cover; }
+        ImageSizing sizing;   // when set, picks the pixels instead of box; such targets are each their own
+        bool operator==(const Target &other) const
+        {
+            return box == other.box && cover == other.cover && !sizing && !other.sizing;
+        }
     };
     struct Waiter
     {
@@ -135,7 +148,7 @@ private:
     void show(ImageView *view, const QImage &image);
     void drop(const std::shared_ptr<Fetch> &fetch);
     void remember(const QString &key, const QImage &image, const QSize &natural) const;
-    QImage remembered(const QString &key, const Target &target) const;
+    QImage remembered(const QString &key, const Target &target, QSize *natural = nullptr) const;
     void storeOnDisk(const QUrl &url, const QByteArray &bytes, const QByteArray &contentType);
     QNetworkDiskCache *disk();
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Keeps the layers with running animations repainted while they run and ends their animations on time. It refers
 // to the layers weakly: a layer nobody keeps stops animating with it.
@@ -38,7 +39,7 @@ private:
     {
         for (auto it = m_layers.begin(); it != m_layers.end();) {
             const LayerPtr layer = it->lock();
-            if (!layer || layer->m_animations.isEmpty()) {
+            if (!layer || !layer->isAnimating()) {
                 it = m_layers.erase(it);
                 continue;
             }
@@ -57,8 +58,9 @@ private:
     {
         for (const auto &weak : std::as_const(m_layers)) {
             if (const LayerPtr layer = weak.lock()) {
-                layer->m_animations.removeIf(
-                    [](const Layer::Running &running) { return !Clock::isScheduled(running.endTimer); });
+                layer->m_animations.removeIf([](const Layer::Running &running) {
+                    return running.endTimer != 0 && !Clock::isScheduled(running.endTimer);
+                });
             }
         }
     }
@@ -132,6 +134,12 @@ QMatrix4x4 mixTransform(const QMatrix4x4 &a, const QMatrix4x4 &b, qreal p)
     return m;
 }
 
+void play(const KeyframeAnimation &animation, qreal p, LayerState &state)
+{
+    if (!animation.values().isEmpty())
+        state.setValue(animation.keyPath(), animation.valueAt(p));
+}
+
 void play(const BasicAnimation &animation, qreal p, const LayerState &model, LayerState &state)
 {
     const QString key = animation.keyPath();
@@ -177,10 +185,108 @@ void apply(const Animation &animation, double now, double begin, double duration
         }
     } else if (const auto *basic = dynamic_cast<const BasicAnimation *>(&animation)) {
         play(*basic, timed(own, u), model, state);
+    } else if (const auto *keyframes = dynamic_cast<const KeyframeAnimation *>(&animation)) {
+        play(*keyframes, timed(own, u), state);
     }
 }
 
+// The parts of a transform in the plane.
+struct PlaneParts
+{
+    qreal tx = 0, ty = 0, angle = 0, sx = 1, sy = 1;
+};
+
+PlaneParts planeParts(const QMatrix4x4 &m)
+{
+    const qreal a0 = m(0, 0), b0 = m(1, 0), c0 = m(0, 1), d0 = m(1, 1);
+    PlaneParts parts;
+    parts.tx = m(0, 3);
+    parts.ty = m(1, 3);
+    parts.sx = std::hypot(a0, b0);
+    if (parts.sx > 1e-9) {
+        parts.angle = std::atan2(b0, a0);
+        parts.sy = (a0 * d0 - b0 * c0) / parts.sx;
+    } else {
+        parts.sy = std::hypot(c0, d0);
+    }
+    return parts;
+}
+
+QMatrix4x4 planeTransform(const PlaneParts &parts)
+{
+    QMatrix4x4 m;
+    m.translate(float(parts.tx), float(parts.ty));
+    m.rotate(float(qRadiansToDegrees(parts.angle)), 0, 0, 1);
+    m.scale(float(parts.sx), float(parts.sy));
+    return m;
+}
+
 } // namespace
+
+// --- KeyframeAnimation ---------------------------------------------------------------------------------------------
+
+qreal KeyframeAnimation::valueAt(qreal progress) const
+{
+    const qsizetype n = m_values.size();
+    if (n == 0)
+        return 0;
+    if (n == 1)
+        return m_values.first();
+    QList<qreal> times = m_keyTimes;
+    if (times.size() != n) {
+        times.clear();
+        for (qsizetype i = 0; i < n; ++i)
+            times.append(qreal(i) / qreal(n - 1));
+    }
+    if (progress <= times.first())
+        return m_values.first();
+    for (qsizetype i = 1; i < n; ++i) {
+        if (progress <= times.at(i)) {
+            const qreal span = times.at(i) - times.at(i - 1);
+            const qreal p = span > 0 ? (progress - times.at(i - 1)) / span : 1;
+            return mix(m_values.at(i - 1), m_values.at(i), p);
+        }
+    }
+    return m_values.last();
+}
+
+// --- LayerState ----------------------------------------------------------------------------------------------------
+
+qreal LayerState::value(const QString &keyPath) const
+{
+    if (keyPath == QLatin1String("opacity"))
+        return opacity;
+    const PlaneParts parts = planeParts(transform);
+    if (keyPath == QLatin1String("transform.scale"))
+        return parts.sx;
+    if (keyPath == QLatin1String("transform.translation.x"))
+        return parts.tx;
+    if (keyPath == QLatin1String("transform.translation.y"))
+        return parts.ty;
+    if (keyPath == QLatin1String("transform.rotation.z"))
+        return parts.angle;
+    return 0;
+}
+
+void LayerState::setValue(const QString &keyPath, qreal value)
+{
+    if (keyPath == QLatin1String("opacity")) {
+        opacity = float(std::clamp<qreal>(value, 0, 1));
+        return;
+    }
+    PlaneParts parts = planeParts(transform);
+    if (keyPath == QLatin1String("transform.scale"))
+        parts.sx = parts.sy = value;
+    else if (keyPath == QLatin1String("transform.translation.x"))
+        parts.tx = value;
+    else if (keyPath == QLatin1String("transform.translation.y"))
+        parts.ty = value;
+    else if (keyPath == QLatin1String("transform.rotation.z"))
+        parts.angle = value;
+    else
+        return;
+    transform = planeTransform(parts);
+}
 
 // --- Layer ---------------------------------------------------------------------------------------------------------
 
@@ -253,6 +359,7 @@ void Layer::addSublayer(const LayerPtr &layer)
     keep->removeFromSuperlayer();
     keep->m_superlayer = this;
     m_sublayers.append(keep);
+    keep->retime();   // it now keeps this layer's time
     setNeedsDisplay();
 }
 
@@ -263,6 +370,7 @@ void Layer::removeFromSuperlayer()
         return;
     super->setNeedsDisplay();
     m_superlayer = nullptr;
+    retime();
     super->m_sublayers.removeIf([this](const LayerPtr &sub) { return sub.get() == this; });   // may free this
 }
 
@@ -272,23 +380,107 @@ void Layer::addAnimation(const std::shared_ptr<Animation> &animation, const QStr
         return;
     if (!key.isEmpty())
         removeAnimationForKey(key);
-    const double now = currentMediaTime();
     if (animation->beginTime() == 0)
-        animation->setBeginTime(now);
-    const double end = animation->beginTime() + effectiveDuration(*animation, 0);
+        animation->setBeginTime(localTime());
+    m_animations.append(Running{key, animation, 0, false});
+    scheduleEnd(m_animations.last());
+    if (const LayerPtr self = weak_from_this().lock())
+        LayerAnimator::shared().started(self);
+    setNeedsDisplay();
+}
+
+void Layer::scheduleEnd(Running &running)
+{
+    Clock::cancel(running.endTimer);
+    running.endTimer = 0;
+    if (running.ended)
+        return;
+    const Animation &animation = *running.animation;
+    const double end = mediaTimeFor(animation.beginTime() + effectiveDuration(animation, 0));
+    if (!std::isfinite(end))
+        return;   // frozen: the end is scheduled again when the time moves
+    const double now = currentMediaTime();
     const qint64 ms = std::max<qint64>(0, qint64(std::ceil((end - now) * 1000 - 1e-6)));
     std::weak_ptr<Layer> weakLayer = weak_from_this();
-    std::weak_ptr<Animation> weakAnimation = animation;
-    const int timer = Clock::schedule(ms, nullptr, [weakLayer, weakAnimation] {
+    std::weak_ptr<Animation> weakAnimation = running.animation;
+    running.endTimer = Clock::schedule(ms, nullptr, [weakLayer, weakAnimation] {
         const LayerPtr layer = weakLayer.lock();
         const std::shared_ptr<Animation> animation = weakAnimation.lock();
         if (layer && animation)
             layer->finishAnimation(animation);
     });
-    m_animations.append(Running{key, animation, timer});
-    if (const LayerPtr self = weakLayer.lock())
-        LayerAnimator::shared().started(self);
+}
+
+double Layer::mediaTimeFor(double time) const
+{
+    for (const Layer *layer = this; layer; layer = layer->m_superlayer) {
+        if (layer->m_speed <= 0)
+            return std::numeric_limits<double>::infinity();
+        time = (time - layer->m_timeOffset) / layer->m_speed + layer->m_beginTime;
+    }
+    return time;
+}
+
+double Layer::localTime(double mediaTime) const
+{
+    const double parent = m_superlayer ? m_superlayer->localTime(mediaTime) : mediaTime;
+    return (parent - m_beginTime) * m_speed + m_timeOffset;
+}
+
+void Layer::setSpeed(float speed)
+{
+    m_speed = speed;
+    retime();
+}
+
+void Layer::setTimeOffset(double seconds)
+{
+    m_timeOffset = seconds;
+    retime();
+}
+
+void Layer::setBeginTime(double seconds)
+{
+    m_beginTime = seconds;
+    retime();
+}
+
+void Layer::retime()
+{
+    for (Running &running : m_animations)
+        scheduleEnd(running);
+    if (isAnimating()) {
+        if (const LayerPtr self = weak_from_this().lock())
+            LayerAnimator::shared().started(self);
+    }
+    for (const auto &sub : std::as_const(m_sublayers))
+        sub->retime();
     setNeedsDisplay();
+}
+
+bool Layer::isFrozen() const
+{
+    for (const Layer *layer = this; layer; layer = layer->m_superlayer)
+        if (layer->m_speed == 0)
+            return true;
+    return false;
+}
+
+bool Layer::isAnimating() const
+{
+    if (isFrozen())
+        return false;
+    return std::any_of(m_animations.cbegin(), m_animations.cend(), [](const Running &r) { return !r.ended; });
+}
+
+LayerPtr Layer::layerWithTag(int tag)
+{
+    if (m_tag == tag)
+        return shared_from_this();
+    for (const auto &sub : std::as_const(m_sublayers))
+        if (LayerPtr found = sub->layerWithTag(tag))
+            return found;
+    return nullptr;
 }
 
 std::shared_ptr<Animation> Layer::animationForKey(const QString &key) const
@@ -308,12 +500,13 @@ QStringList Layer::animationKeys() const
     return keys;
 }
 
-std::shared_ptr<Animation> Layer::takeAnimation(const QString &key)
+std::shared_ptr<Animation> Layer::takeAnimation(const QString &key, bool *ended)
 {
     for (qsizetype i = 0; i < m_animations.size(); ++i) {
         if (m_animations.at(i).key == key) {
             const Running running = m_animations.takeAt(i);
             Clock::cancel(running.endTimer);
+            *ended = running.ended;
             return running.animation;
         }
     }
@@ -324,10 +517,13 @@ void Layer::removeAnimationForKey(const QString &key)
 {
     if (key.isEmpty())
         return;
-    const std::shared_ptr<Animation> removed = takeAnimation(key);
+    bool ended = false;
+    const std::shared_ptr<Animation> removed = takeAnimation(key, &ended);
     if (!removed)
         return;
     setNeedsDisplay();
+    if (ended)
+        return;   // its delegate has heard of its end already
     if (const auto delegate = removed->delegate())
         delegate->animationDidStop(removed.get(), false);
 }
@@ -337,6 +533,8 @@ void Layer::removeAllAnimations()
     while (!m_animations.isEmpty()) {
         const Running running = m_animations.takeFirst();
         Clock::cancel(running.endTimer);
+        if (running.ended)
+            continue;
         if (const auto delegate = running.animation->delegate())
             delegate->animationDidStop(running.animation.get(), false);
     }
@@ -349,9 +547,14 @@ void Layer::finishAnimation(const std::shared_ptr<Animation> &animation)
     const qsizetype index = std::find_if(m_animations.cbegin(), m_animations.cend(),
                                          [&](const Running &r) { return r.animation == animation; })
                             - m_animations.cbegin();
-    if (index >= m_animations.size())
+    if (index >= m_animations.size() || m_animations.at(index).ended)
         return;
-    m_animations.removeAt(index);
+    if (animation->isRemovedOnCompletion()) {
+        m_animations.removeAt(index);
+    } else {
+        m_animations[index].ended = true;
+        m_animations[index].endTimer = 0;
+    }
     setNeedsDisplay();
     if (const auto delegate = animation->delegate())
         delegate->animationDidStop(animation.get(), true);
@@ -359,12 +562,22 @@ void Layer::finishAnimation(const std::shared_ptr<Animation> &animation)
 
 LayerState Layer::presentation() const
 {
+    return presentationAt(localTime());
+}
+
+LayerState Layer::presentationAt(double time) const
+{
     LayerState state = m_state;
-    const double now = currentMediaTime();
     for (const auto &running : m_animations) {
         const Animation &animation = *running.animation;
-        apply(animation, now, animation.beginTime(), effectiveDuration(animation, 0), Animation::Timing::Linear,
-              m_state, state);
+        const double duration = effectiveDuration(animation, 0);
+        double at = time;
+        if (time >= animation.beginTime() + duration) {
+            if (animation.fillMode() != Animation::FillMode::Forwards)
+                continue;
+            at = animation.beginTime() + duration;
+        }
+        apply(animation, at, animation.beginTime(), duration, Animation::Timing::Linear, m_state, state);
     }
     return state;
 }
@@ -412,6 +625,40 @@ void Layer::render(QPainter *painter) const
     for (const auto &sub : m_sublayers)
         sub->render(painter);
     painter->restore();
+}
+
+// --- ImageLayer ----------------------------------------------------------------------------------------------------
+
+std::shared_ptr<ImageLayer> ImageLayer::create()
+{
+    return std::shared_ptr<ImageLayer>(new ImageLayer);
+}
+
+void ImageLayer::setImage(const QImage &image)
+{
+    m_image = image;
+    setNeedsDisplay();
+}
+
+void ImageLayer::setGravity(Gravity gravity)
+{
+    m_gravity = gravity;
+    setNeedsDisplay();
+}
+
+void ImageLayer::drawContents(QPainter *painter) const
+{
+    const QRectF box = bounds();
+    if (m_image.isNull() || box.isEmpty())
+        return;
+    QRectF target = box;
+    if (m_gravity != Gravity::Resize) {
+        const QSizeF size = QSizeF(m_image.size()).scaled(
+            box.size(), m_gravity == Gravity::ResizeAspect ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+        target = QRectF(QPointF(), size);
+        target.moveCenter(box.center());
+    }
+    painter->drawImage(target, m_image);
 }
 
 // --- TextLayer -----------------------------------------------------------------------------------------------------

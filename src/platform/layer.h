@@ -2,6 +2,7 @@
 
 #include "platform/attributedstring.h"
 
+#include <QImage>
 #include <QList>
 #include <QColor>
 #include <QMatrix4x4>
@@ -32,7 +33,7 @@ public:
 };
 
 // An animation of layer properties over time on the application clock. Added to a layer under a key; it plays its
-// values over the layer's own (which already hold the end state) and is removed when it ends.
+// values over the layer's own (which already hold the end state) and, unless told otherwise, is removed when it ends.
 class Animation
 {
 public:
@@ -41,17 +42,31 @@ public:
         Linear,
         EaseInEaseOut,
     };
+    // What an animation shows once its duration has passed: nothing (the layer's own values show again), or its
+    // last values, for as long as it stays on the layer.
+    enum class FillMode {
+        Removed,
+        Forwards,
+    };
 
     virtual ~Animation() = default;
 
     // Seconds. 0 means the default of 0.25 s for an animation of its own, the group's duration inside a group.
     double duration() const { return m_duration; }
     void setDuration(double seconds) { m_duration = seconds; }
-    // In the layer clock's seconds (Layer::currentMediaTime()); 0 means the moment the animation is added.
+    // In the time of the layer it is added to (Layer::localTime(), which is the layer clock's unless the layer or
+    // one above it keeps time of its own); 0 means the moment the animation is added. Inside a group: seconds after
+    // the group's begin.
     double beginTime() const { return m_beginTime; }
     void setBeginTime(double seconds) { m_beginTime = seconds; }
     Timing timing() const { return m_timing; }
     void setTiming(Timing timing) { m_timing = timing; }
+    // An animation that is not removed on completion stays on its layer, ended, until someone removes it; its
+    // delegate hears of the end once, when the duration has passed.
+    bool isRemovedOnCompletion() const { return m_removedOnCompletion; }
+    void setRemovedOnCompletion(bool removed) { m_removedOnCompletion = removed; }
+    FillMode fillMode() const { return m_fillMode; }
+    void setFillMode(FillMode mode) { m_fillMode = mode; }
     // The animation keeps its delegate for as long as it lives. The layer holds the animation, so a delegate refers
     // to that layer weakly, or the three keep each other alive when the animation never ends.
     std::shared_ptr<AnimationDelegate> delegate() const { return m_delegate; }
@@ -63,6 +78,8 @@ private:
     double m_duration = 0;
     double m_beginTime = 0;
     Timing m_timing = Timing::Inherited;
+    bool m_removedOnCompletion = true;
+    FillMode m_fillMode = FillMode::Removed;
     std::shared_ptr<AnimationDelegate> m_delegate;
 };
 
@@ -86,6 +103,30 @@ private:
     QVariant m_to;
 };
 
+// Moves one value through key frames, in straight lines from one to the next: "opacity" or a part of the transform,
+// "transform.scale", "transform.translation.x", "transform.translation.y" or "transform.rotation.z" (radians, about
+// the layer's centre). Key times are shares of the duration, one per value, rising from 0 to 1; without them, or
+// with a count that differs from the values', the values are spread evenly. Before the first key time the first value
+// shows, after the last the last; a single value holds for the whole duration. No values play nothing.
+class KeyframeAnimation : public Animation
+{
+public:
+    explicit KeyframeAnimation(const QString &keyPath = QString()) : m_keyPath(keyPath) {}
+    QString keyPath() const { return m_keyPath; }
+    void setKeyPath(const QString &keyPath) { m_keyPath = keyPath; }
+    QList<qreal> values() const { return m_values; }
+    void setValues(const QList<qreal> &values) { m_values = values; }
+    QList<qreal> keyTimes() const { return m_keyTimes; }
+    void setKeyTimes(const QList<qreal> &keyTimes) { m_keyTimes = keyTimes; }
+    // The value at a share of the duration (0..1).
+    qreal valueAt(qreal progress) const;
+
+private:
+    QString m_keyPath;
+    QList<qreal> m_values;
+    QList<qreal> m_keyTimes;
+};
+
 // Animations that play together over the group's duration and timing.
 class AnimationGroup : public Animation
 {
@@ -106,6 +147,13 @@ struct LayerState
     QRectF bounds;
     QPointF position;
     QMatrix4x4 transform;
+
+    // One value by key path: "opacity", or a part of the transform in the plane, as the transform's key paths are
+    // played: "transform.scale" (the horizontal scale when the two differ), "transform.translation.x",
+    // "transform.translation.y", "transform.rotation.z" (radians). Any other path reads 0 and sets nothing. Setting a
+    // part keeps the others: the transform is rebuilt as a move, then a turn, then a scale.
+    qreal value(const QString &keyPath) const;
+    void setValue(const QString &keyPath, qreal value);
 };
 
 // A rectangle drawn over a widget: the widget (its host) paints its layer tree on top of its own painting. A layer
@@ -115,6 +163,11 @@ struct LayerState
 // application clock (under the manual clock, tests move them with Clock::advance), whatever the instant switch of
 // Animations says; a newer animation under the same key replaces the older one, which is told it did not finish.
 // Layers are shared: the tree holds its sublayers, and a detached layer lives on while someone refers to it.
+//
+// Time: each layer keeps time of its own, derived from its superlayer's (the root's from the layer clock) by its
+// begin time, speed and time offset; its animations and its sublayers' run on it. Speed 0 freezes a layer with its
+// whole subtree at its time offset, which is how a slideshow pauses. While anything animates, one tick on the
+// application clock repaints the hosts; nothing ticks when all animations have ended or stand frozen.
 class Layer : public std::enable_shared_from_this<Layer>
 {
 public:
@@ -158,8 +211,29 @@ public:
     void removeAllAnimations();
     // The values on screen now: the layer's own with its running animations played over them.
     LayerState presentation() const;
+    // The values on screen at a moment of the layer's own time: a pure function of that time.
+    LayerState presentationAt(double localTime) const;
     // The layer clock, in seconds: the application clock's.
     static double currentMediaTime();
+
+    // The layer's time: (the superlayer's time - beginTime) x speed + timeOffset.
+    float speed() const { return m_speed; }
+    void setSpeed(float speed);
+    double timeOffset() const { return m_timeOffset; }
+    void setTimeOffset(double seconds);
+    double beginTime() const { return m_beginTime; }
+    void setBeginTime(double seconds);
+    // The layer's time at a moment of the layer clock, or now.
+    double localTime(double mediaTime) const;
+    double localTime() const { return localTime(currentMediaTime()); }
+    // Whether an animation of the layer is running: added, not yet ended, and its time not frozen.
+    bool isAnimating() const;
+
+    // A number that finds the layer in its tree; 0 by default.
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    // The first layer with the tag: this one, then its sublayers in order, each with its own sublayers first.
+    LayerPtr layerWithTag(int tag);
 
     // Drawing. The root of a tree names the widget that paints it; changes anywhere in the tree repaint it.
     void setHost(QWidget *host);
@@ -179,18 +253,55 @@ private:
     {
         QString key;
         std::shared_ptr<Animation> animation;
-        int endTimer = 0;
+        int endTimer = 0;        // 0 while frozen or once ended
+        bool ended = false;      // kept on the layer after its end (not removed on completion)
     };
-    std::shared_ptr<Animation> takeAnimation(const QString &key);
+    std::shared_ptr<Animation> takeAnimation(const QString &key, bool *ended);
     void finishAnimation(const std::shared_ptr<Animation> &animation);
+    // The layer-clock moment at which the layer's time reaches localTime; infinite while the time stands.
+    double mediaTimeFor(double localTime) const;
+    void scheduleEnd(Running &running);
+    // The layer's or an ancestor's time changed: every end in the subtree moves.
+    void retime();
+    bool isFrozen() const;
 
     LayerState m_state;
     bool m_hidden = false;
+    float m_speed = 1;
+    double m_timeOffset = 0;
+    double m_beginTime = 0;
+    int m_tag = 0;
     qreal m_contentsScale = 1;
     Layer *m_superlayer = nullptr;
     QList<LayerPtr> m_sublayers;
     QList<Running> m_animations;   // in the order they were added, which is the order they play in
     QPointer<QWidget> m_host;
+};
+
+// A layer that draws an image into its bounds.
+class ImageLayer : public Layer
+{
+public:
+    enum class Gravity {
+        Resize,             // stretched to the bounds
+        ResizeAspect,       // whole, centred, bands where the aspect ratios differ
+        ResizeAspectFill,   // covers the bounds, centred; the overflow shows outside them
+    };
+
+    static std::shared_ptr<ImageLayer> create();
+
+    QImage image() const { return m_image; }
+    void setImage(const QImage &image);
+    Gravity gravity() const { return m_gravity; }
+    void setGravity(Gravity gravity);
+
+protected:
+    ImageLayer() = default;
+    void drawContents(QPainter *painter) const override;
+
+private:
+    QImage m_image;
+    Gravity m_gravity = Gravity::Resize;
 };
 
 // A layer that draws a text, one line from its top left unless the text is wider than the bounds.

@@ -14,9 +14,19 @@ QSize Screen::size()
     return g_screenSize;
 }
 
+namespace {
+qreal g_screenScale = 2.0;
+}
+
 qreal Screen::scale()
 {
-    return 2.0;
+    return g_screenScale;
+}
+
+void Screen::setScale(qreal scale)
+{
+    if (scale > 0)
+        g_screenScale = scale;
 }
 
 void Screen::setSize(const QSize &size)

@@ -16,6 +16,7 @@ public:
     static int height() { return size().height(); }
     static qreal scale();
     static void setSize(const QSize &size);   // 375x667 by default; tests use 320x568 and 414x736 too
+    static void setScale(qreal scale);        // pixels per point, 2 by default; benchmarks of full-size stages use 1
     static constexpr int statusBarHeight = 20;
     static constexpr int navigationBarHeight = 44;
     static constexpr int tabBarHeight = 49;

@@ -131,6 +131,191 @@ private slots:
         QVERIFY(weak.expired());   // nothing else keeps a finished, detached layer
     }
 
+    void keyframesPlayTheirValuesAtTheirKeyTimes_data()
+    {
+        QTest::addColumn<QString>("keyPath");
+        QTest::addColumn<QList<qreal>>("values");
+        QTest::addColumn<QList<qreal>>("keyTimes");
+        QTest::addColumn<QList<int>>("atMs");
+        QTest::addColumn<QList<qreal>>("expected");
+        QTest::newRow("opacity through uneven key times")
+            << "opacity" << QList<qreal>{0, 1, 0.5} << QList<qreal>{0, 0.25, 1} << QList<int>{0, 125, 250, 625}
+            << QList<qreal>{0, 0.5, 1, 0.75};
+        QTest::newRow("values spread evenly without key times")
+            << "transform.translation.x" << QList<qreal>{0, -10, -30} << QList<qreal>{} << QList<int>{0, 250, 750}
+            << QList<qreal>{0, -5, -20};
+        QTest::newRow("one value holds all along")
+            << "transform.scale" << QList<qreal>{1.15} << QList<qreal>{1} << QList<int>{0, 500, 999}
+            << QList<qreal>{1.15, 1.15, 1.15};
+        QTest::newRow("a turn about the centre")
+            << "transform.rotation.z" << QList<qreal>{0, 0.2} << QList<qreal>{0, 1} << QList<int>{500}
+            << QList<qreal>{0.1};
+    }
+
+    void keyframesPlayTheirValuesAtTheirKeyTimes()
+    {
+        QFETCH(QString, keyPath);
+        QFETCH(QList<qreal>, values);
+        QFETCH(QList<qreal>, keyTimes);
+        QFETCH(QList<int>, atMs);
+        QFETCH(QList<qreal>, expected);
+        TestApp app;
+        const LayerPtr layer = Layer::create();
+        layer->setFrame(QRectF(0, 0, 100, 50));
+        auto animation = std::make_shared<KeyframeAnimation>(keyPath);
+        animation->setValues(values);
+        animation->setKeyTimes(keyTimes);
+        animation->setDuration(1);
+        layer->addAnimation(animation, QStringLiteral("k"));
+        int now = 0;
+        for (int i = 0; i < atMs.size(); ++i) {
+            app.advance(atMs.at(i) - now);
+            now = atMs.at(i);
+            QVERIFY2(qAbs(layer->presentation().value(keyPath) - expected.at(i)) < 1e-5,
+                     qPrintable(QStringLiteral("at %1 ms: %2").arg(now).arg(layer->presentation().value(keyPath))));
+        }
+        // The parts of the transform play about the centre: the frame's centre stays where the position is.
+        if (keyPath != QLatin1String("transform.translation.x")) {
+            LayerState shown = layer->presentation();
+            QVERIFY(qAbs(shown.transform.mapRect(QRectF(-50, -25, 100, 50)).center().x()) < 1e-4);
+        }
+    }
+
+    void filledAnimationsHoldTheirEndAndStopOnceUntilRemoved()
+    {
+        TestApp app;
+        const LayerPtr layer = Layer::create();
+        auto listener = std::make_shared<Listener>();
+        auto group = std::make_shared<AnimationGroup>();
+        auto x = std::make_shared<KeyframeAnimation>(QStringLiteral("transform.translation.x"));
+        x->setValues({0, -40});
+        group->setAnimations({x});
+        group->setDuration(2);
+        group->setRemovedOnCompletion(false);
+        group->setFillMode(Animation::FillMode::Forwards);
+        group->setDelegate(listener);
+        layer->addAnimation(group, QStringLiteral("slide"));
+        app.advance(2000);
+        QCOMPARE(listener->stops, QList<bool>{true});
+        QCOMPARE(layer->animationKeys(), QStringList{QStringLiteral("slide")});
+        app.advance(5000);
+        QCOMPARE(layer->presentation().value(QStringLiteral("transform.translation.x")), -40.0);
+        QVERIFY(!layer->isAnimating());
+        layer->removeAllAnimations();
+        QCOMPARE(listener->stops, QList<bool>{true});   // heard once
+        QCOMPARE(layer->presentation().value(QStringLiteral("transform.translation.x")), 0.0);
+
+        // Removed early: stopped once, not finished; a group that does not fill shows the model once it has ended.
+        auto early = std::make_shared<Listener>();
+        group = std::make_shared<AnimationGroup>();
+        group->setAnimations({x});
+        group->setDuration(2);
+        group->setRemovedOnCompletion(false);
+        group->setDelegate(early);
+        layer->addAnimation(group, QStringLiteral("slide"));
+        app.advance(1000);
+        QCOMPARE(layer->presentation().value(QStringLiteral("transform.translation.x")), -20.0);
+        layer->removeAnimationForKey(QStringLiteral("slide"));
+        layer->removeAnimationForKey(QStringLiteral("slide"));
+        app.advance(3000);
+        QCOMPARE(early->stops, QList<bool>{false});
+    }
+
+    void sublayersKeepTheirSuperlayersTimeAndSpeedZeroFreezesTheTree()
+    {
+        TestApp app;
+        const LayerPtr parent = Layer::create();
+        const LayerPtr child = Layer::create();
+        parent->addSublayer(child);
+        auto listener = std::make_shared<Listener>();
+        auto fade = std::make_shared<KeyframeAnimation>(QStringLiteral("opacity"));
+        fade->setValues({0, 1});
+        fade->setDuration(1);
+        fade->setDelegate(listener);
+        child->addAnimation(fade, QStringLiteral("fade"));
+        app.advance(250);
+
+        // Paused as a player pauses: the time stands at its offset.
+        const double paused = parent->localTime();
+        parent->setSpeed(0);
+        parent->setTimeOffset(paused);
+        QVERIFY(!child->isAnimating());
+        app.advance(10000);
+        QVERIFY(listener->stops.isEmpty());
+        QVERIFY(qAbs(child->presentation().opacity - 0.25) < 1e-6);
+
+        // Resumed: on from the same value, and ended after the rest of its time.
+        const double offset = parent->timeOffset();
+        parent->setSpeed(1);
+        parent->setTimeOffset(0);
+        parent->setBeginTime(0);
+        parent->setBeginTime(parent->localTime() - offset);
+        QVERIFY(qAbs(child->presentation().opacity - 0.25) < 1e-6);
+        QVERIFY(child->isAnimating());
+        app.advance(500);
+        QVERIFY(qAbs(child->presentation().opacity - 0.75) < 1e-6);
+        app.advance(250);
+        QCOMPARE(listener->stops, QList<bool>{true});
+
+        // Twice the speed: a second of animation in half a second.
+        parent->setSpeed(2);
+        auto again = std::make_shared<Listener>();
+        fade->setBeginTime(0);
+        fade->setDelegate(again);
+        child->addAnimation(fade, QStringLiteral("fade"));
+        app.advance(500);
+        QCOMPARE(again->stops, QList<bool>{true});
+    }
+
+    void layersAreFoundByTagInTreeOrder()
+    {
+        const LayerPtr root = Layer::create();
+        const LayerPtr a = Layer::create();
+        const LayerPtr deep = Layer::create();
+        const LayerPtr b = Layer::create();
+        a->addSublayer(deep);
+        root->addSublayer(a);
+        root->addSublayer(b);
+        deep->setTag(7);
+        b->setTag(7);
+        QCOMPARE(root->layerWithTag(7), deep);
+        QCOMPARE(root->layerWithTag(0), root);
+        QVERIFY(!root->layerWithTag(8));
+    }
+
+    void theTickRepaintsOnlyWhileSomethingAnimates()
+    {
+        TestApp app;
+        class CountingHost : public QWidget
+        {
+        public:
+            int paints = 0;
+
+        protected:
+            void paintEvent(QPaintEvent *) override { ++paints; }
+        } host;
+        host.resize(50, 50);
+        host.show();
+        const LayerPtr layer = Layer::create();
+        layer->setHost(&host);
+        auto fade = std::make_shared<KeyframeAnimation>(QStringLiteral("opacity"));
+        fade->setValues({0, 1});
+        fade->setDuration(1);
+        fade->setRemovedOnCompletion(false);
+        fade->setFillMode(Animation::FillMode::Forwards);
+        layer->addAnimation(fade, QStringLiteral("fade"));
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                app.advance(16);
+        };
+        frames(30);
+        QVERIFY(host.paints >= 25);   // repainted frame after frame
+        frames(40);
+        const int afterEnd = host.paints;
+        frames(60);
+        QCOMPARE(host.paints, afterEnd);   // ended and holding: nothing to repaint
+    }
+
     void theHostPaintsItsTreeAsItIsOnScreen()
     {
         TestApp app;
