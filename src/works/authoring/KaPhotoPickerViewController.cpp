@@ -10,6 +10,7 @@
 #include "platform/imageview.h"
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
+#include "platform/resizingview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 #include "works/authoring/ImageView+SelectSource.h"
@@ -70,20 +71,6 @@ QPushButton *barButton(const QString &title, QWidget *parent)
     return button;
 }
 
-// The root view of the picker: lays its parts out whenever it changes size.
-class PickerRootView : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 } // namespace
 
@@ -140,7 +127,7 @@ bool KaPhotoPickerViewController::isGroupViewShowing() const
 
 void KaPhotoPickerViewController::loadView()
 {
-    auto *root = new PickerRootView;
+    auto *root = new ResizingView;
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -182,7 +169,7 @@ void KaPhotoPickerViewController::viewDidLoad()
 
     _buildBar();
 
-    static_cast<PickerRootView *>(root)->onResize = [self] {
+    static_cast<ResizingView *>(root)->onResize = [self] {
         if (!self)
             return;
         QWidget *v = self->view();
@@ -193,7 +180,7 @@ void KaPhotoPickerViewController::viewDidLoad()
         self->m_photoGroupView->setGeometry(0, y, v->width(), groupViewHeight);
         self->_layoutTitle();
     };
-    static_cast<PickerRootView *>(root)->onResize();
+    static_cast<ResizingView *>(root)->onResize();
 
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("NotAllowedPhoto"),
                                                     [self](const Notification &) {

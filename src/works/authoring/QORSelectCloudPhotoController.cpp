@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/imageview.h"
+#include "platform/resizingview.h"
 #include "platform/storyboard.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
@@ -74,20 +75,6 @@ protected:
     }
 };
 
-// The screen's root: lays the parts out whenever it changes size.
-class CloudRootView : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 } // namespace
 
@@ -114,7 +101,7 @@ QORSelectCloudPhotoController::~QORSelectCloudPhotoController()
 
 void QORSelectCloudPhotoController::loadView()
 {
-    auto *root = new CloudRootView;
+    auto *root = new ResizingView;
     root->resize(Screen::size());
     setView(root);
 }
@@ -224,7 +211,7 @@ void QORSelectCloudPhotoController::viewDidLoad()
     m_selectedNumberLabel->setText(QStringLiteral("0"));
     m_bottomBar->hide();
 
-    static_cast<CloudRootView *>(root)->onResize = [self] {
+    static_cast<ResizingView *>(root)->onResize = [self] {
         if (self)
             self->_layout();
     };

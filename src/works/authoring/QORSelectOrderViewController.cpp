@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/resizingview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 #include "works/authoring/QORCloudPhotoCell.h"
@@ -13,20 +14,6 @@ namespace {
 
 constexpr char32_t kWorkBackGlyph = 0xE994;
 
-// The screen's root: the header across the top, the grid under it.
-class OrderRootView : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 } // namespace
 
@@ -46,7 +33,7 @@ QORSelectOrderViewController::~QORSelectOrderViewController()
 
 void QORSelectOrderViewController::loadView()
 {
-    auto *root = new OrderRootView;
+    auto *root = new ResizingView;
     root->resize(Screen::size());
     setView(root);
 }
@@ -116,7 +103,7 @@ void QORSelectOrderViewController::viewDidLoad()
     QPointer<QLabel> titleGuard(title);
     QPointer<QWidget> lineGuard(line);
     QPointer<QORSelectOrderViewController> self(this);
-    static_cast<OrderRootView *>(root)->onResize = [self, headerGuard, titleGuard, lineGuard] {
+    static_cast<ResizingView *>(root)->onResize = [self, headerGuard, titleGuard, lineGuard] {
         if (!self || !headerGuard)
             return;
         const int w = self->view()->width();
@@ -128,7 +115,7 @@ void QORSelectOrderViewController::viewDidLoad()
         lineGuard->setGeometry(0, headerHeight - 1, w, 1);
         self->m_collectionView->setGeometry(0, headerHeight, w, qMax(0, self->view()->height() - headerHeight));
     };
-    static_cast<OrderRootView *>(root)->onResize();
+    static_cast<ResizingView *>(root)->onResize();
 
     if (!m_oid.isEmpty()) {
         m_storage = new QORAlbumDataStorage;
