@@ -48,7 +48,7 @@ public:
     static constexpr int DisplayContentCount = 9;
 
     // Elements of the buttons switch list: the navigation bar's edit button, then the ten order actions.
-    enum Action {
+    enum Action : int {
         Edit = 0,
         Reject = 1,
         Confirm = 2,

@@ -59,7 +59,7 @@ QORCreateProStorage::Ptr filledModel(qint64 type, const QList<PhotoAsset> &asset
 struct Stack
 {
     TKNavigationController *nav = nullptr;
-    QORProEditAuthorityController *screen = nullptr;
+    QPointer<QORProEditAuthorityController> screen;   // gone once a publication returns to the works list
 
     Stack(TestApp &app, const QORCreateProStorage::Ptr &model, bool worksListSecond = true)
     {
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(shownAfter, (QList<bool>{true, true, true}));
         QCOMPARE(spinnerAfter, (QList<bool>{false, false, false}));
         QVERIFY(popupOnScreen);
-        QVERIFY(!s.screen->uploadProgressView()->progressIsShow());
+        QVERIFY(!s.screen || !s.screen->uploadProgressView()->progressIsShow());
         QCOMPARE(app.requestsTo(kCreate).size(), 1);
         app.advance(400);
         QVERIFY(qobject_cast<QORProductionsManageController *>(s.nav->topViewController()));
