@@ -92,7 +92,8 @@ void checkMoney(const QJsonObject &object, const Order &order)
     if (!price.isDouble())
         return;
     const double yuan = price.toDouble();
-    if (yuan == double(qint64(yuan)) && std::abs(yuan) < 1e15 && order.price != qint64(yuan) * 100)
+    // The range comes first: casting a double outside it to an integer is undefined.
+    if (std::abs(yuan) < 1e15 && yuan == double(qint64(yuan)) && order.price != qint64(yuan) * 100)
         FuzzApp::fail("a whole number of yuan did not read as a hundred times as many cents");
 }
 
