@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <cstring>
 
 namespace {
@@ -175,6 +176,7 @@ private:
 constexpr char kEndedBecause[] = "lumvane_endedBecause";
 constexpr char kRedirectRefused[] = "redirect";
 constexpr char kTooLarge[] = "tooLarge";
+constexpr char kTimedOut[] = "timedOut";
 
 void endReply(QNetworkReply *reply, const char *because)
 {
@@ -200,7 +202,6 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
     const QUrl url = resolve(pathOrURL);
     const bool toAPIServer = isAPIServer(url);
     QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
     request.setRawHeader("Accept", "application/json");
     // The session token is for the API server alone: absolute URLs on other hosts (the image host's size lookups,
     // the storage) never see it, and neither does a server that the API server redirects to (below).
@@ -258,9 +259,24 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
         if (reply->bytesAvailable() > maxReplyBytes)
             endReply(reply, kTooLarge);
     });
+    // The time-out counts from the last sign of life, as a transfer time-out does; it is our own timer rather than
+    // the request's, so that a reply the caller aborts reads as cancelled and one that went quiet as timed out
+    // (Qt ends both with the same error).
+    if (m_timeoutMs > 0) {
+        auto *quiet = new QTimer(reply);
+        quiet->setSingleShot(true);
+        quiet->setInterval(m_timeoutMs);
+        connect(quiet, &QTimer::timeout, reply, [reply] { endReply(reply, kTimedOut); });
+        const auto alive = [quiet] { quiet->start(); };
+        connect(reply, &QNetworkReply::uploadProgress, quiet, alive);
+        connect(reply, &QNetworkReply::downloadProgress, quiet, alive);
+        connect(reply, &QNetworkReply::metaDataChanged, quiet, alive);
+        connect(reply, &QNetworkReply::finished, quiet, &QTimer::stop);
+        quiet->start();
+    }
 
     connect(reply, &QNetworkReply::finished, this,
-            [reply, throughRule, success = std::move(success), failure = std::move(failure)] {
+            [reply, throughRule, timeoutMs = m_timeoutMs, success = std::move(success), failure = std::move(failure)] {
                 reply->deleteLater();
                 const QByteArray endedBecause = reply->property(kEndedBecause).toByteArray();
                 const int headStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -291,9 +307,16 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
                          QStringLiteral("reply larger than %1 bytes").arg(maxReplyBytes), 0);
                     return;
                 }
+                if (endedBecause == kTimedOut) {
+                    fail(HTTPError::Kind::Timeout, QStringLiteral("no reply within %1 ms").arg(timeoutMs), status);
+                    return;
+                }
+                if (reply->error() == QNetworkReply::OperationCanceledError) {
+                    fail(HTTPError::Kind::Cancelled, QStringLiteral("cancelled"), status);
+                    return;
+                }
                 if (status == 0 || (reply->error() != QNetworkReply::NoError && status >= 200 && status < 300)) {
-                    const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError
-                                          || reply->error() == QNetworkReply::TimeoutError;
+                    const bool timedOut = reply->error() == QNetworkReply::TimeoutError;
                     // ContentReSendError: the connection closed before the reply and the body refused a second send.
                     const QString message = reply->error() == QNetworkReply::ContentReSendError
                                                 ? QStringLiteral("connection closed before the reply")

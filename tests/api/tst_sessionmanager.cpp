@@ -356,6 +356,25 @@ private slots:
         QCOMPARE(m_posts401, 0);
     }
 
+    void anAbortedTaskReadsAsCancelledNotTimedOut()
+    {
+        TestApp app;
+        StandinReply slow = StandinReply::success(1);
+        slow.delayMs = 3000;
+        app.server().queueReply("api/p/slow", slow);
+        Outcome outcome;
+        DataTask task = QORHTTPSessionManager::defaultManager()->POST(
+            "api/p/slow", std::nullopt, [&](const QJsonValue &) { outcome = {true, "success", {}, {}}; },
+            [&](const HTTPError &e) { outcome = {true, "failure", {}, e}; });
+        QVERIFY(app.waitFor([&] { return app.server().requests().size() == 1; }));
+        QVERIFY(task);
+        task->abort();
+        QVERIFY(app.waitFor([&] { return outcome.done; }));
+        QCOMPARE(outcome.kind, QStringLiteral("failure"));
+        QCOMPARE(int(outcome.error.kind), int(HTTPError::Kind::Cancelled));
+        QCOMPARE(m_posts401, 0);
+    }
+
     void aDeadServerFailsWithoutPosting()
     {
         TestApp app;
