@@ -278,7 +278,9 @@ void QOREditSelectedCloudPhotoController::_layout()
     const int width = root->width();
     const int cover = int(std::lround(coverHeight(width)));
     m_scrollView->setGeometry(0, 0, width, cover);
-    m_coverTipLabel->setGeometry(width - 160, cover, 150, kTipRowHeight);
+    // As wide as its text, so that the hint points at the words.
+    const int tipWidth = m_coverTipLabel->sizeHint().width();
+    m_coverTipLabel->setGeometry(width - 10 - tipWidth, cover, tipWidth, kTipRowHeight);
     const int gridTop = cover + kTipRowHeight;
     m_bottomView->setGeometry(0, root->height() - kBottomHeight, width, kBottomHeight);
     m_uploadImageBtn->setGeometry(15, 10, width - 30, kBottomHeight - 20);

@@ -15,23 +15,39 @@ namespace {
 constexpr char32_t kCloseGlyph = 0xE91B;
 constexpr int kChoiceSide = 110;
 
-// A round choice: a glyph-free disc with its title under the picture area.
-QPushButton *choiceButton(const QString &title, const QColor &colour, int tag, QWidget *parent)
+// A round choice with its title. Its see-through look is drawn in its colours: an opacity effect inside the popup's
+// own fading effect would not draw.
+class ChoiceButton : public QPushButton
 {
-    auto *button = new QPushButton(title, parent);
-    button->setAccessibleName(title);
-    button->setFont(Fonts::system(14));
-    button->setFixedSize(kChoiceSide, kChoiceSide);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                                         " border-radius: %2px; }")
-                              .arg(colour.name())
-                              .arg(kChoiceSide / 2));
-    ViewTags::setTag(button, tag);
-    auto *effect = new QGraphicsOpacityEffect(button);
-    effect->setOpacity(QORProSelectPhotoPositionView::choiceAlpha);
-    button->setGraphicsEffect(effect);
-    return button;
-}
+    Q_OBJECT
+    Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha)
+public:
+    ChoiceButton(const QString &title, const QColor &colour, QWidget *parent)
+        : QPushButton(title, parent)
+        , m_colour(colour)
+    {
+        setAccessibleName(title);
+        setFont(Fonts::system(14));
+        setFixedSize(kChoiceSide, kChoiceSide);
+        setAlpha(QORProSelectPhotoPositionView::choiceAlpha);
+    }
+    qreal alpha() const { return m_alpha; }
+    void setAlpha(qreal alpha)
+    {
+        m_alpha = alpha;
+        QColor fill = m_colour;
+        fill.setAlphaF(float(alpha));
+        QColor text(Qt::white);
+        text.setAlphaF(float(alpha));
+        setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: %3px; }")
+                          .arg(text.name(QColor::HexArgb), fill.name(QColor::HexArgb))
+                          .arg(kChoiceSide / 2));
+    }
+
+private:
+    QColor m_colour;
+    qreal m_alpha = 1;
+};
 
 } // namespace
 
@@ -40,8 +56,10 @@ QORProSelectPhotoPositionView::QORProSelectPhotoPositionView(QWidget *parent)
 {
     setAttribute(Qt::WA_StyledBackground, false);
     resize(Screen::size());
-    m_leftButton = choiceButton(QStringLiteral("电脑创建"), QColor(64, 158, 255), 1, this);
-    m_rightButton = choiceButton(QStringLiteral("手机相册创建"), QColor(246, 98, 72), 2, this);
+    m_leftButton = new ChoiceButton(QStringLiteral("电脑创建"), QColor(64, 158, 255), this);
+    ViewTags::setTag(m_leftButton, 1);
+    m_rightButton = new ChoiceButton(QStringLiteral("手机相册创建"), QColor(246, 98, 72), this);
+    ViewTags::setTag(m_rightButton, 2);
     m_cancelButton = new QPushButton(Fonts::glyph(kCloseGlyph), this);
     m_cancelButton->setAccessibleName(QStringLiteral("关闭"));
     m_cancelButton->setFont(Fonts::icon(24));
@@ -113,18 +131,17 @@ void QORProSelectPhotoPositionView::show()
 
 void QORProSelectPhotoPositionView::_rise(QPushButton *button, QPoint home, int delayMs, bool spring)
 {
-    auto *effect = static_cast<QGraphicsOpacityEffect *>(button->graphicsEffect());
+    auto *choice = static_cast<ChoiceButton *>(button);
     const int bottom = height() - button->height() / 2;
     button->move(home.x(), bottom);
-    effect->setOpacity(0);
-    QPointer<QPushButton> guard(button);
+    choice->setAlpha(0);
+    QPointer<ChoiceButton> guard(choice);
     auto start = [guard, home, spring] {
         if (!guard)
             return;
-        auto *opacity = static_cast<QGraphicsOpacityEffect *>(guard->graphicsEffect());
         if (Animations::isInstant()) {
             guard->move(home);
-            opacity->setOpacity(choiceAlpha);
+            guard->setAlpha(choiceAlpha);
             return;
         }
         auto *move = new QPropertyAnimation(guard, "pos", guard);
@@ -133,7 +150,7 @@ void QORProSelectPhotoPositionView::_rise(QPushButton *button, QPoint home, int 
         // A spring that overshoots a little and settles (damping 0.6); the left choice eases straight in.
         move->setEasingCurve(spring ? QEasingCurve(QEasingCurve::OutBack) : QEasingCurve(QEasingCurve::InOutQuad));
         move->start(QAbstractAnimation::DeleteWhenStopped);
-        auto *fade = new QPropertyAnimation(opacity, "opacity", guard);
+        auto *fade = new QPropertyAnimation(guard, "alpha", guard);
         fade->setDuration(500);
         fade->setEndValue(choiceAlpha);
         fade->start(QAbstractAnimation::DeleteWhenStopped);
@@ -172,3 +189,5 @@ void QORProSelectPhotoPositionView::_cancelButtonClick(QPushButton *button)
     if (callback)
         callback(ViewTags::tag(button));
 }
+
+#include "QORProSelectPhotoPositionView.moc"
