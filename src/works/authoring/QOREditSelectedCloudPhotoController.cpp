@@ -815,7 +815,13 @@ void QOREditSelectedCloudPhotoController::_requestWork()
                 HUD::showInfo(datas.isString() ? datas.toString() : QStringLiteral("数据加载失败"));
                 return;
             }
-            const QJsonObject work = envelope.value(QStringLiteral("datas")).toArray().first().toObject();
+            const QJsonArray found = envelope.value(QStringLiteral("datas")).toArray();
+            if (found.isEmpty()) {
+                // A work that is gone: nothing to arrange.
+                HUD::showInfo(QStringLiteral("数据加载失败"));
+                return;
+            }
+            const QJsonObject work = found.at(0).toObject();
             const auto storage = self->dataStorage();
             storage->backgroundMusicId = integerOf(work.value(QStringLiteral("bg_music_id")));
             storage->backgroundMusicUrl = textOf(work.value(QStringLiteral("bg_music_url")));

@@ -13,6 +13,8 @@
 #include "works/authoring/QOREditSelectedCloudPhotoController.h"
 #include "works/authoring/QORSelectOrderViewController.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -64,7 +66,7 @@ struct Arranging
     }
     // Photos that need the running stand-in (server photos).
     Arranging(const std::function<QList<QORCloudPhotoCellModelPtr>(TestApp &)> &make, const QString &oid,
-              QSize size = QSize(375, 667), bool fromWorksList = false)
+              QSize size = QSize(375, 667), bool fromWorksList = false, const QString &pid = QString())
         : app(size)
     {
         const QList<QORCloudPhotoCellModelPtr> models = make(app);
@@ -78,10 +80,13 @@ struct Arranging
         next->setProperty("models", QVariant::fromValue(models));
         if (!oid.isEmpty())
             next->setProperty("oid", oid);
+        if (!pid.isEmpty())
+            next->setProperty("pid", pid);
         screen = qobject_cast<QOREditSelectedCloudPhotoController *>(next);
         nav->pushViewController(next, false);
         app.advance(200);
-        app.waitFor([&] { return screen->imageView() && screen->imageView()->hasImage(); }, 2000);
+        if (pid.isEmpty())
+            app.waitFor([&] { return screen->imageView() && screen->imageView()->hasImage(); }, 2000);
     }
 
     QWidget *cell(int item)
@@ -369,6 +374,71 @@ private slots:
         QVERIFY(a.app.alert()->tapAction(QStringLiteral("确认")));
         a.app.advance(800);
         QCOMPARE(a.nav->viewControllers().size(), fromWorksList ? 2 : 1);
+    }
+
+    void anExistingWorkIsLoaded()
+    {
+        Arranging a(
+            [](TestApp &app) {
+                const QString base = app.server().baseUrl().toString() + QStringLiteral("demo/works/");
+                const QJsonObject work{
+                    {"title", "海边婚纱"},
+                    {"bg_music_id", "12"},
+                    {"bg_music_url", "https://music.example/a.mp3"},
+                    {"cover_url", base + "cover.jpg"},
+                    {"createdAt", "2026-11-30T08:15:00.000Z"},
+                    {"user_set_category", 1},
+                    {"content", QJsonArray{QJsonObject{{"type", "text"}, {"content", "第一段"}},
+                                           QJsonObject{{"type", "img"}, {"url", base + "a.jpg"}},
+                                           QJsonObject{{"type", "text"}, {"content", "第二段"}},
+                                           QJsonObject{{"type", "img"}, {"url", base + "b.jpg"}}}}};
+                app.server().queueReply(QStringLiteral("api/p/work/p/details"),
+                                        StandinReply::success(QJsonArray{work}));
+                return QList<QORCloudPhotoCellModelPtr>();
+            },
+            QString(), QSize(375, 667), false, QStringLiteral("77"));
+        QVERIFY(a.app.waitFor([&] { return a.screen->models().size() == 3; }));
+        const auto storage = a.screen->dataStorage();
+        QCOMPARE(a.app.requestsTo(QStringLiteral("api/p/work/p/details")).size(), 1);
+        QCOMPARE(storage->productionType, 3);
+        QCOMPARE(storage->productionTitle, QStringLiteral("海边婚纱"));
+        QCOMPARE(storage->backgroundMusicId, 12);
+        QCOMPARE(storage->createTime, QStringLiteral("2026-11-30"));
+        QCOMPARE(storage->userSetCategory, QStringLiteral("1"));
+        QCOMPARE(storage->descriptionText, QStringLiteral("第二段"));
+        QVERIFY(storage->coverImageInfo && storage->coverImageInfo->imageUrl.endsWith(QLatin1String("cover.jpg")));
+        QVERIFY(storage->contentImages.at(0)->imageURLString.endsWith(QLatin1String("a.jpg")));
+        QVERIFY(storage->contentImages.at(2)->imageURLString.endsWith(QLatin1String("cover.jpg")));
+        // The work stays here to be arranged.
+        QCOMPARE(a.nav->topViewController(), a.screen.data());
+        QCOMPARE(a.screen->title(), QStringLiteral("编辑照片"));
+        QCOMPARE(a.screen->collectionView()->numberOfItemsInSection(0), 3);
+    }
+
+    void aWorkThatCannotBeLoaded_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << 0 << QStringLiteral("作品不存在");
+        QTest::newRow("dead network") << 1 << QStringLiteral("网络不给力");
+        QTest::newRow("no such work") << 2 << QStringLiteral("数据加载失败");
+    }
+    void aWorkThatCannotBeLoaded()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, toast);
+        Arranging a(
+            [kind](TestApp &app) {
+                const StandinReply reply = kind == 0   ? StandinReply::failure(QStringLiteral("作品不存在"))
+                                           : kind == 1 ? StandinReply::dropped()
+                                                       : StandinReply::success(QJsonArray{});
+                app.server().queueReply(QStringLiteral("api/p/work/p/details"), reply);
+                return QList<QORCloudPhotoCellModelPtr>();
+            },
+            QString(), QSize(375, 667), false, QStringLiteral("77"));
+        QVERIFY(a.app.waitFor([&] { return a.app.toast() == toast; }));
+        QVERIFY(a.screen->models().isEmpty());
+        QVERIFY(!a.screen->confirmButton()->isEnabled());
     }
 
     void theCoverHint()
