@@ -150,10 +150,78 @@ private:
     bool m_squares;
 };
 
-// Where an item's centre is on the window.
-QPoint centreOf(TestApp &app, ZBDragCellCollectionView *grid, int item)
+// An owner whose list has lost its last element while the grid still shows it.
+class ShortOwner : public Owner
 {
-    const QRectF frame = grid->layoutAttributesForItemAtIndexPath(IndexPath(0, item))->frame;
+    Q_OBJECT
+public:
+    using Owner::Owner;
+    std::optional<QVariantList> dataSourceArrayOfCollectionView(ZBDragCellCollectionView *) override
+    {
+        return data.mid(0, data.size() - 1);
+    }
+};
+
+// An owner whose data is a list per section.
+class SectionsOwner : public ViewController,
+                      public CollectionViewDataSource,
+                      public CollectionViewDelegateFlowLayout,
+                      public ZBDragCellCollectionViewDataSource,
+                      public ZBDragCellCollectionViewDelegate
+{
+    Q_OBJECT
+public:
+    QVariantList sections{QVariantList{"a", "b", "a"}, QVariantList{"c", "d"}};
+    ZBDragCellCollectionView *grid = nullptr;
+
+    QString order() const
+    {
+        QStringList out;
+        for (const QVariant &section : sections)
+            out << section.toStringList().join(QLatin1Char(','));
+        return out.join(QLatin1Char('|'));
+    }
+    int numberOfSectionsInCollectionView(CollectionView *) override { return int(sections.size()); }
+    int numberOfItemsInSection(CollectionView *, int section) override
+    {
+        return int(sections.value(section).toList().size());
+    }
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *cv, IndexPath path) override
+    {
+        auto *cell = static_cast<NumberCell *>(cv->dequeueReusableCell(QStringLiteral("n"), path));
+        cell->label->setText(sections.value(path.section).toList().value(path.row).toString());
+        return cell;
+    }
+    std::optional<QVariantList> dataSourceArrayOfCollectionView(ZBDragCellCollectionView *) override
+    {
+        return sections;
+    }
+    void dragCellCollectionViewNewDataArrayAfterMove(ZBDragCellCollectionView *, const QVariantList &d) override
+    {
+        sections = d;
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        auto *flow = new CollectionViewFlowLayout;
+        flow->setItemSize(QSizeF(80, 80));
+        flow->setMinimumInteritemSpacing(10);
+        flow->setMinimumLineSpacing(10);
+        flow->setSectionInset({10, 10, 10, 10});
+        grid = new ZBDragCellCollectionView(flow, view());
+        grid->registerClass<NumberCell>(QStringLiteral("n"));
+        grid->setDataSource(this);
+        grid->setDelegate(this);
+        grid->setGeometry(0, 0, 375, 400);
+    }
+};
+
+// Where an item's centre is on the window.
+QPoint centreOf(TestApp &app, ZBDragCellCollectionView *grid, int item, int section = 0)
+{
+    const QRectF frame = grid->layoutAttributesForItemAtIndexPath(IndexPath(section, item))->frame;
     return grid->mapTo(app.window(), (frame.center() - grid->contentOffset()).toPoint());
 }
 
@@ -215,6 +283,34 @@ private slots:
         }
         // A tap on the moved item afterwards is a tap, not a new drag.
         QVERIFY(!grid->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    void aMoveBetweenSectionsLeavesEqualItemsBehind()
+    {
+        TestApp app;
+        auto *owner = new SectionsOwner;
+        app.setRoot(owner);
+        ZBDragCellCollectionView *grid = owner->grid;
+        const QPoint target = centreOf(app, grid, 1, 1);
+        lift(app, centreOf(app, grid, 0, 0));
+        app.moveTo(target);
+        app.release(target);
+        app.advance(300);
+        QCOMPARE(owner->order(), QStringLiteral("b,a|c,a,d"));
+        QCOMPARE(grid->numberOfItemsInSection(0), 2);
+        QCOMPARE(grid->numberOfItemsInSection(1), 3);
+    }
+
+    void anItemPastTheEndOfTheListIsNotLifted()
+    {
+        TestApp app;
+        auto *owner = new ShortOwner(5);
+        app.setRoot(owner);
+        lift(app, centreOf(app, owner->grid, 4));
+        QVERIFY(!owner->grid->tempMoveCell());
+        app.release(centreOf(app, owner->grid, 4));
+        app.advance(300);
+        QCOMPARE(owner->events, (QStringList{"began", "end", "add"}));
     }
 
     void aPressLiftedTooSoonLiftsNothing()
