@@ -4,6 +4,7 @@
 #include "platform/crashreporter.h"
 #include "platform/dispatch.h"
 #include "platform/viewcontroller.h"
+#include "platform/viewtransform.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -11,22 +12,13 @@
 
 namespace {
 
-// The lifted picture of a cell. It draws the cell as it was at the moment of lifting, scaled about its centre for the
-// bounce.
+// The lifted picture of a cell: the cell as it was drawn at the moment of lifting.
 class DragSnapshot : public QWidget
 {
-    Q_OBJECT
-    Q_PROPERTY(qreal scale READ scale WRITE setScale)
 public:
     DragSnapshot(const QPixmap &picture, QWidget *parent) : QWidget(parent), m_picture(picture)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    qreal scale() const { return m_scale; }
-    void setScale(qreal scale)
-    {
-        m_scale = scale;
-        update();
     }
 
 protected:
@@ -34,30 +26,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.scale(m_scale, m_scale);
-        painter.translate(-width() / 2.0, -height() / 2.0);
         painter.drawPixmap(rect(), m_picture);
     }
 
 private:
     QPixmap m_picture;
-    qreal m_scale = 1;
 };
-
-// The bounce of a lifted picture: up to 1.15, down to 0.92, back to 1, each step from where the last ended.
-void bounce(DragSnapshot *snapshot)
-{
-    QPointer<DragSnapshot> guard(snapshot);
-    Animations::animate(snapshot, "scale", 1.15, 150, [guard] {
-        if (!guard)
-            return;
-        Animations::animate(guard, "scale", 0.92, 150, [guard] {
-            if (guard)
-                Animations::animate(guard, "scale", 1.0, 100);
-        });
-    });
-}
 
 const char *const kShakeProperty = "zbShake";
 
@@ -228,7 +202,7 @@ void ZBDragCellCollectionView::zbp_lift()
         owner->dragCellCollectionViewCellWillBeginMoveAtIndexPath(this, m_originalIndexPath);
     if (!self || !m_tempMoveCell)
         return;
-    bounce(snapshot);
+    Bounce::play(snapshot, Bounce::Kind::Grow);
     auto *dimming = new QWidget(snapshot);
     dimming->setAttribute(Qt::WA_TransparentForMouseEvents);
     dimming->setAutoFillBackground(true);
@@ -507,5 +481,3 @@ void ZBDragCellCollectionView::zb_stopEditingModel()
         m_longPressGesture->setMinimumPressDuration(m_oldMinimumPressDuration);
     zbp_stopShakeAllCell();
 }
-
-#include "ZBDragCellCollectionView.moc"
