@@ -38,6 +38,7 @@ ICONS = [
     (0xE91B, 0xF00D, "close / cancel (times)"),
     (0xE940, 0xF002, "search field of the text templates (search)"),
     (0xE94E, 0xF055, "create: the middle button of the tab bar (plus in a circle)"),
+    (0xE957, 0xF057, "delete badge on a photo of a work (times-circle)"),
     (0xE994, 0xF060, "back of the work screens (arrow-left)"),
     (0xE909, 0xF070, "password hidden: tap to show it (eye-slash)"),
     (0xE911, 0xF023, "password field of the sign-in screens (lock)"),

@@ -13,6 +13,8 @@
 #include "platform/numbers.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
+#include "works/authoring/LVWorkCreateTool.h"
+#include "works/authoring/QORProSelectPhotoPositionView.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -272,19 +274,14 @@ void LVTabBarController::_addNewProduction()
         return;
     }
     // Where the new work starts: on the PC (tag 1) or from the phone's album (tag 2).
-    auto *popup = AlertController::alertController(QStringLiteral("创建作品"), QString(),
-                                                   AlertController::Style::ActionSheet);
+    auto *popup = new QORProSelectPhotoPositionView;
+    ViewTags::setTag(popup, QORProSelectPhotoPositionView::popupTag);
     QPointer<LVTabBarController> self(this);
-    popup->addAction(QStringLiteral("电脑创建"), AlertAction::Style::Default, [self](const AlertAction &) {
+    popup->selectIndexReturn = [self](qint64 tag) {
         if (self)
-            self->_startCreateNewProductsWithSourceTag(1);
-    });
-    popup->addAction(QStringLiteral("手机相册创建"), AlertAction::Style::Default, [self](const AlertAction &) {
-        if (self)
-            self->_startCreateNewProductsWithSourceTag(2);
-    });
-    popup->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel, {});
-    presentViewController(popup, true);
+            self->_startCreateNewProductsWithSourceTag(tag);
+    };
+    popup->show();
 }
 
 void LVTabBarController::_startCreateNewProductsWithSourceTag(qint64 tag)
@@ -294,5 +291,5 @@ void LVTabBarController::_startCreateNewProductsWithSourceTag(qint64 tag)
     if (createWorkHandler())
         createWorkHandler()(tag == 1 ? 0 : 1);
     else
-        HUD::showInfo(QStringLiteral("作品创建即将开放"));
+        LVWorkCreateTool::createWorkWithPopupTag(tag, true);
 }

@@ -31,8 +31,8 @@ public:
     void selectedBarButtonItemWithButtonTag(qint64 index) override;
     bool selectedHomePageItem() override;
 
-    // Starting a new work from the centre button's popup (1 from the PC, 2 from the phone's album). Work authoring
-    // installs its entry here.
+    // Starting a new work from the centre button's popup (0 from the PC, 1 from the phone's album): by default the
+    // work-creating tool with the tab bar hidden; a handler set here takes its place.
     using CreateWorkHandler = std::function<void(int createWorkSource)>;
     static void setCreateWorkHandler(CreateWorkHandler handler);
 

@@ -24,6 +24,9 @@ public:
     static int pendingCount();
 };
 
+// One screen refresh on the application clock, for work that steps once per displayed frame.
+inline constexpr qint64 kDisplayTickMs = 16;
+
 // A timer on the application clock (the counterpart of the phone's repeating and one-shot timers).
 class Timer : public QObject
 {

@@ -158,10 +158,10 @@ private slots:
         int chosen = -1;
         LVTabBarController::setCreateWorkHandler([&](int source) { chosen = source; });
         QVERIFY(app.tap(QStringLiteral("创建作品")));
-        QVERIFY(app.alert());
+        QVERIFY(app.findByTag(1802));
         QCOMPARE(tabs->selectedIndex(), 3);
         app.screenshot(QStringLiteral("frame_tabbar_create_popup"));
-        QVERIFY(app.alert()->tapAction(QStringLiteral("手机相册创建")));
+        QVERIFY(app.tap(QStringLiteral("手机相册创建")));
         app.advance(500);
         QCOMPARE(chosen, 1);
         QCOMPARE(tabs->selectedIndex(), 3);

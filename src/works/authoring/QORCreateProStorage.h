@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
@@ -125,3 +126,5 @@ private:
     QList<UploadedPhoto> m_uploaded;
     const UploadedPhoto *uploadedPhoto(const QORCloudPhotoCellModelPtr &photo) const;
 };
+
+Q_DECLARE_METATYPE(QORCreateProStorage::Ptr)

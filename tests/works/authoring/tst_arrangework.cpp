@@ -1,0 +1,464 @@
+// Arranging a new work: the cover window and its cut, deleting and the cover index, editing status, adding photos
+// from the library or the order, confirming into the form, and leaving.
+
+#include "frame/LVUserSession.h"
+#include "frame/TKNavigationController.h"
+#include "platform/imageview.h"
+#include "platform/scrollview.h"
+#include "platform/storyboard.h"
+#include "platform/tipbubble.h"
+#include "platform/window.h"
+#include "testapp.h"
+#include "works/authoring/KaPhotoPickerViewController.h"
+#include "works/authoring/QOREditSelectedCloudPhotoController.h"
+#include "works/authoring/QORSelectOrderViewController.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+// Stands in for the work form and for the works list.
+class FormStandIn : public ViewController
+{
+    Q_OBJECT
+};
+class QORProductionsManageController : public ViewController
+{
+    Q_OBJECT
+};
+
+QORCreateProStorage::Ptr storageOf(ViewController *form)
+{
+    return form ? form->property("dataStorage").value<QORCreateProStorage::Ptr>() : nullptr;
+}
+
+// Library photos of the given sizes, each in a colour of its own.
+struct Photos
+{
+    QTemporaryDir dir;
+    QList<QORCloudPhotoCellModelPtr> make(const QList<QSize> &sizes)
+    {
+        QList<QORCloudPhotoCellModelPtr> out;
+        for (int i = 0; i < sizes.size(); ++i) {
+            QImage image(sizes[i], QImage::Format_RGB32);
+            image.fill(QColor::fromHsv((i * 67) % 360, 160, 230));
+            const QString path = dir.path() + QStringLiteral("/p%1.png").arg(i);
+            image.save(path);
+            out.append(QORCloudPhotoCellModel::initWithALAsset(PhotoAsset::fromFile(path, dir.path()), false));
+        }
+        return out;
+    }
+};
+
+struct Arranging
+{
+    TestApp app;
+    TKNavigationController *nav = nullptr;
+    QPointer<QOREditSelectedCloudPhotoController> screen;
+
+    explicit Arranging(const QList<QORCloudPhotoCellModelPtr> &models, const QString &oid = QString(),
+                       QSize size = QSize(375, 667), bool fromWorksList = false)
+        : Arranging([models](TestApp &) { return models; }, oid, size, fromWorksList)
+    {
+    }
+    // Photos that need the running stand-in (server photos).
+    Arranging(const std::function<QList<QORCloudPhotoCellModelPtr>(TestApp &)> &make, const QString &oid,
+              QSize size = QSize(375, 667), bool fromWorksList = false, const QString &pid = QString())
+        : app(size)
+    {
+        const QList<QORCloudPhotoCellModelPtr> models = make(app);
+        LVUserSession::addUserWithInformation({{"token", "t-1"}, {"id", 10001}});
+        nav = new TKNavigationController(new ViewController);
+        if (fromWorksList)
+            nav->pushViewController(new QORProductionsManageController, false);
+        app.setRoot(nav);
+        ViewController *next = Storyboard::instantiate(QStringLiteral("ProductionsManage"),
+                                                       QStringLiteral("proEditSelectedPH"));
+        next->setProperty("models", QVariant::fromValue(models));
+        if (!oid.isEmpty())
+            next->setProperty("oid", oid);
+        if (!pid.isEmpty())
+            next->setProperty("pid", pid);
+        screen = qobject_cast<QOREditSelectedCloudPhotoController *>(next);
+        nav->pushViewController(next, false);
+        app.advance(200);
+        if (pid.isEmpty())
+            app.waitFor([&] { return screen->imageView() && screen->imageView()->hasImage(); }, 2000);
+    }
+
+    QWidget *cell(int item)
+    {
+        return screen->collectionView()->cellForItemAtIndexPath(IndexPath(0, item));
+    }
+    QPoint centre(int item)
+    {
+        QWidget *c = cell(item);
+        return c->mapTo(app.window(), c->rect().center());
+    }
+    void tapItem(int item)
+    {
+        app.press(centre(item));
+        app.release(centre(item));
+        app.advance(200);
+    }
+    void longPress(int item)
+    {
+        const QPoint at = centre(item);
+        app.press(at);
+        app.advance(500);
+        app.release(at);
+        app.advance(400);
+    }
+    QWidget *badge(int item) { return ViewTags::viewWithTag(cell(item), QOREditSelectedCloudPhotoController::deleteBadgeTag); }
+    ViewController *confirm()
+    {
+        app.tap(screen->confirmButton());
+        app.advance(200);
+        return nav->topViewController();
+    }
+};
+
+} // namespace
+
+class TestArrangeWork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!Storyboard::hasScene(QStringLiteral("ProductionsManage"), QStringLiteral("proEditCreatePro")))
+            Storyboard::registerScene(QStringLiteral("ProductionsManage"), QStringLiteral("proEditCreatePro"),
+                                      [] { return static_cast<ViewController *>(new FormStandIn); });
+    }
+
+    void theCoverIsCutAsFramed()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(400, 300), QSize(300, 300)}), QString(), QSize(320, 568));
+        QCOMPARE(a.screen->scrollView()->size(), QSize(320, 190));
+        QCOMPARE(a.screen->imageView()->size(), QSize(320, 240));
+        a.screen->scrollView()->setContentOffset(QPointF(0, 50));
+        ViewController *form = a.confirm();
+        QVERIFY(qobject_cast<FormStandIn *>(form));
+        const auto storage = storageOf(form);
+        QVERIFY(storage && storage->coverImageInfo);
+        QCOMPARE(storage->coverImageInfo->point, QStringLiteral("{0, 62.5}"));
+        QCOMPARE(storage->coverImageInfo->width, QStringLiteral("400.000000"));
+        QCOMPARE(storage->coverImageInfo->height, QStringLiteral("237.500000"));
+        QCOMPARE(storage->coverImageInfo->model, storage->contentImages.first());
+        QVERIFY(!storage->coverImageInfo->image.isNull());
+        QCOMPARE(storage->productionType, 1);
+        QVERIFY(storage->imageCellHeight.isEmpty());
+        // Library photos reach the form with a display image and height (the width of the screen).
+        QCOMPARE(storage->contentImages.at(0)->assetCacheImageHeight, 240.0);
+        QCOMPARE(storage->contentImages.at(1)->assetCacheImageHeight, 320.0);
+        QVERIFY(!storage->contentImages.at(1)->assetCacheImage.isNull());
+    }
+
+    void imageViewSizes_data()
+    {
+        QTest::addColumn<QSizeF>("image");
+        QTest::addColumn<QSizeF>("view");
+        QTest::newRow("a 400 x 300 photo fills the width") << QSizeF(400, 300) << QSizeF(320, 240);
+        QTest::newRow("a 3000 x 1000 panorama fills the height") << QSizeF(3000, 1000) << QSizeF(570, 190);
+        QTest::newRow("no image") << QSizeF(0, 0) << QSizeF(0, 0);
+    }
+    void imageViewSizes()
+    {
+        QFETCH(QSizeF, image);
+        QFETCH(QSizeF, view);
+        QCOMPARE(QOREditSelectedCloudPhotoController::imageViewSize(image, 320), view);
+    }
+
+    void displayHeights_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("a side of 0 gives 280") << QSizeF(0, 300) << qreal(280);
+        QTest::newRow("in proportion to the screen") << QSizeF(400, 300) << qreal(281.25);
+    }
+    void displayHeights()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, height);
+        QCOMPARE(QOREditSelectedCloudPhotoController::cellHeightWithSize(size, 375), height);
+    }
+
+    void aPanoramaPansSideways()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(3000, 1000)}), QString(), QSize(320, 568));
+        QCOMPARE(a.screen->imageView()->height(), 190);
+        QVERIFY(a.screen->imageView()->width() > 560);
+        QVERIFY(a.screen->scrollView()->canScrollHorizontally());
+        QVERIFY(!a.screen->scrollView()->canScrollVertically());
+    }
+
+    void confirmingWithoutACoverAsksForOne()
+    {
+        // A photo with neither address nor asset shows nothing in the cover area.
+        Arranging a({std::make_shared<QORCloudPhotoCellModel>()});
+        QVERIFY(a.screen->confirmButton()->isEnabled());
+        QVERIFY(qobject_cast<QOREditSelectedCloudPhotoController *>(a.confirm()));
+        QCOMPARE(a.app.toast(), QStringLiteral("请选择封面照片"));
+    }
+
+    void deletingMovesTheCoverIndex_data()
+    {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("cover");
+        QTest::newRow("before the cover") << 1 << 2;
+        QTest::newRow("the cover itself") << 3 << 0;
+        QTest::newRow("after the cover") << 4 << 3;
+    }
+    void deletingMovesTheCoverIndex()
+    {
+        QFETCH(int, deleted);
+        QFETCH(int, cover);
+        Photos photos;
+        const auto models = photos.make({QSize(300, 200), QSize(300, 200), QSize(300, 200), QSize(300, 200), QSize(300, 200)});
+        Arranging a(models);
+        a.tapItem(3);
+        QCOMPARE(a.screen->selectedCoverIndex(), 3);
+        QVERIFY(models.at(3)->useAsCoverImageModel);
+        const QImage shown = a.screen->imageView()->image();
+        a.longPress(0);
+        QCOMPARE(a.screen->collectionViewStatus(), 1);
+        QVERIFY(a.app.tap(a.badge(deleted)));
+        QCOMPARE(a.screen->models().size(), 4);
+        QVERIFY(!a.screen->models().contains(models.at(deleted)));
+        QCOMPARE(a.screen->selectedCoverIndex(), cover);
+        // The cover area keeps what it showed until another thumbnail is tapped.
+        QCOMPARE(a.screen->imageView()->image(), shown);
+    }
+
+    void theLastPhotoCannotBeDeleted()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(300, 200), QSize(300, 200)}));
+        a.longPress(0);
+        QVERIFY(a.app.tap(a.badge(1)));
+        QCOMPARE(a.screen->models().size(), 1);
+        QVERIFY(a.app.tap(a.badge(0)));
+        QCOMPARE(a.screen->models().size(), 1);
+        QCOMPARE(a.app.toast(), QStringLiteral("图片内容不能少于一张"));
+    }
+
+    void aLongPressEntersEditing()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(400, 300), QSize(300, 400), QSize(300, 300), QSize(500, 300), QSize(300, 300)}));
+        QVERIFY(!a.badge(0)->isVisible());
+        QVERIFY(a.screen->confirmButton()->isEnabled());
+        QWidget *footer = ViewTags::viewWithTag(a.screen->collectionView(), QOREditSelectedCloudPhotoController::footerTag);
+        QVERIFY(footer && footer->isVisible());
+        QVERIFY(a.app.find(QStringLiteral("点击更换封面，长按拖动排序")));
+        a.app.screenshot(QStringLiteral("arrangework_normal"));
+        a.longPress(1);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(a.badge(i)->isVisible());
+        QVERIFY(!a.screen->confirmButton()->isEnabled());
+        QCOMPARE(a.screen->uploadImageBtn()->text(), QStringLiteral("保存修改"));
+        a.app.screenshot(QStringLiteral("arrangework_editing"));
+        QVERIFY(a.app.tap(QStringLiteral("保存修改")));
+        QVERIFY(a.screen->confirmButton()->isEnabled());
+        QCOMPARE(a.screen->uploadImageBtn()->text(), QStringLiteral("添加照片"));
+        QVERIFY(!a.badge(0)->isVisible());
+    }
+
+    void draggingReordersTheWorkAndFollowsTheCover()
+    {
+        Photos photos;
+        const auto models = photos.make({QSize(300, 200), QSize(300, 200), QSize(300, 200), QSize(300, 200)});
+        Arranging a(models);
+        a.tapItem(0);
+        const QPoint from = a.centre(0);
+        const QPoint to = a.centre(2);
+        a.app.press(from);
+        a.app.advance(600);
+        a.app.moveTo(to);
+        a.app.screenshot(QStringLiteral("arrangework_dragging"));
+        a.app.release(to);
+        a.app.advance(400);
+        QCOMPARE(a.screen->models(), (QList<QORCloudPhotoCellModelPtr>{models[1], models[2], models[0], models[3]}));
+        QCOMPARE(a.screen->dataStorage()->contentImages, a.screen->models());
+        QCOMPARE(a.screen->selectedCoverIndex(), 2);
+    }
+
+    void addingFromTheLibrary()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(300, 200)}));
+        QVERIFY(a.app.tap(QStringLiteral("添加照片")));
+        a.app.advance(500);
+        auto *picker = qobject_cast<KaPhotoPickerViewController *>(a.app.topViewController());
+        QVERIFY(picker);
+        QCOMPARE(picker->maximumNumberOfSelection(), 10);
+        // "完成" with nothing picked leaves the picker open.
+        QVERIFY(a.app.tap(picker->okBtn()));
+        a.app.advance(500);
+        QCOMPARE(a.app.topViewController(), picker);
+        QCOMPARE(a.screen->models().size(), 1);
+    }
+
+    void aWorkForAnOrder()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(300, 200)}), QStringLiteral("2009"));
+        QVERIFY(a.app.tap(QStringLiteral("添加照片")));
+        a.app.advance(500);
+        auto *orderPicker = qobject_cast<QORSelectOrderViewController *>(a.app.topViewController());
+        QVERIFY(orderPicker);
+        QCOMPARE(orderPicker->oid(), QStringLiteral("2009"));
+        orderPicker->dismissViewController(false);
+        a.app.advance(500);
+        ViewController *form = a.confirm();
+        const auto storage = storageOf(form);
+        QVERIFY(storage);
+        QCOMPARE(storage->productionType, 2);
+        QCOMPARE(storage->oid, QStringLiteral("2009"));
+        QCOMPARE(form->property("oid").toString(), QStringLiteral("2009"));
+    }
+
+    void aServerFirstPhotoLooksUpSizes()
+    {
+        Photos photos;
+        const auto library = photos.make({QSize(300, 200)});
+        Arranging a(
+            [&](TestApp &app) {
+                const QString url = app.server().baseUrl().toString() + QStringLiteral("demo/works/a.jpg");
+                return QList<QORCloudPhotoCellModelPtr>{QORCloudPhotoCellModel::initWithImageURLString(url, false),
+                                                        library.first()};
+            },
+            QString());
+        QVERIFY(a.app.waitFor([&] { return a.screen->imageView()->hasImage(); }));
+        a.app.tap(a.screen->confirmButton());
+        QVERIFY(a.app.waitFor([&] {
+            a.app.advance(20);
+            return qobject_cast<FormStandIn *>(a.nav->topViewController()) != nullptr;
+        }));
+        const auto storage = storageOf(a.nav->topViewController());
+        QCOMPARE(storage->imageCellHeight.size(), 2);
+        QVERIFY(storage->imageCellHeight.first().width() > 0);
+        int lookups = 0;
+        for (const StandinRequest &request : a.app.server().requests())
+            if (request.query.hasQueryItem(QStringLiteral("imageInfo")) && request.path.endsWith(QLatin1String("a.jpg")))
+                ++lookups;
+        QCOMPARE(lookups, 1);
+    }
+
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("fromWorksList");
+        QTest::newRow("back to the works list") << true;
+        QTest::newRow("back to the root") << false;
+    }
+    void leaving()
+    {
+        QFETCH(bool, fromWorksList);
+        Photos photos;
+        Arranging a(photos.make({QSize(300, 200)}), QString(), QSize(375, 667), fromWorksList);
+        a.app.tap(QStringLiteral("返回"));
+        a.app.advance(300);
+        QVERIFY(a.app.alert());
+        QCOMPARE(a.app.alert()->message(), QStringLiteral("退出此次编辑？"));
+        QVERIFY(a.app.alert()->tapAction(QStringLiteral("取消")));
+        a.app.advance(500);
+        QCOMPARE(a.nav->topViewController(), a.screen.data());
+        a.app.tap(QStringLiteral("返回"));
+        a.app.advance(300);
+        QVERIFY(a.app.alert()->tapAction(QStringLiteral("确认")));
+        a.app.advance(800);
+        QCOMPARE(a.nav->viewControllers().size(), fromWorksList ? 2 : 1);
+    }
+
+    void anExistingWorkIsLoaded()
+    {
+        Arranging a(
+            [](TestApp &app) {
+                const QString base = app.server().baseUrl().toString() + QStringLiteral("demo/works/");
+                const QJsonObject work{
+                    {"title", "海边婚纱"},
+                    {"bg_music_id", "12"},
+                    {"bg_music_url", "https://music.example/a.mp3"},
+                    {"cover_url", base + "cover.jpg"},
+                    {"createdAt", "2026-11-30T08:15:00.000Z"},
+                    {"user_set_category", 1},
+                    {"content", QJsonArray{QJsonObject{{"type", "text"}, {"content", "第一段"}},
+                                           QJsonObject{{"type", "img"}, {"url", base + "a.jpg"}},
+                                           QJsonObject{{"type", "text"}, {"content", "第二段"}},
+                                           QJsonObject{{"type", "img"}, {"url", base + "b.jpg"}}}}};
+                app.server().queueReply(QStringLiteral("api/p/work/p/details"),
+                                        StandinReply::success(QJsonArray{work}));
+                return QList<QORCloudPhotoCellModelPtr>();
+            },
+            QString(), QSize(375, 667), false, QStringLiteral("77"));
+        QVERIFY(a.app.waitFor([&] { return a.screen->models().size() == 3; }));
+        const auto storage = a.screen->dataStorage();
+        QCOMPARE(a.app.requestsTo(QStringLiteral("api/p/work/p/details")).size(), 1);
+        QCOMPARE(storage->productionType, 3);
+        QCOMPARE(storage->productionTitle, QStringLiteral("海边婚纱"));
+        QCOMPARE(storage->backgroundMusicId, 12);
+        QCOMPARE(storage->createTime, QStringLiteral("2026-11-30"));
+        QCOMPARE(storage->userSetCategory, QStringLiteral("1"));
+        QCOMPARE(storage->descriptionText, QStringLiteral("第二段"));
+        QVERIFY(storage->coverImageInfo && storage->coverImageInfo->imageUrl.endsWith(QLatin1String("cover.jpg")));
+        QVERIFY(storage->contentImages.at(0)->imageURLString.endsWith(QLatin1String("a.jpg")));
+        QVERIFY(storage->contentImages.at(2)->imageURLString.endsWith(QLatin1String("cover.jpg")));
+        // The work stays here to be arranged.
+        QCOMPARE(a.nav->topViewController(), a.screen.data());
+        QCOMPARE(a.screen->title(), QStringLiteral("编辑照片"));
+        QCOMPARE(a.screen->collectionView()->numberOfItemsInSection(0), 3);
+    }
+
+    void aWorkThatCannotBeLoaded_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << 0 << QStringLiteral("作品不存在");
+        QTest::newRow("dead network") << 1 << QStringLiteral("网络不给力");
+        QTest::newRow("no such work") << 2 << QStringLiteral("数据加载失败");
+    }
+    void aWorkThatCannotBeLoaded()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, toast);
+        Arranging a(
+            [kind](TestApp &app) {
+                const StandinReply reply = kind == 0   ? StandinReply::failure(QStringLiteral("作品不存在"))
+                                           : kind == 1 ? StandinReply::dropped()
+                                                       : StandinReply::success(QJsonArray{});
+                app.server().queueReply(QStringLiteral("api/p/work/p/details"), reply);
+                return QList<QORCloudPhotoCellModelPtr>();
+            },
+            QString(), QSize(375, 667), false, QStringLiteral("77"));
+        QVERIFY(a.app.waitFor([&] { return a.app.toast() == toast; }));
+        QVERIFY(a.screen->models().isEmpty());
+        QVERIFY(!a.screen->confirmButton()->isEnabled());
+    }
+
+    void theCoverHint()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(400, 300), QSize(300, 300)}));
+        QVERIFY(a.app.tap(a.screen->coverTipLabel()));
+        a.app.processEvents();
+        QVERIFY(a.screen->coverTip() && a.screen->coverTip()->isVisible());
+        QCOMPARE(a.screen->coverTip()->text(), QStringLiteral("点击下方的缩略图可更换封面"));
+        QWidget *mask = a.app.findByTag(QOREditSelectedCloudPhotoController::coverMaskTag);
+        QVERIFY(mask);
+        a.app.screenshot(QStringLiteral("arrangework_coverhint"));
+        a.app.press(QPoint(40, 400));
+        a.app.release(QPoint(40, 400));
+        a.app.advance(300);
+        QVERIFY(!a.screen->coverTip()->isVisible());
+        QVERIFY(!a.app.findByTag(QOREditSelectedCloudPhotoController::coverMaskTag));
+    }
+};
+
+QTEST_MAIN(TestArrangeWork)
+#include "tst_arrangework.moc"
