@@ -569,7 +569,15 @@ void QDCalendar::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     _resetHeightCaches();
     m_needsAdjustingViewFrame = true;
+    m_needsAdjustingTextSize = true;
     m_layoutPending = false;
+    // New rows: the cells and headers in view place their parts again.
+    for (QDCalendarCell *cell : visibleCells()) {
+        cell->setNeedsAdjustingViewFrame(true);
+        cell->setNeedsLayout();
+    }
+    for (QDCalendarStickyHeader *header : visibleStickyHeaders())
+        header->setNeedsAdjustingViewFrame(true);
     layoutSubviews();
 }
 

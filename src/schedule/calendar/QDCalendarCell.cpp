@@ -364,6 +364,9 @@ void QDCalendarCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
     _setBounds(QRectF(QPointF(0, 0), QSizeF(event->size())));
+    // A new size places the labels and the shape again at the next layout.
+    m_needsAdjustingViewFrame = true;
+    setNeedsLayout();
 }
 
 void QDCalendarCell::moveEvent(QMoveEvent *event)
