@@ -72,6 +72,8 @@ QDCalendar::QDCalendar(QWidget *parent)
 
 QDCalendar::~QDCalendar()
 {
+    // A lift still moving when the calendar goes tells nobody: its owner may be going too.
+    m_liftCompletion = {};
     _stopLiftAnimations();
     if (m_collectionView) {
         m_collectionView->setDelegate(nullptr);
@@ -650,6 +652,7 @@ void QDCalendar::invalidateLayout()
             m_header = new QDCalendarHeader(m_contentView);
             m_header->setCalendar(this);
             m_header->setScrollEnabled(m_scrollEnabled);
+            m_header->setScrollDirection(int(m_scrollDirection));
             m_header->show();
         }
         if (m_scrollEnabled) {

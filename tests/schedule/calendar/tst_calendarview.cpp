@@ -314,6 +314,33 @@ private slots:
         QCOMPARE(neighbours, 2);
     }
 
+    void deliverHandsItsTouchesToTheDayGrid()
+    {
+        Shown s = showCalendar(false, QSize(375, 300));
+        QDCalendarHeaderTouchDeliver *deliver = s.calendar->deliver();
+        QVERIFY(deliver);
+        QVERIFY(deliver->geometry().height() > 0);
+        QCOMPARE(deliver->hitTest(QPointF(10, 10)), static_cast<QWidget *>(s.calendar->collectionView()));
+        QCOMPARE(deliver->hitTest(QPointF(-5, 10)), nullptr);
+        // Without scrolling there is nothing to hand over; floating mode has no title strip at all.
+        s.calendar->setScrollEnabled(false);
+        QVERIFY(!s.calendar->deliver());
+        QVERIFY(s.calendar->header());
+        s.calendar->setPagingEnabled(false);
+        s.calendar->setScrollEnabled(true);
+        QVERIFY(!s.calendar->header());
+        QVERIFY(s.calendar->weekdayLabels().isEmpty());
+    }
+
+    void turningTheDeviceKeepsPortrait()
+    {
+        Shown s = showCalendar(true);
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(Device::orientationDidChangeNotification));
+        s.calendar->layoutIfNeeded();
+        QCOMPARE(s.calendar->orientation(), QDCalendarOrientationPortrait);
+        QCOMPARE(s.calendar->collectionView()->height(), 667);
+    }
+
     void gridInsetAppliesButReadsZero()
     {
         QDCalendarCollectionView grid;
