@@ -990,6 +990,18 @@ void QDCalendar::reloadDataForCell(QDCalendarCell *cell, IndexPath indexPath)
 
 void QDCalendar::invalidateAppearanceForCell(QDCalendarCell *cell)
 {
+    _refreshAppearanceOfCell(cell, false);
+}
+
+void QDCalendar::lv_invalidateAppearanceForCell(QDCalendarCell *cell)
+{
+    _refreshAppearanceOfCell(cell, true);
+}
+
+void QDCalendar::_refreshAppearanceOfCell(QDCalendarCell *cell, bool hidesTitle)
+{
+    if (!cell)
+        return;
     QDCalendarDelegateAppearance *looks = delegateAppearance();
     QDCalendarAppearance *a = m_appearance.get();
     const QDate date = cell->date();
@@ -997,7 +1009,9 @@ void QDCalendar::invalidateAppearanceForCell(QDCalendarCell *cell)
         return looks ? (looks->*ask)(this, a, date) : QColor();
     };
     cell->setPreferedSelectionColor(color(&QDCalendarDelegateAppearance::selectionColorForDate));
-    cell->setPreferedTitleDefaultColor(color(&QDCalendarDelegateAppearance::titleDefaultColorForDate));
+    // Another month's day keeps its place and hides its number; its owner has no say in that colour.
+    cell->setPreferedTitleDefaultColor(hidesTitle ? QColor(Qt::transparent)
+                                                  : color(&QDCalendarDelegateAppearance::titleDefaultColorForDate));
     cell->setPreferedTitleSelectionColor(color(&QDCalendarDelegateAppearance::titleSelectionColorForDate));
     if (!cell->subtitle().isNull()) {
         cell->setPreferedSubtitleDefaultColor(color(&QDCalendarDelegateAppearance::subtitleDefaultColorForDate));
@@ -1016,13 +1030,6 @@ void QDCalendar::invalidateAppearanceForCell(QDCalendarCell *cell)
     }
     cell->setPreferedCellShape(QDCalendarCellShape(shape));
     cell->setNeedsLayout();
-}
-
-void QDCalendar::lv_invalidateAppearanceForCell(QDCalendarCell *cell)
-{
-    invalidateAppearanceForCell(cell);
-    // Another month's day keeps its place and hides its number.
-    cell->setPreferedTitleDefaultColor(Qt::transparent);
 }
 
 void QDCalendar::setPullToRefresh(PullToRefresh callback)

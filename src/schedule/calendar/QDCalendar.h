@@ -419,6 +419,7 @@ private:
     QDate _pageOfDate(const QDate &date) const;
     void _setGridFrames(const QRect &grid, const QRect &bottomBorder, bool animated, Completion completion);
     void _stopLiftAnimations();
+    void _refreshAppearanceOfCell(QDCalendarCell *cell, bool hidesTitle);
 
     std::unique_ptr<QDCalendarAppearance> m_appearance;
     Calendar m_calendar;

@@ -31,6 +31,24 @@ public:
     QList<QDate> full;
 };
 
+// Answers per-day looks and notes which days it was asked about.
+class LooksDelegate : public QObject, public QDCalendarDelegate, public QDCalendarDelegateAppearance
+{
+public:
+    QList<QDate> askedTitleColor;
+    QList<QDate> askedSelectionColor;
+    QColor titleDefaultColorForDate(QDCalendar *, QDCalendarAppearance *, const QDate &date) override
+    {
+        askedTitleColor.append(date);
+        return QColor(Qt::darkGreen);
+    }
+    QColor selectionColorForDate(QDCalendar *, QDCalendarAppearance *, const QDate &date) override
+    {
+        askedSelectionColor.append(date);
+        return QColor(Qt::darkBlue);
+    }
+};
+
 // A calendar on its own at the phone's size, with the schedule page's settings.
 struct Shown
 {
@@ -203,6 +221,32 @@ private slots:
         QCOMPARE(cell->preferedTitleDefaultColor() == QColor(Qt::transparent), numberHidden);
         QCOMPARE(cell->subtitle(), subtitle);
         QCOMPARE(cell->subtitle().isNull(), subtitle.isNull());
+    }
+
+    void anotherMonthsDayHidesItsNumberWithoutAsking()
+    {
+        Shown s = showCalendar(true);
+        LooksDelegate looks;
+        s.calendar->setDelegate(&looks);
+        // 2 June closes May's last row and opens June's first.
+        const IndexPath onMay(0, 32);
+        QCOMPARE(s.calendar->dateForIndexPath(onMay), QDate(2016, 6, 2));
+        const std::optional<IndexPath> onJune = s.calendar->indexPathForDate(QDate(2016, 6, 2));
+        QVERIFY(onJune && onJune->section == 1);
+        auto *placeholder = qobject_cast<QDCalendarCell *>(s.calendar->collectionView()->cellForItemAtIndexPath(onMay));
+        auto *own = qobject_cast<QDCalendarCell *>(s.calendar->collectionView()->cellForItemAtIndexPath(*onJune));
+        QVERIFY(placeholder && own);
+
+        s.calendar->reloadDataForCell(placeholder, onMay);
+        QVERIFY(looks.askedTitleColor.isEmpty());
+        QCOMPARE(looks.askedSelectionColor, QList<QDate>{QDate(2016, 6, 2)});
+        QCOMPARE(placeholder->preferedTitleDefaultColor(), QColor(Qt::transparent));
+        QCOMPARE(placeholder->preferedSelectionColor(), QColor(Qt::darkBlue));
+
+        s.calendar->reloadDataForCell(own, *onJune);
+        QCOMPARE(looks.askedTitleColor, QList<QDate>{QDate(2016, 6, 2)});
+        QCOMPARE(own->preferedTitleDefaultColor(), QColor(Qt::darkGreen));
+        s.calendar->setDelegate(nullptr);
     }
 
     void bookedDaysAndReloadInTheSameMonths()
