@@ -979,8 +979,9 @@ void QDCalendar::reloadDataForCell(QDCalendarCell *cell, IndexPath indexPath)
 
     const QList<IndexPath> selected = m_collectionView->indexPathsForSelectedItems();
     if (state.dateIsSelected) {
+        // A day shown on a neighbouring month's page is selected where it belongs, in its own month.
         const std::optional<IndexPath> own = state.dateIsPlaceholder ? indexPathForDate(date) : indexPath;
-        if (own && !selected.contains(*own) && *own == indexPath)
+        if (own && own->section < m_pages.numberOfSections() && !selected.contains(*own))
             m_collectionView->selectItemAtIndexPath(*own, false, CollectionView::ScrollPositionNone);
     } else if (selected.contains(indexPath)) {
         m_collectionView->deselectItemAtIndexPath(indexPath, false);

@@ -249,6 +249,24 @@ private slots:
         s.calendar->setDelegate(nullptr);
     }
 
+    void aSelectedDayOnItsNeighboursPageIsSelectedInItsOwnMonth()
+    {
+        Shown s = showCalendar(false, QSize(375, 360));
+        const QDate day(2016, 6, 2);
+        s.calendar->enqueueSelectedDate(day);
+        const std::optional<IndexPath> own = s.calendar->indexPathForDate(day);
+        QVERIFY(own && own->section == 1);
+        QVERIFY(!s.calendar->collectionView()->indexPathsForSelectedItems().contains(*own));
+        QDCalendarCell *shownOnMay = cellFor(s.calendar, day, 0);
+        QVERIFY(shownOnMay);
+        const std::optional<IndexPath> onMay = s.calendar->collectionView()->indexPathForCell(shownOnMay);
+        QVERIFY(onMay && onMay->section == 0);
+        s.calendar->reloadDataForCell(shownOnMay, *onMay);
+        QVERIFY(shownOnMay->dateIsSelected());
+        QVERIFY(shownOnMay->dateIsPlaceholder());
+        QCOMPARE(s.calendar->collectionView()->indexPathsForSelectedItems(), QList<IndexPath>{*own});
+    }
+
     void bookedDaysAndReloadInTheSameMonths()
     {
         Shown s = showCalendar(true);
