@@ -177,9 +177,14 @@ int QDCalendarHeader::numberOfItemsInSection(CollectionView *collectionView, int
     if (!m_calendar)
         return 0;
     const QDCalendarPageModel &pages = m_calendar->pages();
+    if (pages.scope == QDCalendarScopeWeek) {
+        // Counted from the 1st of the first month, so titles may run past the last page: they are never scrolled to.
+        // A range beyond Qt's dates gives no more titles than a thousand years of weeks.
+        const qint64 weeks = m_calendar->weeksFromDate(QDCalendar::startOfDay(pages.firstMonth()),
+                                                       QDCalendar::startOfDay(pages.maximumDate));
+        return int(qBound(qint64(0), weeks, qint64(1000 * 53))) + 3;
+    }
     const int count = pages.numberOfSections();
-    if (pages.scope == QDCalendarScopeWeek)
-        return count + 2;
     if (m_scrollDirection == 1)
         return count + 2;
     return count;

@@ -339,6 +339,19 @@ private slots:
         QCOMPARE(strip->collectionView()->numberOfItemsInSection(0), 3);
     }
 
+    void titleStripOfWeeks()
+    {
+        Shown s = showCalendar(false, QSize(375, 300));
+        // 1 May to 30 June are 8 whole weeks; the pages run from the week of 17 May.
+        s.source->last = QDate(2016, 6, 30);
+        s.calendar->reloadData();
+        s.calendar->setScope(QDCalendarScopeWeek);
+        QDCalendarHeader *strip = s.calendar->header();
+        QVERIFY(strip);
+        QCOMPARE(strip->collectionView()->numberOfItemsInSection(0), 11);
+        QCOMPARE(s.calendar->collectionView()->numberOfSections(), 7);
+    }
+
     void neighbourTitlesFade_data()
     {
         QTest::addColumn<bool>("scrollEnabled");
