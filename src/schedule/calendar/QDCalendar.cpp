@@ -112,7 +112,8 @@ void QDCalendar::_buildViews()
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
 
-    const QString border = QStringLiteral("background: rgba(211, 211, 211, 64);");
+    // The light grey of the appearance's placeholder days, at a quarter of its strength.
+    const QString border = QStringLiteral("background: rgba(170, 170, 170, 64);");
     m_topBorder = new QWidget(this);
     m_topBorder->setObjectName(QStringLiteral("topBorder"));
     m_topBorder->setAttribute(Qt::WA_StyledBackground);

@@ -390,7 +390,7 @@ QDCalendarStickyHeader::QDCalendarStickyHeader(QWidget *parent)
     m_titleLabel->setWordWrap(true);
     m_separator = new QWidget(m_contentView);
     m_separator->setAttribute(Qt::WA_StyledBackground);
-    m_separator->setStyleSheet(QStringLiteral("background: rgba(211, 211, 211, 64);"));
+    m_separator->setStyleSheet(QStringLiteral("background: rgba(170, 170, 170, 64);"));
     for (int i = 0; i < 7; ++i) {
         auto *label = new QLabel(m_contentView);
         label->setAlignment(Qt::AlignCenter);
