@@ -1,4 +1,5 @@
 #include "frame/AppDelegate.h"
+#include "schedule/calendar/QDCalendar.h"
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
@@ -97,8 +98,11 @@ void AppDelegate::setWindow(AppWindow *window)
     m_ownsWindow = false;
 }
 
-bool AppDelegate::didFinishLaunching(Application *, const QVariantMap &launchOptions)
+bool AppDelegate::didFinishLaunching(Application *application, const QVariantMap &launchOptions)
 {
+    // Calendars move their today at the server's midnight.
+    if (application)
+        application->postSignificantTimeChangesAtMidnight(QDCalendar::timeZone());
     _setUpBugReporting();
     _setUpAnalyticsAndSharing();
     CrashReporter::setUncaughtExceptionHandler(&LogUncaughtException);

@@ -1,5 +1,8 @@
 #include "platform/application.h"
 
+#include "platform/clock.h"
+#include "platform/notificationcenter.h"
+
 #include "platform/fonts.h"
 #include "platform/window.h"
 
@@ -126,4 +129,17 @@ int Application::main(int argc, char **argv, std::function<ApplicationDelegate *
     const int result = qtApp.exec();
     app->m_delegate = nullptr;
     return result;
+}
+
+void Application::postSignificantTimeChangesAtMidnight(const QTimeZone &zone)
+{
+    Clock::cancel(m_midnightHandle);
+    const QDateTime now = Clock::currentDateTime().toTimeZone(zone);
+    const QDateTime midnight(now.date().addDays(1), QTime(0, 0), zone);
+    const qint64 delay = qMax<qint64>(1, now.msecsTo(midnight));
+    m_midnightHandle = Clock::schedule(delay, this, [this, zone] {
+        m_midnightHandle = 0;
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(significantTimeChangeNotification));
+        postSignificantTimeChangesAtMidnight(zone);
+    });
 }

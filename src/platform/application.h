@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTimeZone>
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -89,6 +91,11 @@ public:
     void registerForRemoteNotifications(int typesMask);
     int registeredNotificationTypes() const { return m_notificationTypes; }
 
+    // Posted when the day changes (and after other jumps of the clock): views that show today look again.
+    static constexpr const char *significantTimeChangeNotification = "UIApplicationSignificantTimeChangeNotification";
+    // Posts significantTimeChangeNotification at every coming midnight of the zone, on the application clock.
+    void postSignificantTimeChangesAtMidnight(const QTimeZone &zone);
+
 signals:
     void stateChanged(Application::State state);
 
@@ -101,4 +108,5 @@ private:
     QList<QUrl> m_openedURLs;
     int m_notificationTypes = 0;
     bool m_launched = false;
+    int m_midnightHandle = 0;
 };

@@ -310,7 +310,7 @@ void CollectionViewFlowLayout::prepareLayout()
     if (!cv)
         return;
     const bool vertical = m_scrollDirection == ScrollDirection::Vertical;
-    const EdgeInsets viewInset = cv->contentInset();
+    const EdgeInsets viewInset = cv->appliedContentInset();
     const qreal acrossExtent = nonNegative(vertical ? cv->width() - viewInset.left - viewInset.right
                                                     : cv->height() - viewInset.top - viewInset.bottom);
     auto *flow = dynamic_cast<CollectionViewDelegateFlowLayout *>(cv->delegate());
@@ -1530,7 +1530,7 @@ void CollectionView::scrollToItemAtIndexPath(IndexPath indexPath, ScrollPosition
     if (!a)
         return;
     const QRectF f = a->frame;
-    const EdgeInsets in = contentInset();
+    const EdgeInsets in = appliedContentInset();
     const QPointF offset = contentOffset();
     QPointF target = offset;
     // The visible area inside the inset, along one axis: [offset + insetStart, offset + size - insetEnd].

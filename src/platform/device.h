@@ -6,6 +6,8 @@
 class Device
 {
 public:
+    // Posted when the device turns. Lumvane stays in portrait; tests post it themselves.
+    static constexpr const char *orientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
     // The operating system version ("10.3"); tests pretend another one.
     static QString systemVersion();
     static void overrideSystemVersion(const QString &version);

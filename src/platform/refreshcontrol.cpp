@@ -282,7 +282,7 @@ RefreshHeader::~RefreshHeader()
 {
     // Taken off a live scroll view in the middle of a refresh: give the space back.
     if (ScrollView *sv = liveScrollView(); sv && m_addedTopInset != 0) {
-        EdgeInsets inset = sv->contentInset();
+        EdgeInsets inset = sv->appliedContentInset();
         inset.top -= m_addedTopInset;
         sv->setContentInset(inset);
     }
@@ -300,7 +300,7 @@ void RefreshHeader::startRefreshing(bool scrollToShow)
     ScrollView *sv = scrollView();
     if (!sv)
         return;
-    EdgeInsets inset = sv->contentInset();
+    EdgeInsets inset = sv->appliedContentInset();
     inset.top += Height;
     m_addedTopInset = Height;
     sv->setContentInset(inset);
@@ -319,7 +319,7 @@ void RefreshHeader::endRefreshing()
     updateTimeLabel();
     ScrollView *sv = scrollView();
     if (sv && m_addedTopInset != 0) {
-        EdgeInsets inset = sv->contentInset();
+        EdgeInsets inset = sv->appliedContentInset();
         inset.top -= m_addedTopInset;
         m_addedTopInset = 0;
         sv->setContentInset(inset);
@@ -335,7 +335,7 @@ void RefreshHeader::scrollViewDidScroll()
     ScrollView *sv = scrollView();
     if (!sv || isHidden() || isRefreshing())
         return;
-    const qreal restingTop = sv->contentInset().top - m_addedTopInset;
+    const qreal restingTop = sv->appliedContentInset().top - m_addedTopInset;
     const qreal pulled = -sv->contentOffset().y() - restingTop;
     if (sv->isDragging()) {
         if (state() == RefreshState::Idle && pulled >= Height)
@@ -552,7 +552,7 @@ void RefreshFooter::scrollViewDidScroll()
     if (!towardsTheEnd || !mayStart())
         return;
     // Content shorter than the view starts on letting go of a pull upwards instead.
-    if (sv->contentSize().height() + sv->contentInset().top <= sv->height())
+    if (sv->contentSize().height() + sv->appliedContentInset().top <= sv->height())
         return;
     if (y >= sv->maximumContentOffset().y() - 0.5)
         beginRefreshing();
@@ -561,7 +561,7 @@ void RefreshFooter::scrollViewDidScroll()
 void RefreshFooter::scrollViewWillEndDragging()
 {
     ScrollView *sv = scrollView();
-    if (!mayStart() || sv->contentSize().height() + sv->contentInset().top > sv->height())
+    if (!mayStart() || sv->contentSize().height() + sv->appliedContentInset().top > sv->height())
         return;
     if (sv->contentOffset().y() > sv->minimumContentOffset().y() + 0.5)
         beginRefreshing();
@@ -599,7 +599,7 @@ void RefreshFooter::applyInset(bool on)
     if (!sv || on == m_insetApplied)
         return;
     m_insetApplied = on;
-    EdgeInsets inset = sv->contentInset();
+    EdgeInsets inset = sv->appliedContentInset();
     inset.bottom += on ? Height : -Height;
     sv->setContentInset(inset);
     const qreal maxY = sv->maximumContentOffset().y();

@@ -88,8 +88,11 @@ public:
     void setContentOffset(QPointF offset, bool animated = false);
     QSizeF contentSize() const { return m_contentSize; }
     void setContentSize(QSizeF size);
-    EdgeInsets contentInset() const { return m_inset; }
-    void setContentInset(const EdgeInsets &inset);
+    // What the scroll view reports of its inset; a subclass may report another value than the one in force.
+    virtual EdgeInsets contentInset() const { return m_inset; }
+    virtual void setContentInset(const EdgeInsets &inset);
+    // The inset in force, whatever contentInset() reports: what the scroll view's own controls adjust.
+    EdgeInsets appliedContentInset() const { return m_inset; }
     // The visible rectangle in content coordinates.
     QRectF bounds() const { return QRectF(m_offset, QSizeF(size())); }
     // The offsets a resting scroll view may take (offsets past them are only reached while dragging or bouncing).
@@ -122,8 +125,8 @@ public:
     bool delaysContentTouches() const { return m_delaysContentTouches; }
     void setDelaysContentTouches(bool delays) { m_delaysContentTouches = delays; }
     // Tapping the status bar scrolls to the top on the phone; here it is only kept for screens that switch it off.
-    bool scrollsToTop() const { return m_scrollsToTop; }
-    void setScrollsToTop(bool on) { m_scrollsToTop = on; }
+    virtual bool scrollsToTop() const { return m_scrollsToTop; }
+    virtual void setScrollsToTop(bool on) { m_scrollsToTop = on; }
 
     // Whether the content can move along each axis (it is larger than the view, or always bounces).
     bool canScrollVertically() const;

@@ -1,21 +1,51 @@
 #pragma once
 
 #include "platform/calendar.h"
+#include "platform/collectionview.h"
 #include "platform/dateformatter.h"
 #include "schedule/calendar/QDCalendarAppearance.h"
+#include "schedule/calendar/QDCalendarHeader.h"
+#include "schedule/calendar/QDCalendarPageModel.h"
+#include "schedule/calendar/QDCalendarProtocols.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QMap>
 #include <QList>
 #include <QLocale>
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 class QDCalendarCell;
+class QDCalendarCollectionView;
+class QDCalendarHeader;
+class QDCalendarHeaderTouchDeliver;
+class QDCalendarStickyHeader;
+class QLabel;
+class QPropertyAnimation;
+class RefreshHeader;
 
-enum QDCalendarScope : int {
-    QDCalendarScopeMonth = 0,
-    QDCalendarScopeWeek = 1,
+enum QDCalendarScrollDirection : int {
+    QDCalendarScrollDirectionVertical = 0,
+    QDCalendarScrollDirectionHorizontal = 1,
+};
+
+enum QDCalendarOrientation : int {
+    QDCalendarOrientationLandscape = 0,
+    QDCalendarOrientationPortrait = 1,
+};
+
+// A request the calendar refuses: a day outside its date range. what() is the error's name.
+class QDCalendarError : public std::runtime_error
+{
+public:
+    explicit QDCalendarError(const char *name) : std::runtime_error(name) {}
+    QString name() const { return QString::fromUtf8(what()); }
 };
 
 // The booking calendar. It owns one calendar's date tools (a Gregorian calendar, a date formatter), its today, first
@@ -25,12 +55,60 @@ enum QDCalendarScope : int {
 // server's days begin at its midnight, wherever the phone is). A server text "2016-05-17T00:00:00.000+0800" is 17
 // May 2016 in any zone the machine runs in. The date operations below take and give instants (QDateTime) in that
 // zone; work per day cell (its number, weekend, whether it is today) uses QDate only.
-class QDCalendar : public QWidget
+//
+// The days show on a grid of pages: whole months (month scope) or single weeks (week scope). Paging mode shows one
+// page at a time under a strip of month titles and a row of weekday names; floating mode (scrolling on, paging off)
+// runs the months one after another in one vertical scroll, each under its own month header. Over the days lie the
+// owner's booking lists (closed days, confirmed and awaiting bookings), a pull-to-refresh on the grid and a lift
+// that shortens the grid for a panel sliding up from the bottom.
+class QDCalendar : public QWidget, public CollectionViewDataSource, public CollectionViewDelegateFlowLayout
 {
     Q_OBJECT
 public:
     explicit QDCalendar(QWidget *parent = nullptr);
     ~QDCalendar() override;
+
+    // --- Owners ---------------------------------------------------------------------------------------------------
+    // Held weakly: an owner that is a QObject is forgotten when it goes.
+    QDCalendarDelegate *delegate() const;
+    void setDelegate(QDCalendarDelegate *delegate);
+    QDCalendarDataSource *dataSource() const;
+    // A new data source gives the date range at once.
+    void setDataSource(QDCalendarDataSource *dataSource);
+    // The delegate when it also answers per-day looks.
+    QDCalendarDelegateAppearance *delegateAppearance() const;
+
+    // --- The date range ------------------------------------------------------------------------------------------
+    // Starts of days; 1970-01-01 .. 2099-12-31 until the data source gives others.
+    QDate minimumDate() const { return m_pages.minimumDate; }
+    QDate maximumDate() const { return m_pages.maximumDate; }
+    bool isDateInRange(const QDate &date) const { return m_pages.isDateInRange(date); }
+    // Ask the data source and keep its answer (the start of its day); no answer keeps the bound in force.
+    QDate minimumDateForCalendar();
+    QDate maximumDateForCalendar();
+    // The pages as they stand: sections, items and their days.
+    const QDCalendarPageModel &pages() const { return m_pages; }
+
+    // --- Selection: the list of selected days, in the order they were selected -----------------------------------
+    QList<QDate> selectedDates() const { return m_selectedDates; }
+    QDate selectedDate() const { return m_selectedDates.isEmpty() ? QDate() : m_selectedDates.last(); }
+    // Single selection empties the list first; a day already listed is not listed twice.
+    void enqueueSelectedDate(const QDate &date);
+    bool isDateSelected(const QDate &date) const;
+    bool allowsSelection() const;
+    void setAllowsSelection(bool allows);
+    bool allowsMultipleSelection() const;
+    bool shouldRepeatTapCell() const { return m_shouldRepeatTapCell; }
+    void setShouldRepeatTapCell(bool repeat) { m_shouldRepeatTapCell = repeat; }
+    bool shouldScrollToTop() const { return m_shouldScrollToTop; }
+    void setShouldScrollToTop(bool scroll) { m_shouldScrollToTop = scroll; }
+
+    // --- Pages and scrolling ---------------------------------------------------------------------------------------
+    // The first day of the month (or week) in view.
+    QDate currentPage() const { return m_currentPage; }
+    void setCurrentPage(const QDate &page);
+    // Brings the page of the day into view. Without animation it moves at once; a subclass may animate.
+    virtual void scrollToPageForDate(const QDate &date, bool animated);
 
     // The zone of every calendar, and the passage between instants and days in it.
     static QTimeZone timeZone();
@@ -39,7 +117,8 @@ public:
 
     QDCalendarAppearance *appearance() const { return m_appearance.get(); }
 
-    // The start of the present day (the application clock's) until set.
+    // The start of the present day (the application clock's) until set. A day outside the date range is refused
+    // with the error "currentDate out of range", before anything changes; a null day is the present one.
     QDate today() const { return m_today; }
     void setToday(const QDate &today);
     // 1 Sunday .. 7 Saturday; Sunday by default.
@@ -54,31 +133,160 @@ public:
 
     // How the pages show: the appearance sizes its texts by them. Floating mode is months in one vertical scroll
     // under sticky headers (scrolling on, paging off).
-    QDCalendarScope scope() const { return m_scope; }
-    void setScope(QDCalendarScope scope) { m_scope = scope; }
+    QDCalendarScope scope() const { return m_pages.scope; }
+    virtual void setScope(QDCalendarScope scope);
+    QDCalendarScrollDirection scrollDirection() const { return m_scrollDirection; }
+    void setScrollDirection(QDCalendarScrollDirection direction);
     bool pagingEnabled() const { return m_pagingEnabled; }
-    void setPagingEnabled(bool enabled) { m_pagingEnabled = enabled; }
+    void setPagingEnabled(bool enabled);
     bool scrollEnabled() const { return m_scrollEnabled; }
-    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    void setScrollEnabled(bool enabled);
     bool floatingMode() const { return m_scrollEnabled && !m_pagingEnabled; }
+
+    // --- Sizes (points) -----------------------------------------------------------------------------------------
+    // -1: worked out from the mode and the calendar's height.
+    qreal headerHeight() const { return m_headerHeight; }
+    void setHeaderHeight(qreal height);
+    qreal weekdayHeight() const { return m_weekdayHeight; }
+    void setWeekdayHeight(qreal height);
+    // The row height of floating mode; 0: the standard one.
+    qreal standardRowHeight() const { return m_standardRowHeight; }
+    void setStandardRowHeight(qreal height) { m_standardRowHeight = height; }
+    qreal topBorderHeight() const { return m_topBorderHeight; }
+    void setTopBorderHeight(qreal height) { m_topBorderHeight = height; }
+    qreal bottomBorderHeight() const { return m_bottomBorderHeight; }
+    void setBottomBorderHeight(qreal height) { m_bottomBorderHeight = height; }
+    // Worked out once after each layout change and kept.
+    qreal preferedHeaderHeight();
+    qreal preferedWeekdayHeight();
+    qreal preferedRowHeight();
+    // The width given; the height the pages need (the calendar's own in floating mode).
+    QSizeF sizeThatFits(const QSizeF &size);
+    QSizeF sizeThatFits(const QSizeF &size, QDCalendarScope scope);
+
+    QDCalendarOrientation orientation() const { return m_orientation; }
+    void setOrientation(QDCalendarOrientation orientation);
+    // Portrait here: the application does not turn.
+    static QDCalendarOrientation currentCalendarOrientation();
+
+    // --- Reloading -------------------------------------------------------------------------------------------------
+    // Reads the range again; rebuilds the pages only when a bound moved to another month, else refills the cells in
+    // view. Then the weekday labels and headers follow the appearance.
+    void reloadData();
+    void reloadVisibleCells();
+    void qd_LayoutAllViews() { invalidateLayout(); }
+    // Rebuilds the views of the mode (title strip, weekday labels, paging) and lays everything out again.
+    void invalidateLayout();
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    // The grid has a place on screen and content.
+    bool hasValidateVisibleLayout() const;
+
+    // --- Pages: days and index paths --------------------------------------------------------------------------
+    QDate dateForIndexPath(IndexPath indexPath) const { return m_pages.dateForIndexPath(indexPath); }
+    QDate dateForIndexPath(IndexPath indexPath, QDCalendarScope scope) const
+    {
+        return m_pages.dateForIndexPath(indexPath, scope);
+    }
+    std::optional<IndexPath> indexPathForDate(const QDate &date) const { return m_pages.indexPathForDate(date); }
+    std::optional<IndexPath> indexPathForDate(const QDate &date, QDCalendarScope scope) const
+    {
+        return m_pages.indexPathForDate(date, scope);
+    }
+
+    // --- Views ---------------------------------------------------------------------------------------------------
+    QWidget *contentView() const { return m_contentView; }
+    QWidget *daysContainer() const { return m_daysContainer; }
+    QDCalendarCollectionView *collectionView() const { return m_collectionView; }
+    CollectionViewFlowLayout *collectionViewLayout() const { return m_collectionViewLayout; }
+    QWidget *topBorder() const { return m_topBorder; }
+    QWidget *bottomBorder() const { return m_bottomBorder; }
+    // Paging mode only.
+    QDCalendarHeader *header() const { return m_header; }
+    QDCalendarHeaderTouchDeliver *deliver() const { return m_deliver; }
+    QList<QLabel *> weekdayLabels() const { return m_weekdays; }
+    // The month headers of floating mode the grid has handed out and not yet reused.
+    QList<QDCalendarStickyHeader *> visibleStickyHeaders() const;
+    // The visible part of the content view: what sizeThatFits gives, from the top.
+    QRect maskRect() const { return m_maskRect; }
+
+    // --- Booking -------------------------------------------------------------------------------------------------
+    // Closed days (drawn as placeholders, yet selectable), days with confirmed bookings and days with bookings
+    // awaiting confirmation. Each list is taken as a whole when set; a day matches whatever the time of its entry.
+    // Setting draws nothing: reloadData does.
+    QList<QDate> lv_PlaceHolder() const { return m_placeHolder; }
+    void setLv_PlaceHolder(const QList<QDate> &days);
+    QList<QDate> lv_Confirm() const { return m_confirm; }
+    void setLv_Confirm(const QList<QDate> &days);
+    QList<QDate> lv_Unconfirmed() const { return m_unconfirmed; }
+    void setLv_Unconfirmed(const QList<QDate> &days);
+    // The same from instants: each names its day in the calendar's zone, whatever its time of day.
+    void setLv_PlaceHolder(const QList<QDateTime> &instants) { setLv_PlaceHolder(daysOf(instants)); }
+    void setLv_Confirm(const QList<QDateTime> &instants) { setLv_Confirm(daysOf(instants)); }
+    void setLv_Unconfirmed(const QList<QDateTime> &instants) { setLv_Unconfirmed(daysOf(instants)); }
+    static QList<QDate> daysOf(const QList<QDateTime> &instants);
+    const QDCalendarBookingDays &bookingDays() const { return m_booking; }
+    // A closed day inside the range.
+    bool isDateInPlaceHoder(const QDate &date) const { return QDCalendarDayState::isClosed(m_pages, m_booking, date); }
+    // Fills a day cell from the pages, the lists, the selection and the data source.
+    void reloadDataForCell(QDCalendarCell *cell, IndexPath indexPath);
+    // The per-day colours and shape from the delegate; the second leaves another month's day number invisible.
+    void invalidateAppearanceForCell(QDCalendarCell *cell);
+    void lv_invalidateAppearanceForCell(QDCalendarCell *cell);
+
+    // Pull-to-refresh on the grid: the callback gets the control and ends it when its load is done.
+    using PullToRefresh = std::function<void(RefreshHeader *control)>;
+    PullToRefresh pullToRefresh() const { return m_pullToRefresh; }
+    void setPullToRefresh(PullToRefresh callback);
+    RefreshHeader *refreshControl() const;
+    // Shows the loading state and runs the callback, as a pull would; nothing without a callback.
+    void startPullToRefresh();
+
+    // The lift: the grid's bottom rises by a distance (a panel slides up under it) and comes back down. A lift or a
+    // dismissal that changes nothing does nothing and never calls its completion; an interrupted animation calls
+    // its completion with false.
+    using Completion = std::function<void(bool finished)>;
+    void bottomMoveUp(qreal distance, bool animated, Completion completion = {});
+    void dismissBottomMoveUp(bool animated, Completion completion = {});
+    qreal animtedDistance() const { return m_animtedDistance; }
+    void setAnimtedDistance(qreal distance) { m_animtedDistance = distance; }
+
+    // --- Notifications -------------------------------------------------------------------------------------------
+    void orientationDidChange();
+    // A new day: today moves to it when it lies in the range, else stays.
+    void significantTimeDidChange();
 
     // --- What the appearance reaches ------------------------------------------------------------------------------
     // The day cells on screen: those inside the calendar that are not hidden (cells waiting for reuse are).
     QList<QDCalendarCell *> visibleCells() const;
     // The height of the day grid, by which paging mode sizes its texts.
-    virtual qreal collectionViewHeight() const { return height(); }
-    // The weekday labels and month headers (title strip, sticky headers). Nothing of them exists before the pages
-    // do, so here they do nothing.
-    virtual void invalidateWeekdaySymbols() {}
-    virtual void invalidateHeaders() {}
-    virtual void invalidateWeekdayFont() {}
-    virtual void invalidateWeekdayTextColor() {}
-    virtual void invalidateHeaderFont() {}
-    virtual void invalidateHeaderTextColor() {}
+    virtual qreal collectionViewHeight() const;
+    virtual void invalidateWeekdaySymbols();
+    virtual void invalidateHeaders();
+    virtual void invalidateWeekdayFont();
+    virtual void invalidateWeekdayTextColor();
+    virtual void invalidateHeaderFont();
+    virtual void invalidateHeaderTextColor();
     // Marks the visible title cells and sticky headers for layout.
-    virtual void setNeedsLayoutOfHeaders() {}
+    virtual void setNeedsLayoutOfHeaders();
     // Gives the weekday labels the appearance's preferred weekday font.
-    virtual void applyPreferredWeekdayFont() {}
+    virtual void applyPreferredWeekdayFont();
+
+    // --- The grid's questions ------------------------------------------------------------------------------------
+    int numberOfSectionsInCollectionView(CollectionView *collectionView) override;
+    int numberOfItemsInSection(CollectionView *collectionView, int section) override;
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    CollectionReusableView *viewForSupplementaryElementOfKind(CollectionView *collectionView, const QString &kind,
+                                                              IndexPath indexPath) override;
+    void willDisplaySupplementaryView(CollectionView *collectionView, CollectionReusableView *view,
+                                      const QString &kind, IndexPath indexPath) override;
+    QSizeF sizeForItemAtIndexPath(CollectionView *collectionView, CollectionViewLayout *layout,
+                                  IndexPath indexPath) override;
+    QSizeF referenceSizeForHeaderInSection(CollectionView *collectionView, CollectionViewLayout *layout,
+                                           int section) override;
+    EdgeInsets insetForSectionAtIndex(CollectionView *collectionView, CollectionViewLayout *layout,
+                                      int section) override;
+    void scrollViewDidScroll(ScrollView *scrollView) override;
 
     // --- Date operations (instants in the calendar's zone; an invalid date gives 0, NO or an invalid date) --------
     int yearOfDate(const QDateTime &date) const;
@@ -197,13 +405,81 @@ public:
     qint64 fakedSelectedDay() const;
     void setFakedSelectedDay(qint64 day);
 
+protected:
+    virtual void layoutSubviews();
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void _buildViews();
+    bool _readRange(); // yes when a bound moved to another month
+    void _syncPages();
+    void _resetHeightCaches();
+    QSizeF _itemSizeForPaging() const;
+    QDate _pageOfDate(const QDate &date) const;
+    void _setGridFrames(const QRect &grid, const QRect &bottomBorder, bool animated, Completion completion);
+    void _stopLiftAnimations();
+    void _refreshAppearanceOfCell(QDCalendarCell *cell, bool hidesTitle);
+
     std::unique_ptr<QDCalendarAppearance> m_appearance;
     Calendar m_calendar;
     DateFormatter m_formatter;
     QLocale m_locale;
     QDate m_today;
-    QDCalendarScope m_scope = QDCalendarScopeMonth;
+    QDate m_currentPage;
+    QDCalendarPageModel m_pages;
+    QDCalendarScrollDirection m_scrollDirection = QDCalendarScrollDirectionHorizontal;
     bool m_pagingEnabled = true;
     bool m_scrollEnabled = true;
+    QDCalendarOrientation m_orientation = QDCalendarOrientationPortrait;
+
+    QDCalendarDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    QDCalendarDataSource *m_dataSource = nullptr;
+    QPointer<QObject> m_dataSourceObject;
+    bool m_dataSourceIsObject = false;
+
+    QList<QDate> m_selectedDates;
+    bool m_shouldRepeatTapCell = true;
+    bool m_shouldScrollToTop = true;
+
+    qreal m_headerHeight = -1;
+    qreal m_weekdayHeight = -1;
+    qreal m_standardRowHeight = 0;
+    qreal m_topBorderHeight = 1;
+    qreal m_bottomBorderHeight = 1;
+    qreal m_preferedHeaderHeight = -1;
+    qreal m_preferedWeekdayHeight = -1;
+    qreal m_preferedRowHeight = -1;
+
+    bool m_needsAdjustingViewFrame = true;
+    bool m_needsAdjustingTextSize = true;
+    bool m_needsAdjustingMonthPosition = true;
+    bool m_supressEvent = false;
+    bool m_layoutPending = false;
+
+    QWidget *m_contentView = nullptr;
+    QWidget *m_daysContainer = nullptr;
+    QDCalendarCollectionView *m_collectionView = nullptr;
+    CollectionViewFlowLayout *m_collectionViewLayout = nullptr;
+    QWidget *m_topBorder = nullptr;
+    QWidget *m_bottomBorder = nullptr;
+    QPointer<QDCalendarHeader> m_header;
+    QPointer<QDCalendarHeaderTouchDeliver> m_deliver;
+    QList<QLabel *> m_weekdays;
+    QMap<IndexPath, QPointer<QDCalendarStickyHeader>> m_stickyHeaders;
+    QRect m_maskRect;
+
+    QList<QDate> m_placeHolder;
+    QList<QDate> m_confirm;
+    QList<QDate> m_unconfirmed;
+    QDCalendarBookingDays m_booking;
+    PullToRefresh m_pullToRefresh;
+    qreal m_animtedDistance = 0;
+    // Where the lift puts the grid and the bottom border: worked from these, never from frames mid-animation.
+    QRect m_gridTarget;
+    QRect m_bottomBorderTarget;
+    QList<QPointer<QPropertyAnimation>> m_liftAnimations;
+    Completion m_liftCompletion;
 };

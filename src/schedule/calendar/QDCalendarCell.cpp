@@ -164,7 +164,8 @@ void QDCalendarCell::setCalendar(QDCalendar *calendar)
 
 void QDCalendarCell::setSubtitle(const QString &subtitle)
 {
-    if (!m_subtitle.isNull() && m_subtitle == subtitle)
+    // An empty text and none are equal to QString, yet only the empty text shows a subtitle line.
+    if (m_subtitle.isNull() == subtitle.isNull() && m_subtitle == subtitle)
         return;
     m_needsAdjustingViewFrame = m_subtitle.isEmpty() || subtitle.isEmpty();
     m_subtitle = subtitle;
@@ -363,6 +364,9 @@ void QDCalendarCell::resizeEvent(QResizeEvent *event)
 {
     CollectionViewCell::resizeEvent(event);
     _setBounds(QRectF(QPointF(0, 0), QSizeF(event->size())));
+    // A new size places the labels and the shape again at the next layout.
+    m_needsAdjustingViewFrame = true;
+    setNeedsLayout();
 }
 
 void QDCalendarCell::moveEvent(QMoveEvent *event)

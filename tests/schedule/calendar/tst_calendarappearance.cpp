@@ -214,8 +214,14 @@ private slots:
         QFETCH(double, weekday);
         Device::overrideModel(model);
         QDCalendar calendar;
+        // No title strip and no weekday row: the day grid takes the calendar's whole 300 points.
+        calendar.setHeaderHeight(0);
+        calendar.setWeekdayHeight(0);
         calendar.resize(375, 300);
         calendar.setPagingEnabled(paging);
+        calendar.show();
+        calendar.layoutIfNeeded();
+        QCOMPARE(calendar.collectionViewHeight(), 300.0);
         QDCalendarAppearance *a = calendar.appearance();
         a->adjustTitleIfNecessary();
         QCOMPARE(qRound(a->preferredTitleFontSize() * 1000), qRound(title * 1000));
