@@ -6,10 +6,13 @@
 #include "platform/imageview.h"
 #include "platform/taprecognizer.h"
 #include "platform/viewtransform.h"
+
+#include <QGraphicsProxyWidget>
 #include "platform/window.h"
 
 #include <QLabel>
 #include <QLinearGradient>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -31,6 +34,32 @@ protected:
         shade.setColorAt(1, QColor(255, 255, 255, 0));
         p.fillRect(rect(), shade);
     }
+};
+
+// A plain backdrop of the panel, painted by itself so it shows the same on a stage and off it.
+class Backdrop : public QWidget
+{
+public:
+    Backdrop(const QColor &colour, qreal radius, QWidget *parent)
+        : QWidget(parent)
+        , m_colour(colour)
+        , m_radius(radius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_colour);
+        p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+
+private:
+    QColor m_colour;
+    qreal m_radius;
 };
 
 QPushButton *glyphButton(char32_t glyph, const QString &name, QWidget *parent)
@@ -56,14 +85,10 @@ QORPlaySlideView::QORPlaySlideView(quint64 orientation, QWidget *parent)
     setGeometry(QRect(QPoint(), orientation == 1 ? screen.transposed() : screen));
 
     // The panel of a published work: backgrounds first, then what they carry.
-    m_contentBackView = new QWidget(this);
+    m_contentBackView = new Backdrop(QColor(0, 0, 0, 110), 0, this);
     m_contentBackView->setObjectName(QStringLiteral("playContentBackView"));
-    m_contentBackView->setAttribute(Qt::WA_StyledBackground);
-    m_contentBackView->setStyleSheet(QStringLiteral("#playContentBackView{background:rgba(0,0,0,115);}"));
-    m_mainView = new QWidget(this);
+    m_mainView = new Backdrop(QColor(0, 0, 0, 80), 8, this);
     m_mainView->setObjectName(QStringLiteral("playMainView"));
-    m_mainView->setAttribute(Qt::WA_StyledBackground);
-    m_mainView->setStyleSheet(QStringLiteral("#playMainView{background:rgba(0,0,0,90);border-radius:8px;}"));
     m_headerImageView = new ImageView(this);
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerImageView->setImage(QImage());
@@ -96,10 +121,12 @@ QORPlaySlideView::QORPlaySlideView(quint64 orientation, QWidget *parent)
     m_localDismissButton = glyphButton(0xE90B, QStringLiteral("关闭"), m_localNavView);
 
     layoutPanel();
+    // Items of their own on a stage paint their background unless told it is clear.
     for (QWidget *view : fadingViews()) {
-        ViewTransform::of(view)->setOpacity(0);
-        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view->setAttribute(Qt::WA_TranslucentBackground);
+        view->setAutoFillBackground(false);
     }
+    setFadeAlpha(0);
     m_localNavView->move(0, -m_localNavView->height());
     m_localNavView->hide();
 
@@ -167,24 +194,54 @@ void QORPlaySlideView::setIsLocalCreate(bool local)
 {
     m_isLocalCreate = local;
     // Only the part of the mode exists on screen: a trial play has no panel, a published work no bar.
-    for (QWidget *view : fadingViews())
-        view->setVisible(!local);
+    applyFadeAlpha();
     if (!local)
         m_localNavView->hide();
 }
 
+qreal QORPlaySlideView::fadeAlpha() const
+{
+    return m_fadeAlpha;
+}
+
+void QORPlaySlideView::setFadeAlpha(qreal alpha)
+{
+    m_fadeAlpha = std::clamp(alpha, 0.0, 1.0);
+    applyFadeAlpha();
+}
+
+void QORPlaySlideView::applyFadeAlpha()
+{
+    // A view at alpha 0 takes no touches, as on the phone: it is hidden until it fades in again.
+    const bool visible = !m_isLocalCreate && m_fadeAlpha > 0;
+    QGraphicsProxyWidget *stageProxy = window()->graphicsProxyWidget();
+    // Items are stacked in the order they are made: backdrops first, then what lies on them.
+    const QList<QWidget *> stacked{m_contentBackView, m_mainView,    m_headerImageView, m_nicknameLabel,
+                                   m_titleLabel,      m_playingButton, m_shareButton,   m_dismissButton};
+    for (QWidget *view : stacked) {
+        view->setVisible(visible);
+        // On a stage each view is an item of its own, faded by the stage; elsewhere it fades by its own transform.
+        if (stageProxy) {
+            if (QGraphicsProxyWidget *item = stageProxy->createProxyForChildWidget(view)) {
+                item->setOpacity(m_fadeAlpha);
+                if (view->testAttribute(Qt::WA_TransparentForMouseEvents))
+                    item->setAcceptedMouseButtons(Qt::NoButton);
+            }
+        } else {
+            ViewTransform::of(view)->setOpacity(m_fadeAlpha);
+        }
+    }
+}
+
+void QORPlaySlideView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyFadeAlpha();
+}
+
 void QORPlaySlideView::fadeTo(qreal alpha, std::function<void()> done)
 {
-    const QList<QWidget *> views = fadingViews();
-    for (QWidget *view : views)
-        view->setAttribute(Qt::WA_TransparentForMouseEvents, alpha == 0);
-    // The decorations never take touches: taps on them are taps on the slides.
-    for (QWidget *decor : {m_contentBackView, m_mainView, static_cast<QWidget *>(m_headerImageView),
-                           static_cast<QWidget *>(m_nicknameLabel), static_cast<QWidget *>(m_titleLabel)})
-        decor->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (int i = 0; i < views.size(); ++i)
-        Animations::animate(ViewTransform::of(views.at(i)), "opacity", alpha, animationMs,
-                            i == 0 ? std::move(done) : std::function<void()>());
+    Animations::animate(this, "fadeAlpha", alpha, animationMs, std::move(done));
 }
 
 void QORPlaySlideView::_mainViewHasBeenTouch()

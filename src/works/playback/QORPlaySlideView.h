@@ -22,6 +22,7 @@ class Timer;
 class QORPlaySlideView : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(qreal fadeAlpha READ fadeAlpha WRITE setFadeAlpha)
 public:
     static constexpr int animationMs = 300;
     static constexpr int barHeight = 64;
@@ -52,13 +53,16 @@ public:
     QPushButton *playingButton() const { return m_playingButton; }
     QPushButton *shareButton() const { return m_shareButton; }
     QPushButton *dismissButton() const { return m_dismissButton; }
-    // The eight views that fade in and out together, in their order.
+    // The eight views that fade in and out together, in their order, and their common alpha.
     QList<QWidget *> fadingViews() const;
+    qreal fadeAlpha() const;
+    void setFadeAlpha(qreal alpha);
 
 protected:
     // Touches on the slides belong to the panel, so that the release of a tap comes back to it.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void _mainViewHasBeenTouch();
@@ -67,10 +71,12 @@ private:
     void _dismiss();
     void fadeTo(qreal alpha, std::function<void()> done);
     void layoutPanel();
+    void applyFadeAlpha();
 
     std::shared_ptr<LVPlaySliderModel> m_model;
     bool m_isLocalCreate = false;
     bool m_isShow = false;
+    qreal m_fadeAlpha = 0;
     QWidget *m_localNavView = nullptr;
     QPushButton *m_localDismissButton = nullptr;
     QWidget *m_contentBackView = nullptr;
