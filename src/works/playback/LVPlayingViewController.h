@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/layer.h"
+#include "platform/musicplayer.h"
 #include "platform/viewcontroller.h"
 #include "works/authoring/QORCloudPhotoCellModel.h"
 #include "works/playback/LVPlaySliderModel.h"
+#include "works/playback/QORPlaySlideView.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,11 +14,8 @@
 #include <functional>
 #include <memory>
 
-class LVFilmLoader;
 class LayerStage;
-class MusicPlayer;
 class QORPlayingAnimation;
-class QORPlaySlideView;
 
 // The full-screen slideshow of a work, presented modally. It shows a loader, loads the photos in the background
 // (starting two seconds after it first appears), plays each photo for one animation under a flickering light and a
