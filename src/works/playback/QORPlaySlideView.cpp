@@ -215,6 +215,9 @@ void QORPlaySlideView::applyFadeAlpha()
     // A view at alpha 0 takes no touches, as on the phone: it is hidden until it fades in again.
     const bool visible = !m_isLocalCreate && m_fadeAlpha > 0;
     QGraphicsProxyWidget *stageProxy = window()->graphicsProxyWidget();
+    // The panel's own item first, so that each view's item is made once, inside it.
+    if (stageProxy && window() != this && !graphicsProxyWidget())
+        stageProxy->createProxyForChildWidget(this);
     // Items are stacked in the order they are made: backdrops first, then what lies on them.
     const QList<QWidget *> stacked{m_contentBackView, m_mainView,    m_headerImageView, m_nicknameLabel,
                                    m_titleLabel,      m_playingButton, m_shareButton,   m_dismissButton};
