@@ -1,13 +1,15 @@
-// Slideshow frame benchmark: a 1080 x 1920 stage (one pixel per point) plays slides of a 4000 x 3000 and a 3000 x 4000
-// JPEG, each once covering the stage (the slow pans) and once shown whole (the zoom fades and drifts), with the light
-// overlay flickering and the vignette over every slide, on the manual clock. Each frame advances the clock by 1/60 s
-// and paints the stage into a 1080 x 1920 image. Beside it, in the same run and alternating with it, a bare QPainter
-// blit of a 1080 x 1920 image into the same target. Prints the median and the 95th percentile frame time of both, the
-// ratio, and the bytes each slide holds decoded against its display area x 4.
+// Slideshow frame benchmark of the real player: LVPlayingViewController on a 1080 x 1920 screen (one pixel per point),
+// offscreen, music off, plays a 4000 x 3000 and a 3000 x 4000 JPEG, once with every photo covering the stage (the slow
+// pans) and once with photos shown whole (the zoom fades and drifts), under its light overlay and vignette, on the
+// manual clock. Each frame advances the clock by 1/60 s and paints the player's stage into a 1080 x 1920 image.
+// Beside it, in the same run and alternating with it, a bare QPainter blit of a 1080 x 1920 image into the same target.
+// Prints the median and the 95th percentile frame time of both, the ratio, and the bytes the player's imageArr holds
+// per slide against its display area x 4.
 //
 //   bench_slideshow [--rounds N] [--seed N]
 //
-// The photos are decoded as the player decodes them: through the slide loader, from files of the photo library.
+// The photos are stand-in pictures written as files of a photo library, loaded by the player as it loads a trial
+// play's photos.
 
 #include "platform/clock.h"
 #include "platform/layerstage.h"
@@ -15,14 +17,13 @@
 #include "platform/random.h"
 #include "platform/window.h"
 #include "works/authoring/QORCloudPhotoCellModel.h"
+#include "works/playback/LVPlayingViewController.h"
 #include "works/playback/QORPlayHelper.h"
-#include "works/playback/QORPlayingAnimation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImageWriter>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -66,30 +67,6 @@ QImage makePhoto(const QSize &size, quint32 seed)
     return image;
 }
 
-QImage sunshine()
-{
-    QImage image(540, 960, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    QRadialGradient light(QPointF(80, 60), 900);
-    light.setColorAt(0, QColor(255, 230, 170, 150));
-    light.setColorAt(1, QColor(255, 230, 170, 0));
-    p.fillRect(image.rect(), light);
-    return image;
-}
-
-QImage darkCorner()
-{
-    QImage image(540, 960, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    QRadialGradient corners(QPointF(270, 480), 550);
-    corners.setColorAt(0.55, QColor(0, 0, 0, 0));
-    corners.setColorAt(1, QColor(0, 0, 0, 170));
-    p.fillRect(image.rect(), corners);
-    return image;
-}
-
 struct Stats
 {
     double median = 0, p95 = 0;
@@ -111,6 +88,11 @@ struct Slide
     QSizeF shown;
 };
 
+void pump(int ms = 10)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,6 +111,7 @@ int main(int argc, char **argv)
     }
 
     Clock::setManual(true);
+    Animations::setInstant(true);
     Screen::setSize(QSize(kStageWidth, kStageHeight));
     Screen::setScale(1);
     QRandomGenerator draws(seed);
@@ -148,104 +131,96 @@ int main(int argc, char **argv)
         models << QORCloudPhotoCellModel::initWithALAsset(PhotoAsset::fromFile(path, folder.path()), true);
     }
 
-    // Loaded as the player loads them, once covering the stage and once shown whole.
-    QList<Slide> slides;
-    for (const bool fill : {true, false}) {
-        QList<QORSlideImage> loaded;
-        QORPlayHelper::getImageWithModels(models, fill, [&loaded](const QVariant &image) {
-            loaded << image.value<QORSlideImage>();
-        });
-        QElapsedTimer waited;
-        waited.start();
-        while (loaded.size() < models.size() && waited.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        for (const QORSlideImage &image : loaded)
-            slides << Slide{image, fill, QORPlayHelper::getImageSizeWithImageArr({QVariant::fromValue(image)}, fill, 0).value(0)};
-    }
-    if (slides.size() != 4) {
-        std::fprintf(stderr, "bench_slideshow: only %d of 4 slides loaded\n", int(slides.size()));
-        return 1;
-    }
-
-    // The stage with the slide layer and its two overlays, as the player builds it.
-    LayerStage stage;
-    stage.resize(kStageWidth, kStageHeight);
-    stage.setStageSize(QSizeF(kStageWidth, kStageHeight));
-    const auto view = ImageLayer::create();
-    const auto light = ImageLayer::create();
-    const auto vignette = ImageLayer::create();
-    light->setImage(sunshine());
-    vignette->setImage(darkCorner());
-    for (const auto &overlay : {light, vignette}) {
-        overlay->setTag(QORPlayingAnimation::overlayTag);
-        view->addSublayer(overlay);
-    }
-    stage.rootLayer()->addSublayer(view);
-    const auto driver = QORPlayingAnimation::create();
-    int index = 0;
-    auto showSlide = [&] {
-        const Slide &slide = slides.at(index % slides.size());
-        QORPlayHelper::setImageObject(QVariant::fromValue(slide.image), view.get());
-        view->setFrame(QRectF(QPointF(), slide.shown));
-        light->setFrame(view->bounds());
-        vignette->setFrame(view->bounds());
-        driver->showViewWithAnimation(view, 0, slide.fill);
-    };
-    driver->singleAnimationDidStop = [&] {
-        ++index;
-        showSlide();
-    };
+    AppWindow window;
+    window.setScreenSize(QSize(kStageWidth, kStageHeight));
+    auto *root = new ViewController;
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
 
     QImage target(kStageWidth, kStageHeight, QImage::Format_ARGB32_Premultiplied);
     QImage blitSource(kStageWidth, kStageHeight, QImage::Format_ARGB32_Premultiplied);
     blitSource.fill(QColor(30, 60, 90));
-    {
-        QPainter warm(&target);   // the first paint of a target sets up caches; not measured
-        stage.renderStage(&warm);
-    }
-
     std::vector<double> stageMs, blitMs;
-    const int frames = rounds * int(slides.size()) * kFramesPerSlide;
-    stageMs.reserve(frames);
-    blitMs.reserve(frames);
-    showSlide();
-    qint64 clock = 0;
+    QList<Slide> slides;
+    int played = 0;
     QElapsedTimer timer;
-    for (int frame = 1; frame <= frames; ++frame) {
-        const qint64 next = qint64(std::llround(frame * 1000.0 / 60.0));
-        Clock::advance(next - clock);
-        clock = next;
 
-        timer.start();
-        {
-            QPainter painter(&target);
-            stage.renderStage(&painter);
+    // One player covering the stage, one showing photos whole; each plays both photos `rounds` times.
+    for (const bool fill : {true, false}) {
+        QPointer<LVPlayingViewController> player = new LVPlayingViewController;
+        player->slides = models;
+        player->playingType = 0;
+        player->adaptScreenSize = fill;
+        root->presentViewController(player, false);
+        pump();
+        Clock::advance(LVPlayingViewController::loadDelayMs);
+        QElapsedTimer waited;
+        waited.start();
+        while (player && player->imageArr().size() < models.size() && waited.elapsed() < 60000)
+            pump(50);
+        if (!player || player->imageArr().size() != models.size()) {
+            std::fprintf(stderr, "bench_slideshow: the player loaded only %d of %d photos\n",
+                         player ? int(player->imageArr().size()) : 0, int(models.size()));
+            return 1;
         }
-        stageMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        for (int i = 0; i < player->imageArr().size(); ++i)
+            slides << Slide{player->imageArr().at(i).value<QORSlideImage>(), fill, player->imageSizeArr().at(i)};
+        pump();
+        {
+            QPainter warm(&target);   // the first paint of a target sets up caches; not measured
+            player->stage()->renderStage(&warm);
+        }
+        // The first slide started when its photo arrived; the clock stood since.
+        const qint64 index0 = player->playingCurrentIndex();
+        const int frames = rounds * int(models.size()) * kFramesPerSlide;
+        qint64 clock = 0;
+        qint64 slidesSeen = 0;
+        qint64 last = index0;
+        for (int frame = 1; frame <= frames; ++frame) {
+            const qint64 next = qint64(std::llround(frame * 1000.0 / 60.0));
+            Clock::advance(next - clock);
+            clock = next;
+            if (player->playingCurrentIndex() != last) {
+                ++slidesSeen;
+                last = player->playingCurrentIndex();
+            }
 
-        timer.start();
-        {
-            QPainter painter(&target);
-            painter.drawImage(0, 0, blitSource);
+            timer.start();
+            {
+                QPainter painter(&target);
+                player->stage()->renderStage(&painter);
+            }
+            stageMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+            timer.start();
+            {
+                QPainter painter(&target);
+                painter.drawImage(0, 0, blitSource);
+            }
+            blitMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        blitMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        played += int(slidesSeen);
+        player->dismissViewController(false);
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     const Stats s = stats(stageMs);
     const Stats b = stats(blitMs);
-    std::printf("slideshow: %d frames of a %dx%d stage (device pixel ratio 1), %d slides, seed %u\n", frames,
-                kStageWidth, kStageHeight, index, seed);
+    std::printf("slideshow (the player): %d frames of a %dx%d stage (device pixel ratio 1), %d slides, seed %u\n",
+                int(stageMs.size()), kStageWidth, kStageHeight, played, seed);
     std::printf("  stage frame   median %7.2f ms   p95 %7.2f ms\n", s.median, s.p95);
     std::printf("  bare blit     median %7.2f ms   p95 %7.2f ms\n", b.median, b.p95);
     std::printf("  ratio         median %7.2f x    p95 %7.2f x\n", b.median > 0 ? s.median / b.median : 0.0,
                 b.p95 > 0 ? s.p95 / b.p95 : 0.0);
     std::printf("  goal: p95 <= 8 ms ... %s\n", s.p95 <= 8.0 ? "met" : "missed");
 
-    std::printf("decoded bytes per slide (display area x 4 x DPR^2 is the goal):\n");
+    std::printf("bytes imageArr holds per slide (display area x 4 x DPR^2 is the goal):\n");
     bool withinBudget = true;
+    const qreal dpr = Screen::scale();
     for (const Slide &slide : slides) {
         const double bytes = double(slide.image.image.sizeInBytes());
-        const double budget = slide.shown.width() * slide.shown.height() * 4.0;
+        const double budget = slide.shown.width() * slide.shown.height() * 4.0 * dpr * dpr;
         withinBudget = withinBudget && bytes <= std::ceil(budget * 1.01);
         std::printf("  %4dx%-4d %-11s shown %7.1fx%-7.1f decoded %4dx%-4d %6.2f MB  display x 4 %6.2f MB  ratio %.3f\n",
                     slide.image.naturalSize.width(), slide.image.naturalSize.height(),

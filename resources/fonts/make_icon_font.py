@@ -51,6 +51,7 @@ ICONS = [
     (0xE9B6, 0xF1E0, "share: sends a page to a social platform (share-alt)"),
     (0xE916, 0xF0EB, "help of the order list: how an order goes (lightbulb-o)"),
     (0xE9BE, 0xF067, "add a new order, at the end of the order list (plus)"),
+    (0xE9BF, 0xF04B, "play: resumes a paused slideshow (play)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

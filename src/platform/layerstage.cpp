@@ -1,6 +1,7 @@
 #include "platform/layerstage.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -60,6 +61,25 @@ void LayerStage::setStageSize(const QSizeF &size)
     m_scene->setSceneRect(QRectF(QPointF(), size));
     m_root->setBounds(QRectF(QPointF(), size));
     m_root->setPosition(QPointF(size.width() / 2, size.height() / 2));
+}
+
+QGraphicsProxyWidget *LayerStage::addWidget(QWidget *widget)
+{
+    if (!widget)
+        return nullptr;
+    QGraphicsProxyWidget *proxy = m_scene->addWidget(widget);
+    proxy->setPos(0, 0);
+    proxy->setZValue(m_nextZ++);
+    return proxy;
+}
+
+void LayerStage::setQuarterTurned(bool turned)
+{
+    m_quarterTurned = turned;
+    QTransform transform;
+    if (turned)
+        transform.rotate(90);
+    setTransform(transform);
 }
 
 void LayerStage::renderStage(QPainter *painter, const QRectF &target)
