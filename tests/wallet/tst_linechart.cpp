@@ -281,7 +281,7 @@ private slots:
         QList<CoordinateItem> hours, hoursTwo;
         for (int i = 0; i < 25; ++i) {
             hours << CoordinateItem(i % 4 == 0 ? QString::number(i) : QString(), QString::number((i * 37) % 23));
-            hoursTwo << CoordinateItem(QString(), QString::number((i * 11) % 9));
+            hoursTwo << CoordinateItem(hours.last().coordinateXValue, QString::number((i * 11) % 9));
         }
         new DrawView(QRect(10, 10, 355, 322), hours, hoursTwo, 0, true, root);
         new DrawView(QRect(10, 340, 355, 322), series({0, 0, 0, 0, 0, 0, 0}, "d"), series({0, 0, 0, 0, 0, 0, 0}, "d"),

@@ -256,6 +256,17 @@ private slots:
         app.screenshot("statistics_account_hours");
     }
 
+    void accountOnASmallScreen()
+    {
+        TestApp app(QSize(320, 568));
+        signIn();
+        QORStatisticsViewController *screen = showAccount(app);
+        QVERIFY(app.waitFor([&] { return chartsReady(screen); }));
+        QCOMPARE(screen->hourRect().width(), 320);
+        QCOMPARE(screen->dayRect().x(), 320);
+        app.screenshot("statistics_account_320");
+    }
+
     void accountTotalsAddUp_data()
     {
         QTest::addColumn<QJsonValue>("app");
@@ -544,7 +555,7 @@ private slots:
     {
         TestApp app;
         signIn();
-        LVWorkStatisticsViewController *screen = showWork(app, "1002");
+        LVWorkStatisticsViewController *screen = showWork(app, "1002", "一岁的小满");
         LVDevicesProfileView *bar = screen->devicesProfileView();
         QVERIFY(app.waitFor([&] { return bar->hasSegments() && chartsReady(screen); }));
         QVERIFY(!bar->isRevealed());
@@ -565,6 +576,9 @@ private slots:
         QVERIFY(bar->isRevealed());
         QCOMPARE(bar->growth(), 1.0);
         app.screenshot("statistics_work_bar_grown");
+        ScrollView *scroll = screen->baseScrollView();
+        scroll->setContentOffset(scroll->maximumContentOffset());
+        app.screenshot("statistics_work_charts");
     }
 
     void barBelowTheFirstScreenGrowsWhenScrolledIntoView()
