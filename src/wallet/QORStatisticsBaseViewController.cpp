@@ -119,7 +119,8 @@ void QORStatisticsBaseViewController::viewWillAppear(bool animated)
 
 void QORStatisticsBaseViewController::viewDidLayoutSubviews()
 {
-    if (!m_scrollView)
+    // The page is laid out once its parts exist (the chart area is made last).
+    if (!m_scrollView || !m_chartArea)
         return;
     m_scrollView->setGeometry(view()->rect());
     const int height = layoutPage(view()->width());
@@ -219,6 +220,8 @@ void QORStatisticsBaseViewController::slide(Chart chart, const QRect &to)
 
 void QORStatisticsBaseViewController::clickHourButton(QObject *sender)
 {
+    if (!m_chartArea)
+        return;
     m_hourButton->setChecked(true);
     m_weekButton->setChecked(false);
     m_lineOne->show();
@@ -233,6 +236,8 @@ void QORStatisticsBaseViewController::clickHourButton(QObject *sender)
 
 void QORStatisticsBaseViewController::clickWeekButton(QObject *)
 {
+    if (!m_chartArea)
+        return;
     m_weekButton->setChecked(true);
     m_hourButton->setChecked(false);
     m_lineOne->hide();
