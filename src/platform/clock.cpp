@@ -226,6 +226,12 @@ bool Animations::isInstant()
 void Animations::animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
                          std::function<void()> done)
 {
+    animate(target, property, to, ms, QEasingCurve(QEasingCurve::OutCubic), std::move(done));
+}
+
+void Animations::animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
+                         const QEasingCurve &curve, std::function<void()> done)
+{
     if (!target)
         return;
     if (isInstant() || ms <= 0) {
@@ -237,7 +243,7 @@ void Animations::animate(QObject *target, const QByteArray &property, const QVar
     auto *animation = new QPropertyAnimation(target, property, target);
     animation->setDuration(ms);
     animation->setEndValue(to);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEasingCurve(curve);
     QObject::connect(animation, &QPropertyAnimation::finished, target, [done = std::move(done)] {
         if (done)
             done();

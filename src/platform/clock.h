@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -58,4 +59,7 @@ public:
     // Animates a property to a value; done runs when it ends (at once, synchronously, when animations are instant).
     static void animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
                         std::function<void()> done = {});
+    // The same along a curve of the caller's choice.
+    static void animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
+                        const QEasingCurve &curve, std::function<void()> done = {});
 };

@@ -8,6 +8,7 @@
 #include "demodata.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace {
 
@@ -52,25 +53,28 @@ StandinReply rangeRows(const StandinRequest &request, DemoStore &store, double d
         hourTotal += h.toDouble();
     for (const QJsonValue &w : weekdays)
         weekTotal += w.toDouble();
+    // Hours and days are those of the photographers' zone, GMT+8, whatever the machine's zone.
+    const QTimeZone zone(QByteArrayLiteral("UTC+08:00"));
+    const QDateTime now = QDateTime::currentDateTime().toTimeZone(zone);
     auto dayCount = [&](const QDate &date) {
         const double weight = weekTotal > 0 && weekdays.size() == 7
                                   ? weekdays.at(date.dayOfWeek() - 1).toDouble() * 7 / weekTotal
                                   : 1;
         const qint64 wobble = (date.toJulianDay() * 37 + salt * 11) % 9 - 4;   // -4..4 per cent
-        const double today = date == QDate::currentDate() ? double(QTime::currentTime().msecsSinceStartOfDay()) / 86400000 : 1;
-        return date > QDate::currentDate() ? 0.0 : dailyAverage * weight * (100 + wobble) / 100 * today;
+        const double today = date == now.date() ? double(now.time().msecsSinceStartOfDay()) / 86400000 : 1;
+        return date > now.date() ? 0.0 : dailyAverage * weight * (100 + wobble) / 100 * today;
     };
     const bool hourly = *type == 4;
     QJsonArray rows;
-    QDateTime at = QDateTime::fromMSecsSinceEpoch(*start);
-    at = hourly ? QDateTime(at.date(), QTime(at.time().hour(), 0)) : at.date().startOfDay();
-    const QDateTime last = QDateTime::fromMSecsSinceEpoch(*end);
+    QDateTime at = QDateTime::fromMSecsSinceEpoch(*start, zone);
+    at = hourly ? QDateTime(at.date(), QTime(at.time().hour(), 0), zone) : at.date().startOfDay(zone);
+    const QDateTime last = QDateTime::fromMSecsSinceEpoch(*end, zone);
     while (at <= last && rows.size() < MaxRows) {
         double count = dayCount(at.date());
         if (hourly) {
             const double weight = hourTotal > 0 && hours.size() == 24 ? hours.at(at.time().hour()).toDouble() / hourTotal
                                                                       : 1.0 / 24;
-            count = at > QDateTime::currentDateTime() ? 0 : count * weight;
+            count = at > now ? 0 : count * weight;
         }
         rows.append(QJsonObject{
             {QStringLiteral("name"), hourly ? QStringLiteral("%1时").arg(at.time().hour())

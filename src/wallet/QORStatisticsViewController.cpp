@@ -1,0 +1,182 @@
+#include "wallet/QORStatisticsViewController.h"
+
+#include "frame/LVAnchorStatistics.h"
+#include "frame/LVSignInSupport.h"
+#include "platform/hud.h"
+#include "platform/storyboard.h"
+
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <limits>
+
+LUMVANE_REGISTER_SCENE("Statistics", "StatisticsVC", QORStatisticsViewController);
+
+namespace {
+
+constexpr int kTopBoxHeight = 150;
+constexpr int kGap = 10;
+
+// A count of a reply: a number or a numeric text; anything else counts 0.
+qint64 countOf(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        return number >= double(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+               : number <= double(std::numeric_limits<qint64>::min()) ? std::numeric_limits<qint64>::min()
+                                                                      : qint64(number);
+    }
+    if (value.isString())
+        return value.toString().trimmed().toLongLong();
+    return 0;
+}
+
+qint64 saturatingSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return a > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+} // namespace
+
+QORStatisticsViewController::QORStatisticsViewController(QObject *parent)
+    : QORStatisticsBaseViewController(parent)
+{
+    setTitle(QStringLiteral("数据统计"));
+}
+
+void QORStatisticsViewController::viewDidLoad()
+{
+    QORStatisticsBaseViewController::viewDidLoad();
+
+    m_topCountBackView = makeBox(QStringLiteral("topCountBackView"));
+    auto *grid = new QGridLayout(m_topCountBackView);
+    grid->setContentsMargins(0, 16, 0, 16);
+    grid->setVerticalSpacing(16);
+    m_followCount = addFigure(grid, 0, 0, QStringLiteral("粉丝"), QStringLiteral("followCount"));
+    m_reserveCountLabel = addFigure(grid, 0, 1, QStringLiteral("预约"), QStringLiteral("reserveCountLabel"));
+    m_todayReadCountLabel = addFigure(grid, 0, 2, QStringLiteral("近24小时浏览"), QStringLiteral("todayReadCountLabel"));
+    m_allReadCountLabel = addFigure(grid, 1, 0, QStringLiteral("总浏览量"), QStringLiteral("allReadCountLabel"));
+    m_insideReadCountLabel = addFigure(grid, 1, 1, QStringLiteral("App浏览量"), QStringLiteral("insideReadCountLabel"));
+    m_outsideReadCountLabel = addFigure(grid, 1, 2, QStringLiteral("H5浏览量"), QStringLiteral("outsideReadCountLabel"));
+    makeChartArea();
+    viewDidLayoutSubviews();
+
+    makeRanges();
+    requestFollowCount();
+    requestReserveCount();
+    requestInsideOutsideAllBrowseCount();
+    requestRanges();
+    selectFirstChart();
+}
+
+int QORStatisticsViewController::layoutPage(int width)
+{
+    m_topCountBackView->setGeometry(0, kGap, width, kTopBoxHeight);
+    const int chartAreaTop = kGap + kTopBoxHeight + kGap;
+    placeChartArea(QRect(0, chartAreaTop, width, chartAreaHeight));
+    return chartAreaTop + chartAreaHeight + kGap;
+}
+
+// --- Totals --------------------------------------------------------------------------------------------------------
+
+void QORStatisticsViewController::requestFollowCount()
+{
+    QPointer<QORStatisticsViewController> self(this);
+    QORHTTPSessionManager::defaultManager()->requestUserSpecifiedDataWithOnlyFields(
+        QJsonArray{QStringLiteral("fans_count")},
+        [self](const QJsonValue &reply) {
+            if (!self)
+                return;
+            if (!LVSignIn::isSuccess(reply)) {
+                showToast(reply);
+                return;
+            }
+            const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
+            self->m_followCount->setText(QString::number(countOf(datas.toObject().value(QStringLiteral("fans_count")))));
+        },
+        [self](const HTTPError &) {
+            if (self)
+                HUD::showInfo(QStringLiteral("网络不给力"));
+        });
+}
+
+void QORStatisticsViewController::requestReserveCount()
+{
+    QPointer<QORStatisticsViewController> self(this);
+    QORHTTPSessionManager::defaultManager()->requestUserReserveCountSuccessHandler(
+        [self](const QJsonValue &reply) {
+            if (!self)
+                return;
+            if (!LVSignIn::isSuccess(reply)) {
+                showToast(reply);
+                return;
+            }
+            self->m_reserveCountLabel->setText(QString::number(countOf(reply.toObject().value(QStringLiteral("datas")))));
+        },
+        [self](const HTTPError &) {
+            if (self)
+                HUD::showInfo(QStringLiteral("网络不给力"));
+        });
+}
+
+void QORStatisticsViewController::requestInsideOutsideAllBrowseCount()
+{
+    QPointer<QORStatisticsViewController> self(this);
+    QORHTTPSessionManager::defaultManager()->requestUserInsideOutsideAllBrowseStatisticsWithStartStampTime(
+        QString(), QString(),
+        [self](const QJsonValue &reply) {
+            if (!self)
+                return;
+            if (!LVSignIn::isSuccess(reply)) {
+                showToast(reply);
+                return;
+            }
+            const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
+            const qint64 app = countOf(datas.value(QStringLiteral("app_read_count")));
+            const qint64 h5 = countOf(datas.value(QStringLiteral("h5_read_count")));
+            self->m_insideReadCountLabel->setText(QString::number(app));
+            self->m_outsideReadCountLabel->setText(QString::number(h5));
+            self->m_allReadCountLabel->setText(QString::number(saturatingSum(app, h5)));
+        },
+        [self](const HTTPError &) {
+            if (self)
+                HUD::showInfo(QStringLiteral("网络不给力"));
+        });
+}
+
+// --- Charts --------------------------------------------------------------------------------------------------------
+
+void QORStatisticsViewController::sendRangeRequest(Source source, int type,
+                                                   const QORStatisticsSeries::StampRange &range,
+                                                   SuccessHandler success, FailedHandler failure)
+{
+    QORHTTPSessionManager *manager = QORHTTPSessionManager::defaultManager();
+    if (source == Source::Inside)
+        manager->requestUserHostPageInsideBrowseStatisticsWithType(type, range.start, range.end, std::move(success),
+                                                                   std::move(failure));
+    else
+        manager->requestUserHostPageOutsideBrowseStatisticsWithType(type, range.start, range.end, std::move(success),
+                                                                    std::move(failure));
+}
+
+QString QORStatisticsViewController::hourOperationCode() const
+{
+    return QString::fromLatin1(AnchorOperationCode::AccountStatisticsHourly);
+}
+
+QString QORStatisticsViewController::weekOperationCode() const
+{
+    return QString::fromLatin1(AnchorOperationCode::AccountStatisticsWeekly);
+}
+
+void QORStatisticsViewController::chartDidComplete(Chart chart)
+{
+    if (chart != Chart::Hour)
+        return;
+    m_currentTodyRead = QORStatisticsSeries::sumOfCounts(series(Chart::Hour, Source::Inside),
+                                                         series(Chart::Hour, Source::Outside));
+    m_todayReadCountLabel->setText(QString::number(m_currentTodyRead));
+}
