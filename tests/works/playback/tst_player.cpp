@@ -314,6 +314,7 @@ private slots:
         QTest::newRow("185.6 s seeks when the whole second reaches 185")
             << 185.6 << qint64(183500) << QList<int>{0, 1, 1};
         QTest::newRow("6 s, the demo music") << 6.0 << qint64(0) << QList<int>{0, 0, 0, 0, 0, 1, 1};
+        QTest::newRow("a length not known yet never seeks") << 0.0 << qint64(0) << QList<int>{0, 0, 0};
     }
     void musicLoopsByItsWholeSeconds()
     {
