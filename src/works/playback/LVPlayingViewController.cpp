@@ -244,9 +244,13 @@ void LVPlayingViewController::musicTick()
 {
     if (!m_musicPlayer)
         return;
+    // A piece whose length is not known yet (or never, as a stream) has no end to loop from.
+    const double seconds = m_musicPlayer->durationSeconds();
+    if (!(seconds > 0))
+        return;
     // Whole seconds played against the whole seconds of the piece: from its last second on, back to the start.
     const qint64 played = m_musicPlayer->currentTimeMs() / 1000;
-    const auto duration = qint64(std::floor(float(m_musicPlayer->durationSeconds())));
+    const auto duration = qint64(std::floor(float(seconds)));
     if (played >= duration) {
         m_musicPlayer->seekToZero();
         if (!m_paused && !m_closing)

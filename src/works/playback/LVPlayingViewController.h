@@ -42,6 +42,9 @@ public:
     // Called once, after the player has closed through its close control.
     std::function<void()> playingControllerDismiss;
 
+    // The show takes the whole screen.
+    bool prefersStatusBarHidden() const { return true; }
+
     // Freeze and continue the slide and the music, exactly where they stood.
     void pause();
     void resume();

@@ -144,13 +144,18 @@ class TestPlayer : public QObject
         return nullptr;
     }
 
+    void makeApp(const QSize &screen)
+    {
+        m_app = std::make_unique<TestApp>(screen);
+        m_root = new ViewController;
+        m_app->setRoot(m_root);
+    }
+
 private slots:
     void init()
     {
-        m_app = std::make_unique<TestApp>(QSize(320, 568));
+        makeApp(QSize(375, 667));
         m_library = std::make_unique<QTemporaryDir>();
-        m_root = new ViewController;
-        m_app->setRoot(m_root);
         m_musicMade = 0;
         m_dismissCalls = 0;
         MusicPlayer::setFactory([this](const QUrl &url, QObject *parent) {
@@ -180,6 +185,7 @@ private slots:
                  libraryPhoto(QSize(300, 400), QColor(200, 120, 60))},
                 1);
         QVERIFY(m_player->filmLoader() && m_player->filmLoader()->isRunning());
+        QVERIFY(m_player->prefersStatusBarHidden());
         m_app->screenshot(QStringLiteral("player-loader"));
 
         m_app->advance(LVPlayingViewController::loadDelayMs - 10);
@@ -314,6 +320,7 @@ private slots:
         QTest::newRow("185.6 s seeks when the whole second reaches 185")
             << 185.6 << qint64(183500) << QList<int>{0, 1, 1};
         QTest::newRow("6 s, the demo music") << 6.0 << qint64(0) << QList<int>{0, 0, 0, 0, 0, 1, 1};
+        QTest::newRow("a length not known yet never seeks") << 0.0 << qint64(0) << QList<int>{0, 0, 0};
     }
     void musicLoopsByItsWholeSeconds()
     {
@@ -421,7 +428,7 @@ private slots:
         QORFilemShareView *share = sharePanel();
         QVERIFY(share);
         QCOMPARE(share->mode(), 0);
-        QCOMPARE(share->size(), QSize(320, 568));
+        QCOMPARE(share->size(), QSize(375, 667));
         QCOMPARE(share->host()->geometry(), m_app->window()->rect());
         m_app->screenshot(QStringLiteral("player-share-portrait"));
         // Its close control calls nothing.
@@ -571,6 +578,9 @@ private slots:
 
     void landscapeTurnsTheWholeStage()
     {
+        // The small screen, where the turned stage is 568 x 320.
+        m_app.reset();
+        makeApp(QSize(320, 568));
         auto work = std::make_shared<LVPlaySliderModel>(publishedWork(1, 1));
         present({libraryPhoto(QSize(4000, 3000), QColor(90, 140, 200))}, 1, QStringLiteral("http://music.test/a.mp3"),
                 1, work);
