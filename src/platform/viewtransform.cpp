@@ -7,6 +7,8 @@
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QWidget>
+#include <QtMath>
+#include <cmath>
 
 // --- ViewTransform -------------------------------------------------------------------------------------------------
 
@@ -52,19 +54,34 @@ void ViewTransform::setOpacity(qreal opacity)
     update();
 }
 
+void ViewTransform::setRotation(qreal radians)
+{
+    if (!std::isfinite(radians))
+        radians = 0;
+    if (qFuzzyCompare(1.0 + radians, 1.0 + m_rotation))
+        return;
+    m_rotation = radians;
+    updateBoundingRect();
+    update();
+}
+
 bool ViewTransform::isIdentity() const
 {
-    return qFuzzyCompare(m_scale, 1.0) && qFuzzyCompare(m_opacity, 1.0);
+    return qFuzzyCompare(m_scale, 1.0) && qFuzzyCompare(m_opacity, 1.0) && qFuzzyIsNull(m_rotation);
 }
 
 QRectF ViewTransform::boundingRectFor(const QRectF &sourceRect) const
 {
-    if (m_scale <= 1.0)
+    if (m_scale <= 1.0 && qFuzzyIsNull(m_rotation))
         return sourceRect;
-    // Grown beyond its own rectangle, the view paints over its surroundings, which must be repainted with it.
-    QRectF grown(QPointF(0, 0), sourceRect.size() * m_scale);
-    grown.moveCenter(sourceRect.center());
-    return grown.united(sourceRect);
+    // Grown or turned beyond its own rectangle, the view paints over its surroundings, which must be repainted with it.
+    const QPointF centre = sourceRect.center();
+    QTransform transform;
+    transform.translate(centre.x(), centre.y());
+    transform.rotateRadians(m_rotation);
+    transform.scale(m_scale, m_scale);
+    transform.translate(-centre.x(), -centre.y());
+    return transform.mapRect(sourceRect).united(sourceRect);
 }
 
 void ViewTransform::draw(QPainter *painter)
@@ -84,6 +101,7 @@ void ViewTransform::draw(QPainter *painter)
     painter->setOpacity(painter->opacity() * m_opacity);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->translate(centre);
+    painter->rotate(qRadiansToDegrees(m_rotation));
     painter->scale(m_scale, m_scale);
     painter->translate(-centre);
     painter->drawPixmap(offset, pixmap);
@@ -152,4 +170,45 @@ bool Bounce::isPlaying(const QWidget *view)
 {
     const ViewTransform *transform = ViewTransform::existing(view);
     return transform && transform->m_bounce;
+}
+
+// --- Wobble --------------------------------------------------------------------------------------------------------
+
+void Wobble::start(QWidget *view, qreal amplitudeRadians)
+{
+    if (!view || isWobbling(view))
+        return;
+    ViewTransform *transform = ViewTransform::of(view);
+    if (!std::isfinite(amplitudeRadians))
+        amplitudeRadians = 0;
+    auto *swing = new QPropertyAnimation(transform, "rotation", transform);
+    swing->setDuration(periodMs);
+    swing->setKeyValueAt(0, -amplitudeRadians);
+    swing->setKeyValueAt(0.5, amplitudeRadians);
+    swing->setKeyValueAt(1, -amplitudeRadians);
+    swing->setLoopCount(-1);
+    transform->m_wobble = swing;
+    transform->setRotation(-amplitudeRadians);
+    // An endless swing cannot end at once: with instant animations the view just stays turned.
+    if (!Animations::isInstant())
+        swing->start();
+}
+
+void Wobble::stop(QWidget *view)
+{
+    ViewTransform *transform = ViewTransform::existing(view);
+    if (!transform)
+        return;
+    if (QPointer<QAbstractAnimation> swing = transform->m_wobble) {
+        transform->m_wobble = nullptr;
+        swing->stop();
+        swing->deleteLater();
+    }
+    transform->setRotation(0);
+}
+
+bool Wobble::isWobbling(const QWidget *view)
+{
+    const ViewTransform *transform = ViewTransform::existing(view);
+    return transform && transform->m_wobble;
 }

@@ -1,5 +1,5 @@
-// A view's scale and fade drawn about its centre, and the bounce that plays on it: back at scale 1 at the end, with
-// its completion called once, also when a second bounce cuts it short.
+// A view's scale, turn and fade drawn about its centre, the bounce that plays on it (back at scale 1 at the end,
+// with its completion called once, also when a second bounce cuts it short) and the wobble that turns it until stopped.
 #include "platform/clock.h"
 #include "platform/viewcontroller.h"
 #include "platform/viewtransform.h"
@@ -149,6 +149,26 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(calls, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
         QCOMPARE(ViewTransform::of(screen.square)->scale(), 1.0);
+    }
+
+    // Turned by an eighth of a turn the square stands on its corner: its own corners empty, its point above the top.
+    void aWobbleTurnsTheViewUntilStopped()
+    {
+        TestApp app;
+        SquareScreen screen(app);
+        const QPoint corner(140, 286);
+        const QPoint aboveTheTop(187, 278);
+        Wobble::start(screen.square, M_PI / 4);
+        QVERIFY(Wobble::isWobbling(screen.square));
+        QVERIFY(isWhite(screen.colourAt(app, corner)));
+        QVERIFY(isRed(screen.colourAt(app, aboveTheTop)));
+        QCOMPARE(screen.square->geometry(), QRect(137, 283, 100, 100));
+        Wobble::stop(screen.square);
+        QVERIFY(!Wobble::isWobbling(screen.square));
+        QVERIFY(isRed(screen.colourAt(app, corner)));
+        QVERIFY(isWhite(screen.colourAt(app, aboveTheTop)));
+        Wobble::start(nullptr, 1);
+        Wobble::stop(nullptr);
     }
 
     void bounceOfNothingCallsBackAtOnce()

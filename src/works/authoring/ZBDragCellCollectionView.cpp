@@ -33,8 +33,6 @@ private:
     QPixmap m_picture;
 };
 
-const char *const kShakeProperty = "zbShake";
-
 QPointF centreOf(const QWidget *view)
 {
     return QRectF(view->geometry()).center();
@@ -418,7 +416,7 @@ void ZBDragCellCollectionView::zbp_edgeScroll()
 
 bool ZBDragCellCollectionView::isShaking(const QWidget *view)
 {
-    return view && view->property(kShakeProperty).isValid();
+    return Wobble::isWobbling(view);
 }
 
 void ZBDragCellCollectionView::zbp_shakeAllCell()
@@ -431,8 +429,7 @@ void ZBDragCellCollectionView::zbp_shakeAllCell()
     if (m_tempMoveCell)
         views.append(m_tempMoveCell);
     for (QWidget *view : views)
-        if (!isShaking(view))
-            view->setProperty(kShakeProperty, radians);
+        Wobble::start(view, radians);
 }
 
 void ZBDragCellCollectionView::zbp_stopShakeAllCell()
@@ -440,9 +437,9 @@ void ZBDragCellCollectionView::zbp_stopShakeAllCell()
     if (!m_shakeWhenMoveing || m_editing)
         return;
     for (CollectionViewCell *cell : visibleCells())
-        cell->setProperty(kShakeProperty, QVariant());
+        Wobble::stop(cell);
     if (m_tempMoveCell)
-        m_tempMoveCell->setProperty(kShakeProperty, QVariant());
+        Wobble::stop(m_tempMoveCell);
     zbp_observeOffset(false);
 }
 

@@ -1,5 +1,5 @@
 // The reorderable grid: a long press lifts the pressed item and a drag reorders the owner's list, presses that lift
-// too soon or land between items, items handed in during a drag, scrolling at the edges and the wobble's range.
+// too soon or land between items, items handed in during a drag, scrolling at the edges and the wobble.
 
 #include "platform/clock.h"
 #include "platform/crashreporter.h"
@@ -417,6 +417,39 @@ private slots:
         ZBDragCellCollectionView grid;
         grid.setShakeLevel(set);
         QCOMPARE(grid.shakeLevel(), kept);
+    }
+
+    void theCellsWobbleWhileDraggedAndInEditing()
+    {
+        TestApp app;
+        auto *owner = new Owner(5);
+        app.setRoot(owner);
+        ZBDragCellCollectionView *grid = owner->grid;
+        grid->setShakeWhenMoveing(true);
+        auto wobbling = [grid] {
+            int count = 0;
+            for (CollectionViewCell *cell : grid->visibleCells())
+                count += ZBDragCellCollectionView::isShaking(cell) ? 1 : 0;
+            return count;
+        };
+        const QPoint at = centreOf(app, grid, 2);
+        lift(app, at);
+        QCOMPARE(wobbling(), 5);
+        QVERIFY(ZBDragCellCollectionView::isShaking(grid->tempMoveCell()));
+        app.release(at);
+        app.advance(300);
+        QCOMPARE(wobbling(), 0);
+
+        // In editing mode the cells wobble until it ends; a drag there neither starts nor stops it.
+        grid->zb_enterEditingModel();
+        QCOMPARE(wobbling(), 5);
+        app.press(at);
+        app.advance(100);
+        app.release(at);
+        app.advance(300);
+        QCOMPARE(wobbling(), 5);
+        grid->zb_stopEditingModel();
+        QCOMPARE(wobbling(), 0);
     }
 
     void editingModeDragsAtOnceAndRestoresTheDuration()
