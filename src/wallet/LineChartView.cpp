@@ -35,6 +35,20 @@ constexpr QSizeF kValueLabelSize(40, 15);
 constexpr qreal kCategoryLabelFromBottom = 19;
 constexpr qreal kLabelHeight = 15;
 constexpr qreal kDotRadius = 4;
+constexpr qreal kDash = 5;   // the grid's dashes and the gaps between them
+
+// A dashed level from one end to the other, its first dash at `from`. Dashes are laid out here in the view's points:
+// the painter measures its own dash patterns in pen widths of at least one device pixel, which would stretch the
+// dashes of a hairline and change them with the screen's pixel ratio.
+void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to)
+{
+    const QLineF line(from, to);
+    const qreal length = line.length();
+    if (!(length > 0))
+        return;
+    for (qreal at = 0; at < length; at += 2 * kDash)
+        painter.drawLine(line.pointAt(at / length), line.pointAt(qMin(at + kDash, length) / length));
+}
 
 qint64 seriesTop(const QList<CoordinateItem> &series)
 {
@@ -218,21 +232,21 @@ void BaseChartView::drawCoordinate(QPainter &painter) const
 
     QPen axis(axisColor(), 2);
     axis.setJoinStyle(Qt::RoundJoin);
+    axis.setCapStyle(Qt::FlatCap);
     painter.setPen(axis);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(layout.frame);
 
     QPen dashed(Qt::black, 0.5);
-    dashed.setDashPattern({5 / 0.5, 5 / 0.5});   // in units of the pen width: 5 points on, 5 off
     dashed.setCapStyle(Qt::FlatCap);
     painter.setPen(dashed);
     for (qsizetype k = 0; k < layout.dashedLevels.size(); ++k) {
         const qreal y = layout.dashedLevels[k];
         // The top level runs from right to left, so its dashes start at the right axis.
         if (k == 0)
-            painter.drawLine(QPointF(w - LineChartLayout::margin, y), QPointF(LineChartLayout::margin, y));
+            drawDashedLine(painter, QPointF(w - LineChartLayout::margin, y), QPointF(LineChartLayout::margin, y));
         else
-            painter.drawLine(QPointF(LineChartLayout::margin, y), QPointF(w - LineChartLayout::margin, y));
+            drawDashedLine(painter, QPointF(LineChartLayout::margin, y), QPointF(w - LineChartLayout::margin, y));
     }
 
     painter.setFont(Fonts::system(11));
@@ -301,11 +315,14 @@ void LineChartView::startGrowing()
 void LineChartView::drawContents(QPainter &painter) const
 {
     BaseChartView::drawContents(painter);
+    // The lines of both series lie over the dots of both.
+    drawDots(painter, chartLayout().pointsOne, m_colorOne);
+    drawDots(painter, chartLayout().pointsTwo, m_colorTwo);
     drawLine(painter, chartLayout().pointsOne, m_colorOne);
     drawLine(painter, chartLayout().pointsTwo, m_colorTwo);
 }
 
-void LineChartView::drawLine(QPainter &painter, const QList<QPointF> &points, const QColor &color) const
+void LineChartView::drawDots(QPainter &painter, const QList<QPointF> &points, const QColor &color) const
 {
     if (!color.isValid())
         return;
@@ -313,7 +330,12 @@ void LineChartView::drawLine(QPainter &painter, const QList<QPointF> &points, co
     painter.setBrush(color);
     for (const QPointF &point : points)
         painter.drawEllipse(point, kDotRadius, kDotRadius);
+}
 
+void LineChartView::drawLine(QPainter &painter, const QList<QPointF> &points, const QColor &color) const
+{
+    if (!color.isValid())
+        return;
     // Each stroke is half transparent: a piece under several of them shows them composited, which one stroke in
     // the combined opacity draws the same.
     painter.setBrush(Qt::NoBrush);
