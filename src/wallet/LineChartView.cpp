@@ -64,33 +64,6 @@ QRectF centred(QPointF centre, QSizeF size)
     return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
 }
 
-// The point at a distance along the line, given the distances of its points from the start.
-QPointF pointAt(const QList<QPointF> &points, const QList<qreal> &distances, qreal distance, qsizetype *segment)
-{
-    qsizetype j = 1;
-    while (j < distances.size() - 1 && distances[j] < distance)
-        ++j;
-    *segment = j;
-    const qreal length = distances[j] - distances[j - 1];
-    const qreal t = length > 0 ? (distance - distances[j - 1]) / length : 0;
-    return points[j - 1] + (points[j] - points[j - 1]) * qBound<qreal>(0, t, 1);
-}
-
-// The part of the line between two distances from its start.
-QPolygonF partOfLine(const QList<QPointF> &points, const QList<qreal> &distances, qreal from, qreal to)
-{
-    QPolygonF part;
-    qsizetype first = 0, last = 0;
-    part << pointAt(points, distances, from, &first);
-    const QPointF end = pointAt(points, distances, to, &last);
-    for (qsizetype j = first; j < last; ++j) {
-        if (distances[j] > from)
-            part << points[j];
-    }
-    part << end;
-    return part;
-}
-
 } // namespace
 
 qint64 LineChartLayout::scaleTop(const QList<CoordinateItem> &one, const QList<CoordinateItem> &two)
@@ -159,17 +132,32 @@ QList<ChartStrokePiece> LineChartLayout::strokePieces(const QList<QPointF> &poin
     if (strokes < 1 || progress <= 0)
         return pieces;
     QList<qreal> distances{0};
+    distances.reserve(points.size());
     for (qsizetype j = 1; j < points.size(); ++j)
         distances << distances.last() + QLineF(points[j - 1], points[j]).length();
     // Stroke k ends at progress x its length; a point at distance d lies under every stroke that reaches past it,
-    // and the strokes grow in the order of their lengths, so the coverage falls by one at each stroke's end.
+    // and the strokes grow in the order of their lengths, so the coverage falls by one at each stroke's end. The
+    // ends only move forward along the line, so one walk over its points cuts all the pieces.
     qreal from = 0;
+    QPointF start = points[0];
+    qsizetype segment = 1;   // the segment in which the next cut lies
     for (qsizetype k = 1; k <= strokes; ++k) {
         const qreal to = progress * distances[k];
-        if (to > from) {
-            pieces << ChartStrokePiece{partOfLine(points, distances, from, to), int(strokes - k + 1)};
-            from = to;
+        if (!(to > from))
+            continue;
+        QPolygonF line;
+        line << start;
+        while (segment < distances.size() - 1 && distances[segment] < to) {
+            if (distances[segment] > from)
+                line << points[segment];
+            ++segment;
         }
+        const qreal length = distances[segment] - distances[segment - 1];
+        const qreal t = length > 0 ? (to - distances[segment - 1]) / length : 0;
+        start = points[segment - 1] + (points[segment] - points[segment - 1]) * qBound<qreal>(0, t, 1);
+        line << start;
+        pieces << ChartStrokePiece{line, int(strokes - k + 1)};
+        from = to;
     }
     return pieces;
 }

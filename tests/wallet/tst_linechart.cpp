@@ -312,7 +312,7 @@ private slots:
     {
         TestApp app;
         QList<qint64> counts;
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 200000; ++i)
             counts << (i * 7919) % 1000;
         DrawView view(QRect(0, 0, 355, 322), series(counts), series(counts.mid(0, 100)), 0, true);
         view.show();
