@@ -35,6 +35,20 @@ constexpr QSizeF kValueLabelSize(40, 15);
 constexpr qreal kCategoryLabelFromBottom = 19;
 constexpr qreal kLabelHeight = 15;
 constexpr qreal kDotRadius = 4;
+constexpr qreal kDash = 5;   // the grid's dashes and the gaps between them
+
+// A dashed level from one end to the other, its first dash at `from`. Dashes are laid out here in the view's points:
+// the painter measures its own dash patterns in pen widths of at least one device pixel, which would stretch the
+// dashes of a hairline and change them with the screen's pixel ratio.
+void drawDashedLine(QPainter &painter, const QPointF &from, const QPointF &to)
+{
+    const QLineF line(from, to);
+    const qreal length = line.length();
+    if (!(length > 0))
+        return;
+    for (qreal at = 0; at < length; at += 2 * kDash)
+        painter.drawLine(line.pointAt(at / length), line.pointAt(qMin(at + kDash, length) / length));
+}
 
 qint64 seriesTop(const QList<CoordinateItem> &series)
 {
@@ -48,33 +62,6 @@ qint64 seriesTop(const QList<CoordinateItem> &series)
 QRectF centred(QPointF centre, QSizeF size)
 {
     return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
-}
-
-// The point at a distance along the line, given the distances of its points from the start.
-QPointF pointAt(const QList<QPointF> &points, const QList<qreal> &distances, qreal distance, qsizetype *segment)
-{
-    qsizetype j = 1;
-    while (j < distances.size() - 1 && distances[j] < distance)
-        ++j;
-    *segment = j;
-    const qreal length = distances[j] - distances[j - 1];
-    const qreal t = length > 0 ? (distance - distances[j - 1]) / length : 0;
-    return points[j - 1] + (points[j] - points[j - 1]) * qBound<qreal>(0, t, 1);
-}
-
-// The part of the line between two distances from its start.
-QPolygonF partOfLine(const QList<QPointF> &points, const QList<qreal> &distances, qreal from, qreal to)
-{
-    QPolygonF part;
-    qsizetype first = 0, last = 0;
-    part << pointAt(points, distances, from, &first);
-    const QPointF end = pointAt(points, distances, to, &last);
-    for (qsizetype j = first; j < last; ++j) {
-        if (distances[j] > from)
-            part << points[j];
-    }
-    part << end;
-    return part;
 }
 
 } // namespace
@@ -145,17 +132,32 @@ QList<ChartStrokePiece> LineChartLayout::strokePieces(const QList<QPointF> &poin
     if (strokes < 1 || progress <= 0)
         return pieces;
     QList<qreal> distances{0};
+    distances.reserve(points.size());
     for (qsizetype j = 1; j < points.size(); ++j)
         distances << distances.last() + QLineF(points[j - 1], points[j]).length();
     // Stroke k ends at progress x its length; a point at distance d lies under every stroke that reaches past it,
-    // and the strokes grow in the order of their lengths, so the coverage falls by one at each stroke's end.
+    // and the strokes grow in the order of their lengths, so the coverage falls by one at each stroke's end. The
+    // ends only move forward along the line, so one walk over its points cuts all the pieces.
     qreal from = 0;
+    QPointF start = points[0];
+    qsizetype segment = 1;   // the segment in which the next cut lies
     for (qsizetype k = 1; k <= strokes; ++k) {
         const qreal to = progress * distances[k];
-        if (to > from) {
-            pieces << ChartStrokePiece{partOfLine(points, distances, from, to), int(strokes - k + 1)};
-            from = to;
+        if (!(to > from))
+            continue;
+        QPolygonF line;
+        line << start;
+        while (segment < distances.size() - 1 && distances[segment] < to) {
+            if (distances[segment] > from)
+                line << points[segment];
+            ++segment;
         }
+        const qreal length = distances[segment] - distances[segment - 1];
+        const qreal t = length > 0 ? (to - distances[segment - 1]) / length : 0;
+        start = points[segment - 1] + (points[segment] - points[segment - 1]) * qBound<qreal>(0, t, 1);
+        line << start;
+        pieces << ChartStrokePiece{line, int(strokes - k + 1)};
+        from = to;
     }
     return pieces;
 }
@@ -218,21 +220,21 @@ void BaseChartView::drawCoordinate(QPainter &painter) const
 
     QPen axis(axisColor(), 2);
     axis.setJoinStyle(Qt::RoundJoin);
+    axis.setCapStyle(Qt::FlatCap);
     painter.setPen(axis);
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(layout.frame);
 
     QPen dashed(Qt::black, 0.5);
-    dashed.setDashPattern({5 / 0.5, 5 / 0.5});   // in units of the pen width: 5 points on, 5 off
     dashed.setCapStyle(Qt::FlatCap);
     painter.setPen(dashed);
     for (qsizetype k = 0; k < layout.dashedLevels.size(); ++k) {
         const qreal y = layout.dashedLevels[k];
         // The top level runs from right to left, so its dashes start at the right axis.
         if (k == 0)
-            painter.drawLine(QPointF(w - LineChartLayout::margin, y), QPointF(LineChartLayout::margin, y));
+            drawDashedLine(painter, QPointF(w - LineChartLayout::margin, y), QPointF(LineChartLayout::margin, y));
         else
-            painter.drawLine(QPointF(LineChartLayout::margin, y), QPointF(w - LineChartLayout::margin, y));
+            drawDashedLine(painter, QPointF(LineChartLayout::margin, y), QPointF(w - LineChartLayout::margin, y));
     }
 
     painter.setFont(Fonts::system(11));
@@ -301,11 +303,14 @@ void LineChartView::startGrowing()
 void LineChartView::drawContents(QPainter &painter) const
 {
     BaseChartView::drawContents(painter);
+    // The lines of both series lie over the dots of both.
+    drawDots(painter, chartLayout().pointsOne, m_colorOne);
+    drawDots(painter, chartLayout().pointsTwo, m_colorTwo);
     drawLine(painter, chartLayout().pointsOne, m_colorOne);
     drawLine(painter, chartLayout().pointsTwo, m_colorTwo);
 }
 
-void LineChartView::drawLine(QPainter &painter, const QList<QPointF> &points, const QColor &color) const
+void LineChartView::drawDots(QPainter &painter, const QList<QPointF> &points, const QColor &color) const
 {
     if (!color.isValid())
         return;
@@ -313,7 +318,12 @@ void LineChartView::drawLine(QPainter &painter, const QList<QPointF> &points, co
     painter.setBrush(color);
     for (const QPointF &point : points)
         painter.drawEllipse(point, kDotRadius, kDotRadius);
+}
 
+void LineChartView::drawLine(QPainter &painter, const QList<QPointF> &points, const QColor &color) const
+{
+    if (!color.isValid())
+        return;
     // Each stroke is half transparent: a piece under several of them shows them composited, which one stroke in
     // the combined opacity draws the same.
     painter.setBrush(Qt::NoBrush);

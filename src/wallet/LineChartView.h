@@ -139,6 +139,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void drawDots(QPainter &painter, const QList<QPointF> &points, const QColor &color) const;
     void drawLine(QPainter &painter, const QList<QPointF> &points, const QColor &color) const;
     void startGrowing();
 

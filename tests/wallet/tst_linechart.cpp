@@ -246,6 +246,56 @@ private slots:
         QCOMPARE(int(view.chartView()->chartLayout().categoryLabels.size()), 7);
     }
 
+    // The grid's levels are dashed 5 points on, 5 points off.
+    void gridDashesAreFivePoints()
+    {
+        TestApp app;
+        DrawView view(QRect(0, 0, 355, 322), {}, {}, 0, false);
+        view.show();
+        app.processEvents();
+        const QImage image = view.grab().toImage();
+        const LineChartLayout &layout = view.chartView()->chartLayout();
+        for (qsizetype k = 0; k < layout.dashedLevels.size(); ++k) {
+            // The darkest of the rows the hairline touches.
+            const int y = int(layout.dashedLevels[k]);
+            auto dark = [&](int x) {
+                return qMin(qGray(image.pixel(x, y - 1)), qGray(image.pixel(x, y))) < 230;
+            };
+            QList<int> runs;
+            bool on = dark(35);
+            int length = 0;
+            for (int x = 35; x < 320; ++x) {
+                if (dark(x) == on) {
+                    ++length;
+                } else {
+                    runs << length;
+                    on = !on;
+                    length = 1;
+                }
+            }
+            // Leave out the runs cut by the ends of the scan.
+            QVERIFY2(runs.size() > 20, qPrintable(QString::number(runs.size())));
+            for (qsizetype i = 1; i < runs.size(); ++i)
+                QVERIFY2(qAbs(runs[i] - 5) <= 1, qPrintable(QStringLiteral("level %1 run %2").arg(k).arg(runs[i])));
+        }
+    }
+
+    // The lines of both series lie over the dots of both.
+    void linesLieOverTheDots()
+    {
+        TestApp app;
+        LineChartView chart(series({3, 3, 3, 10}), series({3, 0, 3, 0}), QColor(Qt::red), QColor(Qt::blue), false);
+        chart.resize(355, 322);
+        chart.show();
+        app.processEvents();
+        const LineChartLayout &layout = chart.chartLayout();
+        // Just left of the third point: inside the blue dot there, on the red line into it, off the blue line.
+        const QPointF third = layout.pointsTwo[2];
+        QCOMPARE(layout.pointsOne[2], third);
+        const QColor shown = chart.grab().toImage().pixelColor(int(third.x()) - 3, int(third.y()));
+        QVERIFY2(shown.red() > 200 && shown.blue() < 60, qPrintable(shown.name()));
+    }
+
     void newSeriesReplaceTheOldOnes()
     {
         TestApp app;
@@ -262,7 +312,7 @@ private slots:
     {
         TestApp app;
         QList<qint64> counts;
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 200000; ++i)
             counts << (i * 7919) % 1000;
         DrawView view(QRect(0, 0, 355, 322), series(counts), series(counts.mid(0, 100)), 0, true);
         view.show();
