@@ -370,7 +370,8 @@ void LVOrderDetailsViewController::setNavigationItems()
     edit->setTitle(QStringLiteral("修改订单"));
     edit->setFont(Fonts::system(15));
     edit->setTitleColor(kEditTitle);
-    edit->resize(edit->sizeHint());
+    // Room on both sides, so that the bar's edge does not cut the title.
+    edit->setFixedSize(edit->sizeHint() + QSize(20, 0));
     QPointer<LVOrderDetailsViewController> self(this);
     QObject::connect(edit, &QAbstractButton::clicked, this, [self, edit] {
         if (self)

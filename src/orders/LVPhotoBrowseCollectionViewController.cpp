@@ -27,7 +27,7 @@ LVPhotoBrowseCollectionViewController::~LVPhotoBrowseCollectionViewController()
         m_collection->setDataSource(nullptr);
         m_collection->setDelegate(nullptr);
     }
-    if (!m_collection && m_layout && !m_layout->parent())
+    if (m_layout && !m_layout->parent())
         delete m_layout;
 }
 

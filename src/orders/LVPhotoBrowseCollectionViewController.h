@@ -39,7 +39,8 @@ protected:
 private:
     void layoutBars();
 
-    CollectionViewFlowLayout *m_layout = nullptr;
+    // Owned here until the grid takes it; gone with the grid after that.
+    QPointer<CollectionViewFlowLayout> m_layout;
     QPointer<CollectionView> m_collection;
     QWidget *m_top = nullptr;
     QWidget *m_bottom = nullptr;

@@ -26,7 +26,7 @@ LVSelectPhotoCollectionViewController::~LVSelectPhotoCollectionViewController()
         m_collection->setDataSource(nullptr);
         m_collection->setDelegate(nullptr);
     }
-    if (!m_collection && m_layout && !m_layout->parent())
+    if (m_layout && !m_layout->parent())
         delete m_layout;
 }
 

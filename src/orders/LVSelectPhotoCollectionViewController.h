@@ -40,7 +40,8 @@ protected:
 private:
     void openBrowser(int item);
 
-    CollectionViewFlowLayout *m_layout = nullptr;
+    // Owned here until the grid takes it; gone with the grid after that.
+    QPointer<CollectionViewFlowLayout> m_layout;
     QPointer<CollectionView> m_collection;
     QJsonObject m_dataDic;
     std::optional<QList<LVOrderImageModel>> m_models;
