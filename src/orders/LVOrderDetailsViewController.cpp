@@ -119,6 +119,8 @@ void LVOrderDetailsViewController::loadView()
     m_scrollView = new ScrollView(root);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setAlwaysBounceVertical(true);
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
     root->onResize = [this] { layoutPage(); };
     root->resize(Screen::size());
     setView(root);
@@ -141,11 +143,16 @@ void LVOrderDetailsViewController::viewDidLoad()
     ViewController::viewDidLoad();
     today = Clock::currentDateTime();
     m_navi = navigationController();
+    // An opener may have hidden the bar; the page needs it for its back button and "修改订单".
+    if (m_navi)
+        m_navi->setNavigationBarHidden(false, true);
     QPointer<LVOrderDetailsViewController> self(this);
     RefreshHeader *refresh = RefreshHeader::attach(m_scrollView, [self] {
         if (self)
             self->headerRefresh();
     });
+    // Only the arrow and the spinner: the page has its own title.
+    refresh->setStateLabelHidden(true);
     refresh->setLastUpdatedTimeLabelHidden(true);
     if (IsEmpty::isEmpty(m_orderID))
         initAllView();

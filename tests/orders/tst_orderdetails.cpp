@@ -655,6 +655,28 @@ private slots:
             QVERIFY(d->orderInformationView());
     }
 
+    void startUpShowsTheBarAndAQuietHeader()
+    {
+        TestApp app;
+        signIn();
+        auto *list = new ViewController;
+        auto *navigation = new TKNavigationController(list);
+        app.setRoot(navigation);
+        // The screen below had hidden the bar (as the scanner's opener does).
+        navigation->setNavigationBarHidden(true);
+        app.server().queueReply(kDetails, StandinReply::success(QJsonArray{order(2018, 3001)}));
+        QPointer<LVOrderDetailsViewController> details = new LVOrderDetailsViewController;
+        details->setOrderID(QStringLiteral("2018"));
+        navigation->pushViewController(details, false);
+        QVERIFY(app.waitFor([&] { return settled(details) && details->insideModel().ID == 2018; }));
+        app.advance(400);
+        QVERIFY(!navigation->isNavigationBarHidden());
+        QVERIFY(details->header()->isStateLabelHidden());
+        QVERIFY(details->header()->isLastUpdatedTimeLabelHidden());
+        QVERIFY(!details->scrollView()->showsVerticalScrollIndicator());
+        QVERIFY(!details->scrollView()->showsHorizontalScrollIndicator());
+    }
+
     void reloadsWhenAWorkWasModified()
     {
         TestApp app;
