@@ -197,8 +197,11 @@ private slots:
         auto *layout = qobject_cast<CollectionViewFlowLayout *>(cv->collectionViewLayout());
         QCOMPARE(layout->itemSize().width(), (app.window()->width() - 10) / 4.0);
         QVERIFY(app.waitFor([&] {
-            auto *c = qobject_cast<LVSelectPhotoCollectionViewCell *>(cv->cellForItemAtIndexPath(IndexPath::forItem(11, 0)));
-            return c && c->photoImageView()->hasImage();
+            for (int k = 0; k < 12; ++k) {
+                auto *c = qobject_cast<LVSelectPhotoCollectionViewCell *>(cv->cellForItemAtIndexPath(IndexPath::forItem(k, 0)));
+                if (!c || !c->photoImageView()->hasImage()) return false;
+            }
+            return true;
         }));
         const QRect first = cv->cellForItemAtIndexPath(IndexPath::forItem(0, 0))->geometry();
         const QRect fifth = cv->cellForItemAtIndexPath(IndexPath::forItem(4, 0))->geometry();
