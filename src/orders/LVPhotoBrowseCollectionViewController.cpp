@@ -105,6 +105,8 @@ CollectionViewCell *LVPhotoBrowseCollectionViewController::cellForItemAtIndexPat
         return cell;
     for (QWidget *old : cell->contentView()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         delete old;
+    // A touch on the page closes the browser.
+    cell->setAccessibleName(QStringLiteral("关闭照片"));
     auto *photo = new ImageView(cell->contentView());
     photo->setObjectName(QStringLiteral("browsePhoto"));
     photo->setContentMode(ImageView::ContentMode::AspectFit);

@@ -111,8 +111,14 @@ CollectionViewCell *LVSelectPhotoCollectionViewController::cellForItemAtIndexPat
 {
     auto *cell = qobject_cast<LVSelectPhotoCollectionViewCell *>(collectionView->dequeueReusableCell(kCell, indexPath));
     const QList<LVOrderImageModel> photos = modelArray();
-    if (cell && indexPath.item() >= 0 && indexPath.item() < photos.size())
-        ImageLoader::shared().setImage(cell->photoImageView(), LVOrderPhotoKind::thumbnailURL(photos[indexPath.item()]));
+    if (cell && indexPath.item() >= 0 && indexPath.item() < photos.size()) {
+        const LVOrderImageModel &photo = photos[indexPath.item()];
+        // A tap opens this photo: it is named by its file, or by its place in the list when it has no name.
+        cell->setAccessibleName(photo.file_name.trimmed().isEmpty()
+                                    ? QStringLiteral("照片 %1").arg(indexPath.item() + 1)
+                                    : photo.file_name);
+        ImageLoader::shared().setImage(cell->photoImageView(), LVOrderPhotoKind::thumbnailURL(photo));
+    }
     return cell;
 }
 

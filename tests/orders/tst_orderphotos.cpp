@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(fifth.x(), first.x());
         app.screenshot("orderphotos-grid");
 
+        QCOMPARE(cv->cellForItemAtIndexPath(IndexPath::forItem(4, 0))->accessibleName(), QStringLiteral("IMG_4105.JPG"));
         QVERIFY(app.tap(cv->cellForItemAtIndexPath(IndexPath::forItem(4, 0))));
         app.processEvents();
         auto *browser = qobject_cast<LVPhotoBrowseCollectionViewController *>(app.topViewController());
@@ -227,6 +228,8 @@ private slots:
         }));
         app.screenshot("orderphotos-browser");
         // Any touch closes it.
+        QCOMPARE(browser->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(4, 0))->accessibleName(),
+                 QStringLiteral("关闭照片"));
         QVERIFY(app.tap(browser->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(4, 0))));
         app.advance(400);
         QVERIFY(app.waitFor([&] { return app.topViewController() == grid; }));
