@@ -608,6 +608,7 @@ void LVOrderDetailsViewController::addButtonBar()
         auto *button = new Button;
         button->setFont(Fonts::system(16));
         button->setTitleColor(Qt::white);
+        button->setHighlightedTitleColor(Qt::black);
         button->setTitle(name == QStringLiteral("扫一扫") ? scanTitle(m_insideModel.state) : name);
         button->setObjectName(QStringLiteral("orderAction%1").arg(i));
         QObject::connect(button, &QAbstractButton::clicked, this, [self, handler, button] {

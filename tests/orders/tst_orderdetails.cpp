@@ -314,6 +314,20 @@ private slots:
         // The content reaches past the bar so that the last box can be scrolled clear of it.
         QCOMPARE(page->details->scrollView()->contentSize().height(),
                  boxes(page->details).last()->geometry().bottom() + 1 + 45);
+        // A finger on a button turns its white title black.
+        auto darkPixels = [](Button *b) {
+            const QImage image = b->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 60 ? 1 : 0;
+            return dark;
+        };
+        QCOMPARE(darkPixels(shown[1]), 0);
+        QTest::mousePress(shown[1], Qt::LeftButton, {}, shown[1]->rect().center());
+        QVERIFY(darkPixels(shown[1]) > 20);
+        QTest::mouseRelease(shown[1], Qt::LeftButton, {}, QPoint(-5, -5));
+        page->actions.clear();
         // Each button calls its own handler; the edit button its.
         QVERIFY(app.tap("确认"));
         QVERIFY(app.tap("拒绝"));
