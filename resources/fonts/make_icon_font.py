@@ -52,6 +52,11 @@ ICONS = [
     (0xE916, 0xF0EB, "help of the order list: how an order goes (lightbulb-o)"),
     (0xE9BE, 0xF067, "add a new order, at the end of the order list (plus)"),
     (0xE9BF, 0xF04B, "play: resumes a paused slideshow (play)"),
+    (0xE9AA, 0xF095, "call the customer of an order; the phone row of the customer's details (phone)"),
+    (0xE94F, 0xF007, "name row of the customer's details (user)"),
+    (0xE900, 0xF041, "location row of the customer's details (map-marker)"),
+    (0xE9AC, 0xF015, "delivery-address row of the customer's details (home)"),
+    (0xE931, 0xF071, "warning before the cancel reason of a closed order (exclamation-triangle)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

@@ -124,8 +124,25 @@ bool OrderStateEntry::hasAction(Action action) const
 
 // --- OrderStateTable -----------------------------------------------------------------------------------------------
 
+namespace {
+
+std::optional<QVariantMap> &overriddenTable()
+{
+    static std::optional<QVariantMap> table;
+    return table;
+}
+
+} // namespace
+
+void OrderStateTable::overrideBundleTable(const std::optional<QVariantMap> &table)
+{
+    overriddenTable() = table;
+}
+
 OrderStateTable OrderStateTable::load()
 {
+    if (overriddenTable())
+        return OrderStateTable(*overriddenTable());
     const QVariant root = Bundle::propertyListForResource(QStringLiteral("OrderState"));
     return OrderStateTable(root.typeId() == QMetaType::QVariantMap ? root.toMap() : QVariantMap());
 }

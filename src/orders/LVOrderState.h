@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 // The state of an order: an integer that the server moves on and the app only reads, groups and looks up.
 //   ongoing     3000-3009
@@ -105,6 +106,8 @@ public:
 
     // Reads the bundle resource; an empty table when it is missing or malformed.
     static OrderStateTable load();
+    // Tests pretend the bundle shipped another table; nothing puts the bundle's own back.
+    static void overrideBundleTable(const std::optional<QVariantMap> &table);
 
     bool isEmpty() const { return m_table.isEmpty(); }
     QVariantMap dictionary() const { return m_table; }

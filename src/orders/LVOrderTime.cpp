@@ -1,5 +1,6 @@
 #include "orders/LVOrderTime.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -36,6 +37,36 @@ QString listDayText(const QString &text)
     if (!instant.isValid())
         return {};
     return instant.toTimeZone(QTimeZone(8 * 3600)).toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+ShootTexts shootTexts(const QString &executeTime)
+{
+    const QDateTime instant = parse(executeTime);
+    if (!instant.isValid())
+        return {QStringLiteral("1970年01月01日 星期四"), QStringLiteral("上午 8:00")};
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QDateTime local = instant.toTimeZone(QTimeZone(8 * 3600));
+    // The half of the day comes from the locale's own names; the clock reads 12, 01 .. 11 in each half.
+    const QString half = local.time().hour() < 12 ? chinese.amText() : chinese.pmText();
+    const int hour12 = local.time().hour() % 12 == 0 ? 12 : local.time().hour() % 12;
+    return {chinese.toString(local, QStringLiteral("yyyy年MM月dd日 dddd")),
+            QStringLiteral("%1 %2:%3")
+                .arg(half)
+                .arg(hour12, 2, 10, QLatin1Char('0'))
+                .arg(local.time().minute(), 2, 10, QLatin1Char('0'))};
+}
+
+bool isUnsetTime(const QString &timeText)
+{
+    return timeText == QStringLiteral("上午 12:00");
+}
+
+QString workDayText(const QString &createdAt)
+{
+    const QDateTime instant = parse(createdAt);
+    if (!instant.isValid())
+        return {};
+    return instant.toTimeZone(QTimeZone(8 * 3600)).toString(QStringLiteral("yyyy.MM.dd"));
 }
 
 } // namespace LVOrderTime

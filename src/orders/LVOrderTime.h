@@ -13,4 +13,17 @@ QDateTime parse(const QString &text);
 // The day of the instant in GMT+8 as "yyyy/MM/dd", as the order rows show it; empty for a text that does not parse.
 QString listDayText(const QString &text);
 
+// The shoot as the order details show it, in GMT+8 with Chinese names: the day ("2016年05月20日 星期五") and the time
+// of day ("下午 03:00"). A text that does not parse gives the start of the epoch as it reads in GMT+8.
+struct ShootTexts
+{
+    QString date;
+    QString time;
+};
+ShootTexts shootTexts(const QString &executeTime);
+// A shoot entered without a time of day is stored at midnight in GMT+8, whose time text this is.
+bool isUnsetTime(const QString &timeText);
+// The day of a work's creation in GMT+8 as "yyyy.MM.dd"; empty for a text that does not parse.
+QString workDayText(const QString &createdAt);
+
 } // namespace LVOrderTime

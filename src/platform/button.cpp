@@ -23,6 +23,12 @@ void Button::setTitleColor(const QColor &color)
     update();
 }
 
+void Button::setHighlightedTitleColor(const QColor &color)
+{
+    m_highlightedTitleColor = color;
+    update();
+}
+
 void Button::setTitleAlignment(Qt::Alignment alignment)
 {
     m_titleAlignment = alignment;
@@ -127,7 +133,10 @@ void Button::paintEvent(QPaintEvent *)
         }
     }
     if (!text().isEmpty()) {
-        painter.setPen(m_titleColor);
+        const bool ownColour = m_highlighted && m_highlightedTitleColor.isValid();
+        if (ownColour)
+            painter.setOpacity(1);
+        painter.setPen(ownColour ? m_highlightedTitleColor : m_titleColor);
         painter.setFont(font());
         painter.drawText(titleRectForContentRect(content), int(m_titleAlignment), text());
     }

@@ -21,6 +21,9 @@ public:
     void setTitle(const QString &title);
     QColor titleColor() const { return m_titleColor; }
     void setTitleColor(const QColor &color);
+    // The title's colour while a finger is on the button; without one the title is dimmed with the rest.
+    QColor highlightedTitleColor() const { return m_highlightedTitleColor; }
+    void setHighlightedTitleColor(const QColor &color);
     Qt::Alignment titleAlignment() const { return m_titleAlignment; }
     void setTitleAlignment(Qt::Alignment alignment);
 
@@ -53,6 +56,7 @@ private:
     QSizeF titleSize() const;
 
     QColor m_titleColor{Qt::white};
+    QColor m_highlightedTitleColor;
     Qt::Alignment m_titleAlignment = Qt::AlignCenter;
     QImage m_image;
     ImageView::ContentMode m_imageMode = ImageView::ContentMode::ScaleToFill;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The integer part of a number read from JSON or the store, or 0 when there is none that a qint64 can hold (not
@@ -10,4 +11,17 @@ inline qint64 integerOrZero(double value)
     if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
         return 0;
     return qint64(value);
+}
+
+// An amount of integer cents as yuan with two decimals ("6999.50", "-0.05"), as the screens show prices; exact for
+// every qint64, with no detour through floating point.
+inline QString centsText(qint64 cents)
+{
+    const bool negative = cents < 0;
+    // The magnitude as unsigned, so that the lowest qint64 has one too.
+    const quint64 magnitude = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }

@@ -4,6 +4,7 @@
 #include "platform/navigationcontroller.h"
 #include "platform/storyboard.h"
 #include "platform/tabbarcontroller.h"
+#include "platform/viewtransform.h"
 #include "platform/window.h"
 
 #include <QPushButton>
@@ -342,7 +343,12 @@ void ViewController::presentViewController(ViewController *controller, bool anim
         if (completion)
             completion();
     };
-    if (fullScreen && animated && !Animations::isInstant() && layer->parentWidget()) {
+    if (fullScreen && animated && !Animations::isInstant() && layer->parentWidget()
+        && controller->m_transitionStyle == TransitionStyle::CrossDissolve) {
+        ViewTransform *fade = ViewTransform::of(layer);
+        fade->setOpacity(0);
+        Animations::animate(fade, "opacity", 1.0, 300, finish);
+    } else if (fullScreen && animated && !Animations::isInstant() && layer->parentWidget()) {
         const QPoint end(0, 0);
         layer->move(0, layer->parentWidget()->height());
         Animations::animate(layer, "pos", end, 300, finish);
@@ -407,6 +413,10 @@ void ViewController::_finishDismiss(ViewController *presented, bool animated, st
     };
     QWidget *layer = top ? top->m_view.data() : nullptr;
     if (animated && !Animations::isInstant() && layer && layer->parentWidget()
+        && top->m_presentationStyle == PresentationStyle::FullScreen
+        && top->m_transitionStyle == TransitionStyle::CrossDissolve) {
+        Animations::animate(ViewTransform::of(layer), "opacity", 0.0, 300, finish);
+    } else if (animated && !Animations::isInstant() && layer && layer->parentWidget()
         && top->m_presentationStyle == PresentationStyle::FullScreen) {
         Animations::animate(layer, "pos", QPoint(0, layer->parentWidget()->height()), 300, finish);
     } else {

@@ -127,6 +127,14 @@ public:
     // Presentation. A controller inside a container presents from the container's root ancestor, as on the phone.
     PresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
     void setModalPresentationStyle(PresentationStyle style) { m_presentationStyle = style; }
+    // How a full-screen presentation comes and goes: sliding up from the bottom, or fading in over the screen below
+    // (and out again when dismissed).
+    enum class TransitionStyle { CoverVertical, CrossDissolve };
+    TransitionStyle modalTransitionStyle() const { return m_transitionStyle; }
+    void setModalTransitionStyle(TransitionStyle style) { m_transitionStyle = style; }
+    // A screen that would rather show without the phone's status bar. The window draws no status bar, so nothing
+    // follows from the answer; screens give it for the look they were made for.
+    virtual bool prefersStatusBarHidden() const { return false; }
     void presentViewController(ViewController *controller, bool animated, std::function<void()> completion = {});
     // Dismisses what this controller presented (and everything above it), or this controller when it presents
     // nothing and was itself presented.
@@ -181,6 +189,7 @@ private:
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
     PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
+    TransitionStyle m_transitionStyle = TransitionStyle::CoverVertical;
     Appearance m_appearance = Appearance::Disappeared;
     bool m_lastAnimated = false;
     bool m_hidesBottomBarWhenPushed = false;

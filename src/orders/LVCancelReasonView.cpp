@@ -1,0 +1,36 @@
+#include "orders/LVCancelReasonView.h"
+
+#include "orders/LVOrderBoxStyle.h"
+
+namespace {
+constexpr char32_t kWarningGlyph = 0xE931;
+}
+
+LVCancelReasonView::LVCancelReasonView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("LVCancelReasonView"));
+    LVOrderBoxStyle::fill(this, QColor(255, 242, 238));
+    m_warningLabel = LVOrderBoxStyle::glyphLabel(this, kWarningGlyph, 12, LVOrderBoxStyle::brand);
+    m_warningLabel->setObjectName(QStringLiteral("warningLabel"));
+    m_title = LVOrderBoxStyle::label(this, 13, LVOrderBoxStyle::brand, QStringLiteral("取消原因"));
+    m_cancelReasonLabel = LVOrderBoxStyle::label(this, 14, LVOrderBoxStyle::text);
+    m_cancelReasonLabel->setObjectName(QStringLiteral("cancelReasonLabel"));
+    m_cancelReasonLabel->setWordWrap(true);
+    m_cancelReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    resize(375, Height);
+    // Laid out at once: a box that is not shown yet hears of its size only when it shows.
+    layoutParts();
+}
+
+void LVCancelReasonView::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
+
+void LVCancelReasonView::layoutParts()
+{
+    m_warningLabel->setGeometry(15, 10, 16, 18);
+    m_title->setGeometry(35, 10, width() - 50, 18);
+    m_cancelReasonLabel->setGeometry(15, 31, width() - 30, height() - 35);
+}

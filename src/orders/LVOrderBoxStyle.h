@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/fonts.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+// The look the boxes of the order details share: white cards on the page's light grey, dark text, grey captions.
+namespace LVOrderBoxStyle {
+
+inline const QColor pageGrey = QColor::fromRgbF(0.941f, 0.941f, 0.941f);
+inline const QColor text = QColor(51, 51, 51);
+inline const QColor caption = QColor(140, 140, 140);
+inline const QColor separator = QColor(225, 225, 225);
+inline const QColor brand = QColor(246, 98, 72);
+// The grey strip above a card that parts it from the card before.
+inline constexpr int gap = 10;
+
+inline void fill(QWidget *view, const QColor &colour)
+{
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, colour);
+    view->setPalette(palette);
+}
+
+inline void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+inline QLabel *label(QWidget *parent, qreal points, const QColor &colour, const QString &text = QString())
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(Fonts::system(points));
+    setTextColour(l, colour);
+    return l;
+}
+
+inline QLabel *glyphLabel(QWidget *parent, char32_t glyph, qreal points, const QColor &colour)
+{
+    auto *l = new QLabel(Fonts::glyph(glyph), parent);
+    l->setFont(Fonts::icon(points));
+    setTextColour(l, colour);
+    return l;
+}
+
+} // namespace LVOrderBoxStyle

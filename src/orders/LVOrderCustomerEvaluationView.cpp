@@ -1,0 +1,33 @@
+#include "orders/LVOrderCustomerEvaluationView.h"
+
+#include "orders/LVOrderBoxStyle.h"
+
+LVOrderCustomerEvaluationView::LVOrderCustomerEvaluationView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("LVOrderCustomerEvaluationView"));
+    LVOrderBoxStyle::fill(this, LVOrderBoxStyle::pageGrey);
+    m_card = new QWidget(this);
+    LVOrderBoxStyle::fill(m_card, Qt::white);
+    m_title = LVOrderBoxStyle::label(m_card, 15, LVOrderBoxStyle::text, QStringLiteral("客户评价"));
+    m_text = LVOrderBoxStyle::label(m_card, 14, LVOrderBoxStyle::caption);
+    m_text->setObjectName(QStringLiteral("evaluationTextView"));
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    resize(375, Height);
+    // Laid out at once: a box that is not shown yet hears of its size only when it shows.
+    layoutParts();
+}
+
+void LVOrderCustomerEvaluationView::resizeEvent(QResizeEvent *)
+{
+    layoutParts();
+}
+
+void LVOrderCustomerEvaluationView::layoutParts()
+{
+    m_card->setGeometry(0, LVOrderBoxStyle::gap, width(), height() - LVOrderBoxStyle::gap);
+    m_title->setGeometry(15, 0, width() - 30, 40);
+    m_text->setGeometry(15, 40, width() - 30, m_card->height() - 48);
+}
