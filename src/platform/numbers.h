@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
+
 // The integer part of a number read from JSON or the store, or 0 when there is none that a qint64 can hold (not
 // finite, or beyond its range). Casting such a double directly is undefined behaviour and gives garbage.
 inline qint64 integerOrZero(double value)
@@ -24,4 +26,13 @@ inline QString centsText(qint64 cents)
         .arg(negative ? QStringLiteral("-") : QString())
         .arg(magnitude / 100)
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+// a + b, held at the ends of qint64 instead of overflowing: totals of counts that the server sends as it likes.
+inline qint64 saturatingSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return a > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
 }

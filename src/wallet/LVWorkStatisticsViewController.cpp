@@ -5,6 +5,7 @@
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/numbers.h"
 #include "platform/window.h"
 
 #include <QGridLayout>
@@ -44,20 +45,11 @@ QWidget *deviceLegend(const QList<QColor> &colors, const QStringList &names, QWi
     return legend;
 }
 
-qint64 saturatingSum(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return a > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
-
 } // namespace
 
 LVWorkStatisticsViewController::LVWorkStatisticsViewController(QObject *parent)
     : QORStatisticsBaseViewController(parent)
-{
-}
+{}
 
 void LVWorkStatisticsViewController::setWorkID(const QString &workID)
 {
@@ -99,10 +91,10 @@ void LVWorkStatisticsViewController::viewDidLoad()
     m_devicesCaption->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
     m_devicesProfileView = new LVDevicesProfileView(m_userProfileView);
     m_devicesProfileView->setObjectName(QStringLiteral("devicesProfileView"));
-    m_devicesLegend = deviceLegend({QColor::fromRgbF(0.576f, 0.8f, 0.38f), QColor::fromRgbF(0.529f, 0.808f, 0.98f),
-                                    QColor::fromRgbF(0.965f, 0.384f, 0.282f)},
-                                   {QStringLiteral("Android"), QStringLiteral("iOS"), QStringLiteral("其他")},
-                                   m_userProfileView);
+    m_devicesLegend =
+        deviceLegend({QColor::fromRgbF(0.576f, 0.8f, 0.38f), QColor::fromRgbF(0.529f, 0.808f, 0.98f),
+                      QColor::fromRgbF(0.965f, 0.384f, 0.282f)},
+                     {QStringLiteral("Android"), QStringLiteral("iOS"), QStringLiteral("其他")}, m_userProfileView);
 
     makeChartArea();
     viewDidLayoutSubviews();
@@ -234,8 +226,8 @@ void LVWorkStatisticsViewController::sendRangeRequest(Source source, int type,
         manager->requestWorkInsideBrowseStatisticsWithType(type, range.start, range.end, m_workID, std::move(success),
                                                            std::move(failure));
     else
-        manager->requestWorkOutsideBrowseStatisticsWithType(type, range.start, range.end, m_workID,
-                                                            std::move(success), std::move(failure));
+        manager->requestWorkOutsideBrowseStatisticsWithType(type, range.start, range.end, m_workID, std::move(success),
+                                                            std::move(failure));
 }
 
 QString LVWorkStatisticsViewController::hourOperationCode() const

@@ -3,6 +3,7 @@
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVSignInSupport.h"
 #include "platform/hud.h"
+#include "platform/numbers.h"
 #include "platform/storyboard.h"
 
 #include <QGridLayout>
@@ -22,21 +23,13 @@ qint64 countOf(const QJsonValue &value)
 {
     if (value.isDouble()) {
         const double number = value.toDouble();
-        return number >= double(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+        return number >= double(std::numeric_limits<qint64>::max())   ? std::numeric_limits<qint64>::max()
                : number <= double(std::numeric_limits<qint64>::min()) ? std::numeric_limits<qint64>::min()
                                                                       : qint64(number);
     }
     if (value.isString())
         return value.toString().trimmed().toLongLong();
     return 0;
-}
-
-qint64 saturatingSum(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return a > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
 }
 
 } // namespace
@@ -57,10 +50,12 @@ void QORStatisticsViewController::viewDidLoad()
     grid->setVerticalSpacing(16);
     m_followCount = addFigure(grid, 0, 0, QStringLiteral("粉丝"), QStringLiteral("followCount"));
     m_reserveCountLabel = addFigure(grid, 0, 1, QStringLiteral("预约"), QStringLiteral("reserveCountLabel"));
-    m_todayReadCountLabel = addFigure(grid, 0, 2, QStringLiteral("近24小时浏览"), QStringLiteral("todayReadCountLabel"));
+    m_todayReadCountLabel =
+        addFigure(grid, 0, 2, QStringLiteral("近24小时浏览"), QStringLiteral("todayReadCountLabel"));
     m_allReadCountLabel = addFigure(grid, 1, 0, QStringLiteral("总浏览量"), QStringLiteral("allReadCountLabel"));
     m_insideReadCountLabel = addFigure(grid, 1, 1, QStringLiteral("App浏览量"), QStringLiteral("insideReadCountLabel"));
-    m_outsideReadCountLabel = addFigure(grid, 1, 2, QStringLiteral("H5浏览量"), QStringLiteral("outsideReadCountLabel"));
+    m_outsideReadCountLabel =
+        addFigure(grid, 1, 2, QStringLiteral("H5浏览量"), QStringLiteral("outsideReadCountLabel"));
     makeChartArea();
     viewDidLayoutSubviews();
 
@@ -95,7 +90,8 @@ void QORStatisticsViewController::requestFollowCount()
                 return;
             }
             const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
-            self->m_followCount->setText(QString::number(countOf(datas.toObject().value(QStringLiteral("fans_count")))));
+            self->m_followCount->setText(
+                QString::number(countOf(datas.toObject().value(QStringLiteral("fans_count")))));
         },
         [self](const HTTPError &) {
             if (self)
@@ -114,7 +110,8 @@ void QORStatisticsViewController::requestReserveCount()
                 showToast(reply);
                 return;
             }
-            self->m_reserveCountLabel->setText(QString::number(countOf(reply.toObject().value(QStringLiteral("datas")))));
+            self->m_reserveCountLabel->setText(
+                QString::number(countOf(reply.toObject().value(QStringLiteral("datas")))));
         },
         [self](const HTTPError &) {
             if (self)
@@ -150,8 +147,8 @@ void QORStatisticsViewController::requestInsideOutsideAllBrowseCount()
 // --- Charts --------------------------------------------------------------------------------------------------------
 
 void QORStatisticsViewController::sendRangeRequest(Source source, int type,
-                                                   const QORStatisticsSeries::StampRange &range,
-                                                   SuccessHandler success, FailedHandler failure)
+                                                   const QORStatisticsSeries::StampRange &range, SuccessHandler success,
+                                                   FailedHandler failure)
 {
     QORHTTPSessionManager *manager = QORHTTPSessionManager::defaultManager();
     if (source == Source::Inside)
@@ -176,7 +173,7 @@ void QORStatisticsViewController::chartDidComplete(Chart chart)
 {
     if (chart != Chart::Hour)
         return;
-    m_currentTodyRead = QORStatisticsSeries::sumOfCounts(series(Chart::Hour, Source::Inside),
-                                                         series(Chart::Hour, Source::Outside));
+    m_currentTodyRead =
+        QORStatisticsSeries::sumOfCounts(series(Chart::Hour, Source::Inside), series(Chart::Hour, Source::Outside));
     m_todayReadCountLabel->setText(QString::number(m_currentTodyRead));
 }

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
+#include "platform/picturebutton.h"
 #include "platform/taprecognizer.h"
 #include "platform/viewcontroller.h"
 #include "platform/viewtransform.h"
@@ -16,35 +17,7 @@
 
 namespace {
 
-// A button whose picture fills it (the platforms' pictures carry their own captions).
-class PictureButton : public QPushButton
-{
-public:
-    PictureButton(const QPixmap &picture, QWidget *parent)
-        : QPushButton(parent)
-        , m_picture(picture)
-    {
-        setFlat(true);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.fillRect(rect(), Qt::white);
-        if (isDown())
-            p.setOpacity(0.6);
-        p.drawPixmap(rect(), m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-};
-
-QPushButton *roundedButton(const QString &title, const QColor &background, const QColor &titleColor,
-                           QWidget *parent)
+QPushButton *roundedButton(const QString &title, const QColor &background, const QColor &titleColor, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
     button->setAccessibleName(title);
@@ -141,7 +114,7 @@ void QORShareView::_customWidget()
     const QStringList names = platformNames();
     for (int i = 0; i < count; ++i) {
         const QSize size(qRound(Iw), qRound(Ih));
-        auto *button = new PictureButton(Image::named(images.at(i), size), m_bottomView);
+        auto *button = new PictureButton(images.at(i), m_bottomView, Qt::white);
         button->setAccessibleName(names.at(i));
         ViewTags::setTag(button, i + 1);
         button->setGeometry(qRound(x0 + i * (Iw + G)), qRound(T + 0.0527 * Ph), size.width(), size.height());
@@ -157,8 +130,8 @@ void QORShareView::_customWidget()
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { dismiss(); });
 
     if (!m_hideBindlingButton) {
-        m_bindButton = roundedButton(QStringLiteral("绑定微信服务"), QColor(238, 238, 238), QColor(21, 21, 21),
-                                     m_bottomView);
+        m_bindButton =
+            roundedButton(QStringLiteral("绑定微信服务"), QColor(238, 238, 238), QColor(21, 21, 21), m_bottomView);
         m_bindButton->setGeometry(qRound(x0), qRound(B), qRound(W), qRound(buttonHeight));
         connect(m_bindButton, &QPushButton::clicked, this, [this] { _bindingWeChatService(); });
     }

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
+#include "platform/picturebutton.h"
 #include "platform/turnedview.h"
 #include "platform/window.h"
 
@@ -14,32 +15,6 @@
 namespace {
 
 const QColor kBackground(239, 239, 244);
-
-// A button that is its picture (the pictures carry their captions).
-class PictureButton : public QPushButton
-{
-public:
-    PictureButton(const QString &imageName, QWidget *parent)
-        : QPushButton(parent)
-        , m_imageName(imageName)
-    {
-        setFlat(true);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (isDown())
-            p.setOpacity(0.6);
-        p.drawPixmap(rect(), Image::named(m_imageName, size()));
-    }
-
-private:
-    QString m_imageName;
-};
 
 } // namespace
 
