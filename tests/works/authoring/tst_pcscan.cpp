@@ -43,6 +43,7 @@ struct Scan
     ViewController *opener = nullptr;
     LVOrderDetailsViewController *details = nullptr;
     QPointer<SubVKTScanViewController> scanner;
+    qsizetype requestsBefore = 0;
 
     // type "createWork", or "uploadOrderImg" for order 2005 (state 3004 unless given) from its details screen.
     explicit Scan(const QString &type = QStringLiteral("createWork"), const QString &state = QStringLiteral("3004"))
@@ -58,6 +59,11 @@ struct Scan
             details->setOrderID(QStringLiteral("2005"));
             nav->pushViewController(details, false);
             opener = details;
+            // The details screen's own first load is answered before anything is scripted: a reply queued for
+            // the scan's reload must not reach it instead.
+            if (!app.waitFor([&] { return details->insideModel().state == 3004; }))
+                qWarning("the order details did not load");
+            requestsBefore = app.server().requests().size();
         }
         auto *s = new SubVKTScanViewController;
         s->setStyle(SubVKTScanViewController::scanStyle());
@@ -88,9 +94,19 @@ struct Scan
             QRCodes::onCanvas(code, QSize(750, 1334), centre, 0, QColor(60, 60, 60)));
     }
 
+    // Waits for count requests to path since the fixture was set up.
     bool waitForRequest(const QString &path, int count = 1)
     {
-        return app.waitFor([&] { return app.requestsTo(path).size() >= count; });
+        return app.waitFor([&] { return requestsSinceSetUp(path) >= count; });
+    }
+
+    qsizetype requestsSinceSetUp(const QString &path)
+    {
+        const QList<StandinRequest> all = app.server().requests();
+        qsizetype n = 0;
+        for (qsizetype i = requestsBefore; i < all.size(); ++i)
+            n += all.at(i).path == path;
+        return n;
     }
 
     template<typename T>
