@@ -190,8 +190,37 @@ private slots:
         QVERIFY(host.picker->activityView()->isAnimating());
         QVERIFY(!host.picker->done()->isEnabled());
         QVERIFY(host.picker->calendar()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // A finger on a day goes nowhere, and done cannot be tapped.
+        QVERIFY(host.tapDay(host.picker->calendar()->today().addDays(2)));
+        QCOMPARE(host.picker->calendar()->selectedDate(), QDate());
+        QVERIFY(!host.app.tap(host.picker->done()));
+        QVERIFY(host.heard.isEmpty());
         QVERIFY(host.app.tap(host.picker->cancel()));
         QCOMPARE(host.heard, QStringList{"cancel"});
+    }
+
+    void doneRunsOnlyItsCallback()
+    {
+        Host host;
+        host.app.server().queueReply(kTime, StandinReply::success(double(kServerMs)));
+        host.app.server().queueReply(kList, StandinReply::success(openWindow(serverDay())));
+        host.present();
+        QVERIFY(host.listAnswered());
+        host.picker->setDoneButton({});
+        QVERIFY(host.app.tap(host.picker->done()));
+        int told = 0;
+        host.picker->setDoneButton([&](QAbstractButton *button) {
+            ++told;
+            QCOMPARE(button, host.picker->done());
+        });
+        QVERIFY(host.app.tap(host.picker->done()));
+        host.app.processEvents();
+        QCOMPARE(told, 1);
+        QVERIFY(host.heard.isEmpty());
+        // The sheet stays where its presenter put it: only the presenter takes it away.
+        QVERIFY(host.picker);
+        QCOMPARE(host.picker->parentViewController(), &host.root);
+        QVERIFY(host.picker->view()->isVisible());
     }
 
     void failedListCancelsWithoutAButton_data()

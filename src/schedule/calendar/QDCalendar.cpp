@@ -794,6 +794,8 @@ CollectionReusableView *QDCalendar::viewForSupplementaryElementOfKind(Collection
     if (!header)
         return nullptr;
     header->setCalendar(this);
+    // A header made before the owner set its colours, or handed back since, takes the present ones.
+    header->invalidateHeaderTextColor();
     header->setIndexPath(indexPath);
     header->setMonth(m_pages.monthOfSection(indexPath.section));
     header->setNeedsLayout();

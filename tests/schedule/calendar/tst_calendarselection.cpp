@@ -248,6 +248,28 @@ private slots:
         QCOMPARE(f.calendar->currentPage(), QDate(2016, 8, 1));
     }
 
+    void selectionForACopyAsksAndTellsTheOwner_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("the owner agrees") << 1 << QStringList{"2016-06-02"}
+                                          << QStringList{"should 2016-06-02", "select 2016-06-02"};
+        QTest::newRow("the owner refuses") << 0 << QStringList{"2016-05-20"} << QStringList{"should 2016-06-02"};
+    }
+    void selectionForACopyAsksAndTellsTheOwner()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, heard);
+        Fixture f(false);
+        f.calendar->selectDate(QDate(2016, 5, 20), false);
+        f.owner.answer = answer == 1;
+        f.calendar->selectDate(QDate(2016, 6, 2), false, true);
+        QCOMPARE(f.selected(), selected);
+        QCOMPARE(f.owner.heard, heard);
+    }
+
     void multipleToSingleKeepsTheLastDay()
     {
         Fixture f;
@@ -390,7 +412,11 @@ private slots:
         QCOMPARE(calendar->collectionViewLayout()->scrollDirection(),
                  CollectionViewFlowLayout::ScrollDirection::Horizontal);
         QCOMPARE(calendar->collectionView()->numberOfSections(), calendar->pages().numberOfSections());
-        QCOMPARE(calendar->maskRect().height(), qRound(calendar->sizeThatFits(QSizeF(375, 300)).height()));
+        const int weekHeight = qRound(calendar->sizeThatFits(QSizeF(375, 300)).height());
+        QCOMPARE(calendar->maskRect().height(), weekHeight);
+        // The owner fits the calendar to the week, as a screen does when it hears of the change.
+        calendar->resize(375, weekHeight);
+        app.processEvents();
         app.screenshot(QStringLiteral("calendar_week_scope"));
     }
 
