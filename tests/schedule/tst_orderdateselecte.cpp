@@ -3,6 +3,7 @@
 #include "schedule/LVOrderDateSelecteViewController.h"
 #include "schedule/calendar/QDCalendarCell.h"
 #include "schedule/calendar/QDCalendarCollectionView.h"
+#include "gridtouches.h"
 #include "testapp.h"
 
 #include <QJsonArray>
@@ -111,17 +112,7 @@ struct Host
         const std::optional<IndexPath> path = calendar->indexPathForDate(date);
         if (!path)
             return false;
-        CollectionView *grid = calendar->collectionView();
-        grid->scrollToItemAtIndexPath(*path, CollectionView::ScrollPositionCenteredVertically, false);
-        app.processEvents();
-        CollectionViewCell *cell = grid->cellForItemAtIndexPath(*path);
-        if (!cell)
-            return false;
-        const QPoint point = cell->mapTo(app.window(), cell->rect().center());
-        app.press(point);
-        app.release(point);
-        app.processEvents();
-        return true;
+        return GridTouches::tapItem(app, calendar->collectionView(), *path);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "schedule/calendar/QDCalendar.h"
 #include "schedule/calendar/QDCalendarCell.h"
 #include "schedule/calendar/QDCalendarCollectionView.h"
+#include "gridtouches.h"
 #include "testapp.h"
 
 #include <QSignalSpy>
@@ -75,21 +76,7 @@ struct Fixture
         return IndexPath(section, 0);
     }
 
-    // A finger on the day's cell, as a person taps it.
-    bool tap(IndexPath path)
-    {
-        CollectionView *grid = calendar->collectionView();
-        grid->scrollToItemAtIndexPath(path, CollectionView::ScrollPositionCenteredVertically, false);
-        app.processEvents();
-        CollectionViewCell *cell = grid->cellForItemAtIndexPath(path);
-        if (!cell)
-            return false;
-        const QPoint point = cell->mapTo(app.window(), cell->rect().center());
-        app.press(point);
-        app.release(point);
-        app.processEvents();
-        return true;
-    }
+    bool tap(IndexPath path) { return GridTouches::tapItem(app, calendar->collectionView(), path); }
 
     QStringList selected() const
     {
@@ -375,6 +362,19 @@ private slots:
         f.app.processEvents();
         QCOMPARE(f.calendar->currentPage(), page);
         QCOMPARE(f.owner.pageChanges - before, changes);
+    }
+
+    void aQuickShortFlickTurnsThePage()
+    {
+        Fixture f(false);
+        f.calendar->setCurrentPage(QDate(2016, 6, 1));
+        f.app.processEvents();
+        const int before = f.owner.pageChanges;
+        const QPoint from = f.calendar->collectionView()->mapTo(f.app.window(), QPoint(250, 100));
+        GridTouches::dragWithVelocity(f.app, from, QPoint(-60, 0), QPointF(-1.5, 0));
+        QCOMPARE(f.calendar->currentPage(), QDate(2016, 7, 1));
+        QCOMPARE(f.owner.pageChanges - before, 1);
+        QCOMPARE(f.calendar->collectionView()->contentOffset().x(), 2 * 375.0);
     }
 
     // --- Scope -------------------------------------------------------------------------------------------------------
