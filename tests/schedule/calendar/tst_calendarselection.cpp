@@ -257,6 +257,25 @@ private slots:
         QCOMPARE(f.owner.heard, heard);
     }
 
+    void theCopyOnANeighbouringPageFollowsItsDay()
+    {
+        Fixture f(false);
+        f.app.processEvents();
+        QCOMPARE(f.calendar->currentPage(), QDate(2016, 5, 1));
+        const IndexPath copy = f.pathOf(QDate(2016, 6, 2), QDate(2016, 5, 1));
+        auto copyCell = [&] {
+            return qobject_cast<QDCalendarCell *>(f.calendar->collectionView()->cellForItemAtIndexPath(copy));
+        };
+        QVERIFY(copyCell());
+        QVERIFY(copyCell()->dateIsPlaceholder());
+        f.calendar->selectDate(QDate(2016, 6, 2), false);
+        QVERIFY(copyCell()->dateIsSelected());
+        f.calendar->deselectDate(QDate(2016, 6, 2));
+        QVERIFY(!copyCell()->dateIsSelected());
+        QVERIFY(f.calendar->selectedDates().isEmpty());
+        QVERIFY(f.owner.heard.isEmpty());
+    }
+
     void multipleToSingleKeepsTheLastDay()
     {
         Fixture f;
