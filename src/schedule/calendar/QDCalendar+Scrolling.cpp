@@ -225,18 +225,23 @@ void QDCalendar::setScope(QDCalendarScope scope, bool animated)
     _storeScope(scope);
 }
 
-void QDCalendar::_scopeReloadStep()
+void QDCalendar::_scopeReloadStep(QDCalendarScope scope)
 {
-    const auto direction = scope() == QDCalendarScopeWeek
+    const auto direction = scope == QDCalendarScopeWeek
                                ? CollectionViewFlowLayout::ScrollDirection::Horizontal
                                : CollectionViewFlowLayout::ScrollDirection(int(m_scrollDirection));
     m_collectionViewLayout->setScrollDirection(direction);
     _syncPages();
+    // The grid and the strip count their pages now, while a change to month scope has not stored its scope yet:
+    // they count those of the scope being entered.
+    const QDCalendarScope stored = m_pages.scope;
+    m_pages.scope = scope;
     if (m_header) {
         m_header->setScrollDirection(int(direction));
         m_header->reloadData();
     }
     m_collectionView->reloadData();
+    m_pages.scope = stored;
     m_needsAdjustingMonthPosition = true;
     m_needsAdjustingViewFrame = true;
     setNeedsLayout();
@@ -266,8 +271,7 @@ void QDCalendar::performScopeTransitionFromScope(QDCalendarScope fromScope, QDCa
         }
         if (!m_currentPage.isValid())
             _storeCurrentPage(m_today);
-        // The reload asks the pages of the new scope, which the caller stores before the grid next lays out.
-        _scopeReloadStep();
+        _scopeReloadStep(toScope);
     } else {
         const std::optional<IndexPath> path = indexPathForDate(m_currentPage, fromScope);
         if (path)
@@ -280,7 +284,7 @@ void QDCalendar::performScopeTransitionFromScope(QDCalendarScope fromScope, QDCa
             const int newHeight = qRound(newSize.height());
             const QRect newMask(0, 0, qRound(newSize.width()), newHeight);
             QPointer<QDCalendar> guard(this);
-            auto completion = [guard, newMask, weekToMonth, animated] {
+            auto completion = [guard, newMask, weekToMonth, animated, toScope] {
                 if (!guard)
                     return;
                 guard->m_maskRect = newMask;
@@ -288,9 +292,9 @@ void QDCalendar::performScopeTransitionFromScope(QDCalendarScope fromScope, QDCa
                 if (weekToMonth)
                     return;
                 if (animated)
-                    Dispatch::main([guard] { if (guard) guard->_scopeReloadStep(); }, guard.data());
+                    Dispatch::main([guard, toScope] { if (guard) guard->_scopeReloadStep(toScope); }, guard.data());
                 else
-                    guard->_scopeReloadStep();
+                    guard->_scopeReloadStep(toScope);
             };
             const QRect border(0, newHeight, width(), qMax(1, qRound(m_bottomBorderHeight)));
             if (!animated) {

@@ -487,7 +487,7 @@ private:
     void _storeCurrentPage(const QDate &page); // announced
     void _storeScope(QDCalendarScope scope);   // announced
     qint64 _pageIndex(const QDate &date) const;
-    void _scopeReloadStep();
+    void _scopeReloadStep(QDCalendarScope scope);
 
     std::unique_ptr<QDCalendarAppearance> m_appearance;
     Calendar m_calendar;

@@ -413,6 +413,33 @@ private slots:
         QCOMPARE(f.calendar->currentPage(), QDate(2016, 6, 1));
     }
 
+    void weekToMonthLaysOutMonthPages_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("horizontal, at once") << int(QDCalendarScrollDirectionHorizontal) << false;
+        QTest::newRow("vertical, at once") << int(QDCalendarScrollDirectionVertical) << false;
+        QTest::newRow("vertical, animated") << int(QDCalendarScrollDirectionVertical) << true;
+    }
+    void weekToMonthLaysOutMonthPages()
+    {
+        QFETCH(int, direction);
+        QFETCH(bool, animated);
+        Fixture f(false);
+        f.calendar->setScrollDirection(QDCalendarScrollDirection(direction));
+        f.app.processEvents();
+        f.calendar->setScope(QDCalendarScopeWeek, false);
+        f.app.processEvents();
+        f.calendar->setCurrentPage(QDate(2016, 6, 12));
+        f.app.processEvents();
+        f.calendar->setScope(QDCalendarScopeMonth, animated);
+        f.app.advance(400);
+        f.app.processEvents();
+        QCOMPARE(int(f.calendar->collectionViewLayout()->scrollDirection()), direction);
+        QCOMPARE(f.calendar->collectionView()->numberOfSections(), f.calendar->pages().numberOfSections());
+        QCOMPARE(f.calendar->collectionView()->numberOfItemsInSection(0), 42);
+    }
+
     void weekScopeBeforeAWindowComesAtTheFirstLayout()
     {
         TestApp app;
