@@ -345,6 +345,23 @@ private slots:
         }
     }
 
+    void setCurrentPageOnThePageShownDoesNothing()
+    {
+        Fixture f(false);
+        f.calendar->setCurrentPage(QDate(2016, 6, 1));
+        f.app.processEvents();
+        const int before = f.owner.pageChanges;
+        CollectionView *grid = f.calendar->collectionView();
+        const QPointF offset = grid->contentOffset();
+        QSignalSpy announced(f.calendar, &QDCalendar::currentPageChanged);
+        f.calendar->setCurrentPage(QDate(2016, 6, 20), true);
+        f.app.processEvents();
+        QCOMPARE(grid->contentOffset(), offset);
+        QCOMPARE(f.calendar->currentPage(), QDate(2016, 6, 1));
+        QCOMPARE(announced.size(), 0);
+        QCOMPARE(f.owner.pageChanges, before);
+    }
+
     void pagingDragsTurnPagesOnlyForward_data()
     {
         QTest::addColumn<int>("firstMove");
