@@ -24,7 +24,9 @@ QString renderText(const QString &text, const StandinRequest &request)
         qint64 days = match.captured(2).toLongLong();
         if (match.captured(1) == QLatin1String("-"))
             days = -days;
-        out.replace(0, match.capturedLength(), QDate::currentDate().addDays(days).toString(Qt::ISODate));
+        // The server's days are those of its own zone, UTC+8, wherever the stand-in runs.
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(8 * 3600)).date();
+        out.replace(0, match.capturedLength(), today.addDays(days).toString(Qt::ISODate));
     }
     if (out.contains(QLatin1String("{host}"))) {
         QString host = QString::fromUtf8(request.header("host"));

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QTimeZone>
 #include <QSet>
 
 namespace {
@@ -389,7 +390,8 @@ std::optional<QDate> stampDate(const QJsonValue &value, bool *bad)
         *bad = true;
         return std::nullopt;
     }
-    return QDateTime::fromMSecsSinceEpoch(*ms).date();
+    // A stamp names the day it falls on in the server's zone, UTC+8.
+    return QDateTime::fromMSecsSinceEpoch(*ms, QTimeZone(8 * 3600)).date();
 }
 
 // orders: the photographer's orders, already rendered.

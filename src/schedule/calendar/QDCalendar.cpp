@@ -262,53 +262,6 @@ bool QDCalendar::allowsMultipleSelection() const
 
 // --- Pages and scrolling -------------------------------------------------------------------------------------------
 
-QDate QDCalendar::_pageOfDate(const QDate &date) const
-{
-    if (!date.isValid())
-        return QDate();
-    if (scope() == QDCalendarScopeWeek)
-        return date.addDays(-((QDCalendarPageModel::weekday(date) - firstWeekday() + 7) % 7));
-    return startOfMonth(date);
-}
-
-void QDCalendar::setCurrentPage(const QDate &page)
-{
-    const QDate target = _pageOfDate(page);
-    if (!target.isValid() || target == m_currentPage)
-        return;
-    m_currentPage = target;
-    m_needsAdjustingMonthPosition = true;
-    setNeedsLayout();
-}
-
-void QDCalendar::scrollToPageForDate(const QDate &date, bool animated)
-{
-    if (!m_collectionView || !date.isValid())
-        return;
-    const QDate page = isDateInRange(date) ? date : (date < minimumDate() ? minimumDate() : maximumDate());
-    const std::optional<IndexPath> path = indexPathForDate(page);
-    if (!path)
-        return;
-    m_currentPage = _pageOfDate(page);
-    const bool wasSupressed = m_supressEvent;
-    m_supressEvent = true;
-    if (floatingMode()) {
-        const auto header = m_collectionViewLayout->layoutAttributesForSupplementaryViewOfKind(
-            CollectionElementKindSectionHeader, IndexPath(path->section, 0));
-        const auto first = m_collectionViewLayout->layoutAttributesForItemAtIndexPath(IndexPath(path->section, 0));
-        const qreal top = header && !header->frame.isEmpty() ? header->frame.top() : (first ? first->frame.top() : 0);
-        const qreal most = qMax<qreal>(0, m_collectionView->contentSize().height() - m_collectionView->height());
-        m_collectionView->setContentOffset(QPointF(0, qBound<qreal>(0, top, most)), animated);
-    } else if (m_collectionViewLayout->scrollDirection() == CollectionViewFlowLayout::ScrollDirection::Horizontal) {
-        m_collectionView->setContentOffset(QPointF(path->section * m_collectionView->width(), 0), animated);
-    } else {
-        m_collectionView->setContentOffset(QPointF(0, path->section * m_collectionView->height()), animated);
-    }
-    if (m_header && !animated)
-        m_header->setScrollOffset(path->section);
-    m_supressEvent = wasSupressed;
-}
-
 // --- Settings ------------------------------------------------------------------------------------------------------
 
 void QDCalendar::setToday(const QDate &today)
@@ -354,20 +307,6 @@ void QDCalendar::invalidateDateTools()
     m_calendar.setTimeZone(timeZone());
     m_formatter.setTimeZone(timeZone());
     m_formatter.setLocale(m_locale);
-}
-
-void QDCalendar::setScope(QDCalendarScope scope)
-{
-    if (scope == m_pages.scope)
-        return;
-    m_pages.scope = scope;
-    m_currentPage = _pageOfDate(m_currentPage);
-    if (m_collectionView)
-        m_collectionView->reloadData();
-    if (m_header)
-        m_header->reloadData();
-    invalidateLayout();
-    m_needsAdjustingMonthPosition = true;
 }
 
 void QDCalendar::setScrollDirection(QDCalendarScrollDirection direction)
@@ -589,6 +528,9 @@ void QDCalendar::layoutSubviews()
     const bool wasSupressed = m_supressEvent;
     m_supressEvent = true;
     if (m_needsAdjustingViewFrame) {
+        // A change to week scope waiting for this layout starts from the frames of month scope.
+        if (m_needsLayoutForWeekMode)
+            m_pages.scope = QDCalendarScopeMonth;
         m_contentView->setGeometry(rect());
         const qreal H = preferedHeaderHeight();
         const qreal W = preferedWeekdayHeight();
@@ -612,23 +554,31 @@ void QDCalendar::layoutSubviews()
         else
             m_daysContainer->setGeometry(roundedRect(0, H + W, width, row + 0.2 * W));
         m_gridTarget = m_daysContainer->rect();
-        m_bottomBorderTarget = roundedRect(0, height(), width, m_bottomBorderHeight);
+        // Only what the pages need of the content view shows; the bottom border runs along its lower edge.
+        m_maskRect = QRect(QPoint(0, 0), sizeThatFits(QSizeF(size())).toSize());
+        m_bottomBorderTarget =
+            roundedRect(0, qMin<qreal>(height(), m_maskRect.height()), width, m_bottomBorderHeight);
         _stopLiftAnimations();
         m_collectionView->setGeometry(m_gridTarget);
         m_collectionViewLayout->invalidateLayout();
         m_topBorder->setGeometry(roundedRect(0, -1, width, m_topBorderHeight));
         m_bottomBorder->setGeometry(m_bottomBorderTarget);
 
-        // Only what the pages need of the content view shows.
         m_needsAdjustingViewFrame = false;
-        m_maskRect = QRect(QPoint(0, 0), sizeThatFits(QSizeF(size())).toSize());
         m_contentView->setMask(QRegion(m_maskRect));
+        if (m_needsLayoutForWeekMode)
+            m_pages.scope = QDCalendarScopeWeek;
     }
     if (m_needsAdjustingTextSize) {
         m_needsAdjustingTextSize = false;
         m_appearance->adjustTitleIfNecessary();
     }
-    if (m_needsAdjustingMonthPosition && m_collectionView->width() > 0 && m_collectionView->height() > 0) {
+    if (m_needsLayoutForWeekMode) {
+        m_needsLayoutForWeekMode = false;
+        m_pages.scope = QDCalendarScopeMonth;
+        performScopeTransitionFromScope(QDCalendarScopeMonth, QDCalendarScopeWeek, false);
+        m_pages.scope = QDCalendarScopeWeek;
+    } else if (m_needsAdjustingMonthPosition && m_collectionView->width() > 0 && m_collectionView->height() > 0) {
         m_needsAdjustingMonthPosition = false;
         m_supressEvent = false;
         const QDate page = floatingMode() && !m_currentPage.isValid() ? selectedDate() : m_currentPage;
@@ -844,6 +794,8 @@ CollectionReusableView *QDCalendar::viewForSupplementaryElementOfKind(Collection
     if (!header)
         return nullptr;
     header->setCalendar(this);
+    // A header made before the owner set its colours, or handed back since, takes the present ones.
+    header->invalidateHeaderTextColor();
     header->setIndexPath(indexPath);
     header->setMonth(m_pages.monthOfSection(indexPath.section));
     header->setNeedsLayout();
@@ -904,18 +856,6 @@ EdgeInsets QDCalendar::insetForSectionAtIndex(CollectionView *collectionView, Co
     const qreal rows = scope() == QDCalendarScopeMonth ? 6 : 1;
     const qreal spare = qMax<qreal>(0, (collectionView->height() - rows * preferedRowHeight()) / 2);
     return EdgeInsets{spare, 0, spare, 0};
-}
-
-void QDCalendar::scrollViewDidScroll(ScrollView *scrollView)
-{
-    if (!m_header || floatingMode())
-        return;
-    const bool horizontal =
-        m_collectionViewLayout->scrollDirection() == CollectionViewFlowLayout::ScrollDirection::Horizontal;
-    const qreal extent = horizontal ? scrollView->width() : scrollView->height();
-    if (extent > 0)
-        m_header->setScrollOffset((horizontal ? scrollView->contentOffset().x() : scrollView->contentOffset().y()) /
-                                  extent);
 }
 
 // --- Booking -------------------------------------------------------------------------------------------------------

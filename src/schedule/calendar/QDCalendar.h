@@ -98,6 +98,40 @@ public:
     bool allowsSelection() const;
     void setAllowsSelection(bool allows);
     bool allowsMultipleSelection() const;
+    // Only a change counts: the list keeps its last day and the calendar reloads.
+    void setAllowsMultipleSelection(bool allows);
+    // Selects a day for a caller and, with scrollToDate, brings its page into view. Nothing while selection is
+    // off; a day outside the range is refused with the error "selectedDate out of range" before anything changes.
+    // The owner hears nothing, unless the selection stands for a tap on a neighbouring month's copy of the day
+    // (forPlaceholder): that one asks and tells the owner as a tap does.
+    void selectDate(const QDate &date, bool scrollToDate = true, bool forPlaceholder = false);
+    void setSelectedDate(const QDate &date) { selectDate(date); }
+    void setSelectedDate(const QDate &date, bool animate) { selectDate(date, animate); }
+    // Without telling the owner.
+    void deselectDate(const QDate &date);
+    // The copy of a day on a neighbouring month's page follows its own day's selection (paging mode).
+    void selectCounterpartDate(const QDate &date);
+    void deselectCounterpartDate(const QDate &date);
+    // The owner's answers, with the defaults of an owner that does not answer.
+    bool shouldSelectDate(const QDate &date);
+    // Lists the day, then tells the owner.
+    void didSelectDate(const QDate &date);
+    bool shouldDeselectDate(const QDate &date);
+    void didDeselectDate(const QDate &date);
+    void currentPageDidChange();
+    QString titleForDate(const QDate &date);
+    QString subtitleForDate(const QDate &date);
+    QImage imageForDate(const QDate &date);
+    bool hasEventForDate(const QDate &date);
+    QColor preferedSelectionColorForDate(const QDate &date);
+    QColor preferedTitleDefaultColorForDate(const QDate &date);
+    QColor preferedTitleSelectionColorForDate(const QDate &date);
+    QColor preferedSubtitleDefaultColorForDate(const QDate &date);
+    QColor preferedSubtitleSelectionColorForDate(const QDate &date);
+    QColor preferedEventColorForDate(const QDate &date);
+    QColor preferedBorderDefaultColorForDate(const QDate &date);
+    QColor preferedBorderSelectionColorForDate(const QDate &date);
+    quint64 preferedCellShapeForDate(const QDate &date);
     bool shouldRepeatTapCell() const { return m_shouldRepeatTapCell; }
     void setShouldRepeatTapCell(bool repeat) { m_shouldRepeatTapCell = repeat; }
     bool shouldScrollToTop() const { return m_shouldScrollToTop; }
@@ -106,9 +140,17 @@ public:
     // --- Pages and scrolling ---------------------------------------------------------------------------------------
     // The first day of the month (or week) in view.
     QDate currentPage() const { return m_currentPage; }
-    void setCurrentPage(const QDate &page);
-    // Brings the page of the day into view. Without animation it moves at once; a subclass may animate.
+    // Shows the page that holds the day. A day outside the range is refused with the error
+    // "currentMonth out of range".
+    void setCurrentPage(const QDate &date, bool animated = false);
+    QDate currentMonth() const { return m_currentPage; }
+    void setCurrentMonth(const QDate &date) { setCurrentPage(date); }
+    // Scrolls so that the page of the day shows; days outside the range count as its nearest end. Nothing while a
+    // bound is unset.
+    void scrollToDate(const QDate &date, bool animated = false);
+    // Makes the day's page the current one and scrolls there; dropped while a finger is on the grid.
     virtual void scrollToPageForDate(const QDate &date, bool animated);
+    bool isDateInDifferentPage(const QDate &date) const;
 
     // The zone of every calendar, and the passage between instants and days in it.
     static QTimeZone timeZone();
@@ -134,9 +176,17 @@ public:
     // How the pages show: the appearance sizes its texts by them. Floating mode is months in one vertical scroll
     // under sticky headers (scrolling on, paging off).
     QDCalendarScope scope() const { return m_pages.scope; }
-    virtual void setScope(QDCalendarScope scope);
+    virtual void setScope(QDCalendarScope scope) { setScope(scope, false); }
+    // Paging mode moves between the scopes by animating the height of the visible days (0.3 s) and tells the
+    // delegate, so that what lies below can move with it; floating mode only takes the value.
+    virtual void setScope(QDCalendarScope scope, bool animated);
+    void performScopeTransitionFromScope(QDCalendarScope fromScope, QDCalendarScope toScope, bool animated);
     QDCalendarScrollDirection scrollDirection() const { return m_scrollDirection; }
     void setScrollDirection(QDCalendarScrollDirection direction);
+    QDCalendarScrollDirection flow() const { return m_scrollDirection; }
+    void setFlow(QDCalendarScrollDirection direction) { setScrollDirection(direction); }
+    // While set, the calendar's own moves neither follow the grid's scrolling nor tell the owner of a page.
+    bool supressEvent() const { return m_supressEvent; }
     bool pagingEnabled() const { return m_pagingEnabled; }
     void setPagingEnabled(bool enabled);
     bool scrollEnabled() const { return m_scrollEnabled; }
@@ -287,6 +337,12 @@ public:
     EdgeInsets insetForSectionAtIndex(CollectionView *collectionView, CollectionViewLayout *layout,
                                       int section) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
+    void scrollViewWillBeginDragging(ScrollView *scrollView) override;
+    void scrollViewWillEndDragging(ScrollView *scrollView, QPointF velocity, QPointF *targetContentOffset) override;
+    bool shouldSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    void didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    bool shouldDeselectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    void didDeselectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
 
     // --- Date operations (instants in the calendar's zone; an invalid date gives 0, NO or an invalid date) --------
     int yearOfDate(const QDateTime &date) const;
@@ -405,6 +461,13 @@ public:
     qint64 fakedSelectedDay() const;
     void setFakedSelectedDay(qint64 day);
 
+signals:
+    // Heard before and after the current page or the scope takes a new value.
+    void currentPageWillChange();
+    void currentPageChanged(const QDate &page);
+    void scopeWillChange();
+    void scopeChanged(QDCalendarScope scope);
+
 protected:
     virtual void layoutSubviews();
     bool event(QEvent *event) override;
@@ -420,6 +483,11 @@ private:
     void _setGridFrames(const QRect &grid, const QRect &bottomBorder, bool animated, Completion completion);
     void _stopLiftAnimations();
     void _refreshAppearanceOfCell(QDCalendarCell *cell, bool hidesTitle);
+    QDCalendarCell *_visibleCell(IndexPath indexPath) const;
+    void _storeCurrentPage(const QDate &page); // announced
+    void _storeScope(QDCalendarScope scope);   // announced
+    qint64 _pageIndex(const QDate &date) const;
+    void _scopeReloadStep(QDCalendarScope scope);
 
     std::unique_ptr<QDCalendarAppearance> m_appearance;
     Calendar m_calendar;
@@ -457,6 +525,8 @@ private:
     bool m_needsAdjustingTextSize = true;
     bool m_needsAdjustingMonthPosition = true;
     bool m_supressEvent = false;
+    bool m_needsLayoutForWeekMode = false;
+    QPointF m_dragBeginOffset;
     bool m_layoutPending = false;
 
     QWidget *m_contentView = nullptr;

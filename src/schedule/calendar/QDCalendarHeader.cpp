@@ -304,6 +304,9 @@ void QDCalendarHeaderCell::layoutSubviews()
     m_titleLabel->setGeometry(contentView()->rect());
     if (!m_header)
         return;
+    // The title's size follows the calendar's height, which may have changed since the cell was filled.
+    if (m_header->appearance())
+        m_titleLabel->setFont(m_header->appearance()->preferredHeaderTitleFont());
     // The centre from the title's place in the grid, not from its widget's whole pixels.
     QPointF centre = contentView()->mapTo(m_header, QPointF(contentView()->width() / 2.0, contentView()->height() / 2.0));
     CollectionView *grid = m_header->collectionView();

@@ -346,6 +346,8 @@ private slots:
         s.source->last = QDate(2016, 6, 30);
         s.calendar->reloadData();
         s.calendar->setScope(QDCalendarScopeWeek);
+        // The grid and the strip reload once the height has changed, on a later turn of the event loop.
+        QCoreApplication::processEvents();
         QDCalendarHeader *strip = s.calendar->header();
         QVERIFY(strip);
         QCOMPARE(strip->collectionView()->numberOfItemsInSection(0), 11);
