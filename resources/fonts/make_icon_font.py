@@ -50,6 +50,11 @@ ICONS = [
     (0xE9B6, 0xF1E0, "share: sends a page to a social platform (share-alt)"),
     (0xE916, 0xF0EB, "help of the order list: how an order goes (lightbulb-o)"),
     (0xE9BE, 0xF067, "add a new order, at the end of the order list (plus)"),
+    (0xE954, 0xF141, "more actions of the work preview (ellipsis-h)"),
+    (0xE959, 0xF023, "lock over the cover of a work that may not be shared (lock)"),
+    (0xE90F, 0xF004, "favour button of the work preview (heart)"),
+    (0xE999, 0xF004, "heart that floats up from a new favour (heart)"),
+    (0xE99A, 0xF08A, "heart that floats up from a withdrawn favour (heart-o)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

@@ -271,7 +271,10 @@ private slots:
         expected << QORPreviewProFooterView::Author;
         QCOMPARE(items, expected);
         if (works == 3) {
-            app.advance(500);
+            for (int i = 0; i < 3; ++i) {
+                auto *cover = qobject_cast<ImageView *>(ViewTags::viewWithTag(footer->topWorkBlock(i), 1));
+                QVERIFY(app.waitFor([&] { return cover->hasImage(); }));
+            }
             app.screenshot("previewfooter_three_top_works");
         }
     }
