@@ -535,6 +535,12 @@ private slots:
         app.processEvents();
         QVERIFY(bar->isShow());
         QCOMPARE(bar->y(), bottom - 50);
+        app.waitFor([&] {
+            for (TableViewCell *cell : s->preview->tableView()->visibleCells())
+                if (auto *photo = qobject_cast<QORPreviewProCell *>(cell); photo && !photo->postImageView()->hasImage())
+                    return false;
+            return true;
+        });
         app.screenshot("workpreview_floating_bar");
     }
 };
