@@ -285,7 +285,7 @@ void QORPreviewProFooterView::_reloadTopWorkBlock(int index)
     QWidget *block = m_blocks.at(index);
     auto *cover = static_cast<ImageView *>(ViewTags::viewWithTag(block, 1));
     auto *title = static_cast<QLabel *>(ViewTags::viewWithTag(block, 2));
-    ImageLoader::shared().setImage(cover, ImageLoader::withStyle(work.value(QStringLiteral("cover_url")).toString()));
+    ImageLoader::shared().setImage(cover, work.value(QStringLiteral("cover_url")).toString());
     const QString text = work.value(QStringLiteral("title")).toString();
     title->setText(text);
     if (index < m_blockButtons.size() && !text.isEmpty())

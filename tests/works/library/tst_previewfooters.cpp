@@ -274,6 +274,10 @@ private slots:
             for (int i = 0; i < 3; ++i) {
                 auto *cover = qobject_cast<ImageView *>(ViewTags::viewWithTag(footer->topWorkBlock(i), 1));
                 QVERIFY(app.waitFor([&] { return cover->hasImage(); }));
+                // The block shows the cover as the work lists it, in no image style.
+                const QString path = QString("demo/works/w100%1-cover.jpg").arg(i + 1);
+                QVERIFY(!app.requestsTo(path).isEmpty());
+                QVERIFY(app.requestsTo(path + "-ios").isEmpty());
             }
             app.screenshot("previewfooter_three_top_works");
         }
