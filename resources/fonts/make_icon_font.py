@@ -57,6 +57,11 @@ ICONS = [
     (0xE900, 0xF041, "location row of the customer's details (map-marker)"),
     (0xE9AC, 0xF015, "delivery-address row of the customer's details (home)"),
     (0xE931, 0xF071, "warning before the cancel reason of a closed order (exclamation-triangle)"),
+    (0xE954, 0xF141, "more actions of the work preview (ellipsis-h)"),
+    (0xE959, 0xF023, "lock over the cover of a work that may not be shared (lock)"),
+    (0xE90F, 0xF004, "favour button of the work preview (heart)"),
+    (0xE999, 0xF004, "heart that floats up from a new favour (heart)"),
+    (0xE99A, 0xF08A, "heart that floats up from a withdrawn favour (heart-o)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

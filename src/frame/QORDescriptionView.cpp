@@ -55,8 +55,20 @@ void QORParagraphLabel::setParagraph(const QString &text, const QFont &font, qre
     cursor.select(QTextCursor::Document);
     QTextBlockFormat block;
     block.setLineHeight(lineSpacing, QTextBlockFormat::LineDistanceHeight);
+    block.setAlignment(m_paragraphAlignment);
     cursor.mergeBlockFormat(block);
     setTextColor(color);
+}
+
+void QORParagraphLabel::setParagraphAlignment(Qt::Alignment alignment)
+{
+    m_paragraphAlignment = alignment;
+    QTextCursor cursor(&m_document);
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat block;
+    block.setAlignment(alignment);
+    cursor.mergeBlockFormat(block);
+    update();
 }
 
 void QORParagraphLabel::setTextColor(const QColor &color)

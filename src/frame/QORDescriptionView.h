@@ -21,6 +21,9 @@ public:
     void setParagraph(const QString &text, const QFont &font, qreal lineSpacing, const QColor &color);
     // Colours the whole text.
     void setTextColor(const QColor &color);
+    // Aligns every line of the paragraph (left by default).
+    void setParagraphAlignment(Qt::Alignment alignment);
+    Qt::Alignment paragraphAlignment() const { return m_paragraphAlignment; }
     QColor textColor() const { return m_color; }
     qreal lineSpacing() const { return m_lineSpacing; }
     // The height the text needs at a width.
@@ -34,6 +37,7 @@ private:
     mutable QTextDocument m_document;
     QColor m_color;
     qreal m_lineSpacing = 0;
+    Qt::Alignment m_paragraphAlignment = Qt::AlignLeft;
 };
 
 // The light-bulb popup that explains a screen: a title and a text over the whole window. Callers make it with new,

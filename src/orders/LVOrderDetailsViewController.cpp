@@ -750,9 +750,9 @@ void LVOrderDetailsViewController::tapWorksDetail(QObject *)
     if (!navigation)
         return;
     auto *preview = new QORProPreviewController;
-    preview->pid = QString::number(m_insideModel.work_id);
-    preview->isVerify = m_workDetailModel ? m_workDetailModel->isVerify.trimmed().toLongLong() : 0;
-    preview->isOrder_or_pro_Page = true;
+    preview->setPid(QString::number(m_insideModel.work_id));
+    preview->setIsVerify(m_workDetailModel ? m_workDetailModel->isVerify.trimmed().toLongLong() : 0);
+    preview->setIsOrder_or_pro_Page(true);
     navigation->pushViewController(preview, true);
 }
 

@@ -417,6 +417,7 @@ void ScrollView::_beginDrag(QPointF globalPos)
     m_lockVertical = !canScrollVertically();
     m_lockHorizontal = !canScrollHorizontally();
     m_lastDragPos = globalPos;
+    m_dragStartPos = globalPos;
     m_samples = {{Clock::nowMs(), m_offset}};
     emit willBeginDragging();
     if (m_delegate)

@@ -143,6 +143,9 @@ public:
 
     bool isTracking() const { return m_tracking; }   // a finger is down on the content
     bool isDragging() const { return m_dragging; }   // ... and has moved it
+    // How far the finger has moved (window points) since the current or last drag began: positive y pulls the
+    // content down. Zero before the first drag.
+    QPointF panTranslation() const { return m_lastDragPos - m_dragStartPos; }
     bool isDecelerating() const { return m_motion == Motion::Decelerating; }
     bool isMoving() const { return m_motion != Motion::None; }
     // Ends any motion where it is, without the end-of-motion calls.
@@ -231,6 +234,7 @@ private:
     bool m_lockVertical = false;
     bool m_lockHorizontal = false;
     QPointF m_lastDragPos;
+    QPointF m_dragStartPos;
     struct Sample
     {
         qint64 t;

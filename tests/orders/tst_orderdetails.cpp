@@ -608,9 +608,9 @@ private slots:
         QVERIFY(app.tap(work->titleView()));
         auto *preview = qobject_cast<QORProPreviewController *>(page->navigation->topViewController());
         QVERIFY(preview);
-        QCOMPARE(preview->pid, QStringLiteral("1006"));
-        QCOMPARE(preview->isVerify, qint64(2));
-        QVERIFY(preview->isOrder_or_pro_Page);
+        QCOMPARE(preview->pid(), QStringLiteral("1006"));
+        QCOMPARE(preview->isVerify(), qint64(2));
+        QVERIFY(preview->isOrder_or_pro_Page());
     }
 
     void workThatFailsToLoadKeepsItsFallbacks_data()
@@ -635,7 +635,7 @@ private slots:
         QVERIFY(app.tap(box->tapView()));
         auto *preview = qobject_cast<QORProPreviewController *>(page->navigation->topViewController());
         QVERIFY(preview);
-        QCOMPARE(preview->isVerify, qint64(0));
+        QCOMPARE(preview->isVerify(), qint64(0));
     }
 
     void emptyOrRefusedReloadKeepsTheOrder_data()

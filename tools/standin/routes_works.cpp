@@ -120,7 +120,10 @@ StandinReply plazaWorkDetails(const StandinRequest &request, DemoStore &store)
     const QJsonObject work = all.at(index).toObject();
     if (!isPublic(work) && ownerOf(work) != demo::me(request, store))
         return StandinReply::failure(QStringLiteral("作品未公开"));
-    return demo::okWith(request, QJsonArray{work}, {{QStringLiteral("banned"), false}});
+    // Only a banned work's reply carries "banned": the app shows the notice whenever the key is there.
+    if (work.value(QStringLiteral("banned")).toBool())
+        return demo::okWith(request, QJsonArray{work}, {{QStringLiteral("banned"), true}});
+    return demo::ok(request, QJsonArray{work});
 }
 
 // "api/p/user/work/details": the work as the order details read it ("isVerify" as text); with "onlyFields" just

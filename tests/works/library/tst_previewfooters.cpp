@@ -1,0 +1,469 @@
+// The two footers of the work preview: the table footer (counts, favour button, avatar grid, author, top works) and
+// the floating bar (author, play, statistics), alone and inside the preview.
+#include "frame/LVUserSession.h"
+#include "frame/LVViewController.h"
+#include "frame/TKNavigationController.h"
+#include "manualanimations.h"
+#include "platform/image.h"
+#include "platform/storyboard.h"
+#include "platform/window.h"
+#include "testapp.h"
+#include "works/library/LVWorkPreFooterView.h"
+#include "works/library/QORPreviewProFooterView.h"
+#include "works/library/QORProPreviewController.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kOperatePath = QStringLiteral("api/statistics/ios/operate");
+
+void signIn(qint64 id = 10001)
+{
+    LVUserSession::addUserWithInformation({{"token", "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01"}, {"id", id}});
+}
+
+QString host(TestApp &app)
+{
+    QString base = app.server().baseUrl().toString();
+    base.chop(1);
+    return base;
+}
+
+// A screen to hold a footer the way the preview's table does.
+QWidget *holder(TestApp &app)
+{
+    auto *screen = new LVViewController;
+    screen->setTitle(QStringLiteral("预览"));
+    app.setRoot(new TKNavigationController(screen));
+    app.processEvents();
+    return screen->view();
+}
+
+QORPreviewProFooterView *footerIn(TestApp &app, int works, const QVariantMap &work = {})
+{
+    QWidget *parent = holder(app);
+    auto *footer = new QORPreviewProFooterView(works, parent);
+    footer->resize(parent->width(), footer->height());
+    footer->setDataDcit(work);
+    footer->show();
+    app.processEvents();
+    return footer;
+}
+
+QVariantMap workWith(qint64 favourCount, qint64 favour = 0)
+{
+    return {{"id", 1001},
+            {"user_id", 10001},
+            {"read_count", 2380},
+            {"favor_count", favourCount},
+            {"favor", favour},
+            {"author", QVariantMap{{"user_name", "林小满"}}}};
+}
+
+QVariantList topWorks(TestApp &app, int n)
+{
+    QVariantList list;
+    const QStringList titles{"西溪的秋天", "一岁的小满", "胶片里的夏天", "洱海边的晨光"};
+    for (int i = 0; i < n; ++i)
+        list << QVariantMap{{"id", 1001 + i},
+                            {"title", titles.at(i % titles.size())},
+                            {"cover_url", host(app) + QString("/demo/works/w100%1-cover.jpg").arg(i + 1)}};
+    return list;
+}
+
+ImageView *cellImage(CollectionView *grid, int item)
+{
+    CollectionViewCell *cell = grid->cellForItemAtIndexPath(IndexPath(0, item));
+    return cell ? qobject_cast<ImageView *>(ViewTags::viewWithTag(cell, QORPreviewProFooterView::avatarImageTag))
+                : nullptr;
+}
+
+QImage bundle(const QString &name, bool sized = true)
+{
+    const QSize side(QORPreviewProFooterView::avatarSide, QORPreviewProFooterView::avatarSide);
+    return Image::named(name, sized ? side : QSize()).toImage();
+}
+
+} // namespace
+
+class TestPreviewFooters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void avatarRowFitsTheScreenWidth_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<double>("gap");
+        QTest::newRow("320 wide") << QSize(320, 568) << 6 << 8.0;
+        QTest::newRow("375 wide") << QSize(375, 667) << 7 << 71.0 / 6.0;
+        QTest::newRow("414 wide") << QSize(414, 736) << 8 << 10.75;
+    }
+    void avatarRowFitsTheScreenWidth()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, count);
+        QFETCH(double, gap);
+        TestApp app(screen);
+        QORPreviewProFooterView *footer = footerIn(app, 0, workWith(3));
+        QCOMPARE(footer->count(), count);
+        QCOMPARE(footer->gap(), gap);
+        QVERIFY(qAbs(QORPreviewProFooterView::gapForWidth(375) - 11.8333) < 0.0001);
+        CollectionView *grid = footer->collectionView();
+        QCOMPARE(grid->numberOfItemsInSection(0), count);
+        QVERIFY(app.waitFor([&] { return grid->visibleCells().size() == count; }));
+        // The last cell of the collapsed row is the "all" button.
+        QCOMPARE(cellImage(grid, count - 1)->image(), bundle("circleMore"));
+        QCOMPARE(cellImage(grid, 0)->image(), bundle("defaultHeaderImage"));
+        if (screen.width() == 320)
+            app.screenshot("previewfooter_320");
+    }
+
+    void usersWithoutAvatarGetNumberedPictures()
+    {
+        TestApp app;
+        QORPreviewProFooterView *footer = footerIn(app, 0, workWith(3));
+        footer->setPraseUserList({QVariantMap{{"actor_avatar_url", QVariant::fromValue(nullptr)}}, QVariantMap{},
+                                  QVariantMap{{"actor_avatar_url", host(app) + "/demo/avatars/photographer-10003.jpg"}}});
+        CollectionView *grid = footer->collectionView();
+        QVERIFY(app.waitFor([&] { return grid->visibleCells().size() == 7; }));
+        QCOMPARE(cellImage(grid, 0)->image(), bundle("1.png", false));
+        QCOMPARE(cellImage(grid, 1)->image(), bundle("2.png", false));
+        QVERIFY(app.waitFor([&] { return cellImage(grid, 2)->image() != bundle("defaultHeaderImage"); }));
+        QCOMPARE(cellImage(grid, 3)->image(), bundle("defaultHeaderImage"));
+        QVERIFY(Image::exists("15.png"));
+    }
+
+    void tappingAllExpandsTheGridAndGrowsTheFooter()
+    {
+        TestApp app;
+        QORPreviewProFooterView *footer = footerIn(app, 3, workWith(20));
+        footer->setTopThreeArray(topWorks(app, 3));
+        QVariantList users;
+        for (int i = 0; i < 20; ++i)
+            users << QVariantMap{{"actor_avatar_url", i % 3 ? QVariant() : QVariant(host(app) + "/demo/avatars/u" + QString::number(i) + ".jpg")}};
+        footer->setPraseUserList(users);
+        QList<qreal> grown;
+        footer->setCheckAllPraseUser([&](qreal h) { grown << h; });
+        const int before = footer->height();
+        CollectionView *grid = footer->collectionView();
+        QVERIFY(app.waitFor([&] { return grid->visibleCells().size() == 7; }));
+
+        // Another avatar does nothing.
+        QVERIFY(app.tap(grid->cellForItemAtIndexPath(IndexPath(0, 2))));
+        QVERIFY(!footer->isCollectioViewSpread());
+        QVERIFY(app.tap(grid->cellForItemAtIndexPath(IndexPath(0, 6))));
+        QVERIFY(footer->isCollectioViewSpread());
+        QCOMPARE(grown.size(), 1);
+        QVERIFY(qAbs(grown.first() - 87.6667) < 0.001);
+        QVERIFY(qAbs(QORPreviewProFooterView::spreadHeight(20, 7, 71.0 / 6.0) - 119.6667) < 0.001);
+        QCOMPARE(grid->height(), 120);
+        QCOMPARE(footer->height(), before + 88);
+        QCOMPARE(grid->numberOfItemsInSection(0), 20);
+        QVERIFY(app.waitFor([&] { return grid->visibleCells().size() == 20; }));
+        // Three rows of seven, no "all" button left.
+        for (CollectionViewCell *cell : grid->visibleCells())
+            QVERIFY(qobject_cast<ImageView *>(ViewTags::viewWithTag(cell, QORPreviewProFooterView::avatarImageTag))->image()
+                    != bundle("circleMore"));
+        app.advance(500);
+        app.screenshot("previewfooter_expanded_grid");
+    }
+
+    void favourTapFollowsAtOnce_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("favour");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("favour at 0") << qint64(0) << qint64(0) << "1人喜欢" << QColor(250, 140, 123);
+        QTest::newRow("withdraw at 0 keeps 0") << qint64(0) << qint64(1) << "0人喜欢" << QColor(230, 230, 230);
+        QTest::newRow("withdraw at 5") << qint64(5) << qint64(1) << "4人喜欢" << QColor(230, 230, 230);
+        QTest::newRow("negative count shown as 0") << qint64(-3) << qint64(0) << "1人喜欢" << QColor(250, 140, 123);
+    }
+    void favourTapFollowsAtOnce()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, favour);
+        QFETCH(QString, label);
+        QFETCH(QColor, color);
+        TestApp app;
+        signIn();
+        QORPreviewProFooterView *footer = footerIn(app, 0, workWith(count, favour));
+        QList<int> items;
+        footer->setDidSelectedItem([&](int item) { items << item; });
+        QVERIFY(app.tap(footer->praiseButton()));
+        QCOMPARE(items, QList<int>{QORPreviewProFooterView::FavourToggled});
+        QCOMPARE(footer->likeLabel()->text(), label);
+        QCOMPARE(footer->praiseButtonColor(), color);
+        // The floating glyph goes once its animation is over.
+        app.processEvents();
+        QVERIFY(app.waitFor([&] { return !footer->findChild<QLabel *>("floatingFavourGlyph"); }));
+    }
+
+    void floatingGlyphRisesGrowsAndFades()
+    {
+        TestApp app;
+        signIn();
+        QORPreviewProFooterView *footer = footerIn(app, 0, workWith(2));
+        ManualAnimations animations;
+        QVERIFY(app.tap(footer->praiseButton()));
+        auto *glyph = footer->findChild<QLabel *>("floatingFavourGlyph");
+        QVERIFY(glyph);
+        QCOMPARE(glyph->size(), QSize(40, 40));
+        const int startY = glyph->y();
+        QCOMPARE(startY, footer->praiseButton()->geometry().center().y() - 10 - 20);
+        QPointer<QLabel> watch(glyph);
+        animations.step(500);
+        QVERIFY(watch);
+        QCOMPARE(glyph->y(), startY - 30);
+        QVERIFY(app.waitFor([&] { return watch.isNull(); }));
+    }
+
+    void favourTapSignedOutOnlyAsksToSignIn()
+    {
+        TestApp app;
+        QORPreviewProFooterView *footer = footerIn(app, 0, workWith(3));
+        QList<int> items;
+        footer->setDidSelectedItem([&](int item) { items << item; });
+        QVERIFY(app.tap(footer->praiseButton()));
+        QVERIFY(app.waitFor([] { return LVUserSession::isHomeViewPresented(); }));
+        QVERIFY(items.isEmpty());
+        QCOMPARE(footer->likeLabel()->text(), QString("3人喜欢"));
+    }
+
+    void countsAuthorAndTopWorks_data()
+    {
+        QTest::addColumn<int>("works");
+        for (int n = 0; n <= 3; ++n)
+            QTest::newRow(qPrintable(QString("%1 top works").arg(n))) << n;
+    }
+    void countsAuthorAndTopWorks()
+    {
+        QFETCH(int, works);
+        TestApp app;
+        QORPreviewProFooterView *footer = footerIn(app, works, workWith(156, 1));
+        footer->setTopThreeArray(topWorks(app, works));
+        footer->setAllWorkCount(8);
+        QList<int> items;
+        footer->setDidSelectedItem([&](int item) { items << item; });
+        QCOMPARE(footer->workCount(), works);
+        QCOMPARE(footer->browseCountLabel()->text(), QString("2380次浏览"));
+        QCOMPARE(footer->likeLabel()->text(), QString("156人喜欢"));
+        QCOMPARE(footer->praiseButtonColor(), QColor(250, 140, 123));
+        QCOMPARE(footer->nickNameLabel()->text(), QString("林小满"));
+        QCOMPARE(footer->productionCountLabel()->text(), QString("8部作品"));
+        QList<int> expected;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(footer->topWorkBlock(i)->isVisible(), i < works);
+            if (i < works) {
+                auto *title = qobject_cast<QLabel *>(ViewTags::viewWithTag(footer->topWorkBlock(i), 2));
+                QCOMPARE(title->text(), topWorks(app, 3).at(i).toMap().value("title").toString());
+                QVERIFY(app.tap(footer->topWorkBlock(i)->findChild<QPushButton *>()));
+                expected << QORPreviewProFooterView::FirstTopWork + i;
+            }
+        }
+        QVERIFY(app.tap(QStringLiteral("作者主页")));
+        expected << QORPreviewProFooterView::Author;
+        QCOMPARE(items, expected);
+        if (works == 3) {
+            for (int i = 0; i < 3; ++i) {
+                auto *cover = qobject_cast<ImageView *>(ViewTags::viewWithTag(footer->topWorkBlock(i), 1));
+                QVERIFY(app.waitFor([&] { return cover->hasImage(); }));
+                // The block shows the cover as the work lists it, in no image style.
+                const QString path = QString("demo/works/w100%1-cover.jpg").arg(i + 1);
+                QVERIFY(!app.requestsTo(path).isEmpty());
+                QVERIFY(app.requestsTo(path + "-ios").isEmpty());
+            }
+            app.screenshot("previewfooter_three_top_works");
+        }
+    }
+
+    void aTopWorksCountThatDoesNotMatchFillsNothing()
+    {
+        TestApp app;
+        QORPreviewProFooterView *footer = footerIn(app, 3, workWith(1));
+        footer->setTopThreeArray(topWorks(app, 4));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(qobject_cast<QLabel *>(ViewTags::viewWithTag(footer->topWorkBlock(i), 2))->text().isEmpty());
+    }
+
+    // --- The floating bar ----------------------------------------------------------------------------------------
+
+    void statisticsButtonOnlyForTheAuthor_data()
+    {
+        QTest::addColumn<qint64>("me");
+        QTest::addColumn<QVariant>("orderId");
+        QTest::addColumn<qint64>("isVerify");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("visitor") << qint64(10003) << QVariant() << qint64(2) << false;
+        QTest::newRow("visitor of an order work") << qint64(10003) << QVariant(2011) << qint64(2) << false;
+        QTest::newRow("author, own work") << qint64(10001) << QVariant() << qint64(0) << true;
+        QTest::newRow("author, null order") << qint64(10001) << QVariant::fromValue(nullptr) << qint64(0) << true;
+        QTest::newRow("author, approved order work") << qint64(10001) << QVariant(2011) << qint64(2) << true;
+        QTest::newRow("author, order work under review") << qint64(10001) << QVariant(2011) << qint64(1) << true;
+        QTest::newRow("author, unsubmitted order work") << qint64(10001) << QVariant(2011) << qint64(0) << false;
+    }
+    void statisticsButtonOnlyForTheAuthor()
+    {
+        QFETCH(qint64, me);
+        QFETCH(QVariant, orderId);
+        QFETCH(qint64, isVerify);
+        QFETCH(bool, shown);
+        TestApp app;
+        signIn(me);
+        QWidget *parent = holder(app);
+        auto *bar = new LVWorkPreFooterView;
+        bar->setParent(parent);
+        bar->setIsVerify(isVerify);
+        QVariantMap work{{"user_id", 10001}, {"author", QVariantMap{{"user_name", "林小满"}}}};
+        if (orderId.isValid())
+            work.insert("order_id", orderId);
+        bar->setDataDict(work);
+        bar->show();
+        app.processEvents();
+        QCOMPARE(bar->statisticsBtn()->isVisible(), shown);
+        QCOMPARE(bar->statisticsLeftLine()->isVisible(), shown);
+        QCOMPARE(bar->nickName()->text(), QString("林小满"));
+    }
+
+    void barButtonsReportTheirItems()
+    {
+        TestApp app;
+        signIn();
+        QWidget *parent = holder(app);
+        auto *bar = new LVWorkPreFooterView;
+        bar->setParent(parent);
+        bar->btnAction(bar->playBtn());   // without a callback nothing happens
+        QList<int> items;
+        bar->setDidClickItem([&](int item) { items << item; });
+        bar->setDataDict({{"user_id", 10001}});
+        bar->show();
+        app.processEvents();
+        QVERIFY(app.tap(QStringLiteral("统计")));
+        QVERIFY(app.tap(QStringLiteral("播放")));
+        QVERIFY(app.tap(QStringLiteral("作者主页")));
+        bar->btnAction(nullptr);
+        QCOMPARE(items, (QList<int>{1, 2, 3, 0}));
+    }
+
+    void showAndHideIgnoreRepeats()
+    {
+        TestApp app;
+        QWidget *parent = holder(app);
+        auto *bar = new LVWorkPreFooterView;
+        bar->setParent(parent);
+        QVERIFY(!bar->isShow());
+        const int bottom = parent->height();
+        ManualAnimations animations;
+        bar->show();
+        animations.step(0);   // the slide starts its clock
+        animations.step(150);
+        const int halfway = bar->y();
+        QVERIFY(halfway < bottom && halfway > bottom - 50);
+        bar->show();   // already shown: the slide goes on from where it is
+        QCOMPARE(bar->y(), halfway);
+        animations.step(200);
+        QCOMPARE(bar->y(), bottom - 50);
+        QVERIFY(bar->isShow());
+        bar->hide();
+        animations.step(0);
+        animations.step(300);
+        QCOMPARE(bar->y(), bottom);
+        bar->hide();
+        animations.step(300);
+        QCOMPARE(bar->y(), bottom);
+        QVERIFY(!bar->isShow());
+    }
+
+    // --- Inside the preview --------------------------------------------------------------------------------------
+
+    void previewBuildsTheFooterForTheTopWorksItGets_data()
+    {
+        QTest::addColumn<int>("replied");
+        QTest::addColumn<int>("layout");
+        for (int n = 0; n <= 3; ++n)
+            QTest::newRow(qPrintable(QString("%1 top works").arg(n))) << n << n;
+        QTest::newRow("5 top works use the first three") << 5 << 3;
+    }
+    void previewBuildsTheFooterForTheTopWorksItGets()
+    {
+        QFETCH(int, replied);
+        QFETCH(int, layout);
+        TestApp app;
+        signIn();
+        QJsonArray list;
+        for (const QVariant &w : topWorks(app, replied))
+            list.append(QJsonObject::fromVariantMap(w.toMap()));
+        app.server().queueReply("api/p/plaza/photographer/work/top3",
+                                StandinReply::json(QJsonObject{{"status", "success"}, {"datas", list}}));
+        auto *list_ = new LVViewController;
+        auto *navigation = new TKNavigationController(list_);
+        app.setRoot(navigation);
+        auto *preview = new QORProPreviewController;
+        preview->setPid("1001");
+        preview->setIsVerify(2);
+        preview->setIsOrder_or_pro_Page(true);
+        navigation->pushViewController(preview, false);
+        QVERIFY(app.waitFor([&] { return preview->tableFooterView() && !preview->tableFooterView()->productionCountLabel()->text().isEmpty(); }));
+        QORPreviewProFooterView *footer = preview->tableFooterView();
+        QCOMPARE(footer->workCount(), layout);
+        QCOMPARE(footer->topThreeArray().size(), layout);
+        QCOMPARE(footer->productionCountLabel()->text(), QString("8部作品"));
+        const auto top3 = app.requestsTo("api/p/plaza/photographer/work/top3").first().json.toObject();
+        QCOMPARE(top3.value("uid").toInteger(), 10001);
+        QCOMPARE(top3.value("wid").toInteger(), 1001);
+        QVERIFY(app.waitFor([&] { return !app.requestsTo("api/p/work/p/favor/list").isEmpty(); }));
+    }
+
+    void expandedGridIsReportedAndStaysReachableAfterAPushedScreen()
+    {
+        TestApp app;
+        signIn();
+        auto *list = new LVViewController;
+        auto *navigation = new TKNavigationController(list);
+        app.setRoot(navigation);
+        auto *preview = new QORProPreviewController;
+        preview->setPid("1001");
+        preview->setIsOrder_or_pro_Page(true);
+        preview->setIsVerify(2);
+        navigation->pushViewController(preview, false);
+        QVERIFY(app.waitFor([&] { return preview->tableFooterView() && !preview->tableFooterView()->productionCountLabel()->text().isEmpty(); }));
+        QORPreviewProFooterView *footer = preview->tableFooterView();
+        TableView *table = preview->tableView();
+        const int footerBefore = footer->height();
+        CollectionView *grid = footer->collectionView();
+        QVERIFY(app.waitFor([&] { return grid->visibleCells().size() == footer->count(); }));
+        // Make the grid visible, then tap "all".
+        table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+        app.processEvents();
+        QVERIFY(app.tap(grid->cellForItemAtIndexPath(IndexPath(0, footer->count() - 1))));
+        QVERIFY(footer->isCollectioViewSpread());
+        // 156 favours at 7 to a row: 23 rows.
+        const qreal h = QORPreviewProFooterView::spreadHeight(156, 7, 71.0 / 6.0);
+        QCOMPARE(footer->height(), footerBefore + qCeil(h) - 32);
+        QVERIFY(qAbs(table->contentSize().height() - (footer->y() + footer->height())) < 1);
+        QCOMPARE(preview->tableViewContentSize(), table->contentSize());
+        QVERIFY(app.waitFor([&] {
+            for (const auto &r : app.requestsTo(kOperatePath))
+                if (r.json.toObject().value("type").toString() == "22107"
+                    && r.json.toObject().value("external_data").toObject() == QJsonObject{{"wid", "1001"}})
+                    return true;
+            return false;
+        }));
+
+        auto *pushed = new LVViewController;
+        navigation->pushViewController(pushed, false);
+        app.processEvents();
+        navigation->popViewController(false);
+        app.processEvents();
+        QVERIFY(table->contentSize().height() >= preview->tableViewContentSize().height());
+    }
+};
+
+QTEST_MAIN(TestPreviewFooters)
+#include "tst_previewfooters.moc"
