@@ -50,6 +50,12 @@ ICONS = [
     (0xE9B6, 0xF1E0, "share: sends a page to a social platform (share-alt)"),
     (0xE916, 0xF0EB, "help of the order list: how an order goes (lightbulb-o)"),
     (0xE9BE, 0xF067, "add a new order, at the end of the order list (plus)"),
+    (0xE6A9, 0xF017, "time of a trade in the wallet's trade list (clock-o)"),
+    (0xE919, 0xF058, "a withdrawal applied for: the finish page's mark (check-circle)"),
+    (0xE966, 0xF157, "Alipay row of the receiving accounts (cny)"),
+    (0xE9BD, 0xF09D, "bank-card row of the receiving accounts (credit-card)"),
+    (0xE917, 0xF030, "photo panel of the real-name verification (camera)"),
+    (0xE931, 0xF06A, "a refused real-name verification (exclamation-circle)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.
