@@ -95,6 +95,25 @@ private slots:
         QCOMPARE(shown.wallet->paymentAccountStateLabel()->text(), account);
     }
 
+    void badRepliesFallBack()
+    {
+        TestApp app;
+        app.server().queueReply("api/p/user/details", StandinReply::success(QJsonArray{1, 2}));
+        app.server().queueReply("api/p/user/wallet",
+                                StandinReply::success(QJsonObject{{"account_balance", "lots"},
+                                                                  {"new_finish_income", QJsonValue::Null},
+                                                                  {"offline_income", 1e300}}));
+        const Wallet shown = showWallet(app);
+        QVERIFY(app.waitFor([&] { return !app.requestsTo("api/p/user/wallet").isEmpty(); }));
+        app.processEvents();
+        QCOMPARE(shown.wallet->realNameStateLabel()->text(), QStringLiteral("未认证"));
+        QCOMPARE(shown.wallet->paymentAccountStateLabel()->text(), QStringLiteral("未设置"));
+        QVERIFY(app.waitFor([&] { return shown.wallet->offlineIncomeLabel()->text() == "￥0.00"; }));
+        QCOMPARE(shown.wallet->accountBalanceLabel()->text(), QStringLiteral("￥0.00"));
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        QCOMPARE(app.toast(), QStringLiteral("提现需要实名认证"));
+    }
+
     void underReviewKeepsTheLastCheckStateAcrossReloads()
     {
         TestApp app;
