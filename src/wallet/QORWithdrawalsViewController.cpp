@@ -39,11 +39,7 @@ QORWithdrawalsViewController::QORWithdrawalsViewController(QObject *parent) : Vi
 {
 }
 
-QORWithdrawalsViewController::~QORWithdrawalsViewController()
-{
-    if (m_submitting)
-        HUD::dismiss();
-}
+QORWithdrawalsViewController::~QORWithdrawalsViewController() = default;
 
 void QORWithdrawalsViewController::loadView()
 {
@@ -125,7 +121,7 @@ void QORWithdrawalsViewController::_customWidget()
 void QORWithdrawalsViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    if (!m_submitting && HUD::isSpinning())
+    if (HUD::isSpinning())
         HUD::dismiss();
 }
 
@@ -184,14 +180,13 @@ void QORWithdrawalsViewController::_submit()
         HUD::showInfo(QStringLiteral("余额不足"));
         return;
     }
+    // No spinner while it runs; the disabled button keeps it to one request.
     m_submitting = true;
     m_submitButton->setEnabled(false);
-    HUD::lv_show();
     QPointer<QORWithdrawalsViewController> self(this);
     QORHTTPSessionManager::defaultManager()->startedCashingOutRequestWithAmount(
         amount.text,
         [self](const QJsonValue &reply) {
-            HUD::dismiss();
             if (!self)
                 return;
             self->m_submitting = false;
@@ -202,7 +197,6 @@ void QORWithdrawalsViewController::_submit()
                 HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
         },
         [self](const HTTPError &) {
-            HUD::dismiss();
             if (!self)
                 return;
             self->m_submitting = false;

@@ -1,5 +1,5 @@
-// Withdrawals: the form's strict amount check against its own balance reply, one request per tap under a blocking
-// spinner, the finish page and its two ways out, and the records with their dates, states and back behaviour.
+// Withdrawals: the form's strict amount check against its own balance reply, one request per tap with no spinner
+// shown, the finish page and its two ways out, and the records with their dates, states and back behaviour.
 #include "wallet/QORApplyCashOutFinishController.h"
 #include "wallet/QORWithdrawalsRecordController.h"
 #include "wallet/QORWithdrawalsViewController.h"
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(form);
         submit(app, form, "100");
         QVERIFY(!form->submitButton()->isEnabled());
-        QVERIFY(HUD::isSpinning());
+        QVERIFY(!HUD::isSpinning());
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return qobject_cast<QORApplyCashOutFinishController *>(app.topViewController()); }));
         QCOMPARE(app.requestsTo(kWithdraw).size(), 1);
@@ -163,7 +163,7 @@ private slots:
         submit(app, form, "100");
         QVERIFY(app.waitFor([&] { return app.toast() == "今日提现次数已用完"; }));
         QVERIFY(form->submitButton()->isEnabled());
-        // The refusal's toast goes, and with it the blocking spinner's mask.
+        // The refusal's toast goes.
         app.advance(6000);
         QVERIFY(app.tap(form->submitButton()));
         QVERIFY(app.waitFor([&] { return app.toast() == "网络不给力"; }));
