@@ -11,5 +11,4 @@ public:
 
 protected:
     void requestAccount(SuccessHandler success, FailedHandler failure) override;
-    QString formatError() const override;
 };
