@@ -32,11 +32,9 @@ QString Money::display(qint64 cents)
         .arg(int(magnitude % 100), 2, 10, QLatin1Char('0'));
 }
 
-QString Money::compact(qint64 cents)
+QString Money::wholeYuan(qint64 cents)
 {
-    if (cents % 100 == 0)
-        return QString::number(cents / 100);
-    return display(cents);
+    return QString::number(cents / 100);
 }
 
 namespace {

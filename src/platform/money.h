@@ -19,8 +19,8 @@ public:
 
     // "12.50", "-0.05", "1000.00": always two decimals.
     static QString display(qint64 cents);
-    // Whole amounts without decimals ("1000"), others with two ("12.50").
-    static QString compact(qint64 cents);
+    // The whole yuan of an amount, its cents dropped toward zero: "12" for 12.50, "-1" for -1.99, "0" for 0.05.
+    static QString wholeYuan(qint64 cents);
 
     // What a typed amount is: a positive amount, nothing usable ("", "0", "-1", letters), or a number written in a
     // way that is not a plain amount of yuan and cents ("12abc", "1.234", "1e5", "12.").

@@ -33,11 +33,11 @@ LVTradesHeaderViewForSection::LVTradesHeaderViewForSection(QWidget *parent) : QW
 void LVTradesHeaderViewForSection::setGroup(const QJsonObject &group)
 {
     m_dateLabel->setText(LVWalletRules::text(group.value(QStringLiteral("name"))));
-    // The sums are whole yuan; amounts with cents show them rather than losing them.
+    // The list shows whole yuan; the wallet page has the exact amounts.
     m_incomeLabel->setText(QStringLiteral("线下收入：￥")
-                           + Money::compact(Money::fromJsonOrZero(group.value(QStringLiteral("offline_sum")))));
+                           + Money::wholeYuan(Money::fromJsonOrZero(group.value(QStringLiteral("offline_sum")))));
     m_onlineIncomeLabel->setText(QStringLiteral("线上收入：￥")
-                                 + Money::compact(Money::fromJsonOrZero(group.value(QStringLiteral("online_sum")))));
+                                 + Money::wholeYuan(Money::fromJsonOrZero(group.value(QStringLiteral("online_sum")))));
 }
 
 void LVTradesHeaderViewForSection::paintEvent(QPaintEvent *event)

@@ -103,7 +103,7 @@ QString tradeKindText(qint64 tradeType, qint64 incomeType)
 
 QString tradeAmountText(qint64 tradeType, qint64 cents)
 {
-    return (tradeType == 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + Money::compact(cents);
+    return (tradeType == 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + Money::wholeYuan(cents);
 }
 
 QString tradeTimeText(const QString &createdAt)

@@ -45,7 +45,7 @@ void QORWithdrawalsRecordCell::setDataDict(const QJsonObject &record)
                              ? QStringLiteral("处理中")
                              : QStringLiteral("已完成"));
     m_amountLabel->setText(QStringLiteral("￥")
-                           + Money::compact(Money::fromJsonOrZero(record.value(QStringLiteral("amount")))));
+                           + Money::wholeYuan(Money::fromJsonOrZero(record.value(QStringLiteral("amount")))));
 }
 
 QORWithdrawalsRecordController::QORWithdrawalsRecordController(QObject *parent) : ViewController(parent)

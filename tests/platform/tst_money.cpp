@@ -37,23 +37,24 @@ private slots:
     {
         QTest::addColumn<qint64>("cents");
         QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("compact");
-        QTest::newRow("12.50") << qint64(1250) << QStringLiteral("12.50") << QStringLiteral("12.50");
+        QTest::addColumn<QString>("wholeYuan");
+        QTest::newRow("12.50") << qint64(1250) << QStringLiteral("12.50") << QStringLiteral("12");
         QTest::newRow("whole") << qint64(200000) << QStringLiteral("2000.00") << QStringLiteral("2000");
         QTest::newRow("zero") << qint64(0) << QStringLiteral("0.00") << QStringLiteral("0");
-        QTest::newRow("a cent") << qint64(1) << QStringLiteral("0.01") << QStringLiteral("0.01");
-        QTest::newRow("negative") << qint64(-5) << QStringLiteral("-0.05") << QStringLiteral("-0.05");
+        QTest::newRow("a cent") << qint64(1) << QStringLiteral("0.01") << QStringLiteral("0");
+        QTest::newRow("negative cents") << qint64(-5) << QStringLiteral("-0.05") << QStringLiteral("0");
+        QTest::newRow("negative with cents") << qint64(-199) << QStringLiteral("-1.99") << QStringLiteral("-1");
         QTest::newRow("the most negative")
             << std::numeric_limits<qint64>::min() << QStringLiteral("-92233720368547758.08")
-            << QStringLiteral("-92233720368547758.08");
+            << QStringLiteral("-92233720368547758");
     }
     void display()
     {
         QFETCH(qint64, cents);
         QFETCH(QString, display);
-        QFETCH(QString, compact);
+        QFETCH(QString, wholeYuan);
         QCOMPARE(Money::display(cents), display);
-        QCOMPARE(Money::compact(cents), compact);
+        QCOMPARE(Money::wholeYuan(cents), wholeYuan);
     }
 
     void parseTyped_data()

@@ -253,14 +253,14 @@ private slots:
         QCOMPARE(trades->title(), QStringLiteral("交易明细"));
         QCOMPARE(trades->tableView()->numberOfSections(), 2);
         QCOMPARE(trades->tableView()->numberOfRowsInSection(0), 3);
-        QVERIFY(app.find("线下收入：￥1200.50"));
+        QVERIFY(app.find("线下收入：￥1200"));
         QVERIFY(app.find("线上收入：￥9097"));
 
         LVTradesTableViewCell *income = tradeCell(trades, 0, 0);
         QVERIFY(income);
         QCOMPARE(income->tradeTypeLabel()->text(), QStringLiteral("定金"));
         QCOMPARE(income->userNameLabel()->text(), QStringLiteral("陈思远"));
-        QCOMPARE(income->moneyLabel()->text(), QStringLiteral("+ 12.50"));
+        QCOMPARE(income->moneyLabel()->text(), QStringLiteral("+ 12"));
         QCOMPARE(income->dateLabel()->accessibleName(), QStringLiteral("2016-5-3 14:20:33"));
         QCOMPARE(income->paymentMode()->text(), QStringLiteral("线上支付"));
         QVERIFY(income->tipLabel()->isVisible());

@@ -74,7 +74,7 @@ private slots:
 
     void tradeAmount()
     {
-        QCOMPARE(tradeAmountText(0, 1250), QStringLiteral("+ 12.50"));
+        QCOMPARE(tradeAmountText(0, 1250), QStringLiteral("+ 12"));
         QCOMPARE(tradeAmountText(1, 200000), QStringLiteral("- 2000"));
         QCOMPARE(tradeAmountText(7, 100000), QStringLiteral("- 1000"));
     }

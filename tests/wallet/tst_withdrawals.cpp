@@ -232,7 +232,7 @@ private slots:
         QVERIFY(app.find("处理中"));
         QVERIFY(app.find("已完成"));
         QVERIFY(app.find("￥100"));
-        QVERIFY(app.find("￥12.50"));
+        QVERIFY(app.find("￥12"));
         QVERIFY(app.tap(QStringLiteral("返回")));
         QVERIFY(app.waitFor([&] { return app.topViewController() == form; }));
     }
