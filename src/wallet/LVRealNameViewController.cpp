@@ -36,6 +36,23 @@ void fill(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+// The indicator's dark box with rounded corners; a palette fill would paint square ones.
+class RoundedBox : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 178));
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
 // The upload indicator: a clear button over the whole screen (it swallows taps) holding a dark box with a spinner and
 // "正在上传...".
 class UploadIndicator : public QAbstractButton
@@ -44,10 +61,8 @@ public:
     explicit UploadIndicator(QWidget *parent) : QAbstractButton(parent)
     {
         setAccessibleName(QStringLiteral("正在上传..."));
-        m_box = new QWidget(this);
+        m_box = new RoundedBox(this);
         m_box->resize(120, 90);
-        fill(m_box, QColor(0, 0, 0, 178));
-        m_box->setStyleSheet(QStringLiteral("border-radius:8px;"));
         spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::WhiteLarge, m_box);
         spinner->setGeometry(45, 15, 30, 30);
         QLabel *text = label(m_box, QStringLiteral("正在上传..."), 12, Qt::white, Qt::AlignCenter);

@@ -174,6 +174,7 @@ private slots:
         QVERIFY(app.tap(shown.screen->ensureButton()));
         QVERIFY(app.findByTag(LVRealNameViewController::touchBlockerTag));
         QVERIFY(shown.screen->progressHUD() && shown.screen->progressHUD()->isVisible());
+        app.screenshot("wallet-realname-uploading");
         QVERIFY(app.waitFor([&] { return !app.requestsTo(kVerify).isEmpty(); }));
         const QString url = app.requestsTo(kVerify).first().json.toObject().value("credit_front_url").toString();
         QVERIFY(url.startsWith("http://127.0.0.1"));
