@@ -62,6 +62,12 @@ ICONS = [
     (0xE90F, 0xF004, "favour button of the work preview (heart)"),
     (0xE999, 0xF004, "heart that floats up from a new favour (heart)"),
     (0xE99A, 0xF08A, "heart that floats up from a withdrawn favour (heart-o)"),
+    (0xE6A9, 0xF017, "time of a trade in the wallet's trade list (clock-o)"),
+    (0xE919, 0xF058, "a withdrawal applied for: the finish page's mark (check-circle)"),
+    (0xE966, 0xF157, "Alipay row of the receiving accounts (cny)"),
+    (0xE9BD, 0xF09D, "bank-card row of the receiving accounts (credit-card)"),
+    (0xE917, 0xF030, "photo panel of the real-name verification (camera)"),
+    (0xE931, 0xF06A, "a refused real-name verification (exclamation-circle)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

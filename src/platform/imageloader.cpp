@@ -219,6 +219,10 @@ void ImageLoader::load(const QString &text, Waiter waiter)
 
 void ImageLoader::readDisk(const std::shared_ptr<Fetch> &fetch)
 {
+    if (!m_usesDisk) {
+        startNetwork(fetch);
+        return;
+    }
     const QString directory = cacheDirectory();
     const QUrl url = fetch->url;
     Dispatch::background([directory, url] { return readCacheFile(directory, url); }, this,
@@ -515,6 +519,8 @@ void ImageLoader::setCacheDirectory(const QString &path)
 
 void ImageLoader::storeOnDisk(const QUrl &url, const QByteArray &bytes, const QByteArray &contentType)
 {
+    if (!m_usesDisk)
+        return;
     QNetworkCacheMetaData meta;
     meta.setUrl(url);
     meta.setSaveToDisk(true);

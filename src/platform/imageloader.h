@@ -99,6 +99,10 @@ public:
     // their own.
     void setCacheDirectory(const QString &path);
     QString cacheDirectory() const;
+    // A loader of private pictures (an identity document) keeps them in memory only: it neither reads nor writes the
+    // disk cache. On by default.
+    void setUsesDiskCache(bool uses) { m_usesDisk = uses; }
+    bool usesDiskCache() const { return m_usesDisk; }
 
     // An image-host style appended to an image URL ("x" → "x-ios"), unless the URL already ends with it. An empty URL
     // stays empty.
@@ -154,6 +158,7 @@ private:
 
     QNetworkAccessManager m_network;
     QNetworkDiskCache *m_disk = nullptr;
+    bool m_usesDisk = true;
     QHash<QString, std::shared_ptr<Fetch>> m_fetches;   // by URL key, while the bytes are on their way
     QHash<ImageView *, quint64> m_viewTokens;           // each view's current request
     bool m_showing = false;                             // the loader itself is setting a view's image

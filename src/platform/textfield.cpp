@@ -4,7 +4,10 @@
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -81,6 +84,58 @@ void TextField::setLeftInset(int points)
     QMargins margins = textMargins();
     margins.setLeft(points);
     setTextMargins(margins);
+}
+
+namespace {
+
+// The clear button's picture: a grey disc with a white cross.
+QIcon clearButtonIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(190, 190, 195));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void TextField::setClearButtonShown(bool shown)
+{
+    if (shown == (m_clearAction != nullptr))
+        return;
+    if (!shown) {
+        delete m_clearAction;
+        m_clearAction = nullptr;
+        return;
+    }
+    m_clearAction = addAction(clearButtonIcon(), QLineEdit::TrailingPosition);
+    m_clearAction->setText(QStringLiteral("清除"));
+    m_clearAction->setVisible(!text().isEmpty());
+    connect(m_clearAction, &QAction::triggered, this, &TextField::tapClearButton);
+    connect(this, &QLineEdit::textChanged, m_clearAction,
+            [this](const QString &now) { m_clearAction->setVisible(!now.isEmpty()); });
+}
+
+void TextField::tapClearButton()
+{
+    if (text().isEmpty())
+        return;
+    if (m_delegate) {
+        QPointer<TextField> self(this);
+        const bool allowed = m_delegate->textFieldShouldClear(this);
+        if (!self || !allowed)
+            return;
+    }
+    clear();
+    emit textDidChange();
 }
 
 bool TextField::becomeFirstResponder()

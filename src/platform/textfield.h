@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 
+class QAction;
 class TextField;
 
 // What a screen says to its text fields: chiefly what the return key does (move on to the next field, submit).
@@ -30,6 +31,8 @@ public:
         return true;
     }
     virtual bool textFieldShouldReturn(TextField *) { return true; }
+    // Asked when the user taps the field's clear button; no keeps the text.
+    virtual bool textFieldShouldClear(TextField *) { return true; }
 };
 
 // A one-line text field as the phone's screens use it: a placeholder in a colour of its own, secure entry, a tag, an
@@ -59,6 +62,12 @@ public:
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     // Empty space before the text (the phone's always-shown left view).
     void setLeftInset(int points);
+    // A clear button at the end of a field that holds text. Its tap asks the delegate, then empties the field as the
+    // user's own change (textDidChange follows).
+    void setClearButtonShown(bool shown);
+    bool isClearButtonShown() const { return m_clearAction != nullptr; }
+    // What the clear button does, for tests and for whoever drives the field by code as a user would.
+    void tapClearButton();
 
     // Keyboard focus, in the phone's words.
     bool becomeFirstResponder();
@@ -89,6 +98,7 @@ private:
     QColor m_textColor;
     QColor m_tintColor;
     bool m_nameFromPlaceholder = true;
+    QAction *m_clearAction = nullptr;
 };
 
 // The keyboard. There is no software keyboard on this machine: the keyboard "shows" while a text input has the focus,

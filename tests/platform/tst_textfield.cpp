@@ -16,6 +16,8 @@ public:
     TextField *first = nullptr;
     TextField *second = nullptr;
     QStringList returned;
+    int clearAsked = 0;
+    bool allowClear = true;
 
     bool textFieldShouldReturn(TextField *field) override
     {
@@ -25,6 +27,12 @@ public:
         else
             endEditing(view());
         return true;
+    }
+
+    bool textFieldShouldClear(TextField *) override
+    {
+        ++clearAsked;
+        return allowClear;
     }
 
 protected:
@@ -93,6 +101,36 @@ private slots:
         QCOMPARE(posted, (QStringList{"UIKeyboardWillHideNotification", "UIKeyboardDidHideNotification"}));
         QVERIFY(!Keyboard::shared().isVisible());
         QCOMPARE(form->first->text(), QStringLiteral("13800138000"));
+    }
+
+    void clearButtonAsksTheDelegate()
+    {
+        TestApp app;
+        auto *form = new Form;
+        app.setRoot(form);
+        app.processEvents();
+        form->first->setClearButtonShown(true);
+        int changes = 0;
+        connect(form->first, &TextField::textDidChange, form, [&] { ++changes; });
+        app.type(form->first, "138");
+
+        form->allowClear = false;
+        form->first->tapClearButton();
+        QCOMPARE(form->clearAsked, 1);
+        QCOMPARE(form->first->text(), QStringLiteral("138"));
+
+        const int typed = changes;
+        form->allowClear = true;
+        form->first->tapClearButton();
+        QCOMPARE(form->clearAsked, 2);
+        QCOMPARE(form->first->text(), QString());
+        QCOMPARE(changes, typed + 1);
+
+        // An empty field has nothing to clear and asks nothing.
+        form->first->tapClearButton();
+        QCOMPARE(form->clearAsked, 2);
+        form->first->setClearButtonShown(false);
+        QVERIFY(!form->first->isClearButtonShown());
     }
 
     void reachabilityOverride()

@@ -1,0 +1,218 @@
+#include "wallet/LVReceivingAccountForm.h"
+
+#include "frame/LVSignInSupport.h"
+#include "platform/button.h"
+#include "platform/fonts.h"
+#include "platform/hud.h"
+#include "platform/navigationcontroller.h"
+#include "platform/window.h"
+#include "wallet/LVPaymentAccountViewController.h"
+#include "wallet/LVWalletRules.h"
+#include "wallet/LVWalletWidgets.h"
+
+#include <QMouseEvent>
+
+using namespace LVWalletWidgets;
+
+namespace {
+
+// The page behind the fields; a touch on it ends editing.
+class FormPage : public QWidget
+{
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        endEditing(this);
+        QWidget::mousePressEvent(event);
+    }
+};
+
+} // namespace
+
+LVReceivingAccountForm::LVReceivingAccountForm(const QString &title, const QString &kind,
+                                               const QList<FieldSpec> &specs, qreal buttonRadius, QObject *parent)
+    : ViewController(parent), m_title(title), m_kind(kind), m_specs(specs), m_buttonRadius(buttonRadius)
+{
+}
+
+QList<TextField *> LVReceivingAccountForm::fields() const
+{
+    QList<TextField *> out;
+    for (const auto &field : m_fields)
+        out << field.data();
+    return out;
+}
+
+TextField *LVReceivingAccountForm::field(const QString &key) const
+{
+    for (int i = 0; i < m_specs.size() && i < m_fields.size(); ++i) {
+        if (m_specs[i].key == key)
+            return m_fields[i];
+    }
+    return nullptr;
+}
+
+void LVReceivingAccountForm::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    setTitle(m_title);
+    _customWidget();
+    _loadData();
+}
+
+void LVReceivingAccountForm::loadView()
+{
+    setView(new FormPage);
+}
+
+void LVReceivingAccountForm::_customWidget()
+{
+    QWidget *page = view();
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, background);
+    page->setPalette(palette);
+    const int width = Screen::width();
+    constexpr int rowHeight = 48;
+
+    auto *panel = new QWidget(page);
+    panel->setAutoFillBackground(true);
+    QPalette panelPalette = panel->palette();
+    panelPalette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(panelPalette);
+    panel->setGeometry(0, 15, width, int(m_specs.size()) * rowHeight);
+    for (int i = 0; i < m_specs.size(); ++i) {
+        label(panel, m_specs[i].title, 15, QColor(51, 51, 51))->setGeometry(15, i * rowHeight, 80, rowHeight);
+        auto *field = new TextField(panel);
+        field->setPlaceholder(m_specs[i].placeholder);
+        field->setFont(Fonts::system(15));
+        field->setFrame(false);
+        field->setGeometry(100, i * rowHeight + 4, width - 115, rowHeight - 8);
+        field->setDelegate(this);
+        m_fields << field;
+        if (i > 0) {
+            auto *line = new QWidget(panel);
+            line->setAutoFillBackground(true);
+            QPalette linePalette = line->palette();
+            linePalette.setColor(QPalette::Window, separator);
+            line->setPalette(linePalette);
+            line->setGeometry(15, i * rowHeight, width - 15, 1);
+        }
+    }
+
+    m_commitButton = filledButton(page, QStringLiteral("保存"), brand, m_buttonRadius > 0 ? m_buttonRadius : 44 / 8.0);
+    m_commitButton->setGeometry(15, panel->geometry().bottom() + 31, width - 30, 44);
+    addPressEffect(m_commitButton, brand);
+    connect(m_commitButton, &QAbstractButton::clicked, this, &LVReceivingAccountForm::_submit);
+}
+
+void LVReceivingAccountForm::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (!m_fields.isEmpty() && m_fields.first())
+        m_fields.first()->becomeFirstResponder();
+}
+
+void LVReceivingAccountForm::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    // A spinner left behind goes with the form; the toast of a save that just left it stays to be read.
+    if (!m_saving && HUD::isSpinning())
+        HUD::dismiss();
+}
+
+void LVReceivingAccountForm::_loadData()
+{
+    QPointer<LVReceivingAccountForm> self(this);
+    requestAccount(
+        [self](const QJsonValue &reply) {
+            if (!self)
+                return;
+            self->m_loaded = true;
+            if (LVSignIn::isSuccess(reply))
+                self->_processData(reply[QStringLiteral("datas")].toObject());
+            else
+                HUD::showInfo(LVSignIn::message(reply, QString()));
+        },
+        // A form that could not load stays empty and says nothing.
+        [self](const HTTPError &) {
+            if (self)
+                self->m_loaded = true;
+        });
+}
+
+void LVReceivingAccountForm::_processData(const QJsonObject &account)
+{
+    for (int i = 0; i < m_specs.size() && i < m_fields.size(); ++i) {
+        if (m_fields[i])
+            m_fields[i]->setText(LVWalletRules::text(account.value(m_specs[i].key)));
+    }
+}
+
+QString LVReceivingAccountForm::sentText(const QString &, const QString &typed) const
+{
+    return typed.trimmed();
+}
+
+void LVReceivingAccountForm::_submit()
+{
+    endEditing(view());
+    if (m_saving)
+        return;
+    for (const auto &field : m_fields) {
+        if (!field || field->text().trimmed().isEmpty()) {
+            HUD::showInfo(QStringLiteral("请将信息填写完整"));
+            return;
+        }
+    }
+    QJsonObject body{{QStringLiteral("withdraw_type"), m_kind}};
+    for (int i = 0; i < m_specs.size(); ++i)
+        body.insert(m_specs[i].key, sentText(m_specs[i].key, m_fields[i]->text()));
+
+    m_saving = true;
+    HUD::lv_show();
+    QPointer<LVReceivingAccountForm> self(this);
+    QORHTTPSessionManager::defaultManager()->modifyUserInformationWithParams(
+        body,
+        [self](const QJsonValue &reply) {
+            HUD::dismiss();
+            if (!self)
+                return;
+            self->m_saving = false;
+            if (LVSignIn::isSuccess(reply)) {
+                HUD::showInfo(QStringLiteral("修改成功"));
+                self->_switchPop();
+            } else {
+                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+            }
+        },
+        [self](const HTTPError &) {
+            if (self)
+                self->m_saving = false;
+            HUD::showInfo(QStringLiteral("网络不给力"));
+        });
+}
+
+void LVReceivingAccountForm::_switchPop()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    const QList<ViewController *> stack = navigation->viewControllers();
+    const qsizetype at = stack.indexOf(this);
+    if (at >= 2 && qobject_cast<LVPaymentAccountViewController *>(stack[at - 1])) {
+        navigation->popToViewController(stack[at - 2], true);
+        return;
+    }
+    navigation->popViewController(true);
+}
+
+bool LVReceivingAccountForm::textFieldShouldReturn(TextField *field)
+{
+    const qsizetype at = m_fields.indexOf(field);
+    if (at >= 0 && at + 1 < m_fields.size() && m_fields[at + 1])
+        m_fields[at + 1]->becomeFirstResponder();
+    else
+        field->resignFirstResponder();
+    return true;
+}

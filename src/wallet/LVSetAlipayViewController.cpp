@@ -1,0 +1,18 @@
+#include "wallet/LVSetAlipayViewController.h"
+
+
+LVSetAlipayViewController::LVSetAlipayViewController(QObject *parent)
+    : LVReceivingAccountForm(QStringLiteral("支付宝"), QStringLiteral("1"),
+                             {{QStringLiteral("alipay_account"), QStringLiteral("账号"),
+                               QStringLiteral("请输入支付宝账号")},
+                              {QStringLiteral("alipay_name"), QStringLiteral("真实姓名"),
+                               QStringLiteral("请输入真实姓名")}},
+                             0, parent)
+{
+}
+
+void LVSetAlipayViewController::requestAccount(SuccessHandler success, FailedHandler failure)
+{
+    QORHTTPSessionManager::defaultManager()->requestAlipayReceivableCountInfomationSuccessHandler(std::move(success),
+                                                                                                  std::move(failure));
+}

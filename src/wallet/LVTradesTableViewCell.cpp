@@ -1,0 +1,200 @@
+#include "wallet/LVTradesTableViewCell.h"
+
+#include "platform/fonts.h"
+#include "platform/money.h"
+#include "platform/taprecognizer.h"
+#include "platform/tipbubble.h"
+#include "platform/viewcontroller.h"
+#include "platform/window.h"
+#include "wallet/LVWalletRules.h"
+#include "wallet/LVWalletWidgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace LVWalletWidgets;
+
+LVTradesHeaderViewForSection::LVTradesHeaderViewForSection(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, background);
+    setPalette(palette);
+    const int width = Screen::width();
+    resize(width, 62);
+    m_dateLabel = label(this, QString(), 14, QColor(51, 51, 51));
+    m_dateLabel->setGeometry(15, 0, width - 30, 32);
+    m_incomeLabel = label(this, QString(), 13, QColor(102, 102, 102));
+    m_incomeLabel->setGeometry(15, 33, width / 2 - 15, 28);
+    m_onlineIncomeLabel = label(this, QString(), 13, QColor(102, 102, 102));
+    m_onlineIncomeLabel->setGeometry(width / 2, 33, width / 2 - 15, 28);
+}
+
+void LVTradesHeaderViewForSection::setGroup(const QJsonObject &group)
+{
+    m_dateLabel->setText(LVWalletRules::text(group.value(QStringLiteral("name"))));
+    // The list shows whole yuan; the wallet page has the exact amounts.
+    m_incomeLabel->setText(QStringLiteral("线下收入：￥")
+                           + Money::wholeYuan(Money::fromJsonOrZero(group.value(QStringLiteral("offline_sum")))));
+    m_onlineIncomeLabel->setText(QStringLiteral("线上收入：￥")
+                                 + Money::wholeYuan(Money::fromJsonOrZero(group.value(QStringLiteral("online_sum")))));
+}
+
+void LVTradesHeaderViewForSection::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    QColor line = QColor::fromRgbF(0.863f, 0.863f, 0.863f, 0.6f);
+    p.fillRect(QRectF(0, 32.5, width(), 0.5), line);
+    p.fillRect(QRectF(0, 61.5, width(), 0.5), line);
+}
+
+LVTradesTableViewCell::LVTradesTableViewCell() : TableViewCell(Style::Default, QStringLiteral("cell"))
+{
+    setSelectionStyle(SelectionStyle::None);
+    QWidget *content = contentView();
+    m_tradeTypeLabel = label(content, QString(), 15, QColor(51, 51, 51));
+    m_userNameLabel = label(content, QString(), 13, QColor(102, 102, 102));
+    m_dateLabel = label(content, QString(), 11, QColor(170, 170, 170));
+    m_moneyLabel = label(content, QString(), 17, Qt::black, Qt::AlignRight | Qt::AlignVCenter);
+    m_tipLabel = label(content, QStringLiteral("不可提现"), 11, brand, Qt::AlignCenter);
+    m_tipLabel->setAccessibleName(QStringLiteral("不可提现"));
+    m_tipLabel->setStyleSheet(QStringLiteral("border:1px solid rgb(246,98,72); border-radius:3px;"));
+    m_paymentMode = label(content, QString(), 12, QColor(140, 140, 140), Qt::AlignRight | Qt::AlignVCenter);
+    connect(new TapRecognizer(m_tipLabel), &TapRecognizer::tapped, this, &LVTradesTableViewCell::tempStorage);
+}
+
+LVTradesTableViewCell::~LVTradesTableViewCell()
+{
+    hidePoptipMaskView();
+}
+
+QString LVTradesTableViewCell::tipText()
+{
+    return QStringLiteral("客户已付款，但尚未拍摄，暂时不能提现");
+}
+
+void LVTradesTableViewCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    const int width = contentView()->width();
+    // The kind, then the mark when it shows, then the customer.
+    const int kindWidth = m_tradeTypeLabel->fontMetrics().horizontalAdvance(m_tradeTypeLabel->text()) + 2;
+    m_tradeTypeLabel->setGeometry(15, 12, kindWidth, 22);
+    int x = 15 + kindWidth + 8;
+    if (!m_tipLabel->isHidden()) {
+        m_tipLabel->setGeometry(x, 15, 52, 17);
+        x += 60;
+    }
+    m_userNameLabel->setGeometry(x, 12, qMax(0, width - 145 - x), 22);
+    m_dateLabel->setGeometry(15, 44, width - 130, 20);
+    m_moneyLabel->setGeometry(width - 145, 10, 130, 26);
+    m_paymentMode->setGeometry(width - 145, 44, 130, 20);
+}
+
+void LVTradesTableViewCell::prepareForReuse()
+{
+    TableViewCell::prepareForReuse();
+    if (m_popTip)
+        m_popTip->hide();
+    hidePoptipMaskView();
+}
+
+void LVTradesTableViewCell::setDataDict(const QJsonObject &trade)
+{
+    m_dataDict = trade;
+    _reloadData();
+}
+
+void LVTradesTableViewCell::_reloadData()
+{
+    const qint64 tradeType = LVWalletRules::integer(m_dataDict.value(QStringLiteral("trade_type")), -1);
+    const qint64 incomeType = LVWalletRules::integer(m_dataDict.value(QStringLiteral("income_type")), -1);
+    m_userNameLabel->setText(
+        LVWalletRules::text(m_dataDict.value(QStringLiteral("customer")).toObject().value(QStringLiteral("name"))));
+    m_tradeTypeLabel->setText(LVWalletRules::tradeKindText(tradeType, incomeType));
+    m_moneyLabel->setText(LVWalletRules::tradeAmountText(
+        tradeType, Money::fromJsonOrZero(m_dataDict.value(QStringLiteral("amount")))));
+    QPalette palette = m_moneyLabel->palette();
+    palette.setColor(QPalette::WindowText, tradeType == 0 ? income : QColor(Qt::black));
+    m_moneyLabel->setPalette(palette);
+
+    // The glyph and the time; an unreadable time shows the glyph alone.
+    const QString time = LVWalletRules::tradeTimeText(m_dataDict.value(QStringLiteral("createdAt")).toString());
+    m_dateLabel->setTextFormat(Qt::RichText);
+    m_dateLabel->setText(QStringLiteral("<span style=\"font-family:'icomoon'\">%1</span> %2")
+                             .arg(Fonts::glyph(timeGlyph), time.toHtmlEscaped()));
+    m_dateLabel->setAccessibleName(time);
+
+    m_tipLabel->setVisible(LVWalletRules::integer(m_dataDict.value(QStringLiteral("money_state"))) != 1);
+    m_paymentMode->setText(LVWalletRules::integer(m_dataDict.value(QStringLiteral("is_offline_trade"))) == 1
+                               ? QStringLiteral("线下支付")
+                               : QStringLiteral("线上支付"));
+    layoutSubviews();
+}
+
+void LVTradesTableViewCell::tempStorage()
+{
+    if (m_popTip && m_popTip->isVisible()) {
+        m_popTip->hide();
+        hidePoptipMaskView();
+        return;
+    }
+    showPoptipMaskView();
+    if (!m_popTip) {
+        m_popTip = new TipBubble(this);
+        m_popTip->setFont(Fonts::system(14));
+        m_popTip->setTextAlignment(Qt::AlignLeft);
+        m_popTip->setTextColor(QColor::fromRgbF(0.129f, 0.129f, 0.129f));
+        m_popTip->setBubbleColor(background);
+        m_popTip->setEdgeMargin(5);
+        m_popTip->setOffset(2);
+        m_popTip->setEdgeInsets(QMargins(2, 0, 2, 0));
+        m_popTip->setDismissOnTap(true);
+        // The mask takes the taps outside the bubble.
+        m_popTip->setDismissOnTapOutside(false);
+        connect(m_popTip, &TipBubble::dismissed, this, &LVTradesTableViewCell::hidePoptipMaskView);
+    }
+    m_popTip->showText(tipText(), m_tipLabel, TipBubble::Direction::Right, 150);
+}
+
+void LVTradesTableViewCell::showPoptipMaskView()
+{
+    AppWindow *window = AppWindow::keyWindow();
+    if (!window || m_mask)
+        return;
+    m_mask = new QWidget(window);
+    m_mask->setAccessibleName(QStringLiteral("关闭提示"));
+    ViewTags::setTag(m_mask, maskTag);
+    m_mask->installEventFilter(this);
+    window->addOverlay(m_mask);
+    m_mask->setGeometry(window->rect());
+    m_mask->show();
+    m_mask->raise();
+}
+
+void LVTradesTableViewCell::hidePoptipMaskView()
+{
+    // The cell's own mask only: the window may be going away with everything in it.
+    if (!m_mask)
+        return;
+    QWidget *mask = m_mask;
+    m_mask = nullptr;
+    ViewTags::setTag(mask, 0);
+    mask->hide();
+    mask->deleteLater();
+}
+
+bool LVTradesTableViewCell::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (widget && event->type() == QEvent::MouseButtonPress && ViewTags::tag(widget) == maskTag)
+        return true;
+    if (widget && event->type() == QEvent::MouseButtonRelease && ViewTags::tag(widget) == maskTag) {
+        if (m_popTip && m_popTip->isVisible())
+            m_popTip->hide();
+        hidePoptipMaskView();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,305 @@
+// The wallet page and its trades: the amounts in cents, the states of the verification and of the receiving account,
+// the withdraw gate with its one-time guides, and the trades list with its groups, rows and the not-yet-withdrawable
+// bubble.
+#include "frame/LVGlobalHelper.h"
+#include "platform/tipbubble.h"
+#include "platform/userdefaults.h"
+#include "platform/viewcontroller.h"
+#include "wallet/LVPaymentAccountGuideView.h"
+#include "wallet/LVPaymentAccountViewController.h"
+#include "wallet/LVRealNameViewController.h"
+#include "wallet/LVTradesTableViewCell.h"
+#include "wallet/LVTradesTableViewController.h"
+#include "wallet/QORCollectionAccountController.h"
+#include "wallet/QORWithdrawalsViewController.h"
+#include "walletfixture.h"
+
+#include <QJsonArray>
+
+using namespace walletfixture;
+
+namespace {
+
+QJsonObject trade(qint64 tradeType, qint64 incomeType, double amount, qint64 moneyState, qint64 offline)
+{
+    return {{"customer", QJsonObject{{"name", "陈思远"}}},
+            {"trade_type", tradeType},
+            {"income_type", incomeType},
+            {"amount", amount},
+            {"createdAt", "2016-05-03T06:20:33.000+0000"},
+            {"money_state", moneyState},
+            {"is_offline_trade", offline}};
+}
+
+LVTradesTableViewController *openTrades(TestApp &app, const Wallet &shown)
+{
+    Q_UNUSED(shown);
+    if (!app.tap(QStringLiteral("明细")))
+        return nullptr;
+    auto *trades = waitForTop<LVTradesTableViewController>(app);
+    if (trades)
+        app.waitFor([&] { return !app.requestsTo("api/p/user/trade/personal/list").isEmpty(); });
+    return trades;
+}
+
+LVTradesTableViewCell *tradeCell(LVTradesTableViewController *trades, int section, int row)
+{
+    trades->tableView()->scrollToRowAtIndexPath(IndexPath(section, row), TableView::ScrollPosition::None, false);
+    QCoreApplication::processEvents();
+    return qobject_cast<LVTradesTableViewCell *>(trades->tableView()->cellForRowAtIndexPath(IndexPath(section, row)));
+}
+
+} // namespace
+
+class TestWallet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void amountsShowCents()
+    {
+        TestApp app;
+        setAccount(app, {{"account_balance", 3280.5}});
+        const Wallet shown = showWallet(app);
+        QVERIFY(app.waitFor([&] { return shown.wallet->accountBalanceLabel()->text() == "￥3280.50"; }));
+        QCOMPARE(shown.wallet->newFinishIncomeLabel()->text(), QStringLiteral("￥5280.00"));
+        QCOMPARE(shown.wallet->offlineIncomeLabel()->text(), QStringLiteral("￥1200.00"));
+        QCOMPARE(shown.wallet->title(), QStringLiteral("我的钱包"));
+        app.screenshot("wallet");
+    }
+
+    void states_data()
+    {
+        QTest::addColumn<qint64>("isVerify");
+        QTest::addColumn<qint64>("withdrawType");
+        QTest::addColumn<QString>("realName");
+        QTest::addColumn<int>("checkState");
+        QTest::addColumn<QString>("account");
+        QTest::newRow("rejected, none") << qint64(3) << qint64(0) << "认证失败" << -1 << "未设置";
+        QTest::newRow("verified, WeChat") << qint64(2) << qint64(2) << "已认证" << 1 << "未设置";
+        QTest::newRow("under review at first keeps 0, Alipay") << qint64(1) << qint64(1) << "审核中" << 0 << "已设置";
+        QTest::newRow("unknown 4, bank card") << qint64(4) << qint64(3) << "未认证" << 0 << "已设置";
+        QTest::newRow("not verified, unknown kind 5") << qint64(0) << qint64(5) << "未认证" << 0 << "已设置";
+    }
+    void states()
+    {
+        QFETCH(qint64, isVerify);
+        QFETCH(qint64, withdrawType);
+        QFETCH(QString, realName);
+        QFETCH(int, checkState);
+        QFETCH(QString, account);
+        TestApp app;
+        setAccount(app, {{"is_verify", isVerify}, {"withdraw_type", withdrawType}});
+        const Wallet shown = showWallet(app);
+        QCOMPARE(shown.wallet->realNameStateLabel()->text(), realName);
+        QCOMPARE(shown.wallet->cheakState(), checkState);
+        QCOMPARE(shown.wallet->paymentAccountStateLabel()->text(), account);
+    }
+
+    void badRepliesFallBack()
+    {
+        TestApp app;
+        app.server().queueReply("api/p/user/details", StandinReply::success(QJsonArray{1, 2}));
+        app.server().queueReply("api/p/user/wallet",
+                                StandinReply::success(QJsonObject{{"account_balance", "lots"},
+                                                                  {"new_finish_income", QJsonValue::Null},
+                                                                  {"offline_income", 1e300}}));
+        const Wallet shown = showWallet(app);
+        QVERIFY(app.waitFor([&] { return !app.requestsTo("api/p/user/wallet").isEmpty(); }));
+        app.processEvents();
+        QCOMPARE(shown.wallet->realNameStateLabel()->text(), QStringLiteral("未认证"));
+        QCOMPARE(shown.wallet->paymentAccountStateLabel()->text(), QStringLiteral("未设置"));
+        QVERIFY(app.waitFor([&] { return shown.wallet->offlineIncomeLabel()->text() == "￥0.00"; }));
+        QCOMPARE(shown.wallet->accountBalanceLabel()->text(), QStringLiteral("￥0.00"));
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        QCOMPARE(app.toast(), QStringLiteral("提现需要实名认证"));
+    }
+
+    void underReviewKeepsTheLastCheckStateAcrossReloads()
+    {
+        TestApp app;
+        setAccount(app, {{"is_verify", 3}});
+        const Wallet shown = showWallet(app);
+        QCOMPARE(shown.wallet->cheakState(), -1);
+        setAccount(app, {{"is_verify", 1}});
+        app.server().clearRequests();
+        QVERIFY(openTrades(app, shown));
+        shown.navigation->popViewController(false);
+        QVERIFY(app.waitFor([&] { return shown.wallet->realNameStateLabel()->text() == "审核中"; }));
+        QCOMPARE(shown.wallet->cheakState(), -1);
+        // The real-name row hands the state on.
+        QVERIFY(app.tap(shown.wallet->realNameView()));
+        auto *realName = waitForTop<LVRealNameViewController>(app);
+        QVERIFY(realName);
+        QCOMPARE(realName->checkState(), -1);
+        QVERIFY(realName->checkStateView()->isVisible());
+    }
+
+    void gateRefuses_data()
+    {
+        QTest::addColumn<int>("isVerify");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("no status yet") << -1 << "提现需要实名认证";
+        QTest::newRow("rejected") << 3 << "认证失败，请重新上传提交";
+        QTest::newRow("under review") << 1 << "您提交的认证信息正在审核中";
+        QTest::newRow("not verified") << 0 << "提现需要实名认证";
+    }
+    void gateRefuses()
+    {
+        QFETCH(int, isVerify);
+        QFETCH(QString, toast);
+        TestApp app;
+        if (isVerify < 0)
+            app.server().queueReply("api/p/user/details", StandinReply::failure("服务器繁忙"));
+        else
+            setAccount(app, {{"is_verify", isVerify}, {"withdraw_type", 1}});
+        const Wallet shown = showWallet(app, isVerify >= 0);
+        if (isVerify < 0)
+            QVERIFY(app.waitFor([&] { return app.toast() == "服务器繁忙"; }));
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        QCOMPARE(app.toast(), toast);
+        QCOMPARE(app.topViewController(), shown.wallet);
+    }
+
+    void verifiedWithoutUsableAccountLeadsToThePageWithItsGuideOnce_data()
+    {
+        QTest::addColumn<qint64>("withdrawType");
+        QTest::newRow("none") << qint64(0);
+        QTest::newRow("WeChat") << qint64(2);
+    }
+    void verifiedWithoutUsableAccountLeadsToThePageWithItsGuideOnce()
+    {
+        QFETCH(qint64, withdrawType);
+        TestApp app;
+        setAccount(app, {{"is_verify", 2}, {"withdraw_type", withdrawType}});
+        const Wallet shown = showWallet(app);
+
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        auto *page = waitForTop<LVPaymentAccountViewController>(app);
+        QVERIFY(page);
+        QVERIFY(page->showGuideView());
+        QVERIFY(page->guideView());
+        QCOMPARE(UserDefaults::standard().string(kIsWithdrawPaymentAccountGuideViewShow), QStringLiteral("YES"));
+        QVERIFY(!LVGlobalHelper::isShowTipView(kIsSetPaymentAccountGuideViewShow));
+        app.advance(400);
+        app.screenshot("wallet-account-page-guide");
+        QVERIFY(app.tap(page->guideView()));
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return page->guideView() == nullptr; }));
+        shown.navigation->popViewController(false);
+        app.processEvents();
+
+        // Once per flag: the withdraw button's guide is spent, the account row has its own.
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        page = waitForTop<LVPaymentAccountViewController>(app);
+        QVERIFY(!page->showGuideView());
+        shown.navigation->popViewController(false);
+        app.processEvents();
+        QVERIFY(app.tap(shown.wallet->paymentAccountView()));
+        page = waitForTop<LVPaymentAccountViewController>(app);
+        QVERIFY(page->showGuideView());
+        QCOMPARE(UserDefaults::standard().string(kIsSetPaymentAccountGuideViewShow), QStringLiteral("YES"));
+    }
+
+    void usableAccountOpensTheFormAndTheCurrentAccount_data()
+    {
+        QTest::addColumn<qint64>("isVerify");
+        QTest::addColumn<qint64>("withdrawType");
+        QTest::newRow("verified with Alipay") << qint64(2) << qint64(1);
+        QTest::newRow("unknown verification state 4 passes like 2") << qint64(4) << qint64(3);
+        QTest::newRow("unknown kind 5 counts as set") << qint64(2) << qint64(5);
+    }
+    void usableAccountOpensTheFormAndTheCurrentAccount()
+    {
+        QFETCH(qint64, isVerify);
+        QFETCH(qint64, withdrawType);
+        TestApp app;
+        setAccount(app, {{"is_verify", isVerify}, {"withdraw_type", withdrawType}, {"account_balance", 1234567.89}});
+        const Wallet shown = showWallet(app);
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        auto *form = waitForTop<QORWithdrawalsViewController>(app);
+        QVERIFY(form);
+        QCOMPARE(form->balance(), qint64(123456789));
+        QCOMPARE(form->balanceLabel()->text(), QStringLiteral("可提现余额：1234567.89元"));
+        shown.navigation->popViewController(false);
+        app.processEvents();
+        QVERIFY(app.tap(shown.wallet->paymentAccountView()));
+        QVERIFY(waitForTop<QORCollectionAccountController>(app));
+    }
+
+    void helpOpensTheWalletTips()
+    {
+        TestApp app;
+        showWallet(app);
+        QVERIFY(app.tap(QStringLiteral("收入说明")));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo("api/p/tips/personalWalletTips").isEmpty(); }));
+        QVERIFY(app.find(QStringLiteral("收入说明")));
+    }
+
+    void tradesShowGroupsAndRows()
+    {
+        TestApp app;
+        const QJsonArray groups{
+            QJsonObject{{"name", "空的"}, {"online_sum", 0}, {"offline_sum", 0}, {"trades", QJsonArray{}}},
+            QJsonObject{{"name", "本月"},
+                        {"online_sum", 9097},
+                        {"offline_sum", 1200.5},
+                        {"trades", QJsonArray{trade(0, 0, 12.5, 0, 0), trade(1, 0, 2000, 1, 1), trade(0, 9, 1, 1, 0)}}},
+            QJsonObject{{"name", "上月"}, {"online_sum", 10}, {"offline_sum", 0}, {"trades", QJsonArray{trade(1, 1, 3, 1, 0)}}}};
+        app.server().queueReply("api/p/user/trade/personal/list", StandinReply::success(groups));
+        const Wallet shown = showWallet(app);
+        auto *trades = openTrades(app, shown);
+        QVERIFY(trades);
+        QVERIFY(app.waitFor([&] { return trades->dataSource().size() == 2; }));
+        QCOMPARE(trades->title(), QStringLiteral("交易明细"));
+        QCOMPARE(trades->tableView()->numberOfSections(), 2);
+        QCOMPARE(trades->tableView()->numberOfRowsInSection(0), 3);
+        QVERIFY(app.find("线下收入：￥1200"));
+        QVERIFY(app.find("线上收入：￥9097"));
+
+        LVTradesTableViewCell *income = tradeCell(trades, 0, 0);
+        QVERIFY(income);
+        QCOMPARE(income->tradeTypeLabel()->text(), QStringLiteral("定金"));
+        QCOMPARE(income->userNameLabel()->text(), QStringLiteral("陈思远"));
+        QCOMPARE(income->moneyLabel()->text(), QStringLiteral("+ 12"));
+        QCOMPARE(income->dateLabel()->accessibleName(), QStringLiteral("2016-5-3 14:20:33"));
+        QCOMPARE(income->paymentMode()->text(), QStringLiteral("线上支付"));
+        QVERIFY(income->tipLabel()->isVisible());
+        LVTradesTableViewCell *withdrawal = tradeCell(trades, 0, 1);
+        QCOMPARE(withdrawal->tradeTypeLabel()->text(), QStringLiteral("提现"));
+        QCOMPARE(withdrawal->moneyLabel()->text(), QStringLiteral("- 2000"));
+        QCOMPARE(withdrawal->paymentMode()->text(), QStringLiteral("线下支付"));
+        QVERIFY(!withdrawal->tipLabel()->isVisible());
+        QCOMPARE(tradeCell(trades, 0, 2)->tradeTypeLabel()->text(), QString());
+
+        // The mark's bubble comes over a mask; a tap on the mask takes both away.
+        tradeCell(trades, 0, 0);
+        QVERIFY(app.tap(income->tipLabel()));
+        QVERIFY(income->popTip() && income->popTip()->isVisible());
+        QCOMPARE(income->popTip()->text(), LVTradesTableViewCell::tipText());
+        QWidget *mask = app.findByTag(LVTradesTableViewCell::maskTag);
+        QVERIFY(mask);
+        app.screenshot("wallet-trades-bubble");
+        QTest::mouseClick(mask, Qt::LeftButton, Qt::NoModifier, QPoint(20, 600));
+        app.processEvents();
+        QVERIFY(!income->popTip()->isVisible());
+        QVERIFY(app.waitFor([&] { return app.findByTag(LVTradesTableViewCell::maskTag) == nullptr; }));
+    }
+
+    void tradesWithNothingShowTheEmptyLabel()
+    {
+        TestApp app;
+        app.server().queueReply(
+            "api/p/user/trade/personal/list",
+            StandinReply::success(QJsonArray{QJsonObject{{"name", "本月"}, {"trades", QJsonArray{}}},
+                                             QJsonObject{{"name", "上月"}, {"trades", QJsonValue::Null}}}));
+        const Wallet shown = showWallet(app);
+        auto *trades = openTrades(app, shown);
+        QVERIFY(trades);
+        QVERIFY(app.waitFor([&] { return app.find("暂无交易") != nullptr; }));
+        QVERIFY(app.findByTag(1602));
+        QCOMPARE(trades->tableView()->numberOfSections(), 0);
+    }
+};
+
+QTEST_MAIN(TestWallet)
+#include "tst_wallet.moc"
