@@ -56,7 +56,7 @@ ICONS = [
     (0xE94F, 0xF007, "name row of the customer's details (user)"),
     (0xE900, 0xF041, "location row of the customer's details (map-marker)"),
     (0xE9AC, 0xF015, "delivery-address row of the customer's details (home)"),
-    (0xE931, 0xF071, "warning before the cancel reason of a closed order (exclamation-triangle)"),
+    (0xE931, 0xF06A, "warning before the cancel reason of a closed order; a refused real-name verification (exclamation-circle)"),
     (0xE954, 0xF141, "more actions of the work preview (ellipsis-h)"),
     (0xE959, 0xF023, "lock over the cover of a work that may not be shared (lock)"),
     (0xE90F, 0xF004, "favour button of the work preview (heart)"),
@@ -67,7 +67,6 @@ ICONS = [
     (0xE966, 0xF157, "Alipay row of the receiving accounts (cny)"),
     (0xE9BD, 0xF09D, "bank-card row of the receiving accounts (credit-card)"),
     (0xE917, 0xF030, "photo panel of the real-name verification (camera)"),
-    (0xE931, 0xF06A, "a refused real-name verification (exclamation-circle)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.
