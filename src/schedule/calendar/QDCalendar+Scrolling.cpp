@@ -108,11 +108,6 @@ void QDCalendar::scrollViewDidScroll(ScrollView *scrollView)
                                   extent);
 }
 
-void QDCalendar::scrollViewWillBeginDragging(ScrollView *scrollView)
-{
-    m_dragBeginOffset = scrollView->contentOffset();
-}
-
 void QDCalendar::scrollViewWillEndDragging(ScrollView *scrollView, QPointF velocity, QPointF *targetContentOffset)
 {
     Q_UNUSED(velocity);
@@ -120,8 +115,8 @@ void QDCalendar::scrollViewWillEndDragging(ScrollView *scrollView, QPointF veloc
         return;
     const bool horizontal =
         m_collectionViewLayout->scrollDirection() == CollectionViewFlowLayout::ScrollDirection::Horizontal;
-    // The finger moves the content the other way: its translation is the offset's change since the drag began.
-    const QPointF moved = m_dragBeginOffset - scrollView->contentOffset();
+    // Which way the finger went: positive pulls the content towards earlier pages.
+    const QPointF moved = scrollView->panTranslation();
     const qreal t = horizontal ? moved.x() : moved.y();
     const qreal T = horizontal ? targetContentOffset->x() : targetContentOffset->y();
     const qreal C = horizontal ? scrollView->contentOffset().x() : scrollView->contentOffset().y();

@@ -337,7 +337,6 @@ public:
     EdgeInsets insetForSectionAtIndex(CollectionView *collectionView, CollectionViewLayout *layout,
                                       int section) override;
     void scrollViewDidScroll(ScrollView *scrollView) override;
-    void scrollViewWillBeginDragging(ScrollView *scrollView) override;
     void scrollViewWillEndDragging(ScrollView *scrollView, QPointF velocity, QPointF *targetContentOffset) override;
     bool shouldSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     void didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
@@ -526,7 +525,6 @@ private:
     bool m_needsAdjustingMonthPosition = true;
     bool m_supressEvent = false;
     bool m_needsLayoutForWeekMode = false;
-    QPointF m_dragBeginOffset;
     bool m_layoutPending = false;
 
     QWidget *m_contentView = nullptr;
