@@ -389,6 +389,11 @@ void QORProPreviewController::_reloadWidget()
 
 // --- The footer ------------------------------------------------------------------------------------------------
 
+LVWorkPreFooterView *QORProPreviewController::footerView() const
+{
+    return m_footerView;
+}
+
 QORPreviewProFooterView *QORProPreviewController::tableFooterView() const
 {
     return m_tableView ? qobject_cast<QORPreviewProFooterView *>(m_tableView->tableFooterView()) : nullptr;

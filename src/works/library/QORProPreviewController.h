@@ -51,7 +51,7 @@ public:
     QList<QSizeF> cellSizeValueArray() const { return m_cellSizeValueArray; }
     QVariantMap content() const { return m_content; }
     TableView *tableView() const { return m_tableView; }
-    LVWorkPreFooterView *footerView() const { return m_footerView; }
+    LVWorkPreFooterView *footerView() const;
     QORPreviewProFooterView *tableFooterView() const;
     ImageView *wechatShareImageView() const { return m_getWechatShareImage; }
     QSizeF tableViewContentSize() const { return m_tableViewContentSize; }
