@@ -165,6 +165,10 @@ void LVReceivingAccountForm::_submit()
             return;
         }
     }
+    if (const QString refused = formatError(); !refused.isEmpty()) {
+        HUD::showInfo(refused);
+        return;
+    }
     QJsonObject body{{QStringLiteral("withdraw_type"), m_kind}};
     for (int i = 0; i < m_specs.size(); ++i)
         body.insert(m_specs[i].key, sentText(m_specs[i].key, m_fields[i]->text()));

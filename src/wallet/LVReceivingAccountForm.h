@@ -46,6 +46,8 @@ protected:
 
     // The request that loads the form's fields.
     virtual void requestAccount(SuccessHandler success, FailedHandler failure) = 0;
+    // The form's own checks of complete fields: the message that refuses them, or empty.
+    virtual QString formatError() const { return {}; }
     // The text sent for a field.
     virtual QString sentText(const QString &key, const QString &typed) const;
 

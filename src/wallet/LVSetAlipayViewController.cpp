@@ -1,5 +1,6 @@
 #include "wallet/LVSetAlipayViewController.h"
 
+#include "wallet/LVWalletRules.h"
 
 LVSetAlipayViewController::LVSetAlipayViewController(QObject *parent)
     : LVReceivingAccountForm(QStringLiteral("支付宝"), QStringLiteral("1"),
@@ -15,4 +16,11 @@ void LVSetAlipayViewController::requestAccount(SuccessHandler success, FailedHan
 {
     QORHTTPSessionManager::defaultManager()->requestAlipayReceivableCountInfomationSuccessHandler(std::move(success),
                                                                                                   std::move(failure));
+}
+
+QString LVSetAlipayViewController::formatError() const
+{
+    if (!LVWalletRules::isAlipayAccount(field(QStringLiteral("alipay_account"))->text()))
+        return QStringLiteral("请输入正确的支付宝账号");
+    return {};
 }

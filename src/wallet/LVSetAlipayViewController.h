@@ -11,4 +11,5 @@ public:
 
 protected:
     void requestAccount(SuccessHandler success, FailedHandler failure) override;
+    QString formatError() const override;
 };

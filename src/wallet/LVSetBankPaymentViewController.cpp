@@ -35,6 +35,13 @@ void LVSetBankPaymentViewController::requestAccount(SuccessHandler success, Fail
                                                                                                 std::move(failure));
 }
 
+QString LVSetBankPaymentViewController::formatError() const
+{
+    if (!LVWalletRules::isCardNumber(field(kCard)->text()))
+        return QStringLiteral("请输入正确的银行卡号");
+    return {};
+}
+
 QString LVSetBankPaymentViewController::sentText(const QString &key, const QString &typed) const
 {
     if (key == kCard)

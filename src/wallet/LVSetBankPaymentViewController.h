@@ -22,6 +22,7 @@ public:
 protected:
     void viewDidLoad() override;
     void requestAccount(SuccessHandler success, FailedHandler failure) override;
+    QString formatError() const override;
     QString sentText(const QString &key, const QString &typed) const override;
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -157,6 +158,21 @@ QString cardNumberDigits(const QString &typed)
     QString digits = typed.trimmed();
     digits.remove(QLatin1Char(' '));
     return digits;
+}
+
+bool isCardNumber(const QString &typed)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{12,19}$"));
+    return pattern.match(cardNumberDigits(typed)).hasMatch();
+}
+
+bool isAlipayAccount(const QString &typed)
+{
+    static const QRegularExpression mobile(QStringLiteral("^1[0-9]{10}$"));
+    static const QRegularExpression email(
+        QStringLiteral("^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}$"));
+    const QString account = typed.trimmed();
+    return account.size() <= 100 && (mobile.match(account).hasMatch() || email.match(account).hasMatch());
 }
 
 } // namespace LVWalletRules

@@ -37,7 +37,10 @@ QString recordDateText(const QString &createdAt);
 // and 8-digit prefixes found in the table; empty when none is.
 QString bankNameForCardPrefix(const QVariantMap &bankTable, const QString &firstCharacters);
 
-// A typed card number as it is sent: without blanks.
+// The receiving-account checks before anything is sent. Card numbers are 12 to 19 digits once spaces are removed;
+// an Alipay account is a mobile number or an e-mail address.
 QString cardNumberDigits(const QString &typed);
+bool isCardNumber(const QString &typed);
+bool isAlipayAccount(const QString &typed);
 
 } // namespace LVWalletRules

@@ -47,6 +47,9 @@ private slots:
         QTest::addColumn<QString>("toast");
         QTest::newRow("Alipay without a name") << "alipay" << QStringList{"13800138000", ""} << "请将信息填写完整";
         QTest::newRow("Alipay with blanks only") << "alipay" << QStringList{"13800138000", "   "} << "请将信息填写完整";
+        QTest::newRow("Alipay account abc") << "alipay" << QStringList{"abc", "王小明"} << "请输入正确的支付宝账号";
+        QTest::newRow("bank card too short") << "bank" << QStringList{"6222 0212", "工商银行", "王小明"}
+                                             << "请输入正确的银行卡号";
         QTest::newRow("bank without holder") << "bank" << QStringList{"6222021234567890", "工商银行", ""}
                                              << "请将信息填写完整";
     }
@@ -67,39 +70,6 @@ private slots:
         QVERIFY(app.tap(screen->commitButton()));
         QCOMPARE(app.toast(), toast);
         QVERIFY(app.requestsTo(kModify).isEmpty());
-    }
-
-    // Only empty fields are refused here; whether an account exists is the server's to say.
-    void completeFormsAreSentWhateverTheirAccount_data()
-    {
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<QStringList>("typed");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("sent");
-        QTest::newRow("Alipay account abc") << "alipay" << QStringList{"abc", "王小明"} << "alipay_account" << "abc";
-        QTest::newRow("Alipay account abroad") << "alipay" << QStringList{"+85291234567", "王小明"} << "alipay_account"
-                                               << "+85291234567";
-        QTest::newRow("a short card number") << "bank" << QStringList{"6222 0212", "工商银行", "王小明"} << "bank_card"
-                                             << "62220212";
-    }
-    void completeFormsAreSentWhateverTheirAccount()
-    {
-        QFETCH(QString, form);
-        QFETCH(QStringList, typed);
-        QFETCH(QString, key);
-        QFETCH(QString, sent);
-        TestApp app;
-        Wallet shown;
-        LVReceivingAccountForm *screen = nullptr;
-        if (form == "alipay")
-            screen = pushForm<LVSetAlipayViewController>(app, shown);
-        else
-            screen = pushForm<LVSetBankPaymentViewController>(app, shown);
-        for (int i = 0; i < typed.size(); ++i)
-            fill(app, screen->fields().at(i), typed.at(i));
-        QVERIFY(app.tap(screen->commitButton()));
-        QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == 1; }));
-        QCOMPARE(app.requestsTo(kModify).first().json.toObject().value(key).toString(), sent);
     }
 
     void alipaySavedFromTheWalletReturnsToTheWallet()

@@ -124,9 +124,19 @@ private slots:
         QCOMPARE(bankNameForCardPrefix(table, held), bank);
     }
 
-    void cardNumbersAreSentWithoutBlanks()
+    void accountChecks()
     {
+        QVERIFY(isCardNumber(QStringLiteral("6222 0212 3456 7890")));
+        QVERIFY(isCardNumber(QStringLiteral("622202123456")));
+        QVERIFY(!isCardNumber(QStringLiteral("6222 0212")));
+        QVERIFY(!isCardNumber(QStringLiteral("62220212345678901234")));
+        QVERIFY(!isCardNumber(QStringLiteral("6222-0212-3456-7890")));
         QCOMPARE(cardNumberDigits(QStringLiteral(" 6222 0212 3456 7890 ")), QStringLiteral("6222021234567890"));
+        QVERIFY(isAlipayAccount(QStringLiteral("13800138000")));
+        QVERIFY(isAlipayAccount(QStringLiteral(" photo@example.com ")));
+        QVERIFY(!isAlipayAccount(QStringLiteral("abc")));
+        QVERIFY(!isAlipayAccount(QStringLiteral("1380013800")));
+        QVERIFY(!isAlipayAccount(QStringLiteral("a@b")));
     }
 };
 
