@@ -269,8 +269,8 @@ void LVOrderDateSelecteViewController::dealModelData()
         if (!day.isValid())
             continue; // a day that does not read is neither open nor full
         open.append(day);
-        // Full: its orders hold exactly as many places as the day takes.
-        if (!record.order_id.isEmpty() && record.confirm_count == record.open_count)
+        // A day the server lists over its limit has no room either.
+        if (!record.order_id.isEmpty() && record.confirm_count >= record.open_count)
             unselectable.append(day);
     }
     const QDate first = QDCalendar::dayOf(windowStart());

@@ -247,7 +247,7 @@ private slots:
             << 12 << day(first.addDays(12), 2, 2, {7, 8}) << false;
         QTest::newRow("one below its limit") << 12 << day(first.addDays(12), 3, 2, {7, 8}) << true;
         QTest::newRow("an empty order list") << 12 << day(first.addDays(12), 2, 2, {}) << true;
-        QTest::newRow("confirmed past the limit is not full") << 12 << day(first.addDays(12), 1, 2, {7, 8}) << true;
+        QTest::newRow("overbooked: confirmed past the limit") << 12 << day(first.addDays(12), 1, 2, {7, 8}) << false;
     }
     void days()
     {
