@@ -120,7 +120,7 @@ void OpenSetingViewController::setNavigationStyle()
     dimmed.setAlphaF(0.5f);
     cancel->setTitleColor(brand);
     cancel->setHighlightedTitleColor(dimmed);
-    cancel->setFixedSize(cancel->sizeHint());
+    cancel->setFixedSize(cancel->sizeHint() + QSize(20, 0));
     QObject::connect(cancel, &QAbstractButton::clicked, this, [this] {
         if (NavigationController *navigation = navigationController())
             navigation->popViewController(true);
