@@ -80,7 +80,9 @@ QWidget *legend(const QColor &color, const QString &text, QWidget *parent)
     auto *dot = new QWidget(item);
     dot->setFixedSize(10, 10);
     dot->setAttribute(Qt::WA_StyledBackground);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color.name()));
+    // A hairline keeps the white of an open day visible on the white strip.
+    dot->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgb(204, 204, 204); border-radius: 2px;")
+                           .arg(color.name()));
     auto *label = new QLabel(text, item);
     label->setFont(Fonts::system(11));
     label->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102);"));
