@@ -67,6 +67,7 @@ ICONS = [
     (0xE966, 0xF157, "Alipay row of the receiving accounts (cny)"),
     (0xE9BD, 0xF09D, "bank-card row of the receiving accounts (credit-card)"),
     (0xE917, 0xF030, "photo panel of the real-name verification (camera)"),
+    (0xE95A, 0xF013, "batch settings of the schedule page (cog)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

@@ -94,6 +94,14 @@ void Clock::setManual(bool manual)
     s.manualWallBase = QDateTime::currentDateTime();
 }
 
+void Clock::setManualWallTime(const QDateTime &now)
+{
+    auto &s = state();
+    if (!s.manual || !now.isValid())
+        return;
+    s.manualWallBase = now.addMSecs(-s.manualNow);
+}
+
 bool Clock::isManual()
 {
     return state().manual;

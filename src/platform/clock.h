@@ -14,6 +14,8 @@ public:
     static qint64 nowMs();                 // monotonic milliseconds
     static QDateTime currentDateTime();    // wall clock (moves with advance() in manual mode)
     static void setManual(bool manual);
+    // Manual mode: the wall clock reads this instant now and moves on from it with advance().
+    static void setManualWallTime(const QDateTime &now);
     static bool isManual();
     static void advance(qint64 ms);        // manual mode: fires every timer due within ms, in time order
 
