@@ -148,7 +148,15 @@ private slots:
         QVERIFY(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}$").match(first->timeLabel()->text()).hasMatch());
         QVERIFY(!emptyLabel(s.list));
         QCOMPARE(s.list->searchBar()->placeholder(), QStringLiteral("搜索"));
-        QVERIFY(app.waitFor([&] { return cellAt(s.list, 0)->headerImageView()->hasImage(); }));
+        // Every row on screen with a WeChat avatar shows it; the customer without a WeChat account shows none.
+        QVERIFY(app.waitFor([&] {
+            for (int row = 0; row < 8; ++row) {
+                QORCustomerCell *cell = cellAt(s.list, row);
+                if (!cell || cell->headerImageView()->hasImage() != !cell->model().wxCustomer_avatar_url.isEmpty())
+                    return false;
+            }
+            return true;
+        }));
         app.screenshot("customers-list");
     }
 
@@ -326,10 +334,20 @@ private slots:
         QCOMPARE(page->title(), QStringLiteral("王雨桐"));
         QCOMPARE(page->model()._id, 502);
         QVERIFY(!s.list->searchBar()->isActive());
-        QCOMPARE(app.requestsTo(kOrders).last().json.toObject(),
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kOrders).size() == 1; }));
+        QCOMPARE(app.requestsTo(kOrders).first().json.toObject(),
                  QJsonObject({{"cid", "502"}, {"start", 0}, {"end", 0}}));
         QVERIFY(app.waitFor([&] { return !page->orderDataSource().isEmpty(); }));
         QVERIFY(app.waitFor([&] { return page->infoView()->headerImageView()->hasImage(); }));
+        QVERIFY(app.waitFor([&] {
+            const int count = page->tableView()->numberOfRowsInSection(0);
+            for (int row = 0; row < qMin(count, 3); ++row) {
+                auto *cell = qobject_cast<QORCustomerDetailsCell *>(page->tableView()->cellForRowAtIndexPath(IndexPath(0, row)));
+                if (!cell || (!cell->model().series_cover_url.isEmpty() && !cell->headerImageView()->hasImage()))
+                    return false;
+            }
+            return count > 0;
+        }));
         app.screenshot("customers-page");
     }
 

@@ -223,8 +223,15 @@ private slots:
         for (const LVEvaluationModel &r : s->reviews->dataSource())
             stars << r.customer_evaluate_star;
         QCOMPARE(stars, QSet<qint64>({1, 2, 3, 4, 5}));
-        QVERIFY(app.waitFor([&] { return cellAt(s->reviews, 0) && cellAt(s->reviews, 0)->headerImageView()->hasImage(); }));
-        app.advance(500);
+        QVERIFY(app.waitFor([&] {
+            for (int row = 0; row < 3; ++row) {
+                QOREvaluationTableViewCell *cell = cellAt(s->reviews, row);
+                if (!cell || !cell->headerImageView()->hasImage()
+                    || cell->rightIconImageView()->hasImage() == cell->model().work_info_cover_url.isEmpty())
+                    return false;
+            }
+            return true;
+        }));
         app.screenshot("reviews");
     }
 };
