@@ -36,7 +36,6 @@
 #include "platform/turnedbutton.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
-#include "works/library/LVWorkPreFooterView.h"
 #include "works/library/QORProPreviewController.h"
 
 #include <QJsonArray>

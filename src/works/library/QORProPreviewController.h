@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/LVViewController.h"
+#include "works/library/LVWorkPreFooterView.h"
 
 #include <QPointer>
 #include <QSizeF>
@@ -12,7 +13,6 @@
 class QJsonValue;
 class QPushButton;
 class ImageView;
-class LVWorkPreFooterView;
 class QORPreviewProFooterView;
 
 // One work as its author and its customers see it: the cover, a text row (title, author, date, description), every
