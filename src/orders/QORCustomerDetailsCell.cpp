@@ -58,6 +58,7 @@ void QORCustomerDetailsCell::setModel(const LVCustomerOrderModel &model)
     // The table is read at each refresh, as the state titles may change with the bundle.
     m_stateLabel->setText(OrderStateTable::load().entry(model.state).title());
     setAccessibleName(model.series_name);
+    layoutSubviews();
 }
 
 void QORCustomerDetailsCell::prepareForReuse()
@@ -74,9 +75,13 @@ void QORCustomerDetailsCell::layoutSubviews()
     m_headerImageView->setGeometry(15, (h - kCover) / 2, kCover, kCover);
     const int x = 15 + kCover + 12;
     m_arrow->setGeometry(w - 15 - 10, 0, 10, h);
-    m_stateLabel->setGeometry(w - 15 - 10 - 6 - 110, 0, 110, h);
+    // The state takes the width of its title (at most 110 points); the set's name gets the rest.
+    const int stateWidth = qMin(110, m_stateLabel->fontMetrics().horizontalAdvance(m_stateLabel->text()) + 2);
+    m_stateLabel->setGeometry(w - 15 - 10 - 6 - stateWidth, 0, stateWidth, h);
     const int textWidth = qMax(0, m_stateLabel->x() - 6 - x);
     m_title->setGeometry(x, 10, textWidth, 20);
+    // A long set name ends in an ellipsis rather than a cut character.
+    m_title->setText(m_title->fontMetrics().elidedText(m_model.series_name, Qt::ElideRight, textWidth));
     m_price->setGeometry(x, 31, textWidth, 18);
     m_dateTime->setGeometry(x, 51, textWidth, 18);
 }

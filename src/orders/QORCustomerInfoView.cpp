@@ -103,7 +103,9 @@ QORCustomerInfoView::QORCustomerInfoView(QWidget *parent)
     m_locationLabel->setPalette(grey);
     m_areaLabel = rowLabel(this, QStringLiteral("areaLabel"));
     m_addressLabel = rowLabel(this, QStringLiteral("addressLabel"));
-    m_addressLabel->setWordWrap(false);
+    // A long address takes a second line rather than running off the card.
+    m_addressLabel->setWordWrap(true);
+    m_addressLabel->setFont(Fonts::system(13));
 
     resize(Screen::width(), Screen::width() * 29 / 32);
 }
@@ -145,28 +147,52 @@ void QORCustomerInfoView::resizeEvent(QResizeEvent *event)
     layoutParts();
 }
 
+// The card's height follows the screen's width: everything is laid out for a 375-point screen and scaled with it,
+// so that a narrow phone still shows all four rows.
+qreal QORCustomerInfoView::scale() const
+{
+    return height() > 0 ? height() / qreal(topHeight + 4 * rowHeight) : 1.0;
+}
+
+int QORCustomerInfoView::topAreaHeight() const
+{
+    return qRound(topHeight * scale());
+}
+
+int QORCustomerInfoView::rowAreaHeight() const
+{
+    return (height() - topAreaHeight()) / 4;
+}
+
 void QORCustomerInfoView::layoutParts()
 {
     const int w = width();
-    m_topBackgroundImageView->setGeometry(0, 0, w, topHeight);
-    m_topShade->setGeometry(0, 0, w, topHeight);
-    m_avatarRing->setGeometry((w - kAvatar) / 2 - kRing, 26 - kRing, kAvatar + 2 * kRing, kAvatar + 2 * kRing);
-    m_headerImageView->setGeometry((w - kAvatar) / 2, 26, kAvatar, kAvatar);
-    m_nameLabel->setGeometry(15, 26 + kAvatar + 14, w - 30, 24);
+    const qreal s = scale();
+    const int top = topAreaHeight();
+    const int row = rowAreaHeight();
+    const int avatar = qRound(kAvatar * s);
+    const int avatarY = qRound(26 * s);
+    m_topBackgroundImageView->setGeometry(0, 0, w, top);
+    m_topShade->setGeometry(0, 0, w, top);
+    m_avatarRing->setGeometry((w - avatar) / 2 - kRing, avatarY - kRing, avatar + 2 * kRing, avatar + 2 * kRing);
+    m_avatarRing->setStyleSheet(QStringLiteral("background: white; border-radius: %1px;").arg(avatar / 2 + kRing));
+    m_headerImageView->setGeometry((w - avatar) / 2, avatarY, avatar, avatar);
+    m_headerImageView->setCornerRadius(avatar / 2.0);
+    m_nameLabel->setGeometry(15, avatarY + avatar + qRound(14 * s), w - 30, 24);
     const int glyphX = 10;
     const int textX = 45;
-    int y = topHeight;
-    m_phoneNumberBtn->setGeometry(glyphX, y, 30, rowHeight);
-    m_callPhoneButton->setGeometry(w - 15 - 30, y + (rowHeight - 30) / 2, 30, 30);
-    m_phoneNumberLabel->setGeometry(textX, y, w - textX - 60, rowHeight);
-    y += rowHeight;
-    m_wechatBtn->setGeometry(glyphX, y, 30, rowHeight);
-    m_wechatLabel->setGeometry(textX, y, w - textX - 15, rowHeight);
-    y += rowHeight;
-    m_locationLabel->setGeometry(glyphX, y, 30, rowHeight);
-    m_areaLabel->setGeometry(textX, y, w - textX - 15, rowHeight);
-    y += rowHeight;
-    m_addressLabel->setGeometry(textX, y, w - textX - 15, rowHeight);
+    int y = top;
+    m_phoneNumberBtn->setGeometry(glyphX, y, 30, row);
+    m_callPhoneButton->setGeometry(w - 15 - 30, y + (row - 30) / 2, 30, 30);
+    m_phoneNumberLabel->setGeometry(textX, y, w - textX - 60, row);
+    y += row;
+    m_wechatBtn->setGeometry(glyphX, y, 30, row);
+    m_wechatLabel->setGeometry(textX, y, w - textX - 15, row);
+    y += row;
+    m_locationLabel->setGeometry(glyphX, y, 30, row);
+    m_areaLabel->setGeometry(textX, y, w - textX - 15, row);
+    y += row;
+    m_addressLabel->setGeometry(textX, y, w - textX - 15, row);
     update();
 }
 
@@ -176,8 +202,10 @@ void QORCustomerInfoView::paintEvent(QPaintEvent *)
     p.fillRect(rect(), kCardBackground);
     // The rows are white strips with hairlines between them.
     const int rows = 4;
-    p.fillRect(QRect(0, topHeight, width(), rows * rowHeight), Qt::white);
+    const int top = topAreaHeight();
+    const int row = rowAreaHeight();
+    p.fillRect(QRect(0, top, width(), rows * row), Qt::white);
     p.setPen(QColor(220, 220, 220));
     for (int i = 1; i < rows; ++i)
-        p.drawLine(QPointF(45, topHeight + i * rowHeight - 0.5), QPointF(width(), topHeight + i * rowHeight - 0.5));
+        p.drawLine(QPointF(45, top + i * row - 0.5), QPointF(width(), top + i * row - 0.5));
 }

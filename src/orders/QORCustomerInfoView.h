@@ -35,6 +35,7 @@ public:
     // Asks "确定拨打:<phone>吗?" and dials the phone on "确认".
     void _takePhone();
 
+    // The picture area and each row on a 375-point screen; narrower screens scale both.
     static constexpr int topHeight = 170;
     static constexpr int rowHeight = 42;
 
@@ -44,6 +45,9 @@ protected:
 
 private:
     void layoutParts();
+    qreal scale() const;
+    int topAreaHeight() const;
+    int rowAreaHeight() const;
 
     ImageView *m_topBackgroundImageView;
     QWidget *m_topShade;

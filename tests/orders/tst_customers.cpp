@@ -461,6 +461,26 @@ private slots:
         QCOMPARE(Dialer::dialedURLs(), QList<QUrl>{QUrl(dialled)});
     }
 
+    void narrowScreenPage()
+    {
+        TestApp app(QSize(320, 568));
+        signIn();
+        QJsonObject record = customer(501, "陈思远", "+86 135 7123 4560");
+        record.insert("location", "浙江省 杭州市");
+        record.insert("delivery_address", "浙江省杭州市西湖区文三路 138 号 3 幢 1202 室，请放快递柜");
+        const QJsonArray orders{QJsonObject{{"id", 2001}, {"series_name", "森系婚纱・一日全程跟拍精修三十张"},
+                                            {"price", 12800}, {"state", 3011},
+                                            {"createdAt", "2024-05-01T08:00:00.000+0800"}}};
+        auto page = showCustomer(app, record, orders);
+        QVERIFY(app.waitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 1; }));
+        QCOMPARE(page->infoView()->width(), 320);
+        QCOMPARE(page->infoView()->height(), 290);
+        // All four rows fit in the shorter card.
+        QVERIFY(page->infoView()->addressLabel()->geometry().bottom() < page->infoView()->height());
+        QVERIFY(page->infoView()->addressLabel()->height() >= 30);
+        app.screenshot("customers-page-320");
+    }
+
     void cancelledCallDialsNothing()
     {
         TestApp app;

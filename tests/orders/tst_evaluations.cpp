@@ -204,6 +204,18 @@ private slots:
         QCOMPARE(s->reviews->headerView()->commentCountLabel()->text(), QStringLiteral("暂未收到评价"));
     }
 
+    void narrowScreen()
+    {
+        TestApp app(QSize(320, 568));
+        app.server().queueReply(kReviews, StandinReply::success(QJsonArray{
+                                              review(1, 5, "守时$&专业$&拍得很好，每一张都像电影截图，家里老人也特别满意，下次还来"),
+                                              review(2, 2, "等了很久")}));
+        auto s = open(app);
+        QVERIFY(app.waitFor([&] { return rows(s->reviews) == 2; }));
+        QCOMPARE(s->reviews->headerView()->width(), 320);
+        app.screenshot("reviews-320");
+    }
+
     void headerBackButtonPops()
     {
         TestApp app;
