@@ -68,6 +68,11 @@ ICONS = [
     (0xE9BD, 0xF09D, "bank-card row of the receiving accounts (credit-card)"),
     (0xE917, 0xF030, "photo panel of the real-name verification (camera)"),
     (0xE95A, 0xF013, "batch settings of the schedule page (cog)"),
+    (0xE927, 0xF095, "phone number of the customer's card (phone)"),
+    (0xE63B, 0xF1D7, "WeChat name of the customer's card (weixin)"),
+    (0xE673, 0xF041, "area of the customer's card (map-marker)"),
+    (0xE611, 0xF006, "a star not given in a review (star-o)"),
+    (0xE612, 0xF005, "a star given in a review (star)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

@@ -6,6 +6,7 @@
 #include "platform/alert.h"
 #include "platform/share.h"
 #include "platform/application.h"
+#include "platform/dialer.h"
 #include "platform/storyboard.h"
 #include "platform/bundle.h"
 #include "platform/navigationcontroller.h"
@@ -298,6 +299,18 @@ void LVGlobalHelper::callPhoneAlert(const QString &title, const QString &message
         if (url.isValid())
             Application::shared()->openURL(url);
     });
+    alert->addAction(QStringLiteral("取消"), AlertAction::Style::Default, {});
+    presentController->presentViewController(alert, true);
+}
+
+void LVGlobalHelper::callPhoneAlert(const QString &title, const QString &message, const QString &phoneNumber,
+                                    ViewController *presentController)
+{
+    if (!presentController)
+        return;
+    auto *alert = AlertController::alertController(title, message);
+    alert->addAction(QStringLiteral("拨打"), AlertAction::Style::Default,
+                     [phoneNumber](const AlertAction &) { Dialer::dial(phoneNumber); });
     alert->addAction(QStringLiteral("取消"), AlertAction::Style::Default, {});
     presentController->presentViewController(alert, true);
 }

@@ -109,6 +109,10 @@ public:
     // "拨打" (opens tel://<number>) and "取消", presented on the given controller; nothing without one.
     static void callPhoneAlert(const QString &title, const QString &message, qint64 phoneNumber,
                                ViewController *presentController);
+    // The same for a number kept as text, so that a landline's leading "0" and a leading "+" survive: "拨打" hands
+    // it to the dialer, which keeps its digits and the "+".
+    static void callPhoneAlert(const QString &title, const QString &message, const QString &phoneNumber,
+                               ViewController *presentController);
 
     // --- The root tab bar -------------------------------------------------------------------------------------
     // These reach the key window's root when it is the tab bar; otherwise they do nothing (and the bar counts as
