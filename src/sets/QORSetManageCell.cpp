@@ -32,6 +32,9 @@ QORSetManageCell::QORSetManageCell(Style style, const QString &reuseIdentifier, 
 
     m_type = new QLabel(m_card);
     m_type->setTextFormat(Qt::RichText);
+    // Rich text would take the finger for its links; the row's swipes and taps must reach the table.
+    m_type->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_type->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_price = new QLabel(m_card);
     m_price->setFont(Fonts::system(17));

@@ -232,8 +232,7 @@ QWidget *QORSetManagementController::_tableHeaderView()
     title->setTextFormat(Qt::RichText);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     title->setAlignment(Qt::AlignCenter);
-    title->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:16pt; color:white; "
-                                  "vertical-align:sub;\">%2</span>"
+    title->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:16pt; color:white;\">%2</span>"
                                   "<span style=\"font-family:'%3'; font-size:16pt; color:white;\"> 添加新套系</span>")
                        .arg(Fonts::icon(16).family(), Fonts::glyph(createGlyph), Fonts::system(16).family()));
     auto *layout = new QHBoxLayout(button);

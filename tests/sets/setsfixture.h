@@ -9,6 +9,7 @@
 #include "testapp.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace setsfixture {
@@ -27,12 +28,17 @@ inline void signOut()
     LVUserSession::cleanUserInformation();
 }
 
-// The demo set 301 of the owner, as the stand-in's list holds it.
+// A demo set of the owner as the stand-in sends it (its image addresses on the stand-in's host).
 inline QJsonObject demoSet(TestApp &app, qint64 id = 301)
 {
     for (const QJsonValue &set : app.server().store().list(QStringLiteral("sets"), QStringLiteral("series"))) {
-        if (set.toObject().value(QStringLiteral("id")).toInteger() == id)
-            return set.toObject();
+        if (set.toObject().value(QStringLiteral("id")).toInteger() != id)
+            continue;
+        QString host = app.server().baseUrl().toString();
+        host.chop(1);
+        QByteArray text = QJsonDocument(set.toObject()).toJson(QJsonDocument::Compact);
+        text.replace("{host}", host.toUtf8());
+        return QJsonDocument::fromJson(text).object();
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/QORDescriptionView.h"
 #include "platform/refreshcontrol.h"
+#include "platform/storyboard.h"
 #include "sets/QOREditSetViewController.h"
 #include "sets/QORPreviewSetController.h"
 #include "sets/QORSetManageCell.h"
@@ -29,7 +30,8 @@ ListScreen showList(TestApp &app, bool firstVisit = false)
     if (!firstVisit)
         LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QStringLiteral("isServiceManageShowTipView"));
     ListScreen shown;
-    shown.list = new QORSetManagementController;
+    shown.list = qobject_cast<QORSetManagementController *>(
+        Storyboard::instantiate(QStringLiteral("QOREditSet"), QStringLiteral("setManagementVC")));
     shown.navigation = new TKNavigationController(shown.list);
     app.setRoot(shown.navigation);
     app.processEvents();
@@ -51,6 +53,24 @@ QJsonArray sentOrder(TestApp &app)
     return app.server().lastRequestTo(QStringLiteral("api/p/series/modifySequence")).json.toObject().value("ids").toArray();
 }
 
+// The move handle or delete control of the row whose name starts so.
+QWidget *rowControl(TestApp &app, const QString &prefix)
+{
+    for (QWidget *widget : app.visibleWidgets()) {
+        if (widget->accessibleName().startsWith(prefix))
+            return widget;
+    }
+    return nullptr;
+}
+
+// Swipes the row open to its delete button.
+void swipeOpen(TestApp &app, TableView *table, int row)
+{
+    const QRectF rect = table->rectForRowAtIndexPath(IndexPath(0, row));
+    const QPoint from = table->mapTo(app.window(), QPoint(320, int(rect.center().y() - table->contentOffset().y())));
+    app.drag(from, from + QPoint(-150, 4), 8, 16, 100);
+}
+
 int helpPopups(TestApp &app)
 {
     return int(app.window()->findChildren<QORDescriptionView *>().size());
@@ -58,6 +78,9 @@ int helpPopups(TestApp &app)
 
 void closeHelp(TestApp &app)
 {
+    // The popup asks the server for its tip first; it closes once that has come.
+    app.waitFor([] { return !HUD::isSpinning(); });
+    app.advance(500);
     for (QORDescriptionView *help : app.window()->findChildren<QORDescriptionView *>())
         app.tap(help->cancelButton());
     app.advance(1000);
@@ -142,7 +165,7 @@ private slots:
         // Moving the first set down two rows by its handle, then "完成".
         QVERIFY(app.tap(QStringLiteral("排序")));
         app.advance(400);
-        QWidget *handle = app.find(QStringLiteral("移动 森系婚纱・一日全程"));
+        QWidget *handle = rowControl(app, QStringLiteral("移动 森系婚纱・一日全程"));
         QVERIFY(handle);
         const QPoint from = handle->mapTo(app.window(), handle->rect().center());
         app.drag(from, from + QPoint(0, 2 * 120 - 20), 12, 16, 100);
@@ -222,9 +245,8 @@ private slots:
         QVERIFY(!screen.list->viewWithTag(QORSetManagementController::emptyPlaceholderTag));
 
         TableView *table = screen.list->tableView();
-        const QRectF row = table->rectForRowAtIndexPath(IndexPath(0, 0));
-        const QPoint from = table->contentView()->mapTo(app.window(), QPoint(320, int(row.center().y())));
-        app.drag(from, from + QPoint(-150, 4), 8, 16, 100);
+        swipeOpen(app, table, 0);
+        app.screenshot(QStringLiteral("sets_list_swipe"));
         QVERIFY(app.tap(QStringLiteral("删除")));
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
         QCOMPARE(app.alert()->message(), QStringLiteral("确认删除？"));
@@ -248,9 +270,8 @@ private slots:
         ListScreen screen = showList(app);
         QVERIFY(app.waitFor([&] { return screen.list->dataSource().size() == 6; }));
         TableView *table = screen.list->tableView();
-        const QRectF row = table->rectForRowAtIndexPath(IndexPath(0, 1));
-        const QPoint from = table->contentView()->mapTo(app.window(), QPoint(320, int(row.center().y())));
-        app.drag(from, from + QPoint(-150, 4), 8, 16, 100);
+        swipeOpen(app, table, 1);
+        app.screenshot(QStringLiteral("sets_list_swipe"));
         QVERIFY(app.tap(QStringLiteral("删除")));
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
         QVERIFY(app.alert()->tapAction(QStringLiteral("取消")));
@@ -277,9 +298,8 @@ private slots:
         const int loads = int(app.requestsTo(QStringLiteral("api/p/user/series/list")).size());
         app.server().queueReply(QStringLiteral("api/p/user/series/delete"), reply);
         TableView *table = screen.list->tableView();
-        const QRectF row = table->rectForRowAtIndexPath(IndexPath(0, 0));
-        const QPoint from = table->contentView()->mapTo(app.window(), QPoint(320, int(row.center().y())));
-        app.drag(from, from + QPoint(-150, 4), 8, 16, 100);
+        swipeOpen(app, table, 0);
+        app.screenshot(QStringLiteral("sets_list_swipe"));
         QVERIFY(app.tap(QStringLiteral("删除")));
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
         QVERIFY(app.alert()->tapAction(QStringLiteral("确认")));
@@ -302,9 +322,11 @@ private slots:
         QVERIFY(app.tap(screen.list->helpButton()));
         QVERIFY(app.waitFor([&] { return helpPopups(app) == 1; }));
         QVERIFY(app.waitFor([&] { return reportsOf(app, QStringLiteral("21041")) == 2; }));
+        QVERIFY(app.waitFor([] { return !HUD::isSpinning(); }));
         app.advance(1000);
         app.screenshot(QStringLiteral("sets_list_help"));
         closeHelp(app);
+        QVERIFY(app.waitFor([&] { return helpPopups(app) == 0; }));
 
         // A second visit shows no popup by itself.
         auto *again = new QORSetManagementController;

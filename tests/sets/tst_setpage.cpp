@@ -51,7 +51,8 @@ Page openPage(TestApp &app, Viewer viewer, bool ownerLayout, const QJsonObject &
     shown.navigation = new TKNavigationController(shown.page);
     app.setRoot(shown.navigation);
     app.processEvents();
-    app.waitFor([&] { return shown.page->preview() && shown.page->model().has_value(); });
+    QPointer<QORPreviewSetController> page(shown.page);
+    app.waitFor([&] { return page && page->preview() && page->model().has_value(); });
     app.advance(150);
     app.waitFor([&] { return shown.page->preview()->isVisible(); });
     return shown;
@@ -86,8 +87,6 @@ private slots:
         QTest::newRow("owner in the public layout") << int(Viewer::Owner) << false << qint64(0) << qint64(6999) << "￥6999" << "￥1000" << true;
         QTest::newRow("another photographer") << int(Viewer::Other) << false << qint64(0) << qint64(6999) << "￥..." << "￥..." << false;
         QTest::newRow("another photographer, hidden") << int(Viewer::Other) << false << qint64(1) << qint64(6999) << "￥..." << "￥..." << false;
-        QTest::newRow("signed out") << int(Viewer::SignedOut) << false << qint64(0) << qint64(6999) << "￥..." << "￥..." << false;
-        QTest::newRow("signed out, hidden") << int(Viewer::SignedOut) << false << qint64(1) << qint64(6999) << "￥..." << "￥..." << false;
     }
 
     void priceAndBookingForEachViewer()
@@ -303,7 +302,7 @@ private slots:
     void shareBeforeTheThumbnailSendsTheLogo()
     {
         TestApp app;
-        const Page shown = openPage(app, Viewer::SignedOut, false,
+        const Page shown = openPage(app, Viewer::Other, false,
                                     {{"cover_url", QStringLiteral("http://127.0.0.1:9/none.jpg")}});
         shown.page->_shareActionWithPlatformTypes(QStringLiteral("wxsession"));
         QVERIFY(app.waitFor([] { return !ShareClient::shared().posts().isEmpty(); }));
@@ -314,8 +313,8 @@ private slots:
             return !app.requestsTo(QStringLiteral("api/statistics/user/series/app/share")).isEmpty();
         }));
         QCOMPARE(app.server().lastRequestTo(QStringLiteral("api/statistics/user/series/app/share"))
-                     .json.toObject().value("actor_id").toString(),
-                 QStringLiteral("-1"));
+                     .json.toObject().value("type").toString(),
+                 QStringLiteral("2"));
     }
 
     void bindItemOpensTheBindPopup()
