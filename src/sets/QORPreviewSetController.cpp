@@ -29,6 +29,7 @@ LUMVANE_REGISTER_SCENE("QOREditSet", "previewSetVC", QORPreviewSetController);
 namespace {
 
 constexpr int kBarHeight = 64;
+constexpr int kGradientHeight = 100;
 
 // The page's own top bar: opaque white for the owner, a dark-to-clear gradient over the cover for everyone else.
 class NaviView : public QWidget
@@ -48,10 +49,10 @@ protected:
             painter.fillRect(rect(), Qt::white);
             return;
         }
-        QLinearGradient fade(0, 0, 0, 100);
+        QLinearGradient fade(0, 0, 0, kGradientHeight);
         fade.setColorAt(0, QColor(0, 0, 0, 102));
         fade.setColorAt(1, QColor(255, 255, 255, 0));
-        painter.fillRect(QRect(0, 0, width(), 100), fade);
+        painter.fillRect(QRect(0, 0, width(), kGradientHeight), fade);
     }
 };
 
@@ -101,7 +102,8 @@ void QORPreviewSetController::loadView()
             if (event->type() == QEvent::Resize) {
                 QWidget *v = static_cast<QWidget *>(watched);
                 page->m_scrollView->setGeometry(v->rect());
-                page->m_naviView->setGeometry(0, 0, v->width(), kBarHeight);
+                // The public bar's gradient reaches a little further down over the cover.
+                page->m_naviView->setGeometry(0, 0, v->width(), page->m_editEnable ? kBarHeight : kGradientHeight);
                 page->m_naviBottomLineView->setGeometry(0, kBarHeight - 1, v->width(), 1);
                 page->m_titleLabel->setGeometry(90, 20, qMax(0, v->width() - 180), 44);
                 if (page->m_editButton)

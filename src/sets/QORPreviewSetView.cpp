@@ -53,8 +53,8 @@ QORPreviewSetView::QORPreviewSetView(QWidget *parent)
     m_coverImageView->setContentMode(ImageView::ContentMode::AspectFill);
 
     m_middleBackView = whiteBlock(this);
-    // The photographer's name rides on the cover's lower edge, so the block must not clip it.
-    m_nickNameBackView = new QWidget(m_middleBackView);
+    // The photographer's name rides on the cover's lower edge, over both blocks.
+    m_nickNameBackView = new QWidget(this);
     m_nameLabel = label(m_middleBackView, 18, kParagraphColor);
     m_typeLabel = label(m_middleBackView, 13, QColor(150, 150, 150));
     m_priceCaption = label(m_middleBackView, 12, QColor(150, 150, 150));
@@ -65,7 +65,6 @@ QORPreviewSetView::QORPreviewSetView(QWidget *parent)
     m_earnestMoneyLabel = label(m_middleBackView, 20, LVColors::brand);
 
     m_contentBackView = whiteBlock(this);
-    m_contentBackView->setStyleSheet(QStringLiteral("border:none;"));
     for (char32_t glyph : contentGlyphs()) {
         QLabel *icon = label(m_contentBackView, 20, LVColors::brand);
         icon->setFont(Fonts::icon(20));
@@ -116,7 +115,8 @@ QORPreviewSetView::QORPreviewSetView(QWidget *parent)
     // Blocks framed by a hairline of the page's grey.
     for (QWidget *framed : {m_appointmentBackView, m_contentBackView}) {
         framed->setObjectName(QStringLiteral("framed"));
-        framed->setStyleSheet(QStringLiteral("#framed{border:1px solid rgb(239,239,244);}"));
+        framed->setAttribute(Qt::WA_StyledBackground);
+        framed->setStyleSheet(QStringLiteral("#framed{border:1px solid rgb(239,239,244);background:white;}"));
     }
 
     _layout();
@@ -146,7 +146,7 @@ void QORPreviewSetView::_reloadData()
     m_grapherLabel->adjustSize();
     m_grapherLabel->resize(m_grapherLabel->width() + 10, 20);
 
-    m_avatar = qobject_cast<ImageView *>(ViewTags::viewWithTag(m_middleBackView, avatarTag));
+    m_avatar = qobject_cast<ImageView *>(ViewTags::viewWithTag(m_nickNameBackView, avatarTag));
     if (!m_avatar) {
         m_avatar = new ImageView(m_nickNameBackView);
         ViewTags::setTag(m_avatar, avatarTag);
@@ -201,7 +201,7 @@ void QORPreviewSetView::_layout()
     y = coverHeight;
 
     m_middleBackView->setGeometry(0, y, width, 150);
-    m_nickNameBackView->setGeometry(0, -10, width, 20);
+    m_nickNameBackView->setGeometry(0, y - 10, width, 20);
     if (m_grapherLabel) {
         const int nameLeft = int(width * 0.5 + 12.5) - m_grapherLabel->width() / 2;
         m_grapherLabel->move(nameLeft, 0);

@@ -274,14 +274,21 @@ private slots:
         QVERIFY(app.waitFor([] { return !ShareClient::shared().posts().isEmpty(); }));
         const ShareClient::Post post = ShareClient::shared().posts().last();
         QCOMPARE(post.platform, platform);
-        QCOMPARE(post.title, QStringLiteral("森系婚纱・一日全程"));
         QCOMPARE(post.description, QStringLiteral("与我相遇，在你最美的时刻 [摄影师 林小满]"));
-        const bool wechat = platform.startsWith(QStringLiteral("wx"));
-        const QString link = ShareClient::shared().settingsFor(platform).url;
-        if (wechat) {
-            QVERIFY2(link.contains(QStringLiteral("%2Fplaza%2Fserie%2F301&response_type=code&scope=snsapi_base"
-                                                  "&state=#wechat_redirect")),
-                     qPrintable(link));
+        const ShareClient::Settings settings = ShareClient::shared().settingsFor(platform);
+        const QString page = QStringLiteral("/plaza/serie/301");
+        if (platform == QStringLiteral("sina")) {
+            // Weibo takes the description and the link as its text.
+            QVERIFY2(settings.text.endsWith(page), qPrintable(settings.text));
+        } else {
+            QCOMPARE(post.title, QStringLiteral("森系婚纱・一日全程"));
+            if (platform.startsWith(QStringLiteral("wx")))
+                QVERIFY2(settings.url.contains(QStringLiteral("%2Fplaza%2Fserie%2F301&response_type=code&scope=snsapi_base"
+                                                              "&state=#wechat_redirect")),
+                         qPrintable(settings.url));
+            else
+                QVERIFY2(settings.url.endsWith(page) && settings.url.startsWith(QStringLiteral("http://")),
+                         qPrintable(settings.url));
         }
         const QImage expected = platform == QStringLiteral("sina") ? shown.view()->coverImageView()->image()
                                                                    : shown.page->getWechatShareImage()->image();
