@@ -8,6 +8,7 @@
 #include "platform/navigationcontroller.h"
 #include "platform/storyboard.h"
 #include "platform/textview.h"
+#include "platform/window.h"
 #include "sets/LVSetTexts.h"
 #include "sets/QOREditSetViewController.h"
 
@@ -80,7 +81,7 @@ void QORIntroductionController::_customWidget()
     setTitle(m_titleString.isEmpty() ? introductionTitle() : m_titleString);
     _customNavigationRightItem();
 
-    const int width = view()->width() > 0 ? view()->width() : 375;
+    const int width = Screen::width();
     m_textViewBackgroundView = new QWidget(view());
     m_textViewBackgroundView->setAutoFillBackground(true);
     QPalette palette = m_textViewBackgroundView->palette();

@@ -13,6 +13,7 @@
 #include "platform/scrollview.h"
 #include "platform/share.h"
 #include "platform/storyboard.h"
+#include "platform/window.h"
 #include "sets/LVSetTexts.h"
 #include "sets/QOREditSetViewController.h"
 #include "sets/QORPreviewSetView.h"
@@ -153,7 +154,7 @@ void QORPreviewSetController::_customNaviView()
         QObject::connect(m_editButton, &QPushButton::clicked, this, [this] { _share(); });
     }
     m_editButton->resize(44, 44);
-    const int width = view()->width() > 0 ? view()->width() : 375;
+    const int width = Screen::width();
     m_editButton->move(width - 44, 20);
     m_leftShareButton->move(width - 88, 20);
     m_naviView->update();
@@ -210,7 +211,6 @@ void QORPreviewSetController::_customWidget()
     const LVSetModel &set = *m_model;
     if (!m_preview) {
         m_preview = new QORPreviewSetView(m_scrollView->contentView());
-        m_preview->resize(m_scrollView->width() > 0 ? m_scrollView->width() : 375, m_preview->height());
     }
     m_preview->hide();
     m_preview->setAppointmentHidden(!LVSetTexts::viewerOwns(set.user_id()));

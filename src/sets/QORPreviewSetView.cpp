@@ -8,6 +8,7 @@
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
 #include "platform/viewcontroller.h"
+#include "platform/window.h"
 #include "sets/LVSetTexts.h"
 
 #include <QLabel>
@@ -193,8 +194,7 @@ void QORPreviewSetView::_alignParagraphs()
 
 void QORPreviewSetView::_layout()
 {
-    const int w = parentWidget() ? parentWidget()->width() : 375;
-    const int width = w > 0 ? w : 375;
+    const int width = Screen::width();
     int y = 0;
     const int coverHeight = width * 3 / 5;
     m_coverImageView->setGeometry(0, 0, width, coverHeight);

@@ -9,6 +9,7 @@
 #include "platform/hud.h"
 #include "platform/refreshcontrol.h"
 #include "platform/storyboard.h"
+#include "platform/window.h"
 #include "sets/QOREditSetViewController.h"
 #include "sets/QORPreviewSetController.h"
 #include "sets/QORSetManageCell.h"
@@ -120,7 +121,7 @@ void QORSetManagementController::_addEmptyPlaceholder()
     placeholder->setFont(Fonts::system(14));
     placeholder->setStyleSheet(QStringLiteral("color:rgb(170,170,170);"));
     placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeholder->setGeometry(20, int(headerHeight) + 80, 335, 60);
+    placeholder->setGeometry(20, int(headerHeight) + 80, Screen::width() - 40, 60);
     placeholder->raise();
 }
 
