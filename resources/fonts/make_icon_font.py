@@ -73,6 +73,15 @@ ICONS = [
     (0xE673, 0xF041, "area of the customer's card (map-marker)"),
     (0xE611, 0xF006, "a star not given in a review (star-o)"),
     (0xE612, 0xF005, "a star given in a review (star)"),
+    (0xE95B, 0xF02B, "category of a set in the set list (tag)"),
+    (0xE9AF, 0xF044, "edit button of the set page (pencil-square-o)"),
+    (0xE92B, 0xF017, "duration of a set on its page (clock-o)"),
+    (0xE93D, 0xF03E, "originals of a set on its page (picture-o)"),
+    (0xE941, 0xF0D0, "retouched photos of a set on its page (magic)"),
+    (0xE944, 0xF06B, "hand-over of the photos of a set on its page (gift)"),
+    (0xE93C, 0xF182, "clothing of a set on its page (female)"),
+    (0xE93B, 0xF1FC, "makeup of a set on its page (paint-brush)"),
+
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

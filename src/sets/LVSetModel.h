@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/modelmapper.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+// One set (photo package) of a photographer, as the server keeps it. Texts that the server did not send stay null;
+// the price and the deposit are whole yuan on the wire and integer cents here. The model carries a dirty flag for
+// the set editor: once addObserver() has started tracking, every setter call (also one that assigns the value
+// already held) raises isModify(). Mapping a reply fills the members directly and never raises it.
+class LVSetModel
+{
+public:
+    LVSetModel();
+
+    // A model from one set object, or models from an array of them (items that are not objects are left out).
+    static LVSetModel fromJson(const QJsonValue &set);
+    static QList<LVSetModel> listFromJson(const QJsonValue &sets);
+
+    // Starts dirty tracking; calling it again changes nothing.
+    void addObserver();
+    bool isObserving() const { return m_observing; }
+    bool isModify() const { return m_isModify; }
+    // Writes the flag itself: this is no change of the set.
+    void setIsModify(bool modify) { m_isModify = modify; }
+
+#define LV_SET_FIELD(Type, name, setter)                                                                               \
+public:                                                                                                                \
+    const Type &name() const { return m_##name; }                                                                      \
+    void setter(const Type &value)                                                                                     \
+    {                                                                                                                  \
+        m_##name = value;                                                                                              \
+        _didSet();                                                                                                     \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##name
+
+public:
+    // "id", as decimal text.
+    const QString &_id() const { return m_id; }
+    void set_id(const QString &value)
+    {
+        m_id = value;
+        _didSet();
+    }
+
+private:
+    QString m_id;
+    LV_SET_FIELD(QString, user_id, setUser_id);              // the owner
+    LV_SET_FIELD(QString, name, setName);
+    LV_SET_FIELD(QString, desc, setDesc);                    // "description": the reminder for the customer
+    LV_SET_FIELD(QString, cover_url, setCover_url);
+    LV_SET_FIELD(QString, price_decorate, setPrice_decorate);
+    LV_SET_FIELD(QString, other_product, setOther_product);
+    LV_SET_FIELD(QString, unsubscribe_policy, setUnsubscribe_policy);
+    LV_SET_FIELD(qint64, price, setPrice) = 0;               // cents
+    LV_SET_FIELD(qint64, work_time, setWork_time) = 0;       // duration index 0..4
+    LV_SET_FIELD(qint64, category_id, setCategory_id) = 0;
+    LV_SET_FIELD(qint64, cid, setCid) = 0;
+    LV_SET_FIELD(qint64, photo_num, setPhoto_num) = 0;
+    LV_SET_FIELD(qint64, modify_num, setModify_num) = 0;
+    LV_SET_FIELD(qint64, dress_num, setDress_num) = 0;
+    LV_SET_FIELD(qint64, is_makeup, setIs_makeup) = 0;
+    LV_SET_FIELD(qint64, is_choose, setIs_choose) = 0;
+    LV_SET_FIELD(QString, remarks, setRemarks);
+    LV_SET_FIELD(qint64, sequence, setSequence) = 0;
+    LV_SET_FIELD(qint64, order_count, setOrder_count) = 0;
+    LV_SET_FIELD(qint64, evaluate_count, setEvaluate_count) = 0;
+    LV_SET_FIELD(qint64, read_count, setRead_count) = 0;
+    LV_SET_FIELD(qint64, deposit, setDeposit) = 0;           // cents
+    LV_SET_FIELD(qint64, album_num, setAlbum_num) = 0;
+    LV_SET_FIELD(qint64, refund_type, setRefund_type) = 0;   // 1 strict, else lenient
+    LV_SET_FIELD(qint64, give_type, setGive_type) = 0;       // non-zero: all originals handed over
+    LV_SET_FIELD(qint64, is_delete, setIs_delete) = 0;
+    LV_SET_FIELD(qint64, show_type, setShow_type) = 0;       // 1 hidden from other viewers
+    LV_SET_FIELD(qint64, is_hide_price, setIs_hide_price) = 0;
+    LV_SET_FIELD(qint64, series_category, setSeries_category) = 0;
+    LV_SET_FIELD(QString, series_name, setSeries_name);      // the category's name
+    LV_SET_FIELD(qint64, photographer_id, setPhotographer_id) = 0;
+    LV_SET_FIELD(qint64, photographer_is_banned, setPhotographer_is_banned) = 0;
+    LV_SET_FIELD(QString, photographer_user_name, setPhotographer_user_name);
+    LV_SET_FIELD(QString, photographer_avatar_url, setPhotographer_avatar_url);
+
+#undef LV_SET_FIELD
+
+public:
+    static const ModelMapper::Fields<LVSetModel> &modelFields();
+
+private:
+    void _initialData();
+    void _didSet()
+    {
+        if (m_observing)
+            m_isModify = true;
+    }
+
+    bool m_isModify = false;
+    bool m_observing = false;
+};
