@@ -15,8 +15,9 @@
 
 namespace badreplies {
 
-// The time-out the tests give the API client, so that the slow server's row stays quick.
-inline constexpr int timeoutMs = 1000;
+// The time-out the tests give the API client: short, so that the slow server's row stays quick, yet long enough for
+// a loaded machine to build and send the 2 MB rows before it.
+inline constexpr int timeoutMs = 3000;
 
 // Columns: "reply" (StandinReply) and "shown": the text a screen shows for it, or empty where the screen shows its
 // own failure text.

@@ -20,7 +20,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -83,7 +86,8 @@ struct Screen_
 };
 
 // Opens the preview of a work over a list screen, as the works list does.
-std::unique_ptr<Screen_> open(TestApp &app, const QString &pid, bool own = true, qint64 isVerify = 2)
+std::unique_ptr<Screen_> open(TestApp &app, const QString &pid, bool own = true, qint64 isVerify = 2,
+                              const std::function<void(QORProPreviewController *)> &beforePush = {})
 {
     auto s = std::make_unique<Screen_>();
     auto *list = new LVViewController;
@@ -100,6 +104,8 @@ std::unique_ptr<Screen_> open(TestApp &app, const QString &pid, bool own = true,
     Screen_ *raw = s.get();
     preview->setNeedRefeshData([raw](IndexPath path) { raw->refreshed << path; });
     s->preview = preview;
+    if (beforePush)
+        beforePush(preview);
     s->navigation->pushViewController(preview, true);
     app.processEvents();
     return s;
@@ -149,10 +155,21 @@ private slots:
     {
         TestApp app;
         signIn();
-        auto s = open(app, "1001");
-        QVERIFY(HUD::isSpinning());
-        QVERIFY(!s->preview->rightBarButtonItemsEnabled());
+        // What the screen shows while its request is out, read when the server gets it.
+        QPointer<QORProPreviewController> opened;
+        bool spinning = false;
+        bool barEnabled = true;
+        QObject::connect(&app.server(), &StandinServer::requestReceived, &app.server(),
+                         [&](const StandinRequest &request) {
+                             if (request.path == kOwnDetails && opened) {
+                                 spinning = HUD::isSpinning();
+                                 barEnabled = opened->rightBarButtonItemsEnabled();
+                             }
+                         });
+        auto s = open(app, "1001", true, 2, [&](QORProPreviewController *preview) { opened = preview; });
         QVERIFY(loaded(app, *s));
+        QVERIFY(spinning);
+        QVERIFY(!barEnabled);
 
         QCOMPARE(app.requestsTo(kOwnDetails).size(), 1);
         QCOMPARE(app.requestsTo(kOwnDetails).first().json.toObject().value("id").toString(), QString("1001"));
