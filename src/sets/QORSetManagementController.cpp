@@ -151,7 +151,9 @@ void QORSetManagementController::_loadData()
             if (!self)
                 return;
             if (LVSignIn::isSuccess(reply)) {
-                HUD::dismiss();
+                // Only the spinner goes: a toast shown meanwhile (a refused deletion's) stays to be read.
+                if (HUD::isSpinning())
+                    HUD::dismiss();
                 self->_endRefreshing();
                 const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
                 const QList<LVSetModel> sets = LVSetModel::listFromJson(datas);
