@@ -10,19 +10,29 @@
 
 #include <QLabel>
 
+#include <cmath>
+
 namespace {
 
-// An integer as the dictionary holds it: a number or numeric text; 0 for anything else.
+// An integer as the dictionary holds it: a number or numeric text; 0 for anything else, also for a number that no
+// 64-bit integer holds (1e300, "nan"), which the conversion would make garbage of.
 qint64 integer(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return qint64(value.toDouble());
-    if (value.isString()) {
+    double number = 0;
+    if (value.isDouble()) {
+        number = value.toDouble();
+    } else if (value.isString()) {
         bool ok = false;
-        const double parsed = value.toString().trimmed().toDouble(&ok);
-        return ok ? qint64(parsed) : 0;
+        number = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return 0;
+    } else {
+        return 0;
     }
-    return 0;
+    constexpr double limit = 9.2e18;
+    if (!std::isfinite(number) || number >= limit || number <= -limit)
+        return 0;
+    return qint64(number);
 }
 
 QString idText(const QJsonValue &value)

@@ -231,7 +231,8 @@ void QORPreviewSetController::_customWidget()
         if (!self || !self->m_preview || !self->m_model)
             return;
         const qreal width = self->m_scrollView->width();
-        const int bottom = self->m_preview->bottomBackView()->geometry().bottom() + 1 + 20;
+        // The page scrolls exactly to the end of its last block.
+        const int bottom = self->m_preview->bottomBackView()->geometry().bottom() + 1;
         if (self->m_editEnable) {
             self->m_titleLabel->setText(self->m_model->name());
             self->m_preview->move(0, kBarHeight);

@@ -61,12 +61,12 @@ QString QORSetManageCell::_coverImageUrlString() const
 QString QORSetManageCell::_typeString() const
 {
     // The glyph carries a wide letter spacing, so the name keeps its distance from it.
-    const QString glyph = QStringLiteral("<span style=\"font-family:'%1'; font-size:12pt; color:rgb(246,98,72); "
+    const QString glyph = QStringLiteral("<span style=\"font-family:'%1'; font-size:12px; color:rgb(246,98,72); "
                                          "letter-spacing:5px;\">%2</span>")
                               .arg(Fonts::icon(12).family(), Fonts::glyph(typeGlyph));
     const QString name = m_model.series_name().toHtmlEscaped();
     return glyph
-        + QStringLiteral("<span style=\"font-family:'%1'; font-size:12pt; color:rgb(170,170,170);\">%2</span>")
+        + QStringLiteral("<span style=\"font-family:'%1'; font-size:12px; color:rgb(170,170,170);\">%2</span>")
               .arg(Fonts::system(12).family(), name);
 }
 

@@ -151,7 +151,9 @@ void QORSetManagementController::_loadData()
             if (!self)
                 return;
             if (LVSignIn::isSuccess(reply)) {
-                HUD::dismiss();
+                // Only the spinner goes: a toast shown meanwhile (a refused deletion's) stays to be read.
+                if (HUD::isSpinning())
+                    HUD::dismiss();
                 self->_endRefreshing();
                 const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
                 const QList<LVSetModel> sets = LVSetModel::listFromJson(datas);
@@ -228,17 +230,26 @@ QWidget *QORSetManagementController::_tableHeaderView()
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(QStringLiteral("添加新套系"));
     button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:rgb(251,125,102);}"));
-    // The glyph sits a point low against the text, as on the phone's attributed title.
-    auto *title = new QLabel(button);
-    title->setTextFormat(Qt::RichText);
+    // The glyph sits a point low against the text, as on the phone's attributed title: a top margin of two points
+    // moves its centred text down by one.
+    auto *glyph = new QLabel(Fonts::glyph(createGlyph), button);
+    glyph->setFont(Fonts::icon(16));
+    glyph->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
+    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+    glyph->setAlignment(Qt::AlignCenter);
+    glyph->setContentsMargins(0, 2, 0, 0);
+    auto *title = new QLabel(QStringLiteral(" 添加新套系"), button);
+    title->setFont(Fonts::system(16));
+    title->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     title->setAlignment(Qt::AlignCenter);
-    title->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:16pt; color:white;\">%2</span>"
-                                  "<span style=\"font-family:'%3'; font-size:16pt; color:white;\"> 添加新套系</span>")
-                       .arg(Fonts::icon(16).family(), Fonts::glyph(createGlyph), Fonts::system(16).family()));
     auto *layout = new QHBoxLayout(button);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+    layout->addWidget(glyph);
     layout->addWidget(title);
+    layout->addStretch();
     QObject::connect(button, &QPushButton::clicked, this, [this] { _addSet(); });
     return button;
 }

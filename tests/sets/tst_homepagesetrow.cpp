@@ -127,6 +127,10 @@ private slots:
         QCOMPARE(cell.priceLabel()->text(), QStringLiteral("￥..."));
         cell.setDataDict(QJsonObject{{"photo_num", 20}, {"work_time", 3}, {"categorys", QJsonObject{{"name", "写真"}}}});
         QCOMPARE(cell.captureCountLabel()->text(), QStringLiteral("写真 |  20张底片 | 半天拍摄"));
+        // Numbers beyond any integer read as none.
+        cell.setDataDict(QJsonObject{{"photo_num", 1e300}, {"work_time", "nan"}, {"uid", 1e30}, {"price", 1280}});
+        QCOMPARE(cell.captureCountLabel()->text(), QStringLiteral(" |  0张底片 | 1小时拍摄"));
+        QCOMPARE(cell.priceLabel()->text(), QStringLiteral("￥..."));
     }
 };
 

@@ -307,6 +307,7 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
         QVERIFY(app.waitFor([&] { return screen.list->dataSource().size() == 6; }));
         QVERIFY(app.requestsTo(QStringLiteral("api/p/user/series/list")).size() > loads);
+        QCOMPARE(app.toast(), toast);
     }
 
     void helpComesByItselfOnce()

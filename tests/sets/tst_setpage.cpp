@@ -4,6 +4,7 @@
 #include "frame/QORNotifTipView.h"
 #include "platform/image.h"
 #include "platform/imageview.h"
+#include "platform/scrollview.h"
 #include "platform/share.h"
 #include "sets/QORPreviewSetController.h"
 #include "sets/QORPreviewSetView.h"
@@ -121,6 +122,8 @@ private slots:
         const Page shown = openPage(app, Viewer::Owner, true);
         QCOMPARE(shown.page->titleLabel()->text(), QStringLiteral("森系婚纱・一日全程"));
         QCOMPARE(shown.view()->y(), 64);
+        QCOMPARE(shown.page->scrollView()->contentSize().height(),
+                 qreal(shown.view()->bottomBackView()->geometry().bottom() + 1 + 64));
         QVERIFY(shown.page->editButton()->isVisible());
         QCOMPARE(shown.page->editButton()->accessibleName(), QStringLiteral("编辑套系"));
         QVERIFY(shown.page->leftShareButton()->isVisible());
@@ -138,6 +141,8 @@ private slots:
         const Page shown = openPage(app, Viewer::Other, false);
         QVERIFY(shown.page->titleLabel()->text().isEmpty());
         QCOMPARE(shown.view()->y(), 0);
+        QCOMPARE(shown.page->scrollView()->contentSize().height(),
+                 qreal(shown.view()->bottomBackView()->geometry().bottom() + 1));
         QVERIFY(!shown.page->leftShareButton()->isVisible());
         QCOMPARE(shown.page->editButton()->accessibleName(), QStringLiteral("分享"));
         QCOMPARE(shown.view()->grapherLabel()->text(), QStringLiteral("林小满"));
