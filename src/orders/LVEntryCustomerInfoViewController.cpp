@@ -14,12 +14,14 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr char32_t kPickGlyph = 0xE94E;
 const QString kPickTitle = QStringLiteral("选择已有客户");
 
-// "选择已有客户" after the person glyph of the icon font, white on the brand colour, the glyph a point below the
+// "选择已有客户" after the add glyph of the icon font, white on the brand colour, the glyph a point below the
 // text's baseline.
 class PickCustomerButton : public QPushButton
 {
@@ -66,9 +68,10 @@ QString textOf(const QJsonValue &value)
     if (value.isString())
         return value.toString();
     if (value.isDouble()) {
-        const double number = value.toDouble();
-        const qint64 whole = qint64(number);
-        return double(whole) == number ? QString::number(whole) : QString::number(number);
+        // A whole number is written from its 64-bit value: going through a double would change ids beyond 2^53.
+        constexpr qint64 kNotWhole = std::numeric_limits<qint64>::min();
+        const qint64 whole = value.toInteger(kNotWhole);
+        return whole != kNotWhole ? QString::number(whole) : QString::number(value.toDouble());
     }
     return QString();
 }

@@ -1,6 +1,7 @@
 #include "orders/QOREvaluationTableViewCell.h"
 
 #include "frame/LVViewController.h"
+#include "frame/QORDescriptionView.h"
 #include "orders/LVOrderTime.h"
 #include "orders/QOREvaluationHeaderView.h"
 #include "platform/fonts.h"
@@ -22,6 +23,8 @@ constexpr int kTextX = 15 + kAvatar + 10;
 constexpr int kTop = kGap + 12;
 constexpr int kContentTop = kTop + 42;
 constexpr int kDateHeight = 18;
+// Points between the lines of a review, so that tags and comment do not crowd each other.
+constexpr qreal kLineSpacing = 3;
 
 int textWidthFor(int width)
 {
@@ -45,14 +48,9 @@ QOREvaluationTableViewCell::QOREvaluationTableViewCell()
     m_nickNameLabel->setFont(Fonts::system(14));
     m_starBackView = new QWidget(content);
     m_starBackView->setObjectName(QStringLiteral("starBackView"));
-    m_contentLabel = new QLabel(content);
+    m_contentLabel = new QORParagraphLabel(content);
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
-    m_contentLabel->setFont(Fonts::system(13));
-    m_contentLabel->setWordWrap(true);
-    m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette black = m_contentLabel->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    m_contentLabel->setPalette(black);
+    m_contentLabel->setParagraph(QString(), Fonts::system(13), kLineSpacing, Qt::black);
     m_dateTimeLabel = new QLabel(content);
     m_dateTimeLabel->setObjectName(QStringLiteral("dateTimeLabel"));
     m_dateTimeLabel->setFont(Fonts::system(12));
@@ -107,14 +105,14 @@ QString QOREvaluationTableViewCell::dayText(const QString &opTime)
 void QOREvaluationTableViewCell::setModel(const LVEvaluationModel &model)
 {
     m_model = model;
-    m_contentLabel->setText(displayText(model.customer_evaluate));
+    m_contentLabel->setParagraph(displayText(model.customer_evaluate), Fonts::system(13), kLineSpacing, Qt::black);
     m_dateTimeLabel->setText(dayText(model.customer_op_time));
     m_nickNameLabel->setText(model.customerNickname);
     m_headerImageView->setImage(QImage());
     ImageLoader::shared().setImage(m_headerImageView, model.customerAvatar_url);
     m_rightIconImageView->setImage(QImage());
     if (!model.work_info_cover_url.isEmpty())
-        ImageLoader::shared().setImage(m_rightIconImageView, model.work_info_cover_url + QStringLiteral("-ios"));
+        ImageLoader::shared().setImage(m_rightIconImageView, ImageLoader::withStyle(model.work_info_cover_url));
     for (int tag = 1; tag <= 5; ++tag) {
         auto *star = qobject_cast<QLabel *>(ViewTags::viewWithTag(m_starBackView, tag));
         if (!star)
@@ -141,10 +139,7 @@ QList<QColor> QOREvaluationTableViewCell::starColors() const
 
 int QOREvaluationTableViewCell::contentHeight(int width) const
 {
-    const QFontMetrics metrics(m_contentLabel->font());
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, textWidthFor(width), 10000), Qt::TextWordWrap,
-                                              m_contentLabel->text());
-    return bounds.height();
+    return m_contentLabel->heightForWidth(textWidthFor(width));
 }
 
 int QOREvaluationTableViewCell::heightForWidth(int width) const

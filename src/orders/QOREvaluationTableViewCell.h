@@ -6,6 +6,7 @@
 #include <QList>
 
 class QLabel;
+class QORParagraphLabel;
 
 // One review: the customer's avatar and nickname, the stars given, the tags and comment, the day of the review and
 // the cover of the work made for the order. Its height follows the comment.
@@ -18,7 +19,7 @@ public:
     ImageView *headerImageView() const { return m_headerImageView; }
     QLabel *nickNameLabel() const { return m_nickNameLabel; }
     QWidget *starBackView() const { return m_starBackView; }
-    QLabel *contentLabel() const { return m_contentLabel; }
+    QORParagraphLabel *contentLabel() const { return m_contentLabel; }
     QLabel *dateTimeLabel() const { return m_dateTimeLabel; }
     ImageView *rightIconImageView() const { return m_rightIconImageView; }
 
@@ -49,7 +50,7 @@ private:
     ImageView *m_headerImageView;
     QLabel *m_nickNameLabel;
     QWidget *m_starBackView;
-    QLabel *m_contentLabel;
+    QORParagraphLabel *m_contentLabel;
     QLabel *m_dateTimeLabel;
     ImageView *m_rightIconImageView;
     LVEvaluationModel m_model;

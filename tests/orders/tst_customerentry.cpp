@@ -204,6 +204,8 @@ private slots:
         QTest::newRow("record without name and phone")
             << QJsonObject{{"id", 9}} << info("", "", "9");
         QTest::newRow("record without id") << QJsonObject{{"name", "无编号"}} << info("无编号", "", "");
+        QTest::newRow("id beyond a double's whole numbers")
+            << QJsonObject{{"id", qint64(9007199254740993)}, {"name", "大编号"}} << info("大编号", "", "9007199254740993");
     }
 
     void pickedCustomerGoesStraightBackToTheForm()

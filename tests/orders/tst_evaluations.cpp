@@ -1,6 +1,7 @@
 // The reviews screen: the count, the share of good reviews and its stars in the header, the review rows with their
 // stars, tags and day, the empty state, failures, and the header's own back button.
 #include "frame/LVUserSession.h"
+#include "frame/QORDescriptionView.h"
 #include "frame/TKNavigationController.h"
 #include "orders/QOREvaluationHeaderView.h"
 #include "orders/QOREvaluationTableViewCell.h"
@@ -165,7 +166,32 @@ private slots:
         app.server().queueReply(kReviews, StandinReply::success(QJsonArray{review(1, 5, evaluate)}));
         auto s = open(app);
         QVERIFY(app.waitFor([&] { return rows(s->reviews) == 1; }));
-        QCOMPARE(cellAt(s->reviews, 0)->contentLabel()->text(), shown);
+        QORParagraphLabel *content = cellAt(s->reviews, 0)->contentLabel();
+        QCOMPARE(content->text(), shown);
+        QCOMPARE(content->lineSpacing(), 3.0);
+    }
+
+    void workCoverGetsTheImageStyleOnce_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<QString>("requested");
+        QTest::newRow("plain cover") << "demo/works/7.jpg" << "demo/works/7.jpg-ios";
+        QTest::newRow("cover already styled") << "demo/works/8.jpg-ios" << "demo/works/8.jpg-ios";
+    }
+
+    void workCoverGetsTheImageStyleOnce()
+    {
+        QFETCH(QString, cover);
+        QFETCH(QString, requested);
+        TestApp app;
+        QJsonObject record = review(1, 5);
+        record.insert("work_info", QJsonObject{{"id", 7}, {"cover_url", app.server().baseUrl().toString() + cover}});
+        app.server().queueReply(kReviews, StandinReply::success(QJsonArray{record}));
+        auto s = open(app);
+        QVERIFY(app.waitFor([&] { return rows(s->reviews) == 1; }));
+        QVERIFY(app.waitFor([&] { return cellAt(s->reviews, 0)->rightIconImageView()->hasImage(); }));
+        QCOMPARE(app.requestsTo(requested).size(), 1);
+        QVERIFY(app.requestsTo(requested + "-ios").isEmpty());
     }
 
     void reviewDayIsInChinaTime_data()
