@@ -67,6 +67,9 @@ ICONS = [
     (0xE966, 0xF157, "Alipay row of the receiving accounts (cny)"),
     (0xE9BD, 0xF09D, "bank-card row of the receiving accounts (credit-card)"),
     (0xE917, 0xF030, "photo panel of the real-name verification (camera)"),
+    (0xE98C, 0xF001, "background-music tool of the work form (music)"),
+    (0xE98A, 0xF1DE, "play-settings tool of the work form (sliders)"),
+    (0xE98B, 0xF03E, "modify-photos tool of the work form (picture-o)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.
