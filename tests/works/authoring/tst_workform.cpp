@@ -272,6 +272,23 @@ private slots:
         QVERIFY(f.work->coverImageInfo->imageUrl.isEmpty());
     }
 
+    void theDemoKeepsASavedWork()
+    {
+        Form f([](Form &form) {
+            auto work = editedWork(form.app);
+            work->pid = QStringLiteral("1001");
+            work->productionTitle = QStringLiteral("西溪的初冬");
+            return work;
+        });
+        QVERIFY(f.app.tap(QStringLiteral("完成")));
+        QVERIFY2(f.app.waitFor([&] { return f.app.toast() == QStringLiteral("修改成功"); }), qPrintable(f.app.toast()));
+        QString stored;
+        for (const QJsonValue &work : f.app.server().store().list(QStringLiteral("works"), QStringLiteral("works")))
+            if (work.toObject().value("id").toInteger() == 1001)
+                stored = work.toObject().value("title").toString();
+        QCOMPARE(stored, QStringLiteral("西溪的初冬"));
+    }
+
     void aSaveThatFails_data()
     {
         QTest::addColumn<QString>("failure");
