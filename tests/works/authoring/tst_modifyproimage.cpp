@@ -12,7 +12,9 @@
 #include "works/authoring/KaPhotoListView.h"
 #include "works/authoring/KaPhotoPickerViewController.h"
 #include "works/authoring/QORCreateProController.h"
+#include "works/authoring/QORCloudPhotoCell.h"
 #include "works/authoring/QORModifyProImageController.h"
+#include "works/authoring/QORSelectOrderViewController.h"
 
 #include <QTemporaryDir>
 
@@ -196,6 +198,32 @@ private slots:
         QCOMPARE(e.editor->tempStorage()->imageCellHeight.last(), QSizeF(640, 480));
         QCOMPARE(e.editor->collectionView()->numberOfItemsInSection(0), 4);
         QVERIFY(e.editor->collectionView()->uploadDatas().isEmpty());
+    }
+
+    void anOrderWorkAddsFromTheOrderWithSizes()
+    {
+        Editor e([](Editor &ed) { return existingWork(ed.app); });
+        e.editor->setOid(QStringLiteral("2010"));
+        QVERIFY(e.app.tap(QStringLiteral("添加照片")));
+        e.app.advance(400);
+        auto *picker = qobject_cast<QORSelectOrderViewController *>(e.app.topViewController());
+        QVERIFY(picker);
+        QCOMPARE(picker->oid(), QStringLiteral("2010"));
+        QVERIFY(e.app.waitFor([&] { return picker->collectionView()->numberOfItemsInSection(0) > 1; }));
+        for (int item : {1, 0}) {
+            picker->collectionView()->scrollToItemAtIndexPath(IndexPath(0, item), CollectionView::ScrollPositionNone, false);
+            e.app.processEvents();
+            auto *cell = qobject_cast<QORCloudPhotoCell *>(picker->collectionView()->cellForItemAtIndexPath(IndexPath(0, item)));
+            QVERIFY(cell);
+            QVERIFY(e.app.tap(cell->selectButton()));
+        }
+        QVERIFY(e.app.tap(picker->ensureButton()));
+        QVERIFY(e.app.waitFor([&] { return e.editor->tempStorage()->contentImages.size() == 5; }, 15000));
+        const auto temp = e.editor->tempStorage();
+        QCOMPARE(temp->imageCellHeight.size(), 5);
+        QVERIFY(temp->imageCellHeight.at(3).width() > 0 && temp->imageCellHeight.at(4).height() > 0);
+        QVERIFY(!e.editor->uploadIndicator());
+        QCOMPARE(e.editor->collectionView()->numberOfItemsInSection(0), 5);
     }
 
     void aFailedUploadStopsAndSaysSo()
