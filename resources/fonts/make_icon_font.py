@@ -82,6 +82,9 @@ ICONS = [
     (0xE93C, 0xF182, "clothing of a set on its page (female)"),
     (0xE93B, 0xF1FC, "makeup of a set on its page (paint-brush)"),
 
+    (0xE98C, 0xF001, "background-music tool of the work form (music)"),
+    (0xE98A, 0xF1DE, "play-settings tool of the work form (sliders)"),
+    (0xE98B, 0xF03E, "modify-photos tool of the work form (picture-o)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

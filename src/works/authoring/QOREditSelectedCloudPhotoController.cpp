@@ -161,12 +161,6 @@ void QOREditSelectedCloudPhotoController::viewDidLoad()
 {
     LVViewController::viewDidLoad();
     _customWidget();
-    if (!m_oid.isEmpty()) {
-        dataStorage()->productionType = 2;
-        dataStorage()->oid = m_oid;
-    } else if (!m_pid.isEmpty()) {
-        _requestWork();
-    }
     LVUserSession::requestQiNiuUploadToken();
 }
 
@@ -175,12 +169,6 @@ void QOREditSelectedCloudPhotoController::_customWidget()
     QWidget *root = view();
     const int width = Screen::width();
     QPointer<QOREditSelectedCloudPhotoController> self(this);
-    if (m_pid.isEmpty() && m_oid.isEmpty()) {
-        setTitle(QStringLiteral("编辑照片"));
-        dataStorage()->productionType = 1;
-    } else if (!m_oid.isEmpty()) {
-        setTitle(QStringLiteral("编辑照片"));
-    }
     m_selectedCoverIndex = 0;
 
     // The back button asks before the chosen photos are dropped.
@@ -259,10 +247,7 @@ void QOREditSelectedCloudPhotoController::_customWidget()
     });
     m_bottomView->raise();
 
-    if (m_pid.isEmpty() && m_oid.isEmpty())
-        _customCoverImageView();
-    else if (!m_oid.isEmpty())
-        _customCoverImageView();
+    _prepareJob();
 
     static_cast<ResizingView *>(root)->onResize = [self] {
         if (self)
@@ -272,16 +257,35 @@ void QOREditSelectedCloudPhotoController::_customWidget()
     setCollectionViewStatus(0);
 }
 
+void QOREditSelectedCloudPhotoController::_prepareJob()
+{
+    if (m_pid.isEmpty() && m_oid.isEmpty()) {
+        setTitle(QStringLiteral("编辑照片"));
+        dataStorage()->productionType = 1;
+        _customCoverImageView();
+    } else if (!m_oid.isEmpty()) {
+        setTitle(QStringLiteral("编辑照片"));
+        _customCoverImageView();
+    }
+    if (!m_oid.isEmpty()) {
+        dataStorage()->productionType = 2;
+        dataStorage()->oid = m_oid;
+    } else if (!m_pid.isEmpty()) {
+        _requestWork();
+    }
+}
+
 void QOREditSelectedCloudPhotoController::_layout()
 {
     QWidget *root = view();
     const int width = root->width();
+    const int top = contentTop();
     const int cover = int(std::lround(coverHeight(width)));
-    m_scrollView->setGeometry(0, 0, width, cover);
+    m_scrollView->setGeometry(0, top, width, cover);
     // As wide as its text, so that the hint points at the words.
     const int tipWidth = m_coverTipLabel->sizeHint().width();
-    m_coverTipLabel->setGeometry(width - 10 - tipWidth, cover, tipWidth, kTipRowHeight);
-    const int gridTop = cover + kTipRowHeight;
+    m_coverTipLabel->setGeometry(width - 10 - tipWidth, top + cover, tipWidth, kTipRowHeight);
+    const int gridTop = top + cover + kTipRowHeight;
     m_bottomView->setGeometry(0, root->height() - kBottomHeight, width, kBottomHeight);
     m_uploadImageBtn->setGeometry(15, 10, width - 30, kBottomHeight - 20);
     m_collectionView->setGeometry(0, gridTop, width, std::max(0, root->height() - kBottomHeight - gridTop));
@@ -308,10 +312,7 @@ void QOREditSelectedCloudPhotoController::_updateCoverImageViewWithModel(const Q
 
 void QOREditSelectedCloudPhotoController::_showCoverImage(const QORCloudPhotoCellModelPtr &model, bool resetOffset)
 {
-    if (!m_imageView) {
-        m_imageView = new ImageView(m_scrollView->contentView());
-        m_imageView->setObjectName(QStringLiteral("coverImageView"));
-    }
+    _coverImageView();
     HUD::show();
     QPointer<QOREditSelectedCloudPhotoController> self(this);
     Dispatch::after(coverDelay, this, [self, model, resetOffset] {
@@ -336,6 +337,15 @@ void QOREditSelectedCloudPhotoController::_showCoverImage(const QORCloudPhotoCel
         }
         HUD::dismiss();
     });
+}
+
+ImageView *QOREditSelectedCloudPhotoController::_coverImageView()
+{
+    if (!m_imageView) {
+        m_imageView = new ImageView(m_scrollView->contentView());
+        m_imageView->setObjectName(QStringLiteral("coverImageView"));
+    }
+    return m_imageView;
 }
 
 void QOREditSelectedCloudPhotoController::_placeImageView(bool resetOffset)
@@ -549,7 +559,7 @@ void QOREditSelectedCloudPhotoController::_deleteItemAtIndexPath(QPushButton *ba
         return;
     QList<QORCloudPhotoCellModelPtr> list = workingList();
     if (list.size() < 2) {
-        HUD::showInfo(QStringLiteral("图片内容不能少于一张"));
+        HUD::showInfo(tooFewPhotosMessage());
         return;
     }
     auto *cell = qobject_cast<QORCollectionViewCell *>(badge->parentWidget() ? badge->parentWidget()->parentWidget()
@@ -564,8 +574,9 @@ void QOREditSelectedCloudPhotoController::_deleteItemAtIndexPath(QPushButton *ba
     _setWorkingList(list);
     if (m_modelsSet)
         dataStorage()->contentImages = list;
+    _didRemovePhotoAt(row);
     m_collectionView->reloadData();
-    // The cover area keeps its picture; only the index follows.
+    // The cover area keeps its picture; only the index follows (no cover chosen stays so).
     if (row == m_selectedCoverIndex)
         m_selectedCoverIndex = 0;
     else if (row < m_selectedCoverIndex)
@@ -623,16 +634,16 @@ void QOREditSelectedCloudPhotoController::photoPickerDidSelectAssets(KaPhotoPick
 
 // --- Confirming -----------------------------------------------------------------------------------------------
 
-bool QOREditSelectedCloudPhotoController::_generateCoverImageInfo()
+std::optional<CoverImageInfo> QOREditSelectedCloudPhotoController::_cutCover() const
 {
     if (!m_imageView || !m_imageView->hasImage())
-        return false;
+        return std::nullopt;
     const QImage image = m_imageView->image();
     const qreal scale = image.devicePixelRatio();
     const QSizeF imagePoints = QSizeF(image.size()) / scale;
     const QSizeF content = m_scrollView->contentSize();
     if (content.width() <= 0 || content.height() <= 0)
-        return false;
+        return std::nullopt;
     const QPointF offset = m_scrollView->contentOffset();
     const QSizeF bounds = m_scrollView->size();
     const qreal x = offset.x() / content.width() * imagePoints.width() * scale;
@@ -643,10 +654,18 @@ bool QOREditSelectedCloudPhotoController::_generateCoverImageInfo()
     info.point = QStringLiteral("{%1, %2}").arg(x).arg(y);
     info.width = QString::asprintf("%f", w);
     info.height = QString::asprintf("%f", h);
-    info.model = workingList().value(m_selectedCoverIndex);
     info.image = LVGlobalHelper::getImageWithOriginalImage(
         image, QRect(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h))));
-    dataStorage()->coverImageInfo = info;
+    return info;
+}
+
+bool QOREditSelectedCloudPhotoController::_generateCoverImageInfo()
+{
+    std::optional<CoverImageInfo> info = _cutCover();
+    if (!info)
+        return false;
+    info->model = workingList().value(m_selectedCoverIndex);
+    dataStorage()->coverImageInfo = *info;
     return true;
 }
 
@@ -703,15 +722,7 @@ void QOREditSelectedCloudPhotoController::_pushActions(bool animated)
         if (!self)
             return;
         self->m_pushing = false;
-        const int width = Screen::width();
-        for (const QORCloudPhotoCellModelPtr &photo : storage->contentImages) {
-            if (!photo || (!photo->assetCacheImage.isNull() && photo->assetCacheImageHeight > 0))
-                continue;
-            // Decoded once: a photo that has its display image keeps it when the form is opened again.
-            if (!photo->asset.isNull())
-                photo->assetCacheImage = LVImageCompress::compressImage(photo->asset.fullScreenImage(), 2.0 * width);
-            photo->assetCacheImageHeight = cellHeightWithSize(QSizeF(photo->asset.pixelSize()), width);
-        }
+        cacheDisplayImages(*storage);
         HUD::dismiss();
         if (guardForm && self->navigationController())
             self->navigationController()->pushViewController(guardForm, animated);
@@ -720,11 +731,29 @@ void QOREditSelectedCloudPhotoController::_pushActions(bool animated)
     });
 }
 
+void QOREditSelectedCloudPhotoController::cacheDisplayImages(QORCreateProStorage &storage)
+{
+    const int width = Screen::width();
+    for (const QORCloudPhotoCellModelPtr &photo : storage.contentImages) {
+        if (!photo || (!photo->assetCacheImage.isNull() && photo->assetCacheImageHeight > 0))
+            continue;
+        // Decoded once: a photo that has its display image keeps it when the form is opened again.
+        if (!photo->asset.isNull())
+            photo->assetCacheImage = LVImageCompress::compressImage(photo->asset.fullScreenImage(), 2.0 * width);
+        photo->assetCacheImageHeight = cellHeightWithSize(QSizeF(photo->asset.pixelSize()), width);
+    }
+}
+
 // --- Leaving --------------------------------------------------------------------------------------------------
 
 void QOREditSelectedCloudPhotoController::_pop()
 {
-    QPointer<QOREditSelectedCloudPhotoController> self(this);
+    confirmLeavingWork(this);
+}
+
+void QOREditSelectedCloudPhotoController::confirmLeavingWork(ViewController *screen)
+{
+    QPointer<ViewController> self(screen);
     LVGlobalHelper::presentAlertControllerWithTitle(QString(), QStringLiteral("退出此次编辑？"),
                                                     {QStringLiteral("取消"), QStringLiteral("确认")},
                                                     [self](const QString &title) {

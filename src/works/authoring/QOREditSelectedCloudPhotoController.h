@@ -93,6 +93,12 @@ public:
     // Local picker.
     void photoPickerDidSelectAssets(KaPhotoPickerViewController *picker, const QList<PhotoAsset> &assets) override;
 
+    // Asks "退出此次编辑？" and, on "确认", goes back to the works list when it is the second screen of the stack,
+    // else to the root. The screens of a work being made share this way out.
+    static void confirmLeavingWork(ViewController *screen);
+    // Gives the library photos of a work their display images and heights, once, before the form shows them.
+    static void cacheDisplayImages(QORCreateProStorage &storage);
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -100,29 +106,42 @@ protected:
     void viewWillDisappear(bool animated) override;
     void _pop() override;
 
+    // What the screen does for its kind of job once its views exist (title, the model's kind, the first cover).
+    virtual void _prepareJob();
+    // Where the cover window starts: below a bar of the screen's own, if it has one.
+    virtual int contentTop() const { return 0; }
+    virtual void _customCoverImageView();
+    virtual void _enableRightNavigationItem(bool enabled);
+    virtual void _getIntoNormalStatus();
+    virtual void _uploadImage();
+    virtual void _nextStep();
+    virtual QString tooFewPhotosMessage() const { return QStringLiteral("图片内容不能少于一张"); }
+    // A photo has just left the working list at row.
+    virtual void _didRemovePhotoAt(qint64 row) { Q_UNUSED(row); }
+    // The cover as the window frames it now (crop and cut image, no photo), or nothing without an image.
+    std::optional<CoverImageInfo> _cutCover() const;
+    void _layout();
+    void _placeImageView(bool resetOffset);
+    // The cover's image view, made on first use.
+    ImageView *_coverImageView();
+    void _showCoverImage(const QORCloudPhotoCellModelPtr &model, bool resetOffset);
+    void _setWorkingList(const QList<QORCloudPhotoCellModelPtr> &list);
+    void _append(const QList<QORCloudPhotoCellModelPtr> &photos);
+
 private:
     void _customWidget();
-    void _layout();
-    void _customCoverImageView();
     void _updateCoverImageViewWithModel(const QORCloudPhotoCellModelPtr &model);
-    void _showCoverImage(const QORCloudPhotoCellModelPtr &model, bool resetOffset);
-    void _placeImageView(bool resetOffset);
     void _configCollectionViewCell(CollectionViewCell *cell, IndexPath indexPath);
-    void _enableRightNavigationItem(bool enabled);
-    void _getIntoNormalStatus();
     void _getIntoEditStatus();
     void _exitEdttingStatus();
     void _deleteItemAtIndexPath(QPushButton *badge);
-    void _uploadImage();
-    void _append(const QList<QORCloudPhotoCellModelPtr> &photos);
     bool _generateCoverImageInfo();
-    void _nextStep();
     void _pushToNextStepWithAnimation(bool animated);
     void _pushActions(bool animated);
     void showCoverTipView();
     void _requestWork();
-    void _setWorkingList(const QList<QORCloudPhotoCellModelPtr> &list);
 
+protected:
     QList<QORCloudPhotoCellModelPtr> m_models;
     bool m_modelsSet = false;
     QString m_oid;

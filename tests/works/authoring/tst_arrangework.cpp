@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "testapp.h"
 #include "works/authoring/KaPhotoPickerViewController.h"
+#include "works/authoring/QORCreateProController.h"
 #include "works/authoring/QOREditSelectedCloudPhotoController.h"
 #include "works/authoring/QORSelectOrderViewController.h"
 
@@ -20,11 +21,7 @@
 
 namespace {
 
-// Stands in for the work form and for the works list.
-class FormStandIn : public ViewController
-{
-    Q_OBJECT
-};
+// Stands in for the works list.
 class QORProductionsManageController : public ViewController
 {
     Q_OBJECT
@@ -128,13 +125,6 @@ class TestArrangeWork : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (!Storyboard::hasScene(QStringLiteral("ProductionsManage"), QStringLiteral("proEditCreatePro")))
-            Storyboard::registerScene(QStringLiteral("ProductionsManage"), QStringLiteral("proEditCreatePro"),
-                                      [] { return static_cast<ViewController *>(new FormStandIn); });
-    }
-
     void theCoverIsCutAsFramed()
     {
         Photos photos;
@@ -143,7 +133,7 @@ private slots:
         QCOMPARE(a.screen->imageView()->size(), QSize(320, 240));
         a.screen->scrollView()->setContentOffset(QPointF(0, 50));
         ViewController *form = a.confirm();
-        QVERIFY(qobject_cast<FormStandIn *>(form));
+        QVERIFY(qobject_cast<QORCreateProController *>(form));
         const auto storage = storageOf(form);
         QVERIFY(storage && storage->coverImageInfo);
         QCOMPARE(storage->coverImageInfo->point, QStringLiteral("{0, 62.5}"));
@@ -339,7 +329,7 @@ private slots:
         a.app.tap(a.screen->confirmButton());
         QVERIFY(a.app.waitFor([&] {
             a.app.advance(20);
-            return qobject_cast<FormStandIn *>(a.nav->topViewController()) != nullptr;
+            return qobject_cast<QORCreateProController *>(a.nav->topViewController()) != nullptr;
         }));
         const auto storage = storageOf(a.nav->topViewController());
         QCOMPARE(storage->imageCellHeight.size(), 2);

@@ -1,0 +1,417 @@
+#include "works/authoring/QORModifyProImageController.h"
+
+#include "frame/LVUserSession.h"
+#include "frame/TKNavigationController.h"
+#include "platform/activityindicator.h"
+#include "platform/dispatch.h"
+#include "platform/fonts.h"
+#include "platform/hud.h"
+#include "platform/imageloader.h"
+#include "platform/imageview.h"
+#include "platform/scrollview.h"
+#include "platform/storyboard.h"
+#include "platform/window.h"
+#include "works/authoring/QORSelectOrderViewController.h"
+
+LUMVANE_REGISTER_SCENE("ProductionsManage", "proModifyProImage", QORModifyProImageController);
+
+namespace {
+
+const QColor kLightGray(170, 170, 170);
+
+QString buttonStyle(const QColor &colour)
+{
+    return QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }").arg(colour.name());
+}
+
+} // namespace
+
+QORModifyProImageController::QORModifyProImageController(QObject *parent)
+    : QOREditSelectedCloudPhotoController(parent)
+{
+}
+
+QORModifyProImageController::~QORModifyProImageController() = default;
+
+QWidget *QORModifyProImageController::uploadIndicator() const
+{
+    return m_indicator;
+}
+
+// --- Building -------------------------------------------------------------------------------------------------
+
+void QORModifyProImageController::viewDidLoad()
+{
+    const auto storage = m_storage.lock();
+    m_tempStorage = storage ? storage->mutableCopy() : QORCreateProStorage::create();
+    setDataStorage(m_tempStorage);
+    // The arranging screen's building, the cover shown by _prepareJob, and a fresh upload token.
+    QOREditSelectedCloudPhotoController::viewDidLoad();
+    m_selectedCoverIndex = -1;
+    m_scrollView->setMaximumZoomScale(3.0);
+    _buildBar();
+    _layout();
+    setCollectionViewStatus(0);
+}
+
+void QORModifyProImageController::_buildBar()
+{
+    QPointer<QORModifyProImageController> self(this);
+    m_naviBackView = new QWidget(view());
+    m_naviBackView->setObjectName(QStringLiteral("naviBackView"));
+    m_naviBackView->setAutoFillBackground(true);
+    QPalette palette = m_naviBackView->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_naviBackView->setPalette(palette);
+    m_naviBackView->setGeometry(0, 0, Screen::width(), barHeight);
+
+    m_titleLabel = new QLabel(QStringLiteral("修改图片"), m_naviBackView);
+    m_titleLabel->setFont(Fonts::system(17));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setGeometry(80, 20, Screen::width() - 160, 44);
+
+    m_naviLeftItemBtn = new QPushButton(QStringLiteral("取消"), m_naviBackView);
+    m_naviLeftItemBtn->setObjectName(QStringLiteral("naviLeftItemBtn"));
+    m_naviLeftItemBtn->setAccessibleName(QStringLiteral("取消"));
+    m_naviLeftItemBtn->setFont(Fonts::system(15));
+    m_naviLeftItemBtn->setFlat(true);
+    m_naviLeftItemBtn->setStyleSheet(buttonStyle(LVColors::brand));
+    m_naviLeftItemBtn->setGeometry(5, 20, 60, 44);
+    connect(m_naviLeftItemBtn, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->_cancel();
+    });
+
+    m_naviRightItemBtn = new QPushButton(QStringLiteral("完成"), m_naviBackView);
+    m_naviRightItemBtn->setObjectName(QStringLiteral("naviRightItemBtn"));
+    m_naviRightItemBtn->setAccessibleName(QStringLiteral("完成"));
+    m_naviRightItemBtn->setFont(Fonts::system(15));
+    m_naviRightItemBtn->setFlat(true);
+    m_naviRightItemBtn->setGeometry(Screen::width() - 65, 20, 60, 44);
+    connect(m_naviRightItemBtn, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->_ensure();
+    });
+    // The screen's own bar takes the place of the navigation bar and its buttons.
+    m_confirmButton = m_naviRightItemBtn;
+    navigationItem()->setRightBarButtonItem(nullptr);
+    navigationItem()->setLeftBarButtonItem(nullptr);
+    m_naviBackView->raise();
+}
+
+void QORModifyProImageController::_prepareJob()
+{
+    _customCoverImageView();
+}
+
+void QORModifyProImageController::viewDidAppear(bool animated)
+{
+    // Presented on its own: there is no stack to guard.
+    LVViewController::viewDidAppear(animated);
+}
+
+void QORModifyProImageController::viewWillDisappear(bool animated)
+{
+    LVViewController::viewWillDisappear(animated);
+}
+
+void QORModifyProImageController::_customCoverImageView()
+{
+    m_coverTipLabel->show();
+    const std::optional<CoverImageInfo> cover = m_tempStorage->coverImageInfo;
+    if (cover && !cover->imageUrl.isEmpty()) {
+        // An existing work's cover comes from the server; the window takes its size when it has arrived.
+        QPointer<QORModifyProImageController> self(this);
+        ImageLoader::shared().setImage(_coverImageView(), cover->imageUrl, [self](const ImageLoadResult &) {
+            if (self)
+                self->_placeImageView(false);
+        });
+        _placeImageView(false);
+    } else if (cover && !cover->image.isNull()) {
+        _coverImageView()->setImage(cover->image);
+        _placeImageView(false);
+    } else {
+        _showCoverImage(cover ? cover->model : nullptr, false);
+    }
+}
+
+void QORModifyProImageController::_enableRightNavigationItem(bool)
+{
+    // Confirming is open whenever the grid is not being edited, whatever the number of photos.
+    if (!m_naviRightItemBtn)
+        return;
+    const bool enabled = m_status == 0;
+    m_naviRightItemBtn->setEnabled(enabled);
+    m_naviRightItemBtn->setStyleSheet(buttonStyle(enabled ? LVColors::brand : kLightGray));
+}
+
+void QORModifyProImageController::_getIntoNormalStatus()
+{
+    QOREditSelectedCloudPhotoController::_getIntoNormalStatus();
+    m_uploadImageBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(246, 98, 72);"
+                                                   " border: none; border-radius: 5px; }"));
+    _updateRemainderFrame();
+}
+
+// --- The cover ------------------------------------------------------------------------------------------------
+
+void QORModifyProImageController::didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath)
+{
+    collectionView->deselectItemAtIndexPath(indexPath, false);
+    const QList<QORCloudPhotoCellModelPtr> list = workingList();
+    if (indexPath.row < 0 || indexPath.row >= list.size())
+        return;
+    for (const QORCloudPhotoCellModelPtr &photo : list)
+        photo->useAsCoverImageModel = false;
+    const QORCloudPhotoCellModelPtr chosen = list.at(indexPath.row);
+    chosen->useAsCoverImageModel = true;
+    m_selectedCoverIndex = indexPath.row;
+    CoverImageInfo info = m_tempStorage->coverImageInfo.value_or(CoverImageInfo{});
+    info.model = chosen;
+    m_tempStorage->coverImageInfo = info;
+    // Cut at once from what the window shows now; the new photo follows in the window.
+    _generateCoverImageInfo();
+    _showCoverImage(chosen, false);
+}
+
+bool QORModifyProImageController::_generateCoverImageInfo()
+{
+    std::optional<CoverImageInfo> cut = _cutCover();
+    if (!cut)
+        return false;
+    const std::optional<CoverImageInfo> present = m_tempStorage->coverImageInfo;
+    QORCloudPhotoCellModelPtr model =
+        m_selectedCoverIndex >= 0 ? workingList().value(m_selectedCoverIndex) : (present ? present->model : nullptr);
+    // A cover that still is the server's keeps no photo: the form uploads the cut image as it is.
+    if (model && !(present && !present->imageUrl.isEmpty()))
+        cut->model = model;
+    m_tempStorage->coverImageInfo = *cut;
+    return true;
+}
+
+// --- The grid -------------------------------------------------------------------------------------------------
+
+void QORModifyProImageController::dragCellCollectionViewMoveCell(ZBDragCellCollectionView *, IndexPath fromIndexPath,
+                                                                 IndexPath toIndexPath)
+{
+    QList<QSizeF> &sizes = m_tempStorage->imageCellHeight;
+    const qsizetype from = fromIndexPath.row;
+    const qsizetype to = toIndexPath.row;
+    // Library photos of a new own work have no sizes: only a move within the list of sizes moves one.
+    if (from < 0 || to < 0 || from >= sizes.size() || to >= sizes.size())
+        return;
+    sizes.insert(to, sizes.takeAt(from));
+}
+
+void QORModifyProImageController::dragCellCollectionViewAddNewItem(ZBDragCellCollectionView *collectionView)
+{
+    const QVariantList items = collectionView->uploadDatas();
+    if (items.isEmpty())
+        return;
+    for (const QVariant &item : items) {
+        const QVariantMap entry = item.toMap();
+        if (auto photo = entry.value(QStringLiteral("model")).value<QORCloudPhotoCellModelPtr>())
+            m_tempStorage->contentImages.append(photo);
+        for (const QVariant &size : entry.value(QStringLiteral("sizeArr")).toList())
+            m_tempStorage->imageCellHeight.append(size.toSizeF());
+    }
+    collectionView->setUploadDatas({});
+    collectionView->reloadData();
+    _updateRemainderFrame();
+}
+
+void QORModifyProImageController::_didRemovePhotoAt(qint64 row)
+{
+    if (row >= 0 && row < m_tempStorage->imageCellHeight.size())
+        m_tempStorage->imageCellHeight.removeAt(row);
+    _updateRemainderFrame();
+}
+
+// --- Adding photos ----------------------------------------------------------------------------------------------
+
+void QORModifyProImageController::_uploadImage()
+{
+    QPointer<QORModifyProImageController> self(this);
+    if (m_oid.isEmpty()) {
+        auto *picker = new KaPhotoPickerViewController;
+        picker->setMaximumNumberOfSelection(10000);
+        picker->setMultipleSelection(true);
+        picker->setAssetsFilter(PhotoAssetFilter::AllPhotos);
+        picker->setShowEmptyGroups(false);
+        picker->setSelectionFilter([](const PhotoAsset &) { return true; });
+        picker->setDelegate(static_cast<KaPhotoPickerProtocol *>(this));
+        presentViewController(new TKNavigationController(picker), true);
+        return;
+    }
+    auto *orderPicker = new QORSelectOrderViewController;
+    orderPicker->setOid(m_oid);
+    orderPicker->selectedImageItemsUrlString = [self](const QList<QORCloudPhotoCellModelPtr> &photos) {
+        if (!self || photos.isEmpty())
+            return;
+        QVariantList lookup;
+        for (const QORCloudPhotoCellModelPtr &photo : photos)
+            lookup.append(QVariant::fromValue(photo));
+        QORCreateProStorage::getImagesSizeWithImageArr(lookup, [self, photos](QList<QSizeF> sizes) {
+            if (!self)
+                return;
+            for (const QORCloudPhotoCellModelPtr &photo : photos)
+                if (photo)
+                    self->m_tempStorage->contentImages.append(photo);
+            self->m_tempStorage->imageCellHeight.append(sizes);
+            self->m_collectionView->reloadData();
+            self->_updateRemainderFrame();
+        });
+    };
+    presentViewController(orderPicker, true);
+}
+
+void QORModifyProImageController::photoPickerDidSelectAssets(KaPhotoPickerViewController *picker,
+                                                             const QList<PhotoAsset> &)
+{
+    const QList<QORCloudPhotoCellModelPtr> picked =
+        picker && picker->storage() ? picker->storage()->selectedPhoto() : QList<QORCloudPhotoCellModelPtr>();
+    if (picked.isEmpty())
+        return;   // the picker stays open
+    const auto form = m_storage.lock();
+    if (form && form->productionType == 1) {
+        // A new own work keeps library photos; publishing uploads them later.
+        _append(picked);
+        _updateRemainderFrame();
+    } else {
+        _uploadSelectedImage(picked);
+    }
+    dismissViewController(true);
+}
+
+void QORModifyProImageController::_uploadSelectedImage(const QList<QORCloudPhotoCellModelPtr> &photos)
+{
+    QList<QImage> images;
+    for (const QORCloudPhotoCellModelPtr &photo : photos) {
+        if (!photo || photo->asset.isNull())
+            continue;
+        const QImage image = photo->asset.fullScreenImage();
+        if (!image.isNull())
+            images.append(image);
+    }
+    if (images.isEmpty())
+        return;
+    _uploadWithImageArr(images, 0);
+}
+
+void QORModifyProImageController::_uploadWithImageArr(const QList<QImage> &images, qsizetype index)
+{
+    if (index < 0 || index >= images.size())
+        return;
+    _removeIndicator();
+    auto *indicator = new QWidget(m_collectionView->contentView());
+    ViewTags::setTag(indicator, uploadIndicatorTag);
+    indicator->setObjectName(QStringLiteral("uploadIndicator"));
+    indicator->setAutoFillBackground(true);
+    QPalette palette = indicator->palette();
+    palette.setColor(QPalette::Window, QColor(220, 220, 220));
+    indicator->setPalette(palette);
+    const QSize cell = m_layout->itemSize().toSize();
+    indicator->resize(cell);
+    auto *spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::White, indicator);
+    spinner->resize(spinner->sizeHint());
+    spinner->move((cell.width() - spinner->width()) / 2, (cell.height() - spinner->height()) / 2);
+    spinner->startAnimating();
+    indicator->show();
+    m_indicator = indicator;
+    _updateRemainderFrame();
+
+    QPointer<QORModifyProImageController> self(this);
+    m_uploader = QiniuUploadHelper::sharedUploadHelper();
+    m_uploader->uploadImage(
+        images.at(index), {},
+        [self, images, index](const QString &url) {
+            if (!self)
+                return;
+            const QVariantList lookup{QVariantMap{{QStringLiteral("url"), url}}};
+            QORCreateProStorage::getImagesSizeWithImageArr(lookup, [self, images, index, url](QList<QSizeF> sizes) {
+                if (!self)
+                    return;
+                QVariantList sizeArr;
+                for (const QSizeF &size : sizes)
+                    sizeArr.append(size);
+                const QVariantMap item{
+                    {QStringLiteral("model"), QVariant::fromValue(QORCloudPhotoCellModel::initWithImageURLString(url, false))},
+                    {QStringLiteral("sizeArr"), sizeArr}};
+                self->m_collectionView->setUploadDatas({item});
+                self->_removeIndicator();
+                if (index + 1 < images.size())
+                    self->_uploadWithImageArr(images, index + 1);
+                else
+                    self->m_uploader.reset();
+                self->_handBack();
+            });
+        },
+        [self] {
+            // The photos after a failed one are not sent; what arrived stays and the editor stays usable.
+            HUD::showInfo(QStringLiteral("图片上传失败，其余照片未添加"));
+            if (!self)
+                return;
+            self->_removeIndicator();
+            self->m_uploader.reset();
+        });
+}
+
+void QORModifyProImageController::_updateRemainderFrame()
+{
+    if (!m_indicator || !m_layout)
+        return;
+    const qsizetype count = workingList().size();
+    const QSizeF cell = m_layout->itemSize();
+    const EdgeInsets inset = m_layout->sectionInset();
+    const qsizetype column = count % 4;
+    const qsizetype row = count / 4;
+    // Where the next photo's cell will appear.
+    m_indicator->move(int(std::lround(inset.left + column * (cell.width() + 5))),
+                      int(std::lround(inset.top + row * (cell.height() + 5))));
+    m_indicator->raise();
+}
+
+void QORModifyProImageController::_removeIndicator()
+{
+    if (m_indicator)
+        m_indicator->deleteLater();
+    if (m_indicator)
+        m_indicator->hide();
+    m_indicator = nullptr;
+}
+
+void QORModifyProImageController::_handBack()
+{
+    if (editCompletion)
+        editCompletion(m_tempStorage->mutableCopy());
+}
+
+// --- Leaving --------------------------------------------------------------------------------------------------
+
+void QORModifyProImageController::_cancel()
+{
+    dismissViewController(true);
+}
+
+void QORModifyProImageController::_nextStep()
+{
+    _ensure();
+}
+
+void QORModifyProImageController::_ensure()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    _generateCoverImageInfo();
+    HUD::show();
+    QPointer<QORModifyProImageController> self(this);
+    Dispatch::after(coverDelay, this, [self] {
+        if (!self)
+            return;
+        cacheDisplayImages(*self->m_tempStorage);
+        self->_handBack();
+        self->dismissViewController(true);
+        HUD::dismiss();
+    });
+}
