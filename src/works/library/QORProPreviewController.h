@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/LVViewController.h"
+#include "works/library/LVWorkPreFooterView.h"
 
 #include <QPointer>
 #include <QSizeF>
