@@ -163,6 +163,11 @@ void LVOrderReasonViewController::showPlaceholder()
 
 void LVOrderReasonViewController::keyboardWillShow(const QVariantMap &info)
 {
+    // The placeholder goes at once: what is typed before the text view has moved must not join it.
+    if (isPlaceholderShown())
+        m_reasonTextView->setText(QString());
+    m_placeholderShown = false;
+    m_reasonTextView->setTextColor(Qt::black);
     QPointer<LVOrderReasonViewController> self(this);
     // The keyboard's frame settles a moment after it starts to show.
     Clock::schedule(100, this, [self, info] {
@@ -176,10 +181,6 @@ void LVOrderReasonViewController::keyboardWillShow(const QVariantMap &info)
         QRect target = text->geometry();
         target.moveTop(self->view()->height() - (target.height() + keyboard));
         Animations::animate(text, "geometry", target, Animations::duration(ms), curve);
-        if (self->isPlaceholderShown())
-            text->setText(QString());
-        self->m_placeholderShown = false;
-        text->setTextColor(Qt::black);
     });
 }
 
