@@ -60,7 +60,7 @@ void LVOrderEditTextViewController::viewDidLoad()
     save->setFlat(true);
     save->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;}"
                                        "QPushButton:pressed{color:rgba(246,98,72,128);}"));
-    save->setFixedSize(save->sizeHint());
+    save->setFixedSize(save->sizeHint().width() + 10, 44);
     QPointer<LVOrderEditTextViewController> self(this);
     connect(save, &QPushButton::clicked, this, [self] {
         if (self)

@@ -69,14 +69,15 @@ void LVOrderReasonViewController::loadView()
     m_reasonTextView->setFont(Fonts::system(15));
     m_reasonTextView->setFrameShape(QFrame::NoFrame);
     m_reasonTextView->setGeometry(20, 124, width - 40, 180);
+    // In the top row, beside the close button, so the text view on top of the keyboard never covers it.
     m_commitButton = new QPushButton(QStringLiteral("提交"), root);
     m_commitButton->setObjectName(QStringLiteral("commitButton"));
     m_commitButton->setAccessibleName(QStringLiteral("提交"));
     m_commitButton->setFont(Fonts::system(16));
-    m_commitButton->setStyleSheet(QStringLiteral(
-        "QPushButton{color:white;background:rgb(246,98,72);border:none;border-radius:5px;}"
-        "QPushButton:disabled{background:rgba(246,98,72,128);}"));
-    m_commitButton->setGeometry(20, 330, width - 40, 44);
+    m_commitButton->setFlat(true);
+    m_commitButton->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;}"
+                                                 "QPushButton:disabled{color:rgba(246,98,72,110);}"));
+    m_commitButton->setGeometry(width - 70, 28, 60, 44);
     setView(root);
 }
 
