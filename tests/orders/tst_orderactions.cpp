@@ -756,8 +756,18 @@ private slots:
         auto page = open(app, order(2122, 3004), buttons({8}));
         app.server().clearQueuedReplies();
         app.server().queueReply(kDetails, StandinReply::success(QJsonArray{order(2122, 3004)}));
+        // Nothing said on the way to the scanner carries the session token.
+        static QStringList logged;
+        logged.clear();
+        QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            logged << m;
+        });
         QVERIFY(app.tap(action(page->details, "上传原片")));
         QVERIFY(app.waitFor([&] { return top<SubVKTScanViewController>(app) != nullptr; }));
+        app.processEvents();
+        qInstallMessageHandler(previous);
+        for (const QString &line : std::as_const(logged))
+            QVERIFY2(!line.contains("3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01"), qPrintable(line));
         auto *scanner = top<SubVKTScanViewController>(app);
         QCOMPARE(scanner->type(), QStringLiteral("uploadOrderImg"));
         QCOMPARE(scanner->emitEvent, QStringLiteral("uploadOrderImg"));
