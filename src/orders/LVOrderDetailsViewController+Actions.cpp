@@ -489,7 +489,7 @@ void LVOrderDetailsViewController::clickCompleteButton(QObject *sender)
                          [self, button] {
                              // A completed order may be offered a printed album at once.
                              if (self)
-                                 self->requestOrderDecoratedImageCount(button);
+                                 self->clickPrintAlbumButton(button);
                          });
                  }),
         true);

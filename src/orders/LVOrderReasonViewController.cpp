@@ -239,7 +239,10 @@ void LVOrderReasonViewController::send(
             if (!self)
                 return;
             if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+                // A refusal without words shows no empty toast.
+                const QString message = LVSignIn::message(reply, QString());
+                if (!message.isEmpty())
+                    HUD::showInfo(message);
                 return;
             }
             const std::function<void()> after = self->commitBlock;

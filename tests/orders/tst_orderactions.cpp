@@ -472,6 +472,18 @@ private slots:
         QCOMPARE(screen->reasonTextView()->text(), QStringLiteral("档期冲突"));
         QCOMPARE(lastBody(app, "api/p/order/waitpay/cancel/v3"),
                  (QJsonObject{{"id", "2110"}, {"refuse_reason", "档期冲突"}}));
+
+        // A refusal whose words are not text shows no empty toast and keeps the screen as it was.
+        app.advance(5000);   // the first refusal's toast has gone
+        app.server().queueReply("api/p/order/waitpay/cancel/v3",
+                                StandinReply::json(QJsonObject{{"status", "failure"}, {"datas", QJsonObject{}}}));
+        const QStringList silent = toastsDuring([&] {
+            QVERIFY(app.tap(screen->commitButton()));
+            QVERIFY(app.waitFor([&] { return app.requestsTo("api/p/order/waitpay/cancel/v3").size() == 2; }));
+            QVERIFY(app.waitFor([&] { return screen->commitButton()->isEnabled(); }));
+        });
+        QVERIFY2(!silent.contains(QString()), qPrintable(silent.join('|')));
+        QCOMPARE(top<LVOrderCancelViewController>(app), screen);
     }
 
     void missingReasonsAreNotSent_data()
@@ -701,6 +713,9 @@ private slots:
         TestApp app;
         signIn();
         auto page = open(app, order(2120, 3009), buttons({7}));
+        QStringList handlers;
+        QObject::connect(page->details, &LVOrderDetailsViewController::actionRequested, page->details,
+                         [&handlers](const QString &handler, QObject *) { handlers << handler; });
         QVERIFY(app.tap(action(page->details, "完成订单")));
         QVERIFY(app.alert());
         QCOMPARE(app.alert()->message(), QStringLiteral("您是否已将拍摄的原片精修片或者其他实体产品交付客户\n如果是请点击确定按钮完成订单"));
@@ -710,6 +725,8 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.requestsTo("api/p/user/order/decorated/list").size() == 1; }));
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
         QCOMPARE(lastBody(app, "api/p/order/finish/v3"), (QJsonObject{{"id", "2120"}}));
+        // The album check runs as the "印刷相册" action would.
+        QVERIFY2(handlers.contains("clickPrintAlbumButton:"), qPrintable(handlers.join('|')));
     }
 
     void albumPagesTurnAndJumpToTheMaking()
