@@ -4,11 +4,13 @@
 #include "orders/LVOrderManagementModel.h"
 #include "orders/LVOrderState.h"
 #include "orders/LVOrderWorksDetailsModel.h"
+#include "api/QORHTTPSessionManager.h"
 #include "platform/button.h"
 #include "platform/scrollview.h"
 #include "platform/viewcontroller.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QJsonValue>
 #include <QPointer>
 #include <QStringList>
@@ -91,6 +93,13 @@ public:
     // The share cover, fetched after each load, and the server's time that colours "完成拍摄".
     void requestShareImage();
     void requestNetworkTime();
+    // Sends the customer the link of the order page, with the texts of the state the page holds now.
+    void shareToWechatSession();
+    // The shoot counts as reached at the shoot time, and from two hours before it.
+    static bool isTwohours(const QDateTime &now, const QDateTime &shootTime);
+    // The cover the order is shared with (null until it has loaded); true once a new order has shared itself.
+    QImage shareImage() const { return m_shareImage; }
+    bool isShare() const { return m_isShare; }
 
     // Calls the handler of that name ("clickScanButton:") with the sender; false for a name the page lacks.
     bool performHandler(const QString &handler, QObject *sender);
@@ -127,6 +136,21 @@ private:
     void foldAnimatedView(QWidget *animatedView);
     void layoutPage();
     TKNavigationController *navi() const;
+    // The order actions' own steps.
+    void finishShoot(const QDateTime &now);
+    void requestServerNowTime();
+    void takeServerTime(const QJsonValue &reply);
+    void changeFinishShootButton(const QColor &colour);
+    void sendFinishShoot(std::function<void()> done);
+    void afterCommit();
+    void presentCancelScreen();
+    void requestOrderDecoratedImageCount(QObject *sender);
+    void pushToPhotoAlbumVC();
+    void callOpener();
+    // Sends one request of the order and, when the server agrees, toasts and reloads.
+    void simpleAction(const QString &success,
+                      const std::function<void(SuccessHandler, FailedHandler)> &request,
+                      std::function<void()> after = {});
 
     QString m_orderID;
     qint64 m_popViewControllerCount = 0;
@@ -148,4 +172,7 @@ private:
     // The screens below that the back button returns to are found again each time; the swipe's switch is put back
     // on the controller that had it switched off.
     QPointer<NavigationController> m_swipeSwitchedOff;
+    QImage m_shareImage;
+    bool m_isShare = false;
+    int m_finishShootTimer = 0;
 };

@@ -43,6 +43,7 @@ AppConfig AppConfig::defaults()
     c.qqAppKey = QStringLiteral("0000000000000000");
     c.weiboAppKey = QStringLiteral("0000000000");
     c.wechatAppId = QStringLiteral("wx00000000000000000");
+    c.serviceQQ = QStringLiteral("2852000610");
     return c;
 }
 
@@ -96,6 +97,7 @@ AppConfig AppConfig::load()
     text("LUMVANE_QQ_APP_KEY", "qq_app_key", c.qqAppKey);
     text("LUMVANE_WEIBO_APP_KEY", "weibo_app_key", c.weiboAppKey);
     text("LUMVANE_WECHAT_APP_ID", "wechat_app_id", c.wechatAppId);
+    text("LUMVANE_SERVICE_QQ", "service_qq", c.serviceQQ);
     // Secrets never come from a file.
     text("LUMVANE_WECHAT_APP_SECRET", nullptr, c.wechatAppSecret);
     text("LUMVANE_WEIBO_APP_SECRET", nullptr, c.weiboAppSecret);

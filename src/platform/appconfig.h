@@ -28,6 +28,7 @@ struct AppConfig
     QString qqAppKey;         // LUMVANE_QQ_APP_KEY        qq_app_key
     QString weiboAppKey;      // LUMVANE_WEIBO_APP_KEY     weibo_app_key
     QString wechatAppId;      // LUMVANE_WECHAT_APP_ID     wechat_app_id
+    QString serviceQQ;        // LUMVANE_SERVICE_QQ        service_qq (the customer service's QQ number)
     QString wechatAppSecret;  // LUMVANE_WECHAT_APP_SECRET (environment only)
     QString weiboAppSecret;   // LUMVANE_WEIBO_APP_SECRET  (environment only)
 

@@ -6,6 +6,7 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -33,6 +34,12 @@ struct ClockState
     bool instantAnimations = false;
 };
 
+// A Qt timer counts in int milliseconds (about 24.8 days); a longer wait is covered in several legs.
+int timerLeg(qint64 ms)
+{
+    return int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max()));
+}
+
 ClockState &state()
 {
     static ClockState s;
@@ -52,6 +59,14 @@ void fire(int handle)
             it->timer->deleteLater();
         s.entries.erase(it);
         return;
+    }
+    if (!s.manual && it->interval <= 0 && it->timer) {
+        const qint64 left = it->due - Clock::nowMs();
+        if (left > 0) {
+            // Woken at the end of a leg, not at the due time yet.
+            it->timer->start(timerLeg(left));
+            return;
+        }
     }
     auto fn = it->fn;
     if (it->interval <= 0) {
@@ -143,7 +158,7 @@ static int addEntry(qint64 delayMs, qint64 interval, QObject *context, std::func
     if (!s.manual) {
         auto *timer = new QTimer;
         timer->setSingleShot(interval <= 0);
-        timer->setInterval(int(std::max<qint64>(interval > 0 ? interval : delayMs, 0)));
+        timer->setInterval(timerLeg(interval > 0 ? interval : delayMs));
         timer->setTimerType(Qt::PreciseTimer);
         const int handle = e.handle;
         QObject::connect(timer, &QTimer::timeout, [handle] { fire(handle); });

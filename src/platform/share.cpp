@@ -9,13 +9,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // The sheet that stands in for the platform's share screen.
 class ShareSheet : public QWidget
 {
 public:
-    ShareSheet(const ShareClient::Post &post, QWidget *parent)
+    ShareSheet(const ShareClient::Post &post, QWidget *parent, ShareClient::Completion completion = {})
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("shareSheet"));
@@ -48,13 +51,32 @@ public:
             link->setStyleSheet(QStringLiteral("color:rgb(246,98,72);"));
             layout->addWidget(link);
         }
-        auto *ok = new QPushButton(QStringLiteral("知道了"), panel);
-        ok->setAccessibleName(QStringLiteral("知道了"));
-        ok->setFont(Fonts::system(15));
-        ok->setFlat(true);
-        ok->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;padding:8px;}"));
-        connect(ok, &QPushButton::clicked, this, &QObject::deleteLater);
-        layout->addWidget(ok);
+        auto button = [&](const QString &title) {
+            auto *b = new QPushButton(title, panel);
+            b->setAccessibleName(title);
+            b->setFont(Fonts::system(15));
+            b->setFlat(true);
+            b->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;padding:8px;}"));
+            layout->addWidget(b);
+            return b;
+        };
+        if (!completion) {
+            connect(button(QStringLiteral("知道了")), &QPushButton::clicked, this, &QObject::deleteLater);
+        } else {
+            // Exactly one answer, whichever button comes first.
+            auto answer = std::make_shared<ShareClient::Completion>(std::move(completion));
+            auto finish = [this, answer](int code) {
+                deleteLater();
+                if (*answer) {
+                    const ShareClient::Completion call = std::exchange(*answer, {});
+                    call(code);
+                }
+            };
+            connect(button(QStringLiteral("发送")), &QPushButton::clicked, this,
+                    [finish] { finish(ShareClient::ResponseSuccess); });
+            connect(button(QStringLiteral("取消")), &QPushButton::clicked, this,
+                    [finish] { finish(ShareClient::ResponseCancelled); });
+        }
         m_panel = panel;
     }
 
@@ -125,15 +147,29 @@ QString ShareClient::displayName(const QString &platform)
 void ShareClient::postSNS(const QString &platform, const QString &content, const QImage &image,
                           ViewController *presentFrom)
 {
+    postSNS(platform, content, image, presentFrom, {});
+}
+
+void ShareClient::postSNS(const QString &platform, const QString &content, const QImage &image,
+                          ViewController *presentFrom, Completion completion)
+{
     const Settings s = m_settings.value(platform);
     Post post{platform, s.title, content, image, s.url};
     m_posts.append(post);
-    if (!presentFrom || !presentFrom->isViewLoaded())
+    if (completion && m_scriptedCode) {
+        completion(*m_scriptedCode);
         return;
-    auto *window = qobject_cast<AppWindow *>(presentFrom->view()->window());
-    if (!window)
+    }
+    AppWindow *window = presentFrom && presentFrom->isViewLoaded()
+                            ? qobject_cast<AppWindow *>(presentFrom->view()->window())
+                            : nullptr;
+    if (!window) {
+        // Nowhere to show the sheet: the post did not reach anyone.
+        if (completion)
+            completion(-1);
         return;
-    auto *sheet = new ShareSheet(post, window);
+    }
+    auto *sheet = new ShareSheet(post, window, std::move(completion));
     sheet->setGeometry(window->rect());
     window->addOverlay(sheet);
 }

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 class ViewController;
 
 // The social share and login client (WeChat, QQ, Qzone, Sina Weibo). None of those apps is on this machine: the
@@ -67,6 +70,15 @@ public:
     // Posts to one platform: the content (description) and image, with the title and link of the platform's
     // settings. Records the post and, when a controller is given, shows the sheet over its window.
     void postSNS(const QString &platform, const QString &content, const QImage &image, ViewController *presentFrom);
+    // The same post, reporting the platform's response code when it is over: 200 sent, 5052 cancelled by the user,
+    // anything else failed. The sheet's "发送" answers 200 and its "取消" 5052; a scripted code answers at once.
+    using Completion = std::function<void(int responseCode)>;
+    static constexpr int ResponseSuccess = 200;
+    static constexpr int ResponseCancelled = 5052;
+    void postSNS(const QString &platform, const QString &content, const QImage &image, ViewController *presentFrom,
+                 Completion completion);
+    // Tests: the code with which every following post completes at once, without a sheet (none: the sheet decides).
+    void setScriptedResponseCode(std::optional<int> code) { m_scriptedCode = code; }
     QList<Post> posts() const { return m_posts; }
 
     // The callbacks with which the platforms' apps come back after a share or a login: true for a URL of a
@@ -81,4 +93,5 @@ private:
     QList<Registration> m_registrations;
     QMap<QString, Settings> m_settings;
     QList<Post> m_posts;
+    std::optional<int> m_scriptedCode;
 };

@@ -1,5 +1,7 @@
 #include "platform/textfield.h"
 
+#include <QEasingCurve>
+
 #include "platform/notificationcenter.h"
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
@@ -273,26 +275,70 @@ void Keyboard::install()
 QRect Keyboard::frame() const
 {
     const QSize screen = Screen::size();
-    return QRect(0, screen.height() - height, screen.width(), height);
+    const int total = height + (m_docked && m_visible ? m_docked->height() : 0);
+    return QRect(0, screen.height() - total, screen.width(), total);
+}
+
+void Keyboard::setInputAccessoryView(QWidget *input, QWidget *bar)
+{
+    if (!input)
+        return;
+    if (bar) {
+        bar->hide();
+        // Lives as long as the input, wherever it is docked meanwhile.
+        QObject::connect(input, &QObject::destroyed, bar, &QObject::deleteLater);
+    }
+    input->setProperty("lumvaneInputAccessoryView", QVariant::fromValue(QPointer<QWidget>(bar)));
+}
+
+QWidget *Keyboard::inputAccessoryView(const QWidget *input)
+{
+    return input ? input->property("lumvaneInputAccessoryView").value<QPointer<QWidget>>().data() : nullptr;
+}
+
+void Keyboard::dock(QWidget *input)
+{
+    QWidget *bar = inputAccessoryView(input);
+    if (m_docked && m_docked != bar)
+        m_docked->hide();
+    m_docked = bar;
+    if (!bar)
+        return;
+    QWidget *window = input->window();
+    if (bar->parentWidget() != window)
+        bar->setParent(window);
+    const QSize screen = Screen::size();
+    bar->setGeometry(0, screen.height() - height - bar->height(), screen.width(), bar->height());
+    bar->show();
+    bar->raise();
 }
 
 void Keyboard::focusChanged(QWidget *, QWidget *now)
 {
     const bool typing = now && isTextInput(now);
-    if (typing)
+    if (typing) {
+        dock(now);
         post(true);   // also when the focus moves from one field to the next, as the phone does
-    else if (m_visible)
+    } else if (m_visible) {
         post(false);
+        if (m_docked)
+            m_docked->hide();
+        m_docked = nullptr;
+    }
 }
 
 void Keyboard::post(bool show)
 {
+    const bool wasVisible = m_visible;
+    m_visible = true;   // the frame of the keyboard as it shows, with the bar docked now
     const QRect shown = frame();
-    const QRect hidden = shown.translated(0, height);
+    m_visible = wasVisible;
+    const QRect hidden = shown.translated(0, shown.height());
     const QVariantMap info{
         {QStringLiteral("frameBegin"), m_visible ? shown : hidden},
         {QStringLiteral("frameEnd"), show ? shown : hidden},
         {QStringLiteral("animationDuration"), 0.25},
+        {QStringLiteral("animationCurve"), int(QEasingCurve::InOutQuad)},
     };
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(show ? willShowNotification : willHideNotification), nullptr, info);

@@ -103,7 +103,9 @@ private:
 
 // The keyboard. There is no software keyboard on this machine: the keyboard "shows" while a text input has the focus,
 // and the usual notifications are posted as focus comes and goes, with the frame a phone keyboard would take at the
-// bottom of the window in their user info ("frameEnd": QRect, "animationDuration": seconds).
+// bottom of the window in their user info ("frameBegin" and "frameEnd": QRect, "animationDuration": seconds,
+// "animationCurve": a QEasingCurve::Type). An input may carry a bar of its own (its input accessory view), docked in
+// the window right above the keyboard while the input has the focus; the keyboard's frame then includes the bar.
 class Keyboard : public QObject
 {
     Q_OBJECT
@@ -121,10 +123,18 @@ public:
     bool isVisible() const { return m_visible; }
     QRect frame() const;
 
+    // The bar shown above the keyboard while input has the focus (nothing removes it; the input's end deletes it).
+    static void setInputAccessoryView(QWidget *input, QWidget *bar);
+    static QWidget *inputAccessoryView(const QWidget *input);
+    // The bar docked now, if any.
+    QWidget *dockedAccessoryView() const { return m_docked; }
+
 private:
     void focusChanged(QWidget *old, QWidget *now);
     void post(bool show);
+    void dock(QWidget *input);
     bool m_visible = false;
+    QPointer<QWidget> m_docked;
 };
 
 // Ends editing in a view: whatever text input inside it has the focus gives it up.

@@ -329,8 +329,13 @@ private slots:
         QTest::mouseRelease(shown[1], Qt::LeftButton, {}, QPoint(-5, -5));
         page->actions.clear();
         // Each button calls its own handler; the edit button its.
+        // Each asks first: the confirm alert and the reject screen are closed again before the next tap.
         QVERIFY(app.tap("确认"));
+        QVERIFY(app.alert() && app.alert()->tapAction("取消"));
+        app.processEvents();
         QVERIFY(app.tap("拒绝"));
+        QVERIFY(app.tap("关闭"));
+        app.processEvents();
         QVERIFY(app.tap("修改订单"));
         QCOMPARE(page->actions.mid(page->actions.indexOf("clickEnableButton:")),
                  (QStringList{"clickEnableButton:", "clickRejectButton:", "clickEditButton:"}));
@@ -708,7 +713,8 @@ private slots:
     {
         TestApp app;
         signIn();
-        auto page = open(app, order(2014, 3000), 1, true);
+        // A state that does not share itself on arrival, so nothing covers the back button.
+        auto page = open(app, order(2014, 3001), 1, true);
         int called = 0;
         page->details->enableOrderOpration = [&] { ++called; };
         QCOMPARE(page->navigation->viewControllers().size(), 3);
@@ -726,7 +732,7 @@ private slots:
     {
         TestApp app;
         signIn();
-        auto page = open(app, order(2016, 3000), 5);
+        auto page = open(app, order(2016, 3001), 5);
         QVERIFY(app.tap(backButton(page->details)));
         QVERIFY(app.waitFor([&] { return page->navigation->viewControllers().size() == 1; }));
     }

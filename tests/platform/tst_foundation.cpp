@@ -274,6 +274,18 @@ private slots:
         QCOMPARE(Clock::nowMs(), 5100);
     }
 
+    void aWaitOfWeeksIsNotCutShort()
+    {
+        // Just past what one Qt timer can count: a careless cast would wake it within moments.
+        QObject context;
+        bool fired = false;
+        const int handle = Clock::schedule((qint64(1) << 32) + 20, &context, [&] { fired = true; });
+        QTest::qWait(200);
+        QVERIFY(!fired);
+        QVERIFY(Clock::isScheduled(handle));
+        Clock::cancel(handle);
+    }
+
     void delayedWorkDiesWithItsContext()
     {
         Clock::setManual(true);

@@ -27,12 +27,19 @@ QString pageLink(const QUrl &customerHost, const QString &workId, bool slideshow
 
 QString wechatLink(const QUrl &oauthHost, const QString &appId, const QString &pageLink, const QString &workId)
 {
+    return wechatLink(oauthHost, appId, pageLink, workId, QStringLiteral("snsapi_base"), QString());
+}
+
+QString wechatLink(const QUrl &oauthHost, const QString &appId, const QString &pageLink, const QString &workId,
+                   const QString &scope, const QString &state)
+{
     const qsizetype slash = pageLink.lastIndexOf(QLatin1Char('/'));
     const QString head = slash >= 0 ? pageLink.left(slash + 1) : QString();
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(head));
     return hostText(oauthHost) + QStringLiteral("/connect/oauth2/authorize?appid=") + appId
         + QStringLiteral("&redirect_uri=") + encoded + workId
-        + QStringLiteral("&response_type=code&scope=snsapi_base&state=#wechat_redirect");
+        + QStringLiteral("&response_type=code&scope=") + scope + QStringLiteral("&state=") + state
+        + QStringLiteral("#wechat_redirect");
 }
 
 QString linkForPlatform(const QString &platform, const QString &workId, bool slideshow)
