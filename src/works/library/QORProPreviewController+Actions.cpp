@@ -172,29 +172,29 @@ void QORProPreviewController::easyCustomShareViewButtonAction(JMEasyCustomShareV
         }
     }
     const QVariantMap wid{{QStringLiteral("wid"), m_pid}};
-    if (word == QLatin1String("朋友圈"))
+    if (word == QStringLiteral("朋友圈"))
         _share(1);
-    else if (word == QLatin1String("好友"))
+    else if (word == QStringLiteral("好友"))
         _share(2);
     else if (word == QLatin1String("QQ"))
         _share(3);
-    else if (word == QLatin1String("微博"))
+    else if (word == QStringLiteral("微博"))
         _share(4);
-    else if (word == QLatin1String("举报"))
+    else if (word == QStringLiteral("举报"))
         _report();
-    else if (word == QLatin1String("删除"))
+    else if (word == QStringLiteral("删除"))
         _deletePro();
-    else if (word == QLatin1String("属性")) {
+    else if (word == QStringLiteral("属性")) {
         _editViewAuth();
         if (IsEmpty::isNonEmpty(m_pid))
             LVAnchorStatistics::anchorStatistics(QString::fromLatin1(AnchorOperationCode::WorkPreviewProperties), wid);
-    } else if (word == QLatin1String("编辑")) {
+    } else if (word == QStringLiteral("编辑")) {
         _editPro();
         if (IsEmpty::isNonEmpty(m_pid))
             LVAnchorStatistics::anchorStatistics(QString::fromLatin1(AnchorOperationCode::WorkPreviewEdit), wid);
-    } else if (word == QLatin1String("统计"))
+    } else if (word == QStringLiteral("统计"))
         _statistics();
-    else if (word == QLatin1String("置顶"))
+    else if (word == QStringLiteral("置顶"))
         _popPro();
 }
 
@@ -286,7 +286,7 @@ void QORProPreviewController::_popPro()
     LVGlobalHelper::presentAlertControllerWithTitle(title, QStringLiteral("是否置顶此作品?"),
                                                     {QStringLiteral("取消"), QStringLiteral("确认")},
                                                     [self, workId](const QString &tapped) {
-                                                        if (self && tapped == QLatin1String("确认"))
+                                                        if (self && tapped == QStringLiteral("确认"))
                                                             self->_excutePopRequest(workId);
                                                     });
 }
@@ -388,7 +388,10 @@ QORCreateProStorage::Ptr QORProPreviewController::_createEditProStorage() const
         photo->imageURLString = m_imgArray.at(i).toMap().value(QStringLiteral("url")).toString();
         storage->contentImages.append(photo);
     }
+    // A work without a text item hands the form an empty description, not a missing one.
     storage->descriptionText = m_content.value(QStringLiteral("content")).toString();
+    if (storage->descriptionText.isNull())
+        storage->descriptionText = QStringLiteral("");
     CoverImageInfo cover;
     cover.imageUrl = m_dataDict.value(QStringLiteral("cover_url")).toString();
     storage->coverImageInfo = cover;

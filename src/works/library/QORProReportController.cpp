@@ -62,7 +62,7 @@ void QORProReportController::_customWidget()
     QPointer<QORProReportController> self(this);
     m_reportView->didSelectItem = [self](qint64, const QString &text) {
         if (self)
-            self->_submitWithReportReason(text.isNull() ? QString(QLatin1String("")) : text);
+            self->_submitWithReportReason(text.isNull() ? QStringLiteral("") : text);
     };
 }
 
