@@ -14,7 +14,7 @@ class QORReportView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int formHeight = 460;
+    static constexpr int formHeight = 500;
     static constexpr char32_t checkGlyph = 0xE919;
 
     QORReportView();
