@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegion>
 
 namespace {
 constexpr int kAvatarSide = 40;
@@ -53,6 +54,8 @@ void QORProCollectionReusableHeaderView::resizeEvent(QResizeEvent *event)
     CollectionReusableView::resizeEvent(event);
     const int h = height();
     m_headerView->setGeometry(0, (h - kAvatarSide) / 2, kAvatarSide, kAvatarSide);
+    // Whatever image arrives is shown round.
+    m_headerView->setMask(QRegion(m_headerView->rect(), QRegion::Ellipse));
     m_nickName->setGeometry(kAvatarSide + 10, h / 2 - 20, width() - kAvatarSide - 10, 20);
     m_titleLabel->setGeometry(kAvatarSide + 10, h / 2 + 2, width() - kAvatarSide - 10, 18);
     m_headerButton->setGeometry(0, 0, qMin(width(), kAvatarSide + 10 + m_nickName->sizeHint().width()), h);

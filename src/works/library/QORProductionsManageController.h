@@ -1,13 +1,13 @@
 #pragma once
 
 #include "frame/LVViewController.h"
+#include "frame/QOREnablePopScrollView.h"
 #include "platform/collectionview.h"
+#include "platform/segmentedcontrol.h"
 
 #include <QPointer>
 #include <QVariantList>
 
-class QOREnablePopScrollView;
-class SegmentedControl;
 
 // The photographer's works in two pages, switched with the segments in the navigation bar or by swiping: "公开"
 // (shown on the home page) and "非公开" (all others), each a two-column grid headed by the photographer. A work opens
