@@ -207,7 +207,8 @@ void JMEasyCustomShareView::tappedCancel()
 
 void JMEasyCustomShareView::shareScrollViewButtonAction(JMShareScrollView *, const QString &title)
 {
-    if (m_delegate)
+    // A sheet on its way out takes no more taps: a quick second tap would run the item's action twice.
+    if (m_delegate && !m_leaving)
         m_delegate->easyCustomShareViewButtonAction(this, title);
 }
 

@@ -76,9 +76,13 @@ QWidget *JMShareScrollView::ittemShareViewWithFrame(const QRectF &frame, const Q
     QIcon icon;
     if (!image.isNull())
         icon.addPixmap(image, QIcon::Normal);
-    if (!highlightedName.isEmpty())
-        icon.addPixmap(Image::named(highlightedName), QIcon::Active);
     button->setIcon(icon);
+    if (!highlightedName.isEmpty()) {
+        // The highlighted image shows while the finger is down on the button, and goes when it slides off or lifts.
+        const QIcon highlighted(Image::named(highlightedName));
+        connect(button, &QPushButton::pressed, button, [button, highlighted] { button->setIcon(highlighted); });
+        connect(button, &QPushButton::released, button, [button, icon] { button->setIcon(icon); });
+    }
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
     connect(button, &QPushButton::clicked, this, [this, button] { buttonAction(button); });
 

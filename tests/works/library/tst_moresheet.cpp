@@ -2,6 +2,8 @@
 // taps close it.
 #include "testapp.h"
 #include "frame/LVViewController.h"
+#include "platform/clock.h"
+#include "platform/image.h"
 #include "works/library/JMEasyCustomShareView.h"
 
 #include <QLabel>
@@ -140,6 +142,80 @@ private slots:
         }
         QVERIFY(app.waitFor([&] { return sheet.isNull(); }));
         QCOMPARE(recorder.titles.size(), 2);
+    }
+
+    void highlightedImageShowsOnlyWhileTheFingerIsDown_data()
+    {
+        QTest::addColumn<QString>("highlighted");
+        QTest::newRow("with a highlighted image") << "Action_Top";
+        QTest::newRow("without a highlighted image") << "";
+    }
+    void highlightedImageShowsOnlyWhileTheFingerIsDown()
+    {
+        QFETCH(QString, highlighted);
+        TestApp app;
+        auto *screen = new LVViewController;
+        app.setRoot(screen);
+        auto *sheet = new JMEasyCustomShareView(QRect(0, 0, 375, 667));
+        QVariantMap item{{"image", "Action_Share"}, {"title", "好友"}};
+        if (!highlighted.isEmpty())
+            item.insert("highlightedImage", highlighted);
+        sheet->boderView()->setGeometry(0, 0, 375, qRound(sheet->getBoderViewHeight({item}, 0)));
+        Recorder recorder;
+        sheet->setShareAry({item}, &recorder);
+        sheet->showInView(screen->view());
+        app.processEvents();
+        QPushButton *button = sheet->itemButton("好友");
+        QVERIFY(button);
+        const auto shown = [button] { return button->icon().pixmap(button->iconSize()).toImage(); };
+        const QImage normal = shown();
+        const QImage pressedImage =
+            QIcon(Image::named(highlighted.isEmpty() ? QStringLiteral("Action_Share") : highlighted))
+                .pixmap(button->iconSize())
+                .toImage();
+        const QPoint centre = button->mapTo(app.window(), button->rect().center());
+        app.press(centre);
+        QCOMPARE(shown(), pressedImage);
+        // Sliding off the button takes the highlight away, as lifting does.
+        app.moveTo(centre - QPoint(0, 100));
+        QCOMPARE(shown(), normal);
+        app.moveTo(centre);
+        QCOMPARE(shown(), pressedImage);
+        app.release(centre);
+        QCOMPARE(shown(), normal);
+        QCOMPARE(recorder.titles, QStringList{"好友"});
+        delete sheet;
+    }
+
+    void aSheetOnItsWayOutTakesNoMoreTaps()
+    {
+        TestApp app;
+        Animations::setInstant(false);
+        auto *screen = new LVViewController;
+        app.setRoot(screen);
+        QPointer<JMEasyCustomShareView> sheet = new JMEasyCustomShareView(QRect(0, 0, 375, 667));
+        const QVariantList list = items(5);
+        sheet->boderView()->setGeometry(0, 0, 375, qRound(sheet->getBoderViewHeight(list, 4)));
+        // The owner closes the sheet on a tap, then acts.
+        struct Closer : Recorder
+        {
+            void easyCustomShareViewButtonAction(JMEasyCustomShareView *s, const QString &title) override
+            {
+                s->hide();
+                Recorder::easyCustomShareViewButtonAction(s, title);
+            }
+        } closer;
+        sheet->setShareAry(list, &closer);
+        sheet->showInView(screen->view());
+        app.advance(JMEasyCustomShareView::fadeMs + 50);
+        QPushButton *button = sheet->itemButton("项目2");
+        QVERIFY(app.tap(button));
+        app.advance(50);
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(app.tap(button));
+        QCOMPARE(closer.titles, QStringList{"项目2"});
+        QVERIFY(app.waitFor([&] { return sheet.isNull(); }));
+        Animations::setInstant(true);
     }
 
     void statisticsDotOnlyOnTheStatisticsItemWhenAsked_data()
