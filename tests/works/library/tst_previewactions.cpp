@@ -440,6 +440,31 @@ private slots:
         QVERIFY(s->refreshed.isEmpty());
     }
 
+    void aSheetOpenedAsTheDeletedWorkLeavesGoesWithIt()
+    {
+        TestApp app;
+        signIn(10001);
+        app.server().queueReply(kOwnDetails, detailsReply(work(app, {{"id", 1013}, {"order_id", QJsonValue::Undefined}})));
+        auto s = open(app, "1013", true);
+        QVERIFY(loaded(app, *s));
+        QVERIFY(tapItem(app, openSheet(app, *s), "删除作品"));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return app.toast() == "删除成功"; }));
+        app.advance(400);
+        // Within the second before the screen leaves, the sheet opens again.
+        QPointer<JMEasyCustomShareView> sheet = openSheet(app, *s);
+        QVERIFY(sheet);
+        QPointer<QPushButton> item = sheet->itemButton("统计");
+        app.advance(700);
+        app.processEvents();
+        QVERIFY(app.waitFor([&] { return s->preview.isNull(); }));
+        // The screen is gone, and its sheet with it: nothing is left to tap.
+        QVERIFY(app.waitFor([&] { return sheet.isNull(); }));
+        QVERIFY(item.isNull());
+        QVERIFY(app.requestsTo("api/p/work/read/statistics").isEmpty());
+    }
+
     void favour_data()
     {
         QTest::addColumn<StandinReply>("reply");
