@@ -216,7 +216,8 @@ StandinReply removeWork(const StandinRequest &request, DemoStore &store)
 StandinReply reportWork(const StandinRequest &request, DemoStore &store)
 {
     const QJsonObject in = body(request);
-    if (!demo::idOf(in.value(QStringLiteral("wid"))) || text(in, QStringLiteral("content")).trimmed().isEmpty())
+    // The description is optional: a report may carry an empty text.
+    if (!demo::idOf(in.value(QStringLiteral("wid"))) || !in.value(QStringLiteral("content")).isString())
         return bad();
     QJsonObject report = in;
     report.insert(QStringLiteral("reporter_id"), demo::me(request, store));

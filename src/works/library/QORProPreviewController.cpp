@@ -71,6 +71,11 @@ QORProPreviewController::QORProPreviewController(QObject *parent)
 
 QORProPreviewController::~QORProPreviewController()
 {
+    // The sheet lies over the navigation view, not this screen's, and reports its taps here: it goes with the screen.
+    if (m_moreSheet) {
+        m_moreSheet->setVisible(false);
+        m_moreSheet->deleteLater();
+    }
     NotificationCenter::defaultCenter().removeObserver(this);
     CrashReporter::shared().removeUserData(kCrashKey);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "frame/LVViewController.h"
+#include "works/authoring/QORCreateProStorage.h"
+#include "works/library/JMEasyCustomShareView.h"
+#include "works/library/LVWorkPreFooterView.h"
 
 #include <QPointer>
 #include <QSizeF>
@@ -19,7 +22,10 @@ class QORPreviewProFooterView;
 // photo at its own aspect ratio, and below them the footer with the counts, the favourers and the author's top
 // works. A bar with the author, play and statistics slides in when the reader scrolls back and out when the reader
 // scrolls on. The screen loads everything itself from the work's id.
-class QORProPreviewController : public LVViewController, public TableViewDataSource, public TableViewDelegate
+class QORProPreviewController : public LVViewController,
+                                public TableViewDataSource,
+                                public TableViewDelegate,
+                                public JMEasyCustomShareViewDelegate
 {
     Q_OBJECT
 public:
@@ -61,6 +67,18 @@ public:
     bool _unreadMessagePointViewStatus() const;
     // The dictionary the text row renders, with its fallbacks.
     QVariantMap textCellDictionary() const;
+    // The "more" sheet while it shows.
+    JMEasyCustomShareView *moreSheet() const { return m_moreSheet; }
+
+    // The items of the "more" sheet ({"image", "title"}, in sheet order) for a work seen by a user, with the
+    // screen's review state; none where the work's state is not one the sheet knows.
+    static QVariantList moreItems(const QVariantMap &work, const QString &userId, qint64 isVerify);
+    // The model with which the work form edits the loaded work.
+    QORCreateProStorage::Ptr _createEditProStorage() const;
+    // "createdAt" up to its first "T"; null without one.
+    QString _date() const;
+    // The sheet's delegate: acts on a tapped item by its title.
+    void easyCustomShareViewButtonAction(JMEasyCustomShareView *sheet, const QString &title) override;
 
     // A work image's URL with the image style of the preview ("-ios", once).
     static QString styledUrl(const QString &url);
@@ -85,15 +103,27 @@ protected:
     void viewDidDisappear(bool animated) override;
 
     // The screen's actions: the "more" sheet, the footer's and the bar's taps. The preview only wires them here.
-    virtual void _more() {}
-    virtual void _report() {}
-    virtual void _changeFollowStatus() {}
-    virtual void _checkPhotographer() {}
-    virtual void _pushToProPreviewWithDataDict(const QVariantMap &work) { Q_UNUSED(work); }
-    virtual void _statistics() {}
-    virtual void _playing() {}
+    virtual void _more();
+    virtual void _report();
+    virtual void _changeFollowStatus();
+    virtual void _checkPhotographer();
+    virtual void _pushToProPreviewWithDataDict(const QVariantMap &work);
+    virtual void _statistics();
+    virtual void _playing();
 
 private:
+    void _share(int type);
+    void _shareActionWithPlatformTypes(const QString &platform);
+    void _popPro();
+    void _excutePopRequest(qint64 workId);
+    void _deletePro();
+    void _delete();
+    void _editViewAuth();
+    void _editPro();
+    void _presentAlertControllerWithTitle(const QString &title, const QString &message, const QStringList &actionTitles,
+                                          std::function<void(const QString &)> completion);
+    QImage _coverRowImage() const;
+
     void _customWidget();
     void _customTableView();
     void _customNavigationRightItem();
@@ -132,4 +162,5 @@ private:
     QSizeF m_tableViewContentSize;
     QPointer<LVWorkPreFooterView> m_footerView;
     QPushButton *m_moreButton = nullptr;
+    QPointer<JMEasyCustomShareView> m_moreSheet;
 };

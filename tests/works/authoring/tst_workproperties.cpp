@@ -67,8 +67,14 @@ struct Stack
         root->setTitle(QStringLiteral("工作台"));
         nav = new TKNavigationController(root);
         app.setRoot(nav);
-        if (worksListSecond)
+        if (worksListSecond) {
+            // The works list's one-time help and guide have been seen: they would cover this screen.
+            LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsWorkManageShowTipView));
+            LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsShowPCManageGuideView));
+            // Its first load finds no works, so it fetches no covers while these tests count requests.
+            app.server().queueReply(QStringLiteral("api/p/work/p/list"), StandinReply::success(QJsonArray{}));
             nav->pushViewController(new QORProductionsManageController, false);
+        }
         auto *form = new LVViewController;
         form->setTitle(QStringLiteral("编辑作品"));
         nav->pushViewController(form, false);
@@ -76,6 +82,12 @@ struct Stack
         screen->setStorage(model);
         nav->pushViewController(screen, false);
         app.processEvents();
+        if (worksListSecond) {
+            // The works list below loads itself once; what the tests look at starts after that.
+            app.waitFor([&] { return !app.requestsTo(QStringLiteral("api/p/work/p/list")).isEmpty(); });
+            app.advance(200);
+            app.server().clearRequests();
+        }
     }
 };
 

@@ -1,0 +1,129 @@
+#include "works/library/QORProReportController.h"
+
+#include "api/QORHTTPSessionManager.h"
+#include "frame/IsEmpty.h"
+#include "platform/dispatch.h"
+#include "platform/hud.h"
+#include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
+#include "platform/scrollview.h"
+#include "platform/storyboard.h"
+#include "platform/textfield.h"
+#include "works/library/QORReportView.h"
+
+#include <QJsonObject>
+
+LUMVANE_REGISTER_SCENE("ProductionsManage", "ProManageToReport", QORProReportController);
+
+QORProReportController::QORProReportController(QObject *parent)
+    : LVViewController(parent)
+{
+    setTitle(QStringLiteral("举报"));
+}
+
+QORProReportController::~QORProReportController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QORProReportController::viewDidLoad()
+{
+    LVViewController::viewDidLoad();
+    _customWidget();
+    QPointer<QORProReportController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(Keyboard::willShowNotification),
+                                                    [self](const Notification &note) {
+                                                        if (self)
+                                                            self->_keyboardWillShow(note.userInfo);
+                                                    });
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(Keyboard::willHideNotification),
+                                                    [self](const Notification &) {
+                                                        if (self)
+                                                            self->_keyboardWillHide();
+                                                    });
+}
+
+void QORProReportController::_customWidget()
+{
+    QWidget *root = view();
+    root->setAutoFillBackground(true);
+    QPalette pal = root->palette();
+    pal.setColor(QPalette::Window, QColor(239, 239, 244));
+    root->setPalette(pal);
+
+    m_scrollView = new ScrollView(root);
+    m_scrollView->setGeometry(root->rect());
+    m_scrollView->show();
+    m_reportView = new QORReportView;
+    m_reportView->setParent(m_scrollView->contentView());
+    m_reportView->move(0, 0);
+    m_reportView->show();
+    m_scrollView->setContentSize(m_reportView->size());
+    QPointer<QORProReportController> self(this);
+    m_reportView->didSelectItem = [self](qint64, const QString &text) {
+        if (self)
+            self->_submitWithReportReason(text.isNull() ? QStringLiteral("") : text);
+    };
+}
+
+void QORProReportController::_submitWithReportReason(const QString &text)
+{
+    // One report at a time: a second tap while the first is on its way sends nothing.
+    if (m_sending)
+        return;
+    m_sending = true;
+    HUD::show();
+    QPointer<QORProReportController> self(this);
+    QORHTTPSessionManager::defaultManager()->reportUserProductionWithProductId(
+        m_pid, text,
+        [self](const QJsonValue &value) {
+            if (!self)
+                return;
+            self->m_sending = false;
+            const QJsonObject reply = value.toObject();
+            if (reply.value(QStringLiteral("status")).toString() != QLatin1String("success")) {
+                // The screen and the typed text stay, so the user can try again.
+                const QString message = reply.value(QStringLiteral("datas")).toString();
+                if (IsEmpty::isNonEmpty(message))
+                    HUD::showInfo(message);
+                else
+                    HUD::dismiss();
+                return;
+            }
+            HUD::showInfo(QStringLiteral("举报成功"));
+            Dispatch::after(popDelaySeconds, self.data(), [self] {
+                if (!self)
+                    return;
+                NavigationController *navigation = self->navigationController();
+                if (navigation && navigation->topViewController() == self)
+                    navigation->popViewController(true);
+            });
+        },
+        [self](const HTTPError &error) {
+            if (!self)
+                return;
+            self->m_sending = false;
+            if (error.kind == HTTPError::Kind::Cancelled)
+                HUD::dismiss();
+            else
+                HUD::showInfo(QStringLiteral("网络不给力"));
+        });
+}
+
+void QORProReportController::_keyboardWillShow(const QVariantMap &userInfo)
+{
+    if (!m_scrollView || !m_reportView)
+        return;
+    const QRect keyboard = userInfo.value(QStringLiteral("frameEnd")).toRect();
+    m_scrollView->setContentSize(QSizeF(m_reportView->width(), m_reportView->height() + keyboard.height()));
+    if (keyboard.top() < keyboardTopLimit) {
+        const QPointF offset(m_scrollView->contentOffset().x(), scrollTarget - keyboard.top());
+        m_scrollView->setContentOffset(offset, true);
+    }
+}
+
+void QORProReportController::_keyboardWillHide()
+{
+    if (m_scrollView && m_reportView)
+        m_scrollView->setContentSize(m_reportView->size());
+}

@@ -1,0 +1,330 @@
+// The works list: the split into public and non-public works, the two pages and their headers, the cells' stamp,
+// dot, tag and date, the first-visit help and guide, the buttons of the navigation bar, and the reload on return.
+#include "frame/LVGlobalHelper.h"
+#include "frame/LVUserSession.h"
+#include "frame/LVViewController.h"
+#include "frame/QORDescriptionView.h"
+#include "frame/QOREnablePopScrollView.h"
+#include "frame/TKNavigationController.h"
+#include "platform/segmentedcontrol.h"
+#include "platform/userdefaults.h"
+#include "platform/storyboard.h"
+#include "testapp.h"
+#include "works/authoring/QORProSelectPhotoPositionView.h"
+#include "works/library/QORProCollectionReusableHeaderView.h"
+#include "works/library/QORProManageCollectionViewCell.h"
+#include "works/library/QORProPreviewController.h"
+#include "works/library/QORProductionsManageController.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kList = QStringLiteral("api/p/work/p/list");
+
+struct Opened
+{
+    TKNavigationController *navigation = nullptr;
+    QPointer<QORProductionsManageController> list;
+};
+
+// Opens the works list over the workbench; the one-time help and guide count as seen unless asked for.
+std::unique_ptr<Opened> open(TestApp &app, bool firstVisit = false)
+{
+    LVUserSession::addUserWithInformation({{"token", "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01"}, {"id", 10001}});
+    if (!firstVisit) {
+        LVGlobalHelper::setUserDefaultsValue("YES", QString::fromLatin1(kIsWorkManageShowTipView));
+        LVGlobalHelper::setUserDefaultsValue("YES", QString::fromLatin1(kIsShowPCManageGuideView));
+    }
+    auto s = std::make_unique<Opened>();
+    auto *workbench = new LVViewController;
+    workbench->setTitle(QStringLiteral("工作台"));
+    s->navigation = new TKNavigationController(workbench);
+    app.setRoot(s->navigation);
+    s->list = qobject_cast<QORProductionsManageController *>(
+        Storyboard::instantiate(QStringLiteral("ProductionsManage"), QStringLiteral("productsManageVC")));
+    Q_ASSERT(s->list);
+    s->navigation->pushViewController(s->list, false);
+    app.processEvents();
+    return s;
+}
+
+bool listed(TestApp &app, const Opened &s, int requests = 1)
+{
+    return app.waitFor([&] {
+        return app.requestsTo(kList).size() >= requests
+               && !s.list->publicCollectionView()->findChildren<QORProManageCollectionViewCell *>().isEmpty();
+    });
+}
+
+QORProCollectionReusableHeaderView *headerOf(CollectionView *grid)
+{
+    for (auto *header : grid->findChildren<QORProCollectionReusableHeaderView *>())
+        if (header->isVisibleTo(grid))
+            return header;
+    return nullptr;
+}
+
+QStringList titlesIn(CollectionView *grid)
+{
+    QStringList titles;
+    for (int i = 0; i < grid->numberOfItemsInSection(0); ++i)
+        if (auto *cell = qobject_cast<QORProManageCollectionViewCell *>(grid->cellForItemAtIndexPath(IndexPath(0, i))))
+            titles << cell->titleLabel()->text();
+    return titles;
+}
+
+QStringList operationCodes(TestApp &app)
+{
+    QStringList codes;
+    for (const auto &request : app.requestsTo("api/statistics/ios/operate"))
+        codes << request.json.toObject().value("type").toString();
+    return codes;
+}
+
+QJsonObject work(qint64 id, const QJsonObject &changes = {})
+{
+    QJsonObject w{{"id", id},
+                  {"user_id", 10001},
+                  {"title", QStringLiteral("作品%1").arg(id)},
+                  {"createdAt", "2024-05-10T16:30:00.000+0800"},
+                  {"view_auth", 1},
+                  {"user_set_category", 1},
+                  {"isVerify", 2},
+                  {"read_count", 3},
+                  {"photographer", QJsonObject{{"user_name", "林小满"}, {"avatar_url", QJsonValue::Null}}}};
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        w.insert(it.key(), it.value());
+    return w;
+}
+
+} // namespace
+
+class TestWorksList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void publicNeedsBothFlags_data()
+    {
+        QTest::addColumn<QJsonValue>("viewAuth");
+        QTest::addColumn<QJsonValue>("category");
+        QTest::addColumn<bool>("isPublic");
+        QTest::newRow("both 1") << QJsonValue(1) << QJsonValue(1) << true;
+        QTest::newRow("view_auth 1, category 0") << QJsonValue(1) << QJsonValue(0) << false;
+        QTest::newRow("view_auth 0, category 1") << QJsonValue(0) << QJsonValue(1) << false;
+        QTest::newRow("as text") << QJsonValue("1") << QJsonValue("1") << true;
+        QTest::newRow("null category") << QJsonValue(1) << QJsonValue(QJsonValue::Null) << false;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QJsonValue(1) << false;
+    }
+    void publicNeedsBothFlags()
+    {
+        QFETCH(QJsonValue, viewAuth);
+        QFETCH(QJsonValue, category);
+        QFETCH(bool, isPublic);
+        QJsonObject w = work(1);
+        w.remove("view_auth");
+        w.remove("user_set_category");
+        if (!viewAuth.isUndefined())
+            w.insert("view_auth", viewAuth);
+        w.insert("user_set_category", category);
+        QCOMPARE(QORProductionsManageController::isPublicWork(w.toVariantMap()), isPublic);
+    }
+
+    void dayText_data()
+    {
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("server time") << "2024-05-10T16:30:00.000+0800" << "2024/05/10";
+        QTest::newRow("no T") << "2024-05-10 16:30" << "2024-05-10 16:30";
+        QTest::newRow("two date parts") << "2024-05T10:00" << "2024-05T10:00";
+        QTest::newRow("empty") << "" << "";
+    }
+    void dayText()
+    {
+        QFETCH(QString, createdAt);
+        QFETCH(QString, shown);
+        QCOMPARE(QORProManageCollectionViewCell::dayText(createdAt), shown);
+    }
+
+    void demoListFillsBothPages()
+    {
+        TestApp app;
+        auto s = open(app);
+        QVERIFY(listed(app, *s));
+        CollectionView *publicGrid = s->list->publicCollectionView();
+        CollectionView *privateGrid = s->list->privateCollectionView();
+        QCOMPARE(s->list->publicDataSource().size(), 5);
+        QCOMPARE(s->list->privateDataSource().size(), 3);
+        QVERIFY(app.waitFor([&] { return headerOf(publicGrid) && headerOf(privateGrid); }));
+        QCOMPARE(headerOf(publicGrid)->titleLabel()->text(), QString("5个作品"));
+        QCOMPARE(headerOf(privateGrid)->titleLabel()->text(), QString("3个作品"));
+        QVERIFY(headerOf(publicGrid)->nickName()->text().startsWith("摄影师:"));
+        QVERIFY(!app.findByTag(QORProductionsManageController::emptyLabelTag));
+        // The work on top comes first, with its tag; the order work under review carries the stamp.
+        auto *first = qobject_cast<QORProManageCollectionViewCell *>(publicGrid->cellForItemAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(first);
+        QCOMPARE(first->titleLabel()->text(), QString("西溪的秋天"));
+        QVERIFY(first->topTipLabel()->isVisible());
+        QVERIFY(first->messagePointImageView()->isVisible());
+        QVERIFY(first->createTimeLabel()->text().contains('/'));
+        QVERIFY(first->browseLabel()->text().contains(QChar(0xE972)));
+        app.advance(50);
+        bool stamped = false;
+        for (auto *cell : privateGrid->findChildren<QORProManageCollectionViewCell *>())
+            if (cell->dataDict().value("isVerify").toInt() == 1)
+                stamped = ViewTags::viewWithTag(cell->postImageView(), QORProManageCollectionViewCell::stampTag);
+        QVERIFY(stamped);
+        app.waitFor([&] { return first->postImageView()->hasImage(); }, 3000);
+        app.screenshot("workslist_public");
+
+        // A swipe to the left settles on the second page and selects its segment.
+        app.drag(QPoint(330, 400), QPoint(40, 400), 10, 16, 0);
+        app.advance(1500);
+        QVERIFY(app.waitFor([&] { return s->list->segmentedControl()->selectedSegmentIndex() == 1; }));
+        QCOMPARE(s->list->scrollView()->contentOffset().x(), 375.0);
+        app.advance(500);
+        app.screenshot("workslist_private");
+
+        // The "公开" segment scrolls back and says so.
+        QVERIFY(app.tap(s->list->segmentedControl()->segment(0)));
+        app.advance(1000);
+        QCOMPARE(s->list->scrollView()->contentOffset().x(), 0.0);
+        QVERIFY(app.waitFor([&] { return operationCodes(app).contains("21035"); }));
+    }
+
+    void emptyListShowsNoDataOnBothPages()
+    {
+        TestApp app;
+        app.server().queueReply(kList, StandinReply::success(QJsonArray{}));
+        auto s = open(app);
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kList).size() == 1; }));
+        app.advance(200);
+        for (CollectionView *grid : {s->list->publicCollectionView(), s->list->privateCollectionView()}) {
+            auto *label = qobject_cast<QLabel *>(ViewTags::viewWithTag(grid, QORProductionsManageController::emptyLabelTag));
+            QVERIFY(label);
+            QCOMPARE(label->text(), QString("暂无数据"));
+            QVERIFY(!headerOf(grid));
+        }
+    }
+
+    void headerWithoutANameAndWithOnePage()
+    {
+        TestApp app;
+        QJsonObject nameless = work(1, {{"photographer", QJsonObject{{"user_name", QJsonValue::Null}}}});
+        app.server().queueReply(kList, StandinReply::success(QJsonArray{nameless, work(2), work(3), QJsonValue("坏数据")}));
+        auto s = open(app);
+        QVERIFY(listed(app, *s));
+        QVERIFY(app.waitFor([&] { return headerOf(s->list->publicCollectionView()); }));
+        QORProCollectionReusableHeaderView *header = headerOf(s->list->publicCollectionView());
+        QCOMPARE(header->titleLabel()->text(), QString("3个作品"));
+        QCOMPARE(header->nickName()->text(), QString("摄影师:(未设置昵称)"));
+        // Only the page without works shows the empty label.
+        QVERIFY(!ViewTags::viewWithTag(s->list->publicCollectionView(), QORProductionsManageController::emptyLabelTag));
+        QVERIFY(ViewTags::viewWithTag(s->list->privateCollectionView(), QORProductionsManageController::emptyLabelTag));
+    }
+
+    void reusedCellKeepsAtMostOneStamp_data()
+    {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<int>("stamps");
+        QTest::newRow("under review, then approved") << QList<int>{1, 2} << 0;
+        QTest::newRow("approved, then under review") << QList<int>{2, 1} << 1;
+        QTest::newRow("under review twice") << QList<int>{1, 1} << 1;
+    }
+    void reusedCellKeepsAtMostOneStamp()
+    {
+        QFETCH(QList<int>, states);
+        QFETCH(int, stamps);
+        TestApp app;
+        auto *holder = new LVViewController;
+        app.setRoot(holder);
+        auto *cell = new QORProManageCollectionViewCell;
+        cell->setParent(holder->view());
+        cell->setGeometry(10, 10, 172, 190);
+        cell->show();
+        for (int state : states) {
+            cell->setDataDict(work(1, {{"isVerify", state}, {"is_top", state == 1 ? 1 : 0}}).toVariantMap());
+            app.advance(20);
+        }
+        int count = 0;
+        for (QWidget *child : cell->postImageView()->findChildren<QWidget *>())
+            count += ViewTags::tag(child) == QORProManageCollectionViewCell::stampTag ? 1 : 0;
+        QCOMPARE(count, stamps);
+        QCOMPARE(cell->topTipLabel()->isVisibleTo(cell), states.last() == 1);
+    }
+
+    void firstVisitShowsHelpAndGuideOnce()
+    {
+        TestApp app;
+        {
+            auto s = open(app, true);
+            QVERIFY(app.waitFor([&] { return app.window()->findChild<QORDescriptionView *>() != nullptr; }));
+            QORDescriptionView *help = app.window()->findChild<QORDescriptionView *>();
+            QCOMPARE(help->title(), QString("作品管理"));
+            QCOMPARE(help->type(), 1u);
+            QVERIFY(help->descriptionText().startsWith("您可以在这里为每个客户生成电子作品"));
+            QVERIFY(app.waitFor([&] { return operationCodes(app).contains("21037"); }));
+            QVERIFY(app.tap(help->cancelButton()));
+            app.advance(500);
+            QVERIFY(app.waitFor([&] { return s->list->guideImageView() && s->list->guideImageView()->isVisible(); }));
+            app.screenshot("workslist_guide");
+            app.tap(s->list->guideImageView());
+            app.advance(500);
+            QVERIFY(app.waitFor([&] { return !s->list->guideImageView(); }));
+            QVERIFY(LVGlobalHelper::isShowTipView(QString::fromLatin1(kIsWorkManageShowTipView)));
+            QVERIFY(LVGlobalHelper::isShowPCManageGuideView());
+        }
+        app.server().clearRequests();
+        auto s = open(app, true);
+        QVERIFY(listed(app, *s));
+        app.advance(500);
+        QVERIFY(!s->list->guideImageView());
+        QVERIFY(!operationCodes(app).contains("21037"));
+    }
+
+    void barButtonsOpenThePopupAndTheHelp()
+    {
+        TestApp app;
+        auto s = open(app);
+        QVERIFY(listed(app, *s));
+        QVERIFY(app.tap("新建作品"));
+        QVERIFY(app.waitFor([&] { return app.findByTag(QORProSelectPhotoPositionView::popupTag) != nullptr; }));
+        delete app.findByTag(QORProSelectPhotoPositionView::popupTag);
+        QVERIFY(app.tap("作品管理说明"));
+        QVERIFY(app.waitFor([&] { return operationCodes(app).contains("21037"); }));
+    }
+
+    void aWorkDeletedInItsPreviewIsGoneOnReturn()
+    {
+        TestApp app;
+        auto s = open(app);
+        QVERIFY(listed(app, *s));
+        CollectionView *grid = s->list->publicCollectionView();
+        QVERIFY(titlesIn(grid).contains("老街的午后"));
+        const int index = int(titlesIn(grid).indexOf("老街的午后"));
+        grid->scrollRectToVisible(grid->cellForItemAtIndexPath(IndexPath(0, index))->geometry(), false);
+        app.processEvents();
+        QVERIFY(app.tap(grid->cellForItemAtIndexPath(IndexPath(0, index))));
+        QVERIFY(app.waitFor([&] { return qobject_cast<QORProPreviewController *>(s->navigation->topViewController()); }));
+        auto *preview = qobject_cast<QORProPreviewController *>(s->navigation->topViewController());
+        QCOMPARE(preview->pid(), QString("1013"));
+        QVERIFY(preview->isOrder_or_pro_Page());
+        QVERIFY(app.waitFor([&] { return preview->moreButton()->isEnabled(); }));
+        QVERIFY(app.tap(QStringLiteral("更多")));
+        QVERIFY(app.tap(preview->moreSheet()->itemButton("删除作品")));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return app.toast() == "删除成功"; }));
+        app.advance(1100);
+        QVERIFY(app.waitFor([&] { return s->navigation->topViewController() == s->list.data(); }));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kList).size() == 2 && s->list->publicDataSource().size() == 4; }));
+        QVERIFY(!titlesIn(s->list->publicCollectionView()).contains("老街的午后"));
+    }
+};
+
+QTEST_MAIN(TestWorksList)
+#include "tst_workslist.moc"
