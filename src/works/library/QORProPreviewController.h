@@ -3,7 +3,6 @@
 #include "frame/LVViewController.h"
 #include "works/authoring/QORCreateProStorage.h"
 #include "works/library/JMEasyCustomShareView.h"
-#include "works/library/LVWorkPreFooterView.h"
 
 #include <QPointer>
 #include <QSizeF>
