@@ -79,7 +79,9 @@ QORCreateProHeaderView::QORCreateProHeaderView(QWidget *parent)
     m_textView->setGeometry(10, 10, width - 20, 33);
     m_textView->setPlaceholder(QStringLiteral("添加文字描述"));
     m_textView->setFont(Fonts::system(14));
-    m_textView->setStyleSheet(QStringLiteral("background: white; color: rgb(170, 170, 170);"));
+    // The tint marks the selection, as in the title field.
+    m_textView->setStyleSheet(QStringLiteral("background: white; color: rgb(170, 170, 170);"
+                                             " selection-background-color: rgb(246, 98, 72); selection-color: white;"));
     m_textView->setIsCanExtend(true);
     m_textView->setExtendLimitRow(1000);
     m_textView->setExtendDirection(1);
@@ -119,7 +121,8 @@ void QORCreateProHeaderView::_moveButtonBelowText()
 {
     const QRect text = m_textView->geometry();
     const QSize button = m_autoGenerateButton->size();
-    const QRect target(text.right() + 1 - 20 - button.width(), text.bottom() + 1 + 5, button.width(), button.height());
+    // Straight down from its place at the right: only the height changes.
+    const QRect target(_restCentre().x() - button.width() / 2, text.bottom() + 1 + 5, button.width(), button.height());
     m_buttonBelowText = true;
     Animations::animate(m_autoGenerateButton, "geometry", target, animationMs);
     _setAreaHeight(target.bottom() + 1 + 7, true);

@@ -8,9 +8,11 @@
 #include "platform/hud.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/navigationcontroller.h"
 #include "platform/scrollview.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
+#include "works/authoring/QORPreviewCloudPhotoController.h"
 #include "works/authoring/QORSelectOrderViewController.h"
 
 LUMVANE_REGISTER_SCENE("ProductionsManage", "proModifyProImage", QORModifyProImageController);
@@ -245,18 +247,22 @@ void QORModifyProImageController::_uploadImage()
     }
     auto *orderPicker = new QORSelectOrderViewController;
     orderPicker->setOid(m_oid);
-    orderPicker->selectedImageItemsUrlString = [self](const QList<QORCloudPhotoCellModelPtr> &photos) {
+    orderPicker->selectedImageItemsUrlString = [self](const QList<QORCloudPhotoCellModelPtr> &picked) {
+        // The sizes come back one per photo asked about: only real photos are asked, so both lists stay parallel.
+        QList<QORCloudPhotoCellModelPtr> photos;
+        QVariantList lookup;
+        for (const QORCloudPhotoCellModelPtr &photo : picked) {
+            if (!photo)
+                continue;
+            photos.append(photo);
+            lookup.append(QVariant::fromValue(photo));
+        }
         if (!self || photos.isEmpty())
             return;
-        QVariantList lookup;
-        for (const QORCloudPhotoCellModelPtr &photo : photos)
-            lookup.append(QVariant::fromValue(photo));
         QORCreateProStorage::getImagesSizeWithImageArr(lookup, [self, photos](QList<QSizeF> sizes) {
             if (!self)
                 return;
-            for (const QORCloudPhotoCellModelPtr &photo : photos)
-                if (photo)
-                    self->m_tempStorage->contentImages.append(photo);
+            self->m_tempStorage->contentImages.append(photos);
             self->m_tempStorage->imageCellHeight.append(sizes);
             self->m_collectionView->reloadData();
             self->_updateRemainderFrame();
@@ -281,6 +287,23 @@ void QORModifyProImageController::photoPickerDidSelectAssets(KaPhotoPickerViewCo
         _uploadSelectedImage(picked);
     }
     dismissViewController(true);
+}
+
+void QORModifyProImageController::photoPickerPreviewTapAction(KaPhotoPickerViewController *picker)
+{
+    const QList<QORCloudPhotoCellModelPtr> picked =
+        picker && picker->storage() ? picker->storage()->selectedPhoto() : QList<QORCloudPhotoCellModelPtr>();
+    NavigationController *navigation = picker ? picker->navigationController() : nullptr;
+    if (picked.isEmpty() || !navigation)
+        return;
+    auto *preview = qobject_cast<QORPreviewCloudPhotoController *>(
+        Storyboard::instantiate(QStringLiteral("ProductionsManage"), QStringLiteral("proPreviewSelectedPH")));
+    if (!preview)
+        return;
+    // Only a look at the picked photos: choosing happens in the picker.
+    preview->setDataSource(picked);
+    preview->setDisAbleRightItem(true);
+    navigation->pushViewController(preview, true);
 }
 
 void QORModifyProImageController::_uploadSelectedImage(const QList<QORCloudPhotoCellModelPtr> &photos)

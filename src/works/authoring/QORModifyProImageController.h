@@ -40,6 +40,7 @@ public:
                                         IndexPath toIndexPath) override;
     void dragCellCollectionViewAddNewItem(ZBDragCellCollectionView *collectionView) override;
     void photoPickerDidSelectAssets(KaPhotoPickerViewController *picker, const QList<PhotoAsset> &assets) override;
+    void photoPickerPreviewTapAction(KaPhotoPickerViewController *picker) override;
 
 protected:
     void viewDidLoad() override;

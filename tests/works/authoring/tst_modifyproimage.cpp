@@ -14,6 +14,7 @@
 #include "works/authoring/QORCreateProController.h"
 #include "works/authoring/QORCloudPhotoCell.h"
 #include "works/authoring/QORModifyProImageController.h"
+#include "works/authoring/QORPreviewCloudPhotoController.h"
 #include "works/authoring/QORSelectOrderViewController.h"
 
 #include <QTemporaryDir>
@@ -175,6 +176,36 @@ private slots:
         QVERIFY(e.copies.isEmpty());
         QVERIFY(e.app.requestsTo(QStringLiteral("api/p/user/work/modify")).isEmpty());
         QCOMPARE(e.editor->collectionView()->numberOfItemsInSection(0), 3);
+    }
+
+    void thePickersPreviewShowsThePickedPhotos()
+    {
+        Editor e([](Editor &ed) { return existingWork(ed.app); });
+        QVERIFY(e.app.tap(QStringLiteral("添加照片")));
+        e.app.advance(500);
+        auto *picker = qobject_cast<KaPhotoPickerViewController *>(e.app.topViewController());
+        QVERIFY(picker);
+        NavigationController *navigation = picker->navigationController();
+        QVERIFY(navigation);
+        // Nothing picked: nothing to look at.
+        picker->_preview();
+        e.app.advance(500);
+        QCOMPARE(navigation->topViewController(), picker);
+        QVERIFY(e.app.waitFor([&] { return picker->photoListView()->assets().size() >= 2; }));
+        for (int i = 0; i < 2; ++i) {
+            auto *photo = qobject_cast<KaPhotoListCell *>(picker->photoListView()->cellForItemAtIndexPath(IndexPath(0, i)));
+            QVERIFY(photo);
+            QVERIFY(e.app.tap(photo->tapAssetView()));
+        }
+        picker->_preview();
+        e.app.advance(500);
+        auto *preview = qobject_cast<QORPreviewCloudPhotoController *>(navigation->topViewController());
+        QVERIFY(preview);
+        QCOMPARE(preview->dataSource().size(), 2);
+        QVERIFY(preview->disAbleRightItem());
+        // Looking sends nothing up.
+        QVERIFY(!e.editor->uploadIndicator());
+        QCOMPARE(e.editor->tempStorage()->contentImages.size(), 3);
     }
 
     void anUploadEndingDuringADragShowsAfterRelease()

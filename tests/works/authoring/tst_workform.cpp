@@ -374,6 +374,8 @@ private slots:
         QVERIFY(f.app.waitFor([&] { return header->textView()->text() == f.work->descriptionText; }));
         f.app.advance(400);
         const int headerBefore = header->height();
+        header->textView()->ensurePolished();
+        QCOMPARE(header->textView()->palette().color(QPalette::Highlight), QColor(246, 98, 72));
         const qreal rowBefore = f.form->tableView()->rectForRowAtIndexPath(IndexPath(0, 0)).top();
         f.app.tap(header->textView());
         for (const QString &line : {QStringLiteral("第二行"), QStringLiteral("第三行"), QStringLiteral("第四行")}) {
@@ -386,6 +388,8 @@ private slots:
         QVERIFY(f.form->tableView()->rectForRowAtIndexPath(IndexPath(0, 0)).top() > rowBefore);
         // "自动生成" sits below the text while it is edited.
         QVERIFY(header->autoGenerateButton()->y() > header->textView()->geometry().bottom());
+        // Straight below its resting place: 20 points in from the right edge.
+        QVERIFY(qAbs(header->autoGenerateButton()->geometry().right() + 1 - (header->bottomView()->width() - 20)) <= 1);
         QVERIFY(f.app.waitFor([&] {
             return f.form->tableView()->tableHeaderView() && header->postImageView()->hasImage();
         }));
