@@ -8,6 +8,7 @@
 #include "frame/QORDescriptionView.h"
 #include "frame/QOREnablePopScrollView.h"
 #include "platform/clock.h"
+#include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/image.h"
@@ -461,6 +462,8 @@ void QORProductionsManageController::_showGuideMask()
     guide->show();
     guide->raise();
     m_guideImageView = guide;
+    // The navigation controller lifts its bar once the appearance has finished; the guide goes back over it then.
+    Dispatch::main([guide] { guide->raise(); }, guide);
 }
 
 void QORProductionsManageController::_removeGuideImageView()

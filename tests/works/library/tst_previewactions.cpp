@@ -221,6 +221,8 @@ private slots:
         if (titles.size() > 4)
             QCOMPARE(sheet->rows().first()->itemButtons().size(), 4);
         QVERIFY(sheet->cancleButton()->isVisible());
+        // The report travels to the server like any request: it is there once it has arrived.
+        QVERIFY(app.waitFor([&] { return !operationCodes(app).isEmpty(); }));
         QCOMPARE(operationCodes(app), QStringList{"22100"});
         QCOMPARE(titlesOf(QORProPreviewController::moreItems(work(app, changes).toVariantMap(), "10001", isVerify)),
                  titles);

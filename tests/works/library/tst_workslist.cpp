@@ -260,6 +260,8 @@ private slots:
     void firstVisitShowsHelpAndGuideOnce()
     {
         TestApp app;
+        // Without a tip from the server the popup keeps the screen's own text, whenever the reply comes.
+        app.server().queueReply(QStringLiteral("api/p/tips/getWorkManageTips"), StandinReply::failure("暂无提示"));
         {
             auto s = open(app, true);
             QVERIFY(app.waitFor([&] { return app.window()->findChild<QORDescriptionView *>() != nullptr; }));
@@ -272,6 +274,11 @@ private slots:
             app.advance(500);
             QVERIFY(app.waitFor([&] { return s->list->guideImageView() && s->list->guideImageView()->isVisible(); }));
             app.screenshot("workslist_guide");
+            // It lies over the navigation bar too: the bar's buttons are under it.
+            QWidget *add = app.find("新建作品");
+            QVERIFY(add);
+            QWidget *hit = app.window()->childAt(add->mapTo(app.window(), add->rect().center()));
+            QVERIFY(hit == s->list->guideImageView() || s->list->guideImageView()->isAncestorOf(hit));
             app.tap(s->list->guideImageView());
             app.advance(500);
             QVERIFY(app.waitFor([&] { return !s->list->guideImageView(); }));
