@@ -21,6 +21,7 @@
 #include "platform/imageloader.h"
 #include "platform/modelmapper.h"
 #include "platform/navigationcontroller.h"
+#include "platform/numbers.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
 #include "works/authoring/SubVKTScanViewController.h"
@@ -71,16 +72,6 @@ AlertController *askAlert(const QString &title, const QString &message, const QS
 QColor finishShootReadyColour()
 {
     return QColor::fromRgbF(246 / 255.0, 98 / 255.0, 72 / 255.0, 0.95);
-}
-
-// Milliseconds since 1970 as the server sends them (a number or its text); 0 when there are none.
-qint64 serverMilliseconds(const QJsonValue &datas)
-{
-    if (datas.isDouble())
-        return qint64(datas.toDouble());
-    if (datas.isString())
-        return datas.toString().trimmed().toLongLong();
-    return 0;
 }
 
 } // namespace
@@ -322,7 +313,7 @@ void LVOrderDetailsViewController::takeServerTime(const QJsonValue &reply)
 {
     if (!LVSignIn::isSuccess(reply))
         return;
-    const qint64 ms = serverMilliseconds(reply[QStringLiteral("datas")]);
+    const qint64 ms = wholeNumberOf(reply[QStringLiteral("datas")]).value_or(0);
     if (ms > 0)
         today = QDateTime::fromSecsSinceEpoch(ms / 1000, Qt::UTC);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 #include <QtGlobal>
 
 #include <limits>
+#include <optional>
 
 // The integer part of a number read from JSON or the store, or 0 when there is none that a qint64 can hold (not
 // finite, or beyond its range). Casting such a double directly is undefined behaviour and gives garbage.
@@ -13,6 +15,25 @@ inline qint64 integerOrZero(double value)
     if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
         return 0;
     return qint64(value);
+}
+
+// A whole number the server sends as a JSON number or as its text (" 1700000000999"), such as its time in
+// milliseconds; none when it is neither, or when a qint64 can't hold it.
+inline std::optional<qint64> wholeNumberOf(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
+            return std::nullopt;
+        return qint64(number);
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return number;
+    }
+    return std::nullopt;
 }
 
 // An amount of integer cents as yuan with two decimals ("6999.50", "-0.05"), as the screens show prices; exact for

@@ -6,6 +6,7 @@
 #include "platform/activityindicator.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/numbers.h"
 #include "platform/window.h"
 
 #include <QHBoxLayout>
@@ -21,20 +22,6 @@ constexpr int kWindowDays = 364;
 QColor grey(qreal white)
 {
     return QColor::fromRgbF(float(white), float(white), float(white), 1.0f);
-}
-
-// The server's time in milliseconds, as a number or as numeric text; none when it is neither.
-std::optional<qint64> millisecondsOf(const QJsonValue &datas)
-{
-    if (datas.isDouble())
-        return qint64(datas.toDouble());
-    if (datas.isString()) {
-        bool ok = false;
-        const qint64 ms = datas.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return ms;
-    }
-    return std::nullopt;
 }
 
 QPushButton *toolbarButton(const QString &title, QWidget *parent)
@@ -198,7 +185,7 @@ void LVOrderDateSelecteViewController::requestNetworkData()
                     self->m_calendar->reloadData();
                 return;
             }
-            const std::optional<qint64> ms = millisecondsOf(reply.toObject().value(QStringLiteral("datas")));
+            const std::optional<qint64> ms = wholeNumberOf(reply.toObject().value(QStringLiteral("datas")));
             if (!ms) {
                 // A time that does not read counts as no time: the phone's day stands in.
                 HUD::showInfo(QStringLiteral("网络时间获取失败以手机时间为基准，可能产生档期偏差"));

@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
+#include "platform/numbers.h"
 #include "platform/refreshcontrol.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
@@ -49,20 +50,6 @@ const bool g_registered = [] {
 QColor grey(qreal white)
 {
     return QColor::fromRgbF(float(white), float(white), float(white), 1.0f);
-}
-
-// The server's time in milliseconds, as a number or as numeric text; none when it is neither.
-std::optional<qint64> millisecondsOf(const QJsonValue &datas)
-{
-    if (datas.isDouble())
-        return qint64(datas.toDouble());
-    if (datas.isString()) {
-        bool ok = false;
-        const qint64 ms = datas.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return ms;
-    }
-    return std::nullopt;
 }
 
 QString dayText(const QDate &day)
@@ -335,7 +322,7 @@ void ScheduleManagementViewController::loadSchedule()
             if (!self)
                 return;
             const std::optional<qint64> ms =
-                LVSignIn::isSuccess(reply) ? millisecondsOf(reply.toObject().value(QStringLiteral("datas")))
+                LVSignIn::isSuccess(reply) ? wholeNumberOf(reply.toObject().value(QStringLiteral("datas")))
                                            : std::nullopt;
             if (!ms) {
                 self->stopRefreshing();

@@ -155,10 +155,18 @@ private slots:
         QCOMPARE(host.picker->calendar()->minimumDate(), QDate(2023, 11, 15));
     }
 
+    void timeTransportFailureFallsBackToThePhone_data()
+    {
+        QTest::addColumn<StandinReply>("reply");
+        QTest::newRow("dropped") << StandinReply::dropped();
+        QTest::newRow("beyond a 64-bit count") << StandinReply::success(1e300);
+        QTest::newRow("no number") << StandinReply::success(QStringLiteral("soon"));
+    }
     void timeTransportFailureFallsBackToThePhone()
     {
+        QFETCH(StandinReply, reply);
         Host host;
-        host.app.server().queueReply(kTime, StandinReply::dropped());
+        host.app.server().queueReply(kTime, reply);
         const QDate phone = QDCalendar::dayOf(Clock::currentDateTime());
         host.app.server().queueReply(kList, StandinReply::success(openWindow(phone)));
         host.present();
