@@ -4,15 +4,22 @@
 #include <QtGlobal>
 
 #include <limits>
+#include <optional>
 
-// The integer part of a number read from JSON or the store, or 0 when there is none that a qint64 can hold (not
-// finite, or beyond its range). Casting such a double directly is undefined behaviour and gives garbage.
-inline qint64 integerOrZero(double value)
+// The integer part of a number read from JSON or the store, or none when a qint64 cannot hold it (not finite, or
+// beyond its range). Casting such a double directly is undefined behaviour and gives garbage.
+inline std::optional<qint64> integerPart(double value)
 {
     // -2^63 <= value < 2^63; NaN fails both comparisons.
     if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
-        return 0;
+        return std::nullopt;
     return qint64(value);
+}
+
+// The same, with 0 for a number that has no such integer part.
+inline qint64 integerOrZero(double value)
+{
+    return integerPart(value).value_or(0);
 }
 
 // An amount of integer cents as yuan with two decimals ("6999.50", "-0.05"), as the screens show prices; exact for

@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
+#include "platform/numbers.h"
 #include "platform/refreshcontrol.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
@@ -55,7 +56,7 @@ QColor grey(qreal white)
 std::optional<qint64> millisecondsOf(const QJsonValue &datas)
 {
     if (datas.isDouble())
-        return qint64(datas.toDouble());
+        return integerPart(datas.toDouble());
     if (datas.isString()) {
         bool ok = false;
         const qint64 ms = datas.toString().trimmed().toLongLong(&ok);
@@ -376,6 +377,12 @@ void ScheduleManagementViewController::requestScheduleList(const QDateTime &star
             if (!LVSignIn::isSuccess(reply)) {
                 // A refusal is no schedule: the days keep what they showed, and the photographer is told why.
                 HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                // Before any list no day is known to be open: the year shows closed rather than bookable.
+                if (self->m_calendarDataDic.isEmpty()) {
+                    self->deriveCalendarStates();
+                    if (self->m_calendar)
+                        self->m_calendar->reloadData();
+                }
                 self->stopRefreshing();
                 return;
             }
