@@ -7,26 +7,28 @@
 #include <limits>
 #include <optional>
 
-// The integer part of a number read from JSON or the store, or 0 when there is none that a qint64 can hold (not
-// finite, or beyond its range). Casting such a double directly is undefined behaviour and gives garbage.
-inline qint64 integerOrZero(double value)
+// The integer part of a number read from JSON or the store, or none when a qint64 cannot hold it (not finite, or
+// beyond its range). Casting such a double directly is undefined behaviour and gives garbage.
+inline std::optional<qint64> integerPart(double value)
 {
     // -2^63 <= value < 2^63; NaN fails both comparisons.
     if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
-        return 0;
+        return std::nullopt;
     return qint64(value);
+}
+
+// The same, with 0 for a number that has no such integer part.
+inline qint64 integerOrZero(double value)
+{
+    return integerPart(value).value_or(0);
 }
 
 // A whole number the server sends as a JSON number or as its text (" 1700000000999"), such as its time in
 // milliseconds; none when it is neither, or when a qint64 can't hold it.
 inline std::optional<qint64> wholeNumberOf(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
-            return std::nullopt;
-        return qint64(number);
-    }
+    if (value.isDouble())
+        return integerPart(value.toDouble());
     if (value.isString()) {
         bool ok = false;
         const qint64 number = value.toString().trimmed().toLongLong(&ok);

@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
+#include "platform/numbers.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
 #include "schedule/DailyOrderSetViewController.h"
@@ -202,11 +203,14 @@ void OpenSetingViewController::getScheduleState()
             }
             const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
             const QJsonValue count = datas.value(QStringLiteral("schedule_default_count"));
-            if (count.isDouble())
-                weakSelf->m_dailyOrderLabel->setText(QString::number(qint64(count.toDouble())));
+            if (const std::optional<qint64> n = count.isDouble() ? integerPart(count.toDouble()) : std::nullopt)
+                weakSelf->m_dailyOrderLabel->setText(QString::number(*n));
             const QJsonValue state = datas.value(QStringLiteral("schedule_state"));
-            if (state.isDouble() && state.toDouble() == double(int(state.toDouble())))
-                weakSelf->changeOpenStatus(int(state.toDouble()));
+            const std::optional<qint64> pattern = state.isDouble() ? integerPart(state.toDouble()) : std::nullopt;
+            // Only a whole number names a pattern; one the screen does not know marks nothing.
+            if (pattern && double(*pattern) == state.toDouble() && *pattern >= ScheduleBatchAllClosed &&
+                *pattern <= ScheduleBatchWeekends)
+                weakSelf->changeOpenStatus(int(*pattern));
         },
         [weakSelf](const HTTPError &) {
             if (weakSelf)

@@ -363,6 +363,12 @@ void ScheduleManagementViewController::requestScheduleList(const QDateTime &star
             if (!LVSignIn::isSuccess(reply)) {
                 // A refusal is no schedule: the days keep what they showed, and the photographer is told why.
                 HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                // Before any list no day is known to be open: the year shows closed rather than bookable.
+                if (self->m_calendarDataDic.isEmpty()) {
+                    self->deriveCalendarStates();
+                    if (self->m_calendar)
+                        self->m_calendar->reloadData();
+                }
                 self->stopRefreshing();
                 return;
             }

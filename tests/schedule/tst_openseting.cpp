@@ -40,7 +40,9 @@ struct Host
     // The account fields have been answered: the count shows, or a toast tells why not.
     bool fieldsArrived()
     {
-        return app.waitFor([&] { return !settings->dailyOrderLabel()->text().isEmpty() || !app.toast().isEmpty(); }) &&
+        return app.waitFor([&] {
+                   return !settings->dailyOrderLabel()->text().isEmpty() || !app.toast().isEmpty() || marked() >= 0;
+               }) &&
                settle();
     }
     bool settle()
@@ -85,6 +87,9 @@ private slots:
         QTest::newRow("a pattern the screen does not know") << fields(7, 4) << -1 << "4" << true << "";
         QTest::newRow("a negative pattern") << fields(-1, 4) << -1 << "4" << true << "";
         QTest::newRow("a pattern as text") << fields("2", 4) << -1 << "4" << true << "";
+        QTest::newRow("a pattern with a fraction") << fields(2.5, 4) << -1 << "4" << true << "";
+        QTest::newRow("a pattern beyond any integer") << fields(1e20, 4) << -1 << "4" << true << "";
+        QTest::newRow("a count beyond any integer") << fields(1, 1e30) << 1 << "" << true << "";
         QTest::newRow("refused") << StandinReply::failure(QStringLiteral("请先登录")) << -1 << "" << true << "请先登录";
         QTest::newRow("transport failure") << StandinReply::dropped() << -1 << "" << true << "网络不给力";
     }

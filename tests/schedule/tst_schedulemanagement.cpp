@@ -230,6 +230,17 @@ private slots:
         QVERIFY(host.app.waitFor([&] { return host.navigation->viewControllers().size() == 1; }));
     }
 
+    void aTimeBeyondAnyIntegerIsNoTime()
+    {
+        Host host;
+        host.app.server().queueReply(kTime, StandinReply::success(1e300));
+        host.open(at(kServerMs));
+        QVERIFY(host.app.waitFor([&] { return host.app.alert() != nullptr; }));
+        QCOMPARE(host.app.alert()->message(), QStringLiteral("网络时间获取失败"));
+        QVERIFY(host.app.requestsTo(kList).isEmpty());
+        QVERIFY(host.page->serverToday().isNull());
+    }
+
     void timeTransportFailureUsesThePhone()
     {
         Host host;
@@ -276,6 +287,18 @@ private slots:
         QCOMPARE(host.page->calendar()->lv_PlaceHolder(), closed);
         QCOMPARE(host.page->calendar()->lv_Confirm().size(), 2);
         QVERIFY(host.page->recordForDay(QDate(2016, 5, 22)));
+    }
+
+    void aRefusedFirstListShowsTheYearClosed()
+    {
+        Host host;
+        host.app.server().queueReply(kTime, StandinReply::success(double(kServerMs)));
+        host.app.server().queueReply(kList, StandinReply::failure(QStringLiteral("档期查询失败")));
+        host.open(at(kServerMs - 1000));
+        QVERIFY(host.settled(1));
+        QCOMPARE(host.app.toast(), QStringLiteral("档期查询失败"));
+        QCOMPARE(host.page->calendar()->lv_PlaceHolder().size(), 365);
+        QVERIFY(host.page->calendar()->lv_Confirm().isEmpty());
     }
 
     void openingThreeDaysOneListed()
