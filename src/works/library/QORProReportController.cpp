@@ -51,16 +51,18 @@ void QORProReportController::_customWidget()
     pal.setColor(QPalette::Window, QColor(239, 239, 244));
     root->setPalette(pal);
 
-    m_scrollView = new ScrollView(root);
-    m_scrollView->setGeometry(root->rect());
-    m_scrollView->show();
-    m_reportView = new QORReportView;
-    m_reportView->setParent(m_scrollView->contentView());
-    m_reportView->move(0, 0);
-    m_reportView->show();
-    m_scrollView->setContentSize(m_reportView->size());
+    auto *scroll = new ScrollView(root);
+    m_scrollView = scroll;
+    scroll->setGeometry(root->rect());
+    scroll->show();
+    auto *report = new QORReportView;
+    m_reportView = report;
+    report->setParent(scroll->contentView());
+    report->move(0, 0);
+    report->show();
+    scroll->setContentSize(report->size());
     QPointer<QORProReportController> self(this);
-    m_reportView->didSelectItem = [self](qint64, const QString &text) {
+    report->didSelectItem = [self](qint64, const QString &text) {
         if (self)
             self->_submitWithReportReason(text.isNull() ? QStringLiteral("") : text);
     };
@@ -110,20 +112,34 @@ void QORProReportController::_submitWithReportReason(const QString &text)
         });
 }
 
+ScrollView *QORProReportController::scrollView() const
+{
+    return qobject_cast<ScrollView *>(m_scrollView.data());
+}
+
+QORReportView *QORProReportController::reportView() const
+{
+    return qobject_cast<QORReportView *>(m_reportView.data());
+}
+
 void QORProReportController::_keyboardWillShow(const QVariantMap &userInfo)
 {
-    if (!m_scrollView || !m_reportView)
+    ScrollView *scroll = scrollView();
+    QORReportView *report = reportView();
+    if (!scroll || !report)
         return;
     const QRect keyboard = userInfo.value(QStringLiteral("frameEnd")).toRect();
-    m_scrollView->setContentSize(QSizeF(m_reportView->width(), m_reportView->height() + keyboard.height()));
+    scroll->setContentSize(QSizeF(report->width(), report->height() + keyboard.height()));
     if (keyboard.top() < keyboardTopLimit) {
-        const QPointF offset(m_scrollView->contentOffset().x(), scrollTarget - keyboard.top());
-        m_scrollView->setContentOffset(offset, true);
+        const QPointF offset(scroll->contentOffset().x(), scrollTarget - keyboard.top());
+        scroll->setContentOffset(offset, true);
     }
 }
 
 void QORProReportController::_keyboardWillHide()
 {
-    if (m_scrollView && m_reportView)
-        m_scrollView->setContentSize(m_reportView->size());
+    ScrollView *scroll = scrollView();
+    QORReportView *report = reportView();
+    if (scroll && report)
+        scroll->setContentSize(report->size());
 }

@@ -23,8 +23,10 @@ public:
 
     QString pid() const { return m_pid; }
     void setPid(const QString &pid) { m_pid = pid; }
-    ScrollView *scrollView() const { return m_scrollView; }
-    QORReportView *reportView() const { return m_reportView; }
+    // Both are null once their widgets have begun to go: the keyboard may announce its hiding from inside their
+    // destruction, when they are no longer what they were made as.
+    ScrollView *scrollView() const;
+    QORReportView *reportView() const;
 
 protected:
     void viewDidLoad() override;
@@ -36,7 +38,7 @@ private:
     void _keyboardWillHide();
 
     QString m_pid;
-    QPointer<ScrollView> m_scrollView;
-    QPointer<QORReportView> m_reportView;
+    QPointer<QWidget> m_scrollView;
+    QPointer<QWidget> m_reportView;
     bool m_sending = false;
 };
