@@ -236,8 +236,8 @@ private slots:
         QVERIFY(help);
         QVERIFY(help->hidesBottomBarWhenPushed());
         QCOMPARE(help->title(), QStringLiteral("使用帮助"));
-        // The web engine reports the start of the load in its own time.
-        QVERIFY(c.app.waitFor([] { return HUD::isSpinning(); }));
+        // The web engine reports the start of the load in its own time, which on a loaded machine is a while.
+        QVERIFY(c.app.waitFor([] { return HUD::isSpinning(); }, 20000));
         QVERIFY(c.app.waitFor([&] { return !help->webView()->isLoading(); }));
         QVERIFY(!HUD::isVisible());
         QCOMPARE(help->webView()->url().path(), QStringLiteral("/questions/index"));

@@ -395,7 +395,7 @@ private slots:
             StandinReply week = StandinReply::success(dayRows(8));
             StandinReply hours = StandinReply::success(hourRows(25));
             // Long enough for the other chart's replies and the tap to come first, even on a busy machine.
-            (weekLate ? week : hours).delayMs = 3000;
+            (weekLate ? week : hours).delayMs = 6000;
             app.server().queueReply(path, week);
             app.server().queueReply(path, hours);
         }
@@ -408,7 +408,7 @@ private slots:
         const Chart lateChart = weekLate ? Chart::Day : Chart::Hour;
         QVERIFY(screen->chartView(lateChart));
         QVERIFY(!chartShown(screen, lateChart));
-        QVERIFY(app.waitFor([&] { return late->isEnabled(); }, 15000));
+        QVERIFY(app.waitFor([&] { return late->isEnabled(); }, 20000));
         app.processEvents();
         DrawView *chart = screen->chartView(lateChart);
         QVERIFY(chartShown(screen, lateChart));

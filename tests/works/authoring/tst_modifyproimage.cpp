@@ -19,6 +19,8 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 QString demoUrl(TestApp &app, const QString &name)
@@ -128,12 +130,23 @@ private slots:
     {
         Editor e([](Editor &ed) { return existingWork(ed.app); });
         QVERIFY(e.app.waitFor([&] { return e.editor->imageView() && e.editor->imageView()->hasImage(); }));
+        // Where the indicator stands when the first picture reaches the storage, however quickly it is stored.
+        std::optional<QPoint> firstAt;
+        int firstTag = 0;
+        QObject::connect(&e.app.server(), &StandinServer::requestReceived, &e.app.server(),
+                         [&](const StandinRequest &request) {
+                             if (firstAt || !request.path.isEmpty() || request.method != QLatin1String("POST"))
+                                 return;
+                             if (QWidget *indicator = e.editor ? e.editor->uploadIndicator() : nullptr) {
+                                 firstAt = indicator->pos();
+                                 firstTag = ViewTags::tag(indicator);
+                             }
+                         });
         e.pick(2);
         // The first picture is on its way at slot 3: the first row, fourth column.
-        QVERIFY(e.copies.isEmpty());
-        QVERIFY(e.editor->uploadIndicator());
-        QCOMPARE(ViewTags::tag(e.editor->uploadIndicator()), QORModifyProImageController::uploadIndicatorTag);
-        const QPoint first = e.editor->uploadIndicator()->pos();
+        QVERIFY(e.app.waitFor([&] { return firstAt.has_value(); }));
+        QCOMPARE(firstTag, QORModifyProImageController::uploadIndicatorTag);
+        const QPoint first = *firstAt;
         e.app.screenshot(QStringLiteral("modifyimage_uploading"));
         QVERIFY(e.app.waitFor([&] { return e.copies.size() == 2; }, 20000));
         QCOMPARE(e.copies.at(0).photos, 4);
