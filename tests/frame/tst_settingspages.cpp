@@ -26,6 +26,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 
@@ -230,21 +231,28 @@ private slots:
     void helpPageWalksBackBeforeLeaving()
     {
         Centre c;
+        // Spinners are counted as they show: on a loaded machine a page can start and finish between two looks.
+        int spinners = 0;
+        const QMetaObject::Connection counting = QObject::connect(&HUD::shared(), &HUD::shown, &HUD::shared(), [&] {
+            if (HUD::isSpinning())
+                ++spinners;
+        });
+        const auto stopCounting = qScopeGuard([&] { QObject::disconnect(counting); });
         QVERIFY(c.app.tap(QStringLiteral("使用帮助")));
         c.app.advance(400);
         auto *help = qobject_cast<QORProblemViewController *>(c.app.topViewController());
         QVERIFY(help);
         QVERIFY(help->hidesBottomBarWhenPushed());
         QCOMPARE(help->title(), QStringLiteral("使用帮助"));
-        // The web engine reports the start of the load in its own time, which on a loaded machine is a while.
-        QVERIFY(c.app.waitFor([] { return HUD::isSpinning(); }, 20000));
+        // The web engine reports the start of the load in its own time.
+        QVERIFY(c.app.waitFor([&] { return spinners >= 1; }, 20000));
         QVERIFY(c.app.waitFor([&] { return !help->webView()->isLoading(); }));
         QVERIFY(!HUD::isVisible());
         QCOMPARE(help->webView()->url().path(), QStringLiteral("/questions/index"));
         c.app.screenshot(QStringLiteral("frame_help_page"));
 
         help->webView()->clickLink(QUrl(QStringLiteral("/questions/order/process")));
-        QVERIFY(c.app.waitFor([] { return HUD::isSpinning(); }));
+        QVERIFY(c.app.waitFor([&] { return spinners >= 2; }, 20000));
         QVERIFY(c.app.waitFor([&] { return !help->webView()->isLoading(); }));
         QVERIFY(!HUD::isVisible());
         QCOMPARE(help->webView()->title(), QStringLiteral("订单流程"));
