@@ -583,18 +583,23 @@ void QOREditSelectedCloudPhotoController::_deleteItemAtIndexPath(QPushButton *ba
         m_selectedCoverIndex = std::max<qint64>(0, m_selectedCoverIndex - 1);
 }
 
+void QOREditSelectedCloudPhotoController::_presentLibraryPicker(int maximum)
+{
+    auto *picker = new KaPhotoPickerViewController;
+    picker->setMaximumNumberOfSelection(maximum);
+    picker->setMultipleSelection(true);
+    picker->setAssetsFilter(PhotoAssetFilter::AllPhotos);
+    picker->setShowEmptyGroups(false);
+    picker->setSelectionFilter([](const PhotoAsset &) { return true; });
+    picker->setDelegate(static_cast<KaPhotoPickerProtocol *>(this));
+    presentViewController(new TKNavigationController(picker), true);
+}
+
 void QOREditSelectedCloudPhotoController::_uploadImage()
 {
     QPointer<QOREditSelectedCloudPhotoController> self(this);
     if (m_oid.isEmpty()) {
-        auto *picker = new KaPhotoPickerViewController;
-        picker->setMaximumNumberOfSelection(10);
-        picker->setMultipleSelection(true);
-        picker->setAssetsFilter(PhotoAssetFilter::AllPhotos);
-        picker->setShowEmptyGroups(false);
-        picker->setSelectionFilter([](const PhotoAsset &) { return true; });
-        picker->setDelegate(static_cast<KaPhotoPickerProtocol *>(this));
-        presentViewController(new TKNavigationController(picker), true);
+        _presentLibraryPicker(10);
         return;
     }
     auto *orderPicker = new QORSelectOrderViewController;

@@ -114,6 +114,8 @@ protected:
     virtual void _enableRightNavigationItem(bool enabled);
     virtual void _getIntoNormalStatus();
     virtual void _uploadImage();
+    // The phone library's picker over this screen, for up to maximum photos, handing them to this screen.
+    void _presentLibraryPicker(int maximum);
     virtual void _nextStep();
     virtual QString tooFewPhotosMessage() const { return QStringLiteral("图片内容不能少于一张"); }
     // A photo has just left the working list at row.

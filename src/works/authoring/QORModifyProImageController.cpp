@@ -1,7 +1,6 @@
 #include "works/authoring/QORModifyProImageController.h"
 
 #include "frame/LVUserSession.h"
-#include "frame/TKNavigationController.h"
 #include "platform/activityindicator.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -235,14 +234,7 @@ void QORModifyProImageController::_uploadImage()
 {
     QPointer<QORModifyProImageController> self(this);
     if (m_oid.isEmpty()) {
-        auto *picker = new KaPhotoPickerViewController;
-        picker->setMaximumNumberOfSelection(10000);
-        picker->setMultipleSelection(true);
-        picker->setAssetsFilter(PhotoAssetFilter::AllPhotos);
-        picker->setShowEmptyGroups(false);
-        picker->setSelectionFilter([](const PhotoAsset &) { return true; });
-        picker->setDelegate(static_cast<KaPhotoPickerProtocol *>(this));
-        presentViewController(new TKNavigationController(picker), true);
+        _presentLibraryPicker(10000);
         return;
     }
     auto *orderPicker = new QORSelectOrderViewController;
