@@ -26,7 +26,7 @@ public:
     QStringList detailArray() const { return m_detailArray; }
     QList<QPixmap> imageArray() const { return m_imageArray; }
     QPushButton *enableButton() const { return m_enableButton; }
-    bool prefersStatusBarHidden() const { return true; }
+    bool prefersStatusBarHidden() const override { return true; }
 
     // Keeps the dots in step with the pager: they move only when a page has come to rest.
     void scrollViewDidScroll();

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QColor kLightGray(170, 170, 170);
-
 QString today()
 {
     // Days are those of the photographers' own zone, whatever the phone's clock says.

@@ -43,7 +43,7 @@ public:
     std::function<void()> playingControllerDismiss;
 
     // The show takes the whole screen.
-    bool prefersStatusBarHidden() const { return true; }
+    bool prefersStatusBarHidden() const override { return true; }
 
     // Freeze and continue the slide and the music, exactly where they stood.
     void pause();
