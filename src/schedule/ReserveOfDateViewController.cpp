@@ -4,6 +4,7 @@
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
+#include "schedule/DayPanel.h"
 #include "schedule/ReserveViewController.h"
 
 #include <QLabel>
@@ -12,16 +13,6 @@ namespace {
 
 constexpr qint64 kMaxCount = 20;
 constexpr int kStepperHeight = 40;
-
-Button *textButton(const QString &title, const QString &name, QWidget *parent)
-{
-    auto *button = new Button(parent);
-    button->setTitle(title);
-    button->setAccessibleName(name);
-    button->setFont(Fonts::system(15));
-    button->setTitleColor(LVColors::brand);
-    return button;
-}
 
 } // namespace
 
@@ -33,41 +24,25 @@ ReserveOfDateViewController::ReserveOfDateViewController(QObject *parent)
 void ReserveOfDateViewController::loadView()
 {
     const int w = Screen::width();
-    auto *view = new QWidget;
-    view->setObjectName(QStringLiteral("reserveOfDate"));
-    view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("#reserveOfDate { background: white; border-top: 1px solid rgb(233, 233, 233); }"));
-    view->resize(w, kHeight);
-
-    m_cancel = textButton(QStringLiteral("取消"), QStringLiteral("取消"), view);
-    m_cancel->setTitleColor(QColor(102, 102, 102));
-    m_cancel->setGeometry(4, 0, 60, 44);
-    m_saveButton = textButton(QStringLiteral("保存"), QStringLiteral("保存"), view);
-    m_saveButton->setGeometry(w - 64, 0, 60, 44);
+    const DayPanel::Panel panel = DayPanel::makePanel(QStringLiteral("reserveOfDate"), kHeight);
+    QWidget *view = panel.view;
+    m_cancel = panel.cancel;
+    m_saveButton = panel.save;
     m_reserveStateLabel = new QLabel(view);
     m_reserveStateLabel->setAlignment(Qt::AlignCenter);
     m_reserveStateLabel->setFont(Fonts::system(13));
     m_reserveStateLabel->setGeometry(64, 0, w - 128, 44);
 
     const int inner = int(w * 0.8933333333333333 * 0.5) * 2;
-    m_changeOrderView = new QWidget(view);
-    m_changeOrderView->setObjectName(QStringLiteral("changeOrderView"));
-    m_changeOrderView->setAttribute(Qt::WA_StyledBackground);
-    m_changeOrderView->setStyleSheet(QStringLiteral("#changeOrderView { background: rgb(228, 228, 228); "
-                                                    "border-radius: %1px; }")
-                                         .arg(kStepperHeight / 14.0));
-    m_changeOrderView->setGeometry((w - inner) / 2, 48, inner, kStepperHeight);
-    m_minusButton = textButton(QStringLiteral("－"), QStringLiteral("减少单数"), m_changeOrderView);
-    m_minusButton->setFont(Fonts::system(22));
-    m_minusButton->setGeometry(0, 0, 60, kStepperHeight);
-    m_addButton = textButton(QStringLiteral("＋"), QStringLiteral("增加单数"), m_changeOrderView);
-    m_addButton->setFont(Fonts::system(22));
-    m_addButton->setGeometry(inner - 60, 0, 60, kStepperHeight);
-    m_orderLabel = new QLabel(m_changeOrderView);
-    m_orderLabel->setFont(Fonts::system(16));
-    m_orderLabel->setAlignment(Qt::AlignCenter);
-    m_orderLabel->setGeometry(60, 0, inner - 120, kStepperHeight);
-    m_orderLabel->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
+    const DayPanel::Stepper stepper = DayPanel::makeStepper(QStringLiteral("changeOrderView"), view,
+                                                            QRect((w - inner) / 2, 48, inner, kStepperHeight));
+    m_changeOrderView = stepper.view;
+    m_minusButton = stepper.minus;
+    m_addButton = stepper.add;
+    m_orderLabel = stepper.count;
+    QPalette black = m_orderLabel->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    m_orderLabel->setPalette(black);
 
     m_bottomView = new QWidget(view);
     m_bottomView->setGeometry(0, kHeight - 106, w, 106);

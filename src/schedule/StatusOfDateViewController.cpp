@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
+#include "schedule/DayPanel.h"
 
 #include <QLabel>
 #include <limits>
@@ -15,29 +16,6 @@ namespace {
 constexpr qint64 kMaxCount = 20;
 constexpr int kSwitchHeight = 40;
 const QColor kGreyLabel = QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f);
-
-Button *textButton(const QString &title, const QString &name, QWidget *parent)
-{
-    auto *button = new Button(parent);
-    button->setTitle(title);
-    button->setAccessibleName(name);
-    button->setFont(Fonts::system(15));
-    button->setTitleColor(LVColors::brand);
-    return button;
-}
-
-// A view with rounded corners a fourteenth of its height, the look of the switch and the stepper.
-QWidget *roundedContainer(const QString &name, QWidget *parent, const QRect &frame)
-{
-    auto *view = new QWidget(parent);
-    view->setObjectName(name);
-    view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("#%1 { background: rgb(228, 228, 228); border-radius: %2px; }")
-                            .arg(name)
-                            .arg(frame.height() / 14.0));
-    view->setGeometry(frame);
-    return view;
-}
 
 } // namespace
 
@@ -49,17 +27,10 @@ StatusOfDateViewController::StatusOfDateViewController(QObject *parent)
 void StatusOfDateViewController::loadView()
 {
     const int w = Screen::width();
-    auto *view = new QWidget;
-    view->setObjectName(QStringLiteral("statusOfDate"));
-    view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("#statusOfDate { background: white; border-top: 1px solid rgb(233, 233, 233); }"));
-    view->resize(w, kHeight);
-
-    m_cancel = textButton(QStringLiteral("取消"), QStringLiteral("取消"), view);
-    m_cancel->setTitleColor(QColor(102, 102, 102));
-    m_cancel->setGeometry(4, 0, 60, 44);
-    m_saveButton = textButton(QStringLiteral("保存"), QStringLiteral("保存"), view);
-    m_saveButton->setGeometry(w - 64, 0, 60, 44);
+    const DayPanel::Panel panel = DayPanel::makePanel(QStringLiteral("statusOfDate"), kHeight);
+    QWidget *view = panel.view;
+    m_cancel = panel.cancel;
+    m_saveButton = panel.save;
     auto *title = new QLabel(QStringLiteral("档期设置"), view);
     title->setFont(Fonts::system(15));
     title->setAlignment(Qt::AlignCenter);
@@ -68,7 +39,7 @@ void StatusOfDateViewController::loadView()
     // The switch and the stepper are 335/375 of the screen wide, centred.
     const int inner = int(w * 0.8933333333333333 * 0.5) * 2;
     const int left = (w - inner) / 2;
-    m_enterView = roundedContainer(QStringLiteral("enterView"), view, QRect(left, 56, inner, kSwitchHeight));
+    m_enterView = DayPanel::roundedContainer(QStringLiteral("enterView"), view, QRect(left, 56, inner, kSwitchHeight));
     m_openButton = new CircleButton(m_enterView);
     m_openButton->setTitle(QStringLiteral("开启"));
     m_openButton->setAccessibleName(QStringLiteral("开启"));
@@ -80,18 +51,12 @@ void StatusOfDateViewController::loadView()
     m_closeButton->setFont(Fonts::system(15));
     m_closeButton->setGeometry(inner / 2, 0, inner / 2, kSwitchHeight);
 
-    m_orderView = roundedContainer(QStringLiteral("orderView"), view, QRect(left, 112, inner, kSwitchHeight));
-    m_minusButton = textButton(QStringLiteral("－"), QStringLiteral("减少单数"), m_orderView);
-    m_minusButton->setFont(Fonts::system(22));
-    m_minusButton->setGeometry(0, 0, 60, kSwitchHeight);
-    m_addButton = textButton(QStringLiteral("＋"), QStringLiteral("增加单数"), m_orderView);
-    m_addButton->setFont(Fonts::system(22));
-    m_addButton->setGeometry(inner - 60, 0, 60, kSwitchHeight);
-    m_orderLabel = new QLabel(m_orderView);
-    m_orderLabel->setFont(Fonts::system(16));
-    m_orderLabel->setAlignment(Qt::AlignCenter);
-    m_orderLabel->setGeometry(60, 0, inner - 120, kSwitchHeight);
-    m_orderLabel->setStyleSheet(QStringLiteral("background: transparent;"));
+    const DayPanel::Stepper stepper =
+        DayPanel::makeStepper(QStringLiteral("orderView"), view, QRect(left, 112, inner, kSwitchHeight));
+    m_orderView = stepper.view;
+    m_minusButton = stepper.minus;
+    m_addButton = stepper.add;
+    m_orderLabel = stepper.count;
 
     QObject::connect(m_cancel, &QAbstractButton::clicked, this, [this] { clickCancelButton(); });
     QObject::connect(m_saveButton, &QAbstractButton::clicked, this, [this] { clickSaveButton(); });
