@@ -142,6 +142,7 @@ void QOREditSetPriceController::_customOtherWidget()
     m_priceBulbButton = LVSignIn::textButton(QStringLiteral("如何设置价格？"), LVColors::brand, 13, view());
     m_priceBulbButton->setAccessibleName(QStringLiteral("如何设置价格？"));
     m_priceBulbButton->setGeometry(15, 165, 160, 30);
+    m_priceBulbButton->setStyleSheet(m_priceBulbButton->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
     QObject::connect(m_priceBulbButton, &QPushButton::clicked, this, [this] { _showBulbView(); });
 
     m_tipLabel = new QLabel(QStringLiteral("定金在客户预订时支付，不能高于套系价格"), view());
@@ -151,6 +152,7 @@ void QOREditSetPriceController::_customOtherWidget()
     m_bulbButton = LVSignIn::textButton(QStringLiteral("如何设置定金？"), LVColors::brand, 13, view());
     m_bulbButton->setAccessibleName(QStringLiteral("如何设置定金？"));
     m_bulbButton->setGeometry(15, 135, 160, 30);
+    m_bulbButton->setStyleSheet(m_bulbButton->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
     QObject::connect(m_bulbButton, &QPushButton::clicked, this, [this] { _showBulbView(); });
 
     const bool price = isPriceEditor();

@@ -64,7 +64,6 @@ void QORSetReminderController::_customRightNaviItem()
     QPushButton *save = LVSignIn::textButton(QStringLiteral("保存"), LVColors::brand, 16, nullptr);
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFixedSize(50, 44);
-    save->setStyleSheet(save->styleSheet() + QStringLiteral("QPushButton{text-align:right;}"));
     QObject::connect(save, &QPushButton::clicked, this, [this] { _save(); });
     navigationItem()->setRightBarButtonItem(new BarButtonItem(save));
 }
