@@ -60,9 +60,18 @@ QRect CropViewController::cropRect(const QSize &picturePixels, const QSizeF &con
     const qreal sy = picturePixels.height() / contentSize.height();
     const QRectF visible(contentOffset.x() * sx, contentOffset.y() * sy, frameSize.width() * sx,
                          frameSize.height() * sy);
-    const QRectF inside = visible.intersected(QRectF(QPointF(0, 0), QSizeF(picturePixels)));
+    QRectF inside = visible.intersected(QRectF(QPointF(0, 0), QSizeF(picturePixels)));
     if (inside.isEmpty())
         return QRect();
+    // The frame sits on whole points: a sliver of less than a point at an edge is rounding, not a choice.
+    if (inside.left() < sx)
+        inside.setLeft(0);
+    if (inside.top() < sy)
+        inside.setTop(0);
+    if (picturePixels.width() - inside.right() < sx)
+        inside.setRight(picturePixels.width());
+    if (picturePixels.height() - inside.bottom() < sy)
+        inside.setBottom(picturePixels.height());
     const int left = int(std::lround(inside.left()));
     const int top = int(std::lround(inside.top()));
     const int right = int(std::lround(inside.right()));
