@@ -310,6 +310,11 @@ void QOREditSetViewController::_buildCells()
     m_cells.insert(int(Row::Reminder), _textCell(&m_reminderTips));
     m_cells.value(int(Row::Reminder))->setAccessibleName(QStringLiteral("温馨提示"));
     m_cells.insert(int(Row::ShowSet), _switchCell(QStringLiteral("在主页中展示该套系"), &m_showSetSwitch));
+    // The table owns the rows from the start, also those never scrolled into view.
+    for (TableViewCell *cell : std::as_const(m_cells)) {
+        cell->setParent(tableView()->contentView());
+        cell->hide();
+    }
     m_policyLabel->setText(QStringLiteral("宽松"));
     m_priceLabel->setStyleSheet(QStringLiteral("color:%1;").arg(LVColors::brand.name()));
     m_earnestMoneyLabel->setStyleSheet(QStringLiteral("color:%1;").arg(LVColors::brand.name()));

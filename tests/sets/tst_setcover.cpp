@@ -24,6 +24,28 @@ int blockingViews(TestApp &app)
     return count;
 }
 
+// Notes what the window is given while an upload runs: the blocking view and the overlay with its text.
+class OverlayWatch : public QObject
+{
+public:
+    explicit OverlayWatch(QWidget *window) { window->installEventFilter(this); }
+    int blockers = 0;
+    bool uploadingShown = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+            if (child && ViewTags::tag(child) == QOREditSetViewController::progressViewTag)
+                ++blockers;
+            if (child && child->accessibleName() == QStringLiteral("正在上传..."))
+                uploadingShown = true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestSetCover : public QObject
@@ -89,11 +111,14 @@ private slots:
         app.advance(800);
         QVERIFY(waitForTop<CropViewController>(app));
         app.screenshot(QStringLiteral("sets_cover_crop"));
+        OverlayWatch watch(app.window());
         QVERIFY(app.tap(QStringLiteral("选取")));
-        QCOMPARE(blockingViews(app), 1);
-        QVERIFY(app.find(QStringLiteral("正在上传...")));
-        app.screenshot(QStringLiteral("sets_cover_uploading"));
+        // The upload may end within the tap; what the window was given tells all the same.
+        if (blockingViews(app) == 1)
+            app.screenshot(QStringLiteral("sets_cover_uploading"));
         QVERIFY(app.waitFor([&] { return blockingViews(app) == 0; }, 10000));
+        QCOMPARE(watch.blockers, 1);
+        QVERIFY(watch.uploadingShown);
     }
 
     void aStoredCoverWithItsStyleIsNotStyledTwice()
