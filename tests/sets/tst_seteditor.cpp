@@ -1,0 +1,378 @@
+// The set editor driven as a photographer does: a new set filled and created, a saved set changed, left and deleted,
+// and the faults around saving (one request at a time, nothing before the set has loaded).
+#include "platform/switch.h"
+#include "platform/textview.h"
+#include "sets/QOREditSetMultiController.h"
+#include "sets/QOREditSetPriceController.h"
+#include "sets/QORPreviewSetController.h"
+#include "sets/QORSetManagementController.h"
+#include "seteditorfixture.h"
+#include "works/authoring/QOREditTypeViewController.h"
+
+using namespace seteditorfixture;
+
+namespace {
+
+const QString kModify = QStringLiteral("api/p/user/series/modify");
+const QString kAdd = QStringLiteral("api/p/user/series/add");
+const QString kDelete = QStringLiteral("api/p/user/series/delete");
+const QString kLoad = QStringLiteral("api/p/user/plaza/series");
+
+void setPrice(TestApp &app, Editor &e, const QString &amount)
+{
+    auto *price = tapRow<QOREditSetPriceController>(app, e.editor->priceLabel());
+    QVERIFY(price);
+    typeAndSave(app, price->textField(), amount);
+    QVERIFY(app.waitFor([&] { return app.topViewController() == e.editor; }));
+}
+
+void setDeposit(TestApp &app, Editor &e, const QString &amount)
+{
+    auto *deposit = tapRow<QOREditSetPriceController>(app, e.editor->earnestMoneyLabel());
+    QVERIFY(deposit);
+    typeAndSave(app, deposit->textField(), amount);
+    QVERIFY(app.waitFor([&] { return app.topViewController() == e.editor; }));
+}
+
+void setField(TestApp &app, Editor &e, QWidget *rowPart, const QString &text)
+{
+    auto *field = tapRow<QOREditSetMultiController>(app, rowPart);
+    QVERIFY(field);
+    typeAndSave(app, field->textField(), text);
+    QVERIFY(app.waitFor([&] { return app.topViewController() == e.editor; }));
+}
+
+void chooseCategory(TestApp &app, Editor &e, const QString &name)
+{
+    auto *picker = tapRow<QOREditTypeViewController>(app, e.editor->header()->selectedTypeBtn());
+    QVERIFY(picker);
+    QVERIFY(app.waitFor([&] { return app.find(name) != nullptr; }));
+    app.tap(name);
+    app.advance(400);
+    QVERIFY(app.waitFor([&] { return app.topViewController() == e.editor; }));
+}
+
+} // namespace
+
+class TestSetEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aNewSetIsFilledAndCreated()
+    {
+        TestApp app;
+        Editor e = open(app, 0);
+        QCOMPARE(e.editor->title(), QStringLiteral("新建套系"));
+        QVERIFY(!app.find(QStringLiteral("删除套系")));
+        QCOMPARE(e.editor->header()->titleLabel()->text(), QStringLiteral("未填写"));
+        QCOMPARE(e.editor->header()->typeLabel()->text(), QStringLiteral("未选择"));
+        QCOMPARE(e.editor->captureTimeLabel()->text(), QStringLiteral("未填写"));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(QStringLiteral("lumvane/qiniu/uptoken")).size() == 1; }));
+        app.screenshot(QStringLiteral("sets_editor_new"));
+
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QCOMPARE(app.toast(), QStringLiteral("封面照片不能为空"));
+        QVERIFY(chooseCover(app, e, uploadfixture::picture(QSize(800, 600), QColor(60, 120, 200))));
+        setField(app, e, e.editor->header()->editSetNameBtn(), QStringLiteral("森系婚纱"));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QCOMPARE(app.toast(), QStringLiteral("请选择分类"));
+        chooseCategory(app, e, QStringLiteral("亲子"));
+        setPrice(app, e, QStringLiteral("100"));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QCOMPARE(app.toast(), QStringLiteral("定金价格不能为0"));
+        setDeposit(app, e, QStringLiteral("100"));
+        setField(app, e, e.editor->originalFilmLabel(), QStringLiteral("10"));
+        setField(app, e, e.editor->delicateFilmLabel(), QStringLiteral("12"));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QCOMPARE(app.toast(), QStringLiteral("精修片数量不能大于原片数量"));
+        setField(app, e, e.editor->delicateFilmLabel(), QStringLiteral("8"));
+        QVERIFY(tapIn(app, e.editor, e.editor->showSetSwitch()));
+        app.screenshot(QStringLiteral("sets_editor_new_filled"));
+
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("添加成功"); }));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        QCOMPARE(app.requestsTo(kAdd).size(), 1);
+        const QJsonObject sent = app.server().lastRequestTo(kAdd).json.toObject();
+        QCOMPARE(sent.value("name").toString(), QStringLiteral("森系婚纱"));
+        QVERIFY(sent.value("cover_url").toString().startsWith("http"));
+        QCOMPARE(sent.value("category_id").toInteger(), qint64(2));
+        QCOMPARE(sent.value("cid").toInteger(), qint64(2));
+        QCOMPARE(sent.value("price").toInteger(), qint64(100));
+        QCOMPARE(sent.value("deposit").toInteger(), qint64(100));
+        QCOMPARE(sent.value("photo_num").toInteger(), qint64(10));
+        QCOMPARE(sent.value("modify_num").toInteger(), qint64(8));
+        QCOMPARE(sent.value("show_type").toInteger(), qint64(1));
+        QCOMPARE(sent.value("give_type").toInteger(), qint64(1));
+        QCOMPARE(sent.value("sequence").toInteger(), qint64(1));
+        QCOMPARE(sent.value("other_product").toString(), QStringLiteral("无"));
+        QVERIFY(!sent.contains("id"));
+    }
+
+    void aSecondSaveWhileTheCreateRunsSendsNothing()
+    {
+        TestApp app;
+        Editor e = open(app, 0);
+        QVERIFY(chooseCover(app, e, uploadfixture::picture(QSize(400, 300), Qt::darkGreen)));
+        setField(app, e, e.editor->header()->editSetNameBtn(), QStringLiteral("亲子"));
+        chooseCategory(app, e, QStringLiteral("亲子"));
+        setPrice(app, e, QStringLiteral("500"));
+        setDeposit(app, e, QStringLiteral("100"));
+        setField(app, e, e.editor->originalFilmLabel(), QStringLiteral("10"));
+        setField(app, e, e.editor->delicateFilmLabel(), QStringLiteral("5"));
+        StandinReply slow = StandinReply::failure(QStringLiteral("服务器繁忙"));
+        slow.delayMs = 300;
+        app.server().queueReply(kAdd, slow);
+        // The blocking spinner keeps a finger off the form; the save is tapped again through its action as a
+        // second tap racing the spinner would.
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(e.editor->isSaving());
+        qobject_cast<QPushButton *>(e.editor->navigationItem()->rightBarButtonItem()->customView())->click();
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("服务器繁忙"); }));
+        QCOMPARE(app.requestsTo(kAdd).size(), 1);
+        QVERIFY(!e.gone());
+        // Once the reply came, saving works again.
+        QVERIFY(!e.editor->isSaving());
+        qobject_cast<QPushButton *>(e.editor->navigationItem()->rightBarButtonItem()->customView())->click();
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        QCOMPARE(app.requestsTo(kAdd).size(), 2);
+    }
+
+    void aSecondSaveWhileAModifyRunsSendsNothing()
+    {
+        TestApp app;
+        Editor e = open(app, 301);
+        QVERIFY(tapIn(app, e.editor, e.editor->showSetSwitch()));
+        StandinReply slow = StandinReply::success(QJsonObject());
+        slow.delayMs = 300;
+        app.server().queueReply(kModify, slow);
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        app.advance(500);
+        QCOMPARE(app.requestsTo(kModify).size(), 1);
+    }
+
+    void aSavedSetSavedUnchangedJustCloses()
+    {
+        TestApp app;
+        Editor e = open(app, 301);
+        QCOMPARE(e.editor->title(), QStringLiteral("编辑套系"));
+        QCOMPARE(e.editor->header()->titleLabel()->text(), QStringLiteral("森系婚纱・一日全程"));
+        QCOMPARE(e.editor->priceLabel()->text(), QStringLiteral("￥6999"));
+        QCOMPARE(e.editor->earnestMoneyLabel()->text(), QStringLiteral("￥1000"));
+        QCOMPARE(e.editor->policyLabel()->text(), QStringLiteral("严格"));
+        QCOMPARE(e.editor->captureTimeLabel()->text(), QStringLiteral("半天"));
+        QVERIFY(app.find(QStringLiteral("删除套系")));
+        QVERIFY(!e.navigation->interactivePopGestureRecognizer()->isEnabled());
+        app.waitFor([&] { return !e.editor->header()->tipLabel()->isVisible(); });
+        app.screenshot(QStringLiteral("sets_editor_saved"));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        app.advance(300);
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+        QVERIFY(e.navigation->interactivePopGestureRecognizer()->isEnabled() || e.navigation->viewControllers().size() < 2);
+    }
+
+    void writingBackTheSamePriceCounts()
+    {
+        TestApp app;
+        Editor e = open(app, 301);
+        setPrice(app, e, QStringLiteral("6999"));
+        app.tap(app.find(QStringLiteral("返回")));
+        app.advance(300);
+        AlertController *question = app.alert();
+        QVERIFY(question);
+        QCOMPARE(question->message(), QStringLiteral("您的套系设置还没有保存，确认退出吗？"));
+        QCOMPARE(question->actions().size(), 2);
+        QCOMPARE(question->actions().at(0).title, QStringLiteral("退出"));
+        QCOMPARE(question->actions().at(1).title, QStringLiteral("再看看"));
+        app.screenshot(QStringLiteral("sets_editor_leave_question"));
+        question->tapAction(QStringLiteral("再看看"));
+        app.advance(300);
+        QVERIFY(!e.gone());
+        bool saveCalled = false;
+        e.editor->setDidClickedSaveButton([&] { saveCalled = true; });
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        QVERIFY(saveCalled);
+        const QJsonObject sent = app.server().lastRequestTo(kModify).json.toObject();
+        QCOMPARE(sent.value("id").toString(), QStringLiteral("301"));
+        QCOMPARE(sent.value("price").toInteger(), qint64(6999));
+        QCOMPARE(sent.value("deposit").toInteger(), qint64(1000));
+        QCOMPARE(sent.value("cover_url").toString(), demoSet(app).value("cover_url").toString());
+    }
+
+    void switchesAndClearedTextsAreSent()
+    {
+        TestApp app;
+        Editor e = open(app, 301);
+        QVERIFY(tapIn(app, e.editor, e.editor->showSetSwitch()));
+        QVERIFY(tapIn(app, e.editor, e.editor->sendOriginalFilmSwitch()));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        const QJsonObject sent = app.server().lastRequestTo(kModify).json.toObject();
+        QCOMPARE(sent.value("show_type").toInteger(), qint64(1));
+        QCOMPARE(sent.value("give_type").toInteger(), qint64(0));
+    }
+
+    void aPositionOfZeroIsSentAsOne()
+    {
+        TestApp app;
+        QJsonObject set = demoSet(app);
+        set.insert("sequence", 0);
+        set.remove("description");
+        replaceSets(app, {set});
+        Editor e = open(app, 301);
+        QCOMPARE(e.editor->reminderTips()->text(), QStringLiteral("拍摄前一晚请注意休息，选择晴朗的天气拍摄，效果会更好"));
+        QVERIFY(tapIn(app, e.editor, e.editor->provideDressingSwitch()));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        const QJsonObject sent = app.server().lastRequestTo(kModify).json.toObject();
+        QCOMPARE(sent.value("sequence").toInteger(), qint64(1));
+        QCOMPARE(sent.value("is_makeup").toInteger(), qint64(0));
+        QCOMPARE(sent.value("description").toString(), QStringLiteral("拍摄前一晚请注意休息，选择晴朗的天气拍摄，效果会更好"));
+    }
+
+    void aFailedSaveKeepsTheFormDirty_data()
+    {
+        QTest::addColumn<StandinReply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << StandinReply::failure(QStringLiteral("套系不存在")) << QStringLiteral("套系不存在");
+        QTest::newRow("network down") << StandinReply::dropped() << QStringLiteral("网络不给力");
+    }
+
+    void aFailedSaveKeepsTheFormDirty()
+    {
+        QFETCH(StandinReply, reply);
+        QFETCH(QString, toast);
+        TestApp app;
+        Editor e = open(app, 301);
+        QVERIFY(tapIn(app, e.editor, e.editor->showSetSwitch()));
+        app.server().queueReply(kModify, reply);
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        QVERIFY(!e.gone());
+        QVERIFY(e.editor->model()->isModify());
+        app.advance(3000);
+        QVERIFY(app.tap(app.find(QStringLiteral("返回"))));
+        app.advance(300);
+        QVERIFY(app.alert());
+        app.alert()->tapAction(QStringLiteral("退出"));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        QCOMPARE(app.requestsTo(kModify).size(), 1);
+    }
+
+    void beforeTheLoadNothingIsHeld_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("save") << QStringLiteral("保存");
+        QTest::newRow("back") << QStringLiteral("返回");
+    }
+
+    void beforeTheLoadNothingIsHeld()
+    {
+        QFETCH(QString, leave);
+        TestApp app;
+        app.server().queueReply(kLoad, StandinReply::failure(QStringLiteral("套系不存在")));
+        Editor e = open(app, 301, false);
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("套系不存在"); }));
+        QVERIFY(!e.editor->model());
+        app.advance(3000);
+        // A value handed back meanwhile is dropped.
+        QVERIFY(tapIn(app, e.editor, e.editor->showSetSwitch()));
+        auto *field = tapRow<QOREditSetMultiController>(app, e.editor->albumLabel());
+        QVERIFY(field);
+        typeAndSave(app, field->textField(), QStringLiteral("3"));
+        QVERIFY(app.waitFor([&] { return app.topViewController() == e.editor; }));
+        QCOMPARE(e.editor->albumLabel()->text(), QStringLiteral("未填写"));
+        app.tap(app.find(leave));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        QVERIFY(!app.alert());
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+    }
+
+    void aTokenRequestFailingInTransportCloses()
+    {
+        TestApp app;
+        app.server().queueReply(QStringLiteral("lumvane/qiniu/uptoken"), StandinReply::dropped());
+        Editor e = open(app, 0);
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QCOMPARE(app.alert()->message(), QStringLiteral("网络不给力"));
+        QCOMPARE(app.alert()->actions().size(), 1);
+        app.alert()->tapAction(QStringLiteral("知道了"));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+    }
+
+    void aTokenRequestRefusedKeepsTheEditor()
+    {
+        TestApp app;
+        app.server().queueReply(QStringLiteral("lumvane/qiniu/uptoken"), StandinReply::failure(QStringLiteral("no")));
+        Editor e = open(app, 0);
+        app.advance(500);
+        QVERIFY(!app.alert());
+        QVERIFY(!e.gone());
+    }
+
+    void deletingReturnsToTheList()
+    {
+        TestApp app;
+        uploadfixture::signInWithUploadToken(app);
+        skipFirstHelp();
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QStringLiteral("isServiceManageShowTipView"));
+        auto *list = qobject_cast<QORSetManagementController *>(
+            Storyboard::instantiate(QStringLiteral("QOREditSet"), QStringLiteral("setManagementVC")));
+        auto *navigation = new TKNavigationController(new Below);
+        app.setRoot(navigation);
+        navigation->pushViewController(list, false);
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return list->dataSource().size() == 6; }));
+        QVERIFY(app.tap(QStringLiteral("森系婚纱・一日全程")));
+        auto *page = waitForTop<QORPreviewSetController>(app);
+        QVERIFY(page);
+        QVERIFY(app.waitFor([&] { return page->editButton()->isEnabled(); }));
+        app.tap(page->editButton());
+        auto *editor = waitForTop<QOREditSetViewController>(app);
+        QVERIFY(editor);
+        QVERIFY(app.waitFor([&] { return editor->model() != nullptr; }));
+        const int loads = int(app.requestsTo(QStringLiteral("api/p/user/series/list")).size());
+        QVERIFY(app.tap(QStringLiteral("删除套系")));
+        app.advance(300);
+        QCOMPARE(app.alert()->message(), QStringLiteral("确认删除？"));
+        app.alert()->tapAction(QStringLiteral("确认"));
+        QVERIFY(app.waitFor([&] { return navigation->topViewController() == list; }));
+        QCOMPARE(app.server().lastRequestTo(kDelete).json.toObject().value("id").toString(), QStringLiteral("301"));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(QStringLiteral("api/p/user/series/list")).size() > loads; }));
+        QVERIFY(app.waitFor([&] { return list->dataSource().size() == 5; }));
+    }
+
+    void deletingFromAPageReachedElsewhereGoesToTheRoot()
+    {
+        TestApp app;
+        Editor e = open(app, 301);
+        QVERIFY(app.tap(QStringLiteral("删除套系")));
+        app.advance(300);
+        app.alert()->tapAction(QStringLiteral("取消"));
+        app.advance(300);
+        QVERIFY(app.requestsTo(kDelete).isEmpty());
+        QVERIFY(app.tap(QStringLiteral("删除套系")));
+        app.advance(300);
+        app.alert()->tapAction(QStringLiteral("确认"));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("删除成功"); }));
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() == e.below; }));
+    }
+
+    void previewOpensTheSetPage()
+    {
+        TestApp app;
+        Editor e = open(app, 301);
+        e.editor->preview();
+        auto *page = waitForTop<QORPreviewSetController>(app);
+        QVERIFY(page);
+        QCOMPARE(page->sid(), QStringLiteral("301"));
+    }
+};
+
+QTEST_MAIN(TestSetEditor)
+#include "tst_seteditor.moc"
