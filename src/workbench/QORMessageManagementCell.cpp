@@ -80,6 +80,8 @@ void QORMessageManagementCell::layoutSubviews()
     const int h = contentView()->height();
     const int avatar = 56;
     m_headerImageView->setGeometry(15, (h - avatar) / 2, avatar, avatar);
+    // Loaded pictures and the placeholder alike show as circles.
+    m_headerImageView->setCornerRadius(avatar / 2.0);
     const int left = 15 + avatar + 12;
     m_dateTimeLabel->setGeometry(w - 15 - 90, 20, 90, 20);
     m_titleLabel->setGeometry(left, 20, qMax(0, w - left - 15 - 90), 22);
@@ -113,6 +115,7 @@ QORSysMessageCell::QORSysMessageCell(TableViewCell::Style style, const QString &
     // The button's title runs over as many lines as it needs.
     m_subtitleLabel = makeLabel(m_subtitleButton, Fonts::system(13), QColor(120, 120, 120),
                                 QStringLiteral("subtitleLabel"));
+    m_subtitleLabel->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120);"));
     m_subtitleLabel->setWordWrap(true);
     m_subtitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -3,6 +3,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "orders/QOREvaluationViewController.h"
 #include "platform/hud.h"
+#include "platform/image.h"
 #include "platform/textruns.h"
 #include "platform/viewtransform.h"
 #include "wallet/LVRealNameViewController.h"
@@ -194,9 +195,15 @@ private slots:
         const QJsonArray fields = app.requestsTo(kDetails).first().json[QStringLiteral("onlyFields")].toArray();
         QCOMPARE(fields, (QJsonArray{"avatar_url", "user_name", "location", "fans_count", "follow_count", "is_verify",
                                      "is_v"}));
-        QVERIFY(app.waitFor([&] { return shown.card->headerIconImage()->hasImage(); }));
-        if (QTest::currentDataTag() == QByteArray("all fields"))
+        QVERIFY(shown.card->headerIconImage()->hasImage());
+        if (QTest::currentDataTag() == QByteArray("all fields")) {
+            // The avatar replaces the default picture once it has loaded.
+            const QImage placeholder = Image::named(QStringLiteral("defaultHeaderImage"), QSize(75, 75)).toImage();
+            QVERIFY(app.waitFor([&] { return shown.card->headerIconImage()->image() != placeholder; }));
             app.screenshot(QStringLiteral("workbench_card"));
+        } else {
+            app.screenshot(QStringLiteral("workbench_card_unverified"));
+        }
     }
 
     void balanceInCents_data()
