@@ -152,10 +152,9 @@ void LVDashBoardView::_customWidget()
     identityTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     identityTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QColor lightGrey(170, 170, 170);
-    // The three characters in the icon font's family (which falls back to the text font for them) at 11 pt, the
-    // glyph at 8 pt lifted half a point, with space before it.
-    QFont characters = Fonts::icon(11);
-    characters.setFamilies({characters.family(), Fonts::textFamily()});
+    // The icon font has no letters of its own, so the three characters are drawn in the text font (as the phone
+    // falls back for them) at 11 pt; the glyph follows at 8 pt, lifted half a point, with space before it.
+    const QFont characters = Fonts::system(11);
     identityTitle->setRuns({TextRun{QStringLiteral("未认证"), characters, lightGrey, 0, 5},
                             TextRun{Fonts::glyph(kIdentityGlyph), Fonts::icon(8), lightGrey, 0.5, 0}});
     identityTitle->setObjectName(QStringLiteral("identityTitle"));
