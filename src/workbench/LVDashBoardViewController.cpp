@@ -4,6 +4,7 @@
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
+#include "frame/LVUserSession.h"
 #include "orders/QOREvaluationViewController.h"
 #include "platform/clock.h"
 #include "platform/hud.h"
@@ -100,6 +101,10 @@ void LVDashBoardViewController::viewWillAppear(bool animated)
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
     m_dashBoardView->hideBadges();
+    // Signed out, the server would only answer that the session is missing, and that answer brings the sign-in
+    // landing back over a photographer who chose to look around; the page shows its fallbacks instead.
+    if (!LVUserSession::isSignIn())
+        return;
     requestNetworkData();
     requestUserInfo();
 }
@@ -107,7 +112,8 @@ void LVDashBoardViewController::viewWillAppear(bool animated)
 void LVDashBoardViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    requestUnreadMessage();
+    if (LVUserSession::isSignIn())
+        requestUnreadMessage();
 }
 
 void LVDashBoardViewController::addTapGestureRecoginzer()

@@ -12,7 +12,8 @@ class NavigationController;
 
 // The workbench, the root of the first tab: the photographer's header card, the withdrawable balance, the badges of
 // new work messages and of orders that need attention, and the six business screens. Every appearance reloads the
-// card, the balance and the counters; the counters also set the tab bar's pending badge and message dot.
+// card, the balance and the counters (when signed in); the counters also set the tab bar's pending badge and message
+// dot.
 class LVDashBoardViewController : public ViewController
 {
     Q_OBJECT

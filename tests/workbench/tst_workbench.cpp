@@ -335,6 +335,20 @@ private slots:
         QCOMPARE(realName->checkState(), checkState);
     }
 
+    // Signed out the page shows its fallbacks and asks nothing, so no refusal brings the landing back.
+    void signedOutAsksNothing()
+    {
+        TestApp app;
+        const Shown shown = showWorkbench(app);
+        app.advance(1000);
+        app.processEvents();
+        for (const QString &path : {kCounts, kDetails, kWallet})
+            QVERIFY2(app.requestsTo(path).isEmpty(), qPrintable(path));
+        QCOMPARE(shown.card->headerNameLabel()->text(), QStringLiteral("未填写"));
+        QCOMPARE(shown.card->headerAddreeLabel()->text(), QStringLiteral("未设置"));
+        QCOMPARE(shown.card->balanceLabel()->text(), QStringLiteral("0.00 元"));
+    }
+
     // The editor goes onto the stack of whatever screen shows, here the orders tab.
     void editorGoesOnTheVisibleStack()
     {
