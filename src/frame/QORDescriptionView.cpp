@@ -60,6 +60,29 @@ void QORParagraphLabel::setParagraph(const QString &text, const QFont &font, qre
     setTextColor(color);
 }
 
+void QORParagraphLabel::setRangeFont(int start, int length, const QFont &font)
+{
+    const int textLength = m_document.characterCount() - 1;
+    const int from = qBound(0, start, qMax(0, textLength));
+    const int to = qBound(from, start + qMax(0, length), qMax(0, textLength));
+    if (to <= from)
+        return;
+    QTextCursor cursor(&m_document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    cursor.mergeCharFormat(format);
+    update();
+}
+
+QFont QORParagraphLabel::fontAt(int index) const
+{
+    QTextCursor cursor(&m_document);
+    cursor.setPosition(qBound(0, index + 1, qMax(0, m_document.characterCount() - 1)));
+    return cursor.charFormat().font();
+}
+
 void QORParagraphLabel::setParagraphAlignment(Qt::Alignment alignment)
 {
     m_paragraphAlignment = alignment;

@@ -21,6 +21,11 @@ public:
     void setParagraph(const QString &text, const QFont &font, qreal lineSpacing, const QColor &color);
     // Colours the whole text.
     void setTextColor(const QColor &color);
+    // Sets the font of a run of the text (clipped to the text; only the font changes); the run is forgotten by the
+    // next setParagraph().
+    void setRangeFont(int start, int length, const QFont &font);
+    // The font the character at index is drawn in.
+    QFont fontAt(int index) const;
     // Aligns every line of the paragraph (left by default).
     void setParagraphAlignment(Qt::Alignment alignment);
     Qt::Alignment paragraphAlignment() const { return m_paragraphAlignment; }

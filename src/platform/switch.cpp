@@ -8,6 +8,7 @@ Switch::Switch(QWidget *parent)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
 }
 

@@ -292,6 +292,9 @@ private slots:
         signIn();
         app.server().queueReply("api/p/work/unread/statistics/count", StandinReply::failure(QStringLiteral("统计暂不可用")));
         app.server().queueReply("api/p/user/notify/unread/count", StandinReply::raw("oops", "text/plain"));
+        // The workbench in the first tab feeds the dot too; its counters have nothing new here.
+        app.server().queueReply("api/p/user/getMessageCount",
+                                StandinReply::success(QJsonObject{{"workCount", 0}, {"orderCount", 0}, {"taskCount", 0}}));
         LVTabBarController *tabs = showTabBar(app);
         QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("统计暂不可用"); }));
         QVERIFY(!tabs->barView()->messageCountView()->isVisible());

@@ -1,0 +1,246 @@
+#include "workbench/LVNotifViewController.h"
+
+#include "api/QORHTTPSessionManager.h"
+#include "frame/LVSignInSupport.h"
+#include "frame/QORNotifTipView.h"
+#include "platform/dispatch.h"
+#include "platform/fonts.h"
+#include "platform/hud.h"
+#include "platform/navigationcontroller.h"
+#include "platform/storyboard.h"
+#include "platform/switch.h"
+
+#include <QJsonArray>
+#include <QLabel>
+
+LUMVANE_REGISTER_SCENE("LVMyMessagesCenter", "LVNotifViewController", LVNotifViewController);
+
+namespace {
+
+// A setting's value as a switch reads it: a boolean, a number other than 0, or the texts "true" and "1".
+bool isOn(const QJsonValue &value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble())
+        return value.toDouble() != 0;
+    if (value.isString())
+        return value.toString() == QLatin1String("true") || value.toString() == QLatin1String("1");
+    return false;
+}
+
+} // namespace
+
+LVNotifViewController::LVNotifViewController(QObject *parent)
+    : LVTableViewController(TableView::Style::Grouped, parent)
+{
+    setTitle(QStringLiteral("微信通知"));
+}
+
+QStringList LVNotifViewController::noticeKeys()
+{
+    return {QStringLiteral("wx_notice_reserve"), QStringLiteral("wx_notice_pay"), QStringLiteral("wx_notice_order")};
+}
+
+void LVNotifViewController::viewDidLoad()
+{
+    _buildCells();
+    LVTableViewController::viewDidLoad();
+    _loadData();
+    _customInterface();
+}
+
+void LVNotifViewController::_buildCells()
+{
+    const QStringList titles{QStringLiteral("预约通知"), QStringLiteral("付款通知"), QStringLiteral("订单通知")};
+    QList<Switch *> switches;
+    for (int i = 0; i < titles.size(); ++i) {
+        // Static rows: the table hands the same cells out again; they belong to the table from the start.
+        auto *cell = new TableViewCell(TableViewCell::Style::Default, QString(), tableView());
+        cell->hide();
+        cell->textLabel()->setText(titles.at(i));
+        cell->textLabel()->setFont(Fonts::system(15));
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        auto *control = new Switch;
+        control->setAccessibleName(titles.at(i));
+        ViewTags::setTag(control, i + 1);
+        cell->setAccessoryView(control);
+        QPointer<LVNotifViewController> self(this);
+        connect(control, &Switch::valueChanged, this, [self, control] {
+            if (self)
+                self->switchValueChanged(control);
+        });
+        m_switchCells.append(cell);
+        switches.append(control);
+    }
+    m_appointmentSwitch = switches.at(0);
+    m_paymentSwitch = switches.at(1);
+    m_orderSwitch = switches.at(2);
+    m_bindCell = new TableViewCell(TableViewCell::Style::Default, QString(), tableView());
+    m_bindCell->hide();
+    m_bindCell->textLabel()->setText(QStringLiteral("绑定微信服务号"));
+    m_bindCell->textLabel()->setFont(Fonts::system(15));
+    m_bindCell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    m_bindCell->setAccessibleName(QStringLiteral("绑定微信服务号"));
+}
+
+void LVNotifViewController::_customInterface()
+{
+    for (Switch *control : {m_appointmentSwitch.data(), m_paymentSwitch.data(), m_orderSwitch.data()}) {
+        control->setOnTintColor(LVColors::brand);
+        control->setScale(0.8);
+    }
+}
+
+void LVNotifViewController::_loadData()
+{
+    QPointer<LVNotifViewController> self(this);
+    QORHTTPSessionManager::defaultManager()->requestUserSpecifiedDataWithOnlyFields(
+        QJsonArray::fromStringList(noticeKeys()),
+        [self](const QJsonValue &reply) {
+            if (!self)
+                return;
+            if (LVSignIn::isSuccess(reply)) {
+                self->m_dataDict = reply[QStringLiteral("datas")].toObject();
+                self->_reloadData();
+                return;
+            }
+            const QString message = LVSignIn::message(reply, QString());
+            if (!message.isEmpty())
+                HUD::showInfo(message);
+            self->_popLater();
+        },
+        [self](const HTTPError &) {
+            if (self)
+                HUD::showInfo(QStringLiteral("网络不给力"));
+        });
+}
+
+void LVNotifViewController::_reloadData()
+{
+    for (const QString &key : noticeKeys()) {
+        if (!m_dataDict.contains(key)) {
+            HUD::showInfo(QStringLiteral("数据获取失败,请稍后再试"));
+            _popLater();
+            return;
+        }
+    }
+    _reloadInterface();
+}
+
+void LVNotifViewController::_reloadInterface()
+{
+    const QStringList keys = noticeKeys();
+    m_appointmentSwitch->setOn(isOn(m_dataDict.value(keys.at(0))));
+    m_paymentSwitch->setOn(isOn(m_dataDict.value(keys.at(1))));
+    m_orderSwitch->setOn(isOn(m_dataDict.value(keys.at(2))));
+}
+
+void LVNotifViewController::_popLater()
+{
+    // The pop dies with the screen, and leaves alone a stack on which something else has come on top meanwhile.
+    QPointer<LVNotifViewController> self(this);
+    Dispatch::after(popDelaySeconds, this, [self] {
+        if (!self)
+            return;
+        NavigationController *navigation = self->navigationController();
+        if (navigation && navigation->topViewController() == self)
+            navigation->popViewController(true);
+    });
+}
+
+void LVNotifViewController::switchValueChanged(Switch *sender)
+{
+    if (!sender)
+        return;
+    switch (ViewTags::tag(sender)) {
+    case 1: _changeAppointmentNotif(sender->isOn()); break;
+    case 2: _changePaymentNotif(sender->isOn()); break;
+    case 3: _changeOrderNotif(sender->isOn()); break;
+    default: break;
+    }
+}
+
+void LVNotifViewController::_changeAppointmentNotif(bool on)
+{
+    _modifyDataWithParam({{noticeKeys().at(0), on}}, m_appointmentSwitch);
+}
+
+void LVNotifViewController::_changePaymentNotif(bool on)
+{
+    _modifyDataWithParam({{noticeKeys().at(1), on}}, m_paymentSwitch);
+}
+
+void LVNotifViewController::_changeOrderNotif(bool on)
+{
+    _modifyDataWithParam({{noticeKeys().at(2), on}}, m_orderSwitch);
+}
+
+void LVNotifViewController::_modifyDataWithParam(const QJsonObject &param, Switch *control)
+{
+    if (param.isEmpty())
+        return;
+    const QString key = param.constBegin().key();
+    const bool wanted = param.constBegin().value().toBool();
+    QPointer<LVNotifViewController> self(this);
+    QPointer<Switch> guard(control);
+    // A change the server did not take must not stay on screen as if it had: the switch goes back, unless the user
+    // has moved it again meanwhile.
+    const auto turnBack = [guard, wanted] {
+        if (guard && guard->isOn() == wanted)
+            guard->setOn(!wanted, true);
+    };
+    QORHTTPSessionManager::defaultManager()->modifyUserInformationWithParams(
+        param,
+        [self, key, wanted, turnBack](const QJsonValue &reply) {
+            if (!self)
+                return;
+            if (LVSignIn::isSuccess(reply)) {
+                self->m_dataDict.insert(key, wanted);
+                return;
+            }
+            HUD::showInfo(LVSignIn::message(reply, QStringLiteral("修改失败")));
+            turnBack();
+        },
+        [self, turnBack](const HTTPError &) {
+            if (!self)
+                return;
+            HUD::showInfo(QStringLiteral("网络不给力"));
+            turnBack();
+        });
+}
+
+void LVNotifViewController::checkBindWechatService()
+{
+    auto *popup = new QORNotifTipView;
+    popup->show();
+}
+
+int LVNotifViewController::numberOfSectionsInTableView(TableView *)
+{
+    return 2;
+}
+
+int LVNotifViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return section == 0 ? int(m_switchCells.size()) : 1;
+}
+
+TableViewCell *LVNotifViewController::cellForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    if (indexPath.section == 0 && indexPath.row >= 0 && indexPath.row < m_switchCells.size())
+        return m_switchCells.at(indexPath.row);
+    return m_bindCell;
+}
+
+void LVNotifViewController::didSelectRowAtIndexPath(TableView *tableView, IndexPath indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section == 1)
+        checkBindWechatService();
+}
+
+qreal LVNotifViewController::heightForHeaderInSection(TableView *, int section)
+{
+    return section == 0 ? 15 : 20;
+}

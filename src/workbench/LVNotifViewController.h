@@ -1,0 +1,61 @@
+#pragma once
+
+#include "frame/LVViewController.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+
+class Switch;
+
+// The WeChat notices of the photographer's account: three switches (reservations, payments, orders) stored in the
+// account on the server, and a row that opens the bind-WeChat popup. The settings are read once, when the screen
+// loads; settings that cannot be read close the screen 1.5 s after their toast. Each change is sent at once; a
+// change the server does not take turns its switch back.
+class LVNotifViewController : public LVTableViewController
+{
+    Q_OBJECT
+public:
+    explicit LVNotifViewController(QObject *parent = nullptr);
+
+    Switch *appointmentSwitch() const { return m_appointmentSwitch; }
+    Switch *paymentSwitch() const { return m_paymentSwitch; }
+    Switch *orderSwitch() const { return m_orderSwitch; }
+    QJsonObject dataDict() const { return m_dataDict; }
+
+    static QStringList noticeKeys();   // by tag 1..3
+    static constexpr double popDelaySeconds = 1.5;
+
+    // The switches' action.
+    void switchValueChanged(Switch *sender);
+    // The bind row's action.
+    void checkBindWechatService();
+
+    int numberOfSectionsInTableView(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    void didSelectRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    qreal heightForHeaderInSection(TableView *tableView, int section) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void _buildCells();
+    void _loadData();
+    void _reloadData();
+    void _reloadInterface();
+    void _customInterface();
+    void _changeAppointmentNotif(bool on);
+    void _changePaymentNotif(bool on);
+    void _changeOrderNotif(bool on);
+    void _modifyDataWithParam(const QJsonObject &param, Switch *control);
+    void _popLater();
+
+    QPointer<Switch> m_appointmentSwitch;
+    QPointer<Switch> m_paymentSwitch;
+    QPointer<Switch> m_orderSwitch;
+    QList<TableViewCell *> m_switchCells;
+    TableViewCell *m_bindCell = nullptr;
+    QJsonObject m_dataDict;
+};

@@ -1,0 +1,258 @@
+// The WeChat service binding: the bind screen's QR code, paragraphs and WeChat-only share, and the notice switches
+// with their loading, closing and the changes the server does not take.
+#include "frame/LVAnchorStatistics.h"
+#include "frame/QORDescriptionView.h"
+#include "frame/QORNotifTipView.h"
+#include "frame/TKNavigationController.h"
+#include "platform/fonts.h"
+#include "platform/hud.h"
+#include "platform/image.h"
+#include "platform/imageview.h"
+#include "platform/share.h"
+#include "platform/switch.h"
+#include "workbench/LVNotifViewController.h"
+#include "workbench/LVShareQRCodeViewController.h"
+#include "works/library/QORShareView.h"
+#include "workbenchfixture.h"
+
+#include <QJsonArray>
+
+using namespace workbenchfixture;
+
+namespace {
+
+const QString kQR = QStringLiteral("api/p/wechat/getTmpQRUrl");
+const QString kDetails = QStringLiteral("api/p/user/details");
+const QString kModify = QStringLiteral("api/p/user/modify");
+
+// A screen under the one tested, so that a pop has somewhere to go.
+template <typename T>
+T *pushOnStack(TestApp &app, TKNavigationController **stack = nullptr)
+{
+    auto *under = new ViewController;
+    under->setTitle(QStringLiteral("设置"));
+    auto *navigation = new TKNavigationController(under);
+    app.setRoot(navigation);
+    app.processEvents();
+    auto *screen = new T;
+    navigation->pushViewController(screen, false);
+    app.processEvents();
+    if (stack)
+        *stack = navigation;
+    return screen;
+}
+
+} // namespace
+
+class TestWechatBinding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        HUD::dismiss();
+        ShareClient::_reset();
+    }
+
+    void bindScreen()
+    {
+        TestApp app;
+        signIn();
+        auto *screen = pushOnStack<LVShareQRCodeViewController>(app);
+        QCOMPARE(screen->title(), QStringLiteral("绑定微信"));
+        QVERIFY(app.waitFor([&] { return screen->QRCodeImageView()->hasImage(); }));
+        QCOMPARE(app.requestsTo(kQR).size(), 1);
+        QCOMPARE(app.requestsTo(kQR).first().json.toObject().value("sceneId").toString(), QStringLiteral("10001"));
+        QVERIFY(!screen->activityIndicatorView()->isAnimating());
+        // Characters 11 to 28 of the first paragraph are bold, the rest is not.
+        QORParagraphLabel *line1 = screen->line1();
+        QVERIFY(line1->text().size() >= 29);
+        QVERIFY(!line1->fontAt(10).bold());
+        QVERIFY(line1->fontAt(11).bold());
+        QVERIFY(line1->fontAt(28).bold());
+        QVERIFY(!line1->fontAt(29).bold());
+        QCOMPARE(line1->fontAt(11).pixelSize(), 14);
+        for (QORParagraphLabel *line : {screen->line1(), screen->line2(), screen->line3()})
+            QCOMPARE(line->lineSpacing(), 5.0);
+        auto *share = app.find<QPushButton>(QStringLiteral("分享"));
+        QVERIFY(share);
+        QCOMPARE(share->text(), Fonts::glyph(LVShareQRCodeViewController::shareGlyph));
+        app.screenshot(QStringLiteral("wechat_binding"));
+    }
+
+    void boldRangeFitsTheText_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("boldLength");
+        QTest::newRow("long enough") << 40 << 18;
+        QTest::newRow("exactly 29") << 29 << 18;
+        QTest::newRow("20 characters") << 20 << 9;
+        QTest::newRow("shorter than the start") << 5 << 0;
+        QTest::newRow("empty") << 0 << 0;
+    }
+    void boldRangeFitsTheText()
+    {
+        QFETCH(int, length);
+        QFETCH(int, boldLength);
+        const auto [start, bold] = LVShareQRCodeViewController::boldRange(length);
+        QCOMPARE(start, 11);
+        QCOMPARE(bold, boldLength);
+    }
+
+    // A failed QR code leaves the picture empty with a toast; sharing still works, to WeChat only.
+    void qrFailureStillShares_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("network") << true << "网络不给力";
+        QTest::newRow("refused") << false << "二维码生成失败";
+    }
+    void qrFailureStillShares()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QString, toast);
+        TestApp app;
+        signIn();
+        app.server().queueReply(kQR, dropped ? StandinReply::dropped() : StandinReply::failure("二维码生成失败"));
+        auto *screen = pushOnStack<LVShareQRCodeViewController>(app);
+        QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        QVERIFY(!screen->QRCodeImageView()->hasImage());
+        QVERIFY(!screen->activityIndicatorView()->isAnimating());
+        QVERIFY(app.tap(QStringLiteral("分享")));
+        auto *sheet = app.window()->findChild<QORShareView *>();
+        QVERIFY(sheet);
+        QVERIFY(sheet->hideBindlingButton() && sheet->hideSharePlatformExceptedWechat());
+        QVERIFY(!app.find(QStringLiteral("QQ空间")));
+        QVERIFY(!app.find(QStringLiteral("绑定微信服务")));
+        QVERIFY(sheet->platformButton(QORShareView::WechatSession));
+        QVERIFY(sheet->platformButton(QORShareView::WechatTimeline));
+        if (!dropped)
+            app.screenshot(QStringLiteral("wechat_binding_share_sheet"));
+        QVERIFY(app.tap(QStringLiteral("朋友圈")));
+        QVERIFY(app.waitFor([&] { return ShareClient::shared().posts().size() == 1; }));
+        const ShareClient::Post post = ShareClient::shared().posts().first();
+        QCOMPARE(post.platform, QStringLiteral("wxtimeline"));
+        QCOMPARE(post.title, QStringLiteral("OrvessaPhotographer-摄影师端"));
+        QCOMPARE(post.description, QStringLiteral("绑定微信服务，随时随地查看摄影师个人主页"));
+        QCOMPARE(post.link, app.server().baseUrl().toString() + QStringLiteral("bindWechat?id=10001"));
+        QCOMPARE(post.image, Image::named(QStringLiteral("appIcon.png")).toImage());
+        QVERIFY(app.waitFor([&] { return reportedCodes(app).contains(QStringLiteral("11001")); }));
+        for (const auto &request : app.server().requests())
+            QVERIFY2(!request.path.startsWith(QStringLiteral("api/statistics/user/")), qPrintable(request.path));
+    }
+
+    void switchesShowTheAccount()
+    {
+        TestApp app;
+        signIn();
+        app.server().store().updateAccount(me, {{"wx_notice_reserve", true}, {"wx_notice_pay", false},
+                                                {"wx_notice_order", 1}});
+        auto *screen = pushOnStack<LVNotifViewController>(app);
+        QVERIFY(app.waitFor([&] { return !screen->dataDict().isEmpty(); }));
+        QCOMPARE(app.requestsTo(kDetails).first().json[QStringLiteral("onlyFields")].toArray(),
+                 (QJsonArray{"wx_notice_reserve", "wx_notice_pay", "wx_notice_order"}));
+        QVERIFY(screen->appointmentSwitch()->isOn());
+        QVERIFY(!screen->paymentSwitch()->isOn());
+        QVERIFY(screen->appointmentSwitch()->isOn());
+        QCOMPARE(screen->paymentSwitch()->onTintColor(), QColor(246, 98, 72));
+        QCOMPARE(screen->paymentSwitch()->scale(), 0.8);
+        app.screenshot(QStringLiteral("wechat_notice_switches"));
+        // The bind row opens the popup.
+        QVERIFY(app.tap(QStringLiteral("绑定微信服务号")));
+        QVERIFY(app.waitFor([&] { return app.window()->findChild<QORNotifTipView *>() != nullptr; }));
+    }
+
+    // Settings that cannot be read close the screen 1.5 s after the toast; a dead network only toasts.
+    void unreadableSettings_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("a key missing") << "missing" << "数据获取失败,请稍后再试" << true;
+        QTest::newRow("refused") << "refused" << "请先登录" << true;
+        QTest::newRow("network") << "dropped" << "网络不给力" << false;
+    }
+    void unreadableSettings()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, toast);
+        QFETCH(bool, closes);
+        TestApp app;
+        signIn();
+        if (reply == "missing")
+            app.server().queueReply(kDetails, StandinReply::success(QJsonObject{{"wx_notice_reserve", true},
+                                                                                {"wx_notice_pay", true}}));
+        else if (reply == "refused")
+            app.server().queueReply(kDetails, StandinReply::failure("请先登录"));
+        else
+            app.server().queueReply(kDetails, StandinReply::dropped());
+        TKNavigationController *stack = nullptr;
+        auto *screen = pushOnStack<LVNotifViewController>(app, &stack);
+        QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        app.advance(1400);
+        QCOMPARE(stack->topViewController(), screen);
+        app.advance(200);
+        app.processEvents();
+        QCOMPARE(stack->viewControllers().size(), closes ? 1 : 2);
+    }
+
+    // A pop due after its screen has been covered leaves the stack alone, and dies with the screen.
+    void latePopOnlyOnTop()
+    {
+        TestApp app;
+        signIn();
+        app.server().queueReply(kDetails, StandinReply::failure("请先登录"));
+        TKNavigationController *stack = nullptr;
+        auto *screen = pushOnStack<LVNotifViewController>(app, &stack);
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("请先登录"); }));
+        auto *cover = new ViewController;
+        stack->pushViewController(cover, false);
+        app.advance(1600);
+        app.processEvents();
+        QCOMPARE(stack->topViewController(), cover);
+        QCOMPARE(stack->viewControllers().size(), 3);
+        Q_UNUSED(screen);
+    }
+
+    void turningPaymentsOffSendsOneKey()
+    {
+        TestApp app;
+        signIn();
+        auto *screen = pushOnStack<LVNotifViewController>(app);
+        QVERIFY(app.waitFor([&] { return screen->paymentSwitch()->isOn(); }));
+        QVERIFY(app.tap(screen->paymentSwitch()));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == 1; }));
+        QCOMPARE(app.requestsTo(kModify).first().json, QJsonValue(QJsonObject{{"wx_notice_pay", false}}));
+        QVERIFY(app.waitFor([&] { return screen->dataDict().value("wx_notice_pay") == QJsonValue(false); }));
+        QVERIFY(!screen->paymentSwitch()->isOn());
+        QCOMPARE(app.server().store().accountById(me).value("wx_notice_pay"), QJsonValue(false));
+    }
+
+    // A change the server does not take is told and turned back.
+    void failedChangeTurnsBack_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << false << "修改失败，请重试";
+        QTest::newRow("network") << true << "网络不给力";
+    }
+    void failedChangeTurnsBack()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QString, toast);
+        TestApp app;
+        signIn();
+        auto *screen = pushOnStack<LVNotifViewController>(app);
+        QVERIFY(app.waitFor([&] { return screen->appointmentSwitch()->isOn(); }));
+        app.server().queueReply(kModify, dropped ? StandinReply::dropped() : StandinReply::failure("修改失败，请重试"));
+        QVERIFY(app.tap(screen->appointmentSwitch()));
+        QVERIFY(!screen->appointmentSwitch()->isOn());
+        QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        QVERIFY(screen->appointmentSwitch()->isOn());
+        QCOMPARE(screen->dataDict().value("wx_notice_reserve"), QJsonValue(true));
+    }
+};
+
+QTEST_MAIN(TestWechatBinding)
+#include "tst_wechatbinding.moc"
