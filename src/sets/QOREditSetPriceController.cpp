@@ -28,6 +28,19 @@ void fill(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
+// The help button: a bulb at the end of the line that names the amount.
+QPushButton *bulb(QWidget *parent, const QString &accessibleName)
+{
+    auto *button = new QPushButton(Fonts::glyph(QOREditSetPriceController::bulbGlyph), parent);
+    button->setFont(Fonts::icon(18));
+    button->setAccessibleName(accessibleName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;}")
+                              .arg(LVColors::brand.name()));
+    button->setGeometry(Screen::width() - 45, 10, 30, 30);
+    return button;
+}
+
 } // namespace
 
 QOREditSetPriceController::QOREditSetPriceController(QObject *parent)
@@ -99,7 +112,7 @@ void QOREditSetPriceController::_customTextField()
     m_alertLabel = new QLabel(isPriceEditor() ? QStringLiteral("价格") : QStringLiteral("定金"), view());
     m_alertLabel->setFont(Fonts::system(14));
     m_alertLabel->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
-    m_alertLabel->setGeometry(15, 10, width - 30, 30);
+    m_alertLabel->setGeometry(15, 10, width - 60, 30);
     fill(m_alertLabel, LVColors::screenBackground);
 
     m_dollarSymbol = new QLabel(Fonts::glyph(currencyGlyph), view());
@@ -139,20 +152,14 @@ void QOREditSetPriceController::_customOtherWidget()
     m_priceSwitch->setAccessibleName(QStringLiteral("隐藏价格"));
     m_priceSwitch->setOn(model.is_hide_price() != 0);
 
-    m_priceBulbButton = LVSignIn::textButton(QStringLiteral("如何设置价格？"), LVColors::brand, 13, view());
-    m_priceBulbButton->setAccessibleName(QStringLiteral("如何设置价格？"));
-    m_priceBulbButton->setGeometry(15, 165, 160, 30);
-    m_priceBulbButton->setStyleSheet(m_priceBulbButton->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
+    m_priceBulbButton = bulb(view(), QStringLiteral("如何设置价格？"));
     QObject::connect(m_priceBulbButton, &QPushButton::clicked, this, [this] { _showBulbView(); });
 
     m_tipLabel = new QLabel(QStringLiteral("定金在客户预订时支付，不能高于套系价格"), view());
     m_tipLabel->setFont(Fonts::system(13));
     m_tipLabel->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));
     m_tipLabel->setGeometry(15, 100, width - 30, 30);
-    m_bulbButton = LVSignIn::textButton(QStringLiteral("如何设置定金？"), LVColors::brand, 13, view());
-    m_bulbButton->setAccessibleName(QStringLiteral("如何设置定金？"));
-    m_bulbButton->setGeometry(15, 135, 160, 30);
-    m_bulbButton->setStyleSheet(m_bulbButton->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
+    m_bulbButton = bulb(view(), QStringLiteral("如何设置定金？"));
     QObject::connect(m_bulbButton, &QPushButton::clicked, this, [this] { _showBulbView(); });
 
     const bool price = isPriceEditor();
@@ -204,8 +211,8 @@ void QOREditSetPriceController::_save()
         return;
     }
     m_textField->resignFirstResponder();
-    // The deposit editor hides the switch: its state counts as off there.
-    const bool hidePrice = isPriceEditor() && m_priceSwitch->isOn();
+    // The deposit editor hides the switch's row, not the switch: its state goes back all the same.
+    const bool hidePrice = m_priceSwitch->isOn();
     if (callback)
         callback(text, isPriceEditor(), hidePrice);
     if (NavigationController *navigation = navigationController())

@@ -562,7 +562,7 @@ void QOREditSetViewController::_pushEditTypeController()
         self->m_model->setCategory_id(id);
         self->m_model->setCid(id);
         self->m_model->setSeries_name(name);
-        self->m_header->setModel(*self->m_model);
+        self->_reloadData();
     };
     navigation->pushViewController(picker, true);
 }

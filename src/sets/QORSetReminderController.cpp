@@ -7,8 +7,10 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
+#include "platform/textfield.h"
 #include "platform/window.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 
@@ -48,6 +50,15 @@ void QORSetReminderController::viewDidLoad()
     LVViewController::viewDidLoad();
     _loadDataWithCompletionHandler({});
     _customWidget();
+    // A touch on the screen outside the text takes the keyboard away.
+    view()->installEventFilter(this);
+}
+
+bool QORSetReminderController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::MouseButtonPress)
+        endEditing(view());
+    return LVViewController::eventFilter(watched, event);
 }
 
 void QORSetReminderController::_customWidget()

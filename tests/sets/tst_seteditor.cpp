@@ -110,6 +110,19 @@ private slots:
         QVERIFY(!sent.contains("id"));
     }
 
+    void aCategoryChosenFirstFillsTheForm()
+    {
+        TestApp app;
+        Editor e = open(app, 0);
+        QCOMPARE(e.editor->originalFilmLabel()->text(), QStringLiteral("未填写"));
+        chooseCategory(app, e, QStringLiteral("亲子"));
+        QCOMPARE(e.editor->header()->typeLabel()->text(), QStringLiteral("亲子"));
+        // The whole form now shows the set's values, a duration never chosen included.
+        QCOMPARE(e.editor->captureTimeLabel()->text(), QStringLiteral("1小时"));
+        QCOMPARE(e.editor->originalFilmLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(e.editor->priceLabel()->text(), QStringLiteral("\uFFE50"));
+    }
+
     void aSecondSaveWhileTheCreateRunsSendsNothing()
     {
         TestApp app;

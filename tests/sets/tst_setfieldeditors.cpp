@@ -1,5 +1,6 @@
 // The small editors of a set's values, each opened from the set editor and handing its value back: one field, price
 // and deposit, clothing, refund policy and reminder.
+#include "platform/fonts.h"
 #include "platform/switch.h"
 #include "platform/textview.h"
 #include "sets/QOREditSetMultiController.h"
@@ -191,6 +192,8 @@ private slots:
         editor->callback = [&](const QString &, bool, bool hide) { hidden = hide; };
         pushAlone(app, editor);
         QCOMPARE(editor->textField()->text(), QStringLiteral("6999"));
+        QVERIFY(editor->priceBulbButton()->isVisible());
+        QCOMPARE(editor->priceBulbButton()->text(), Fonts::glyph(QOREditSetPriceController::bulbGlyph));
         QVERIFY(!editor->priceSwitch()->isOn());
         QVERIFY(app.tap(editor->priceSwitch()));
         app.screenshot(QStringLiteral("sets_price_editor"));
@@ -214,9 +217,12 @@ private slots:
         QCOMPARE(editor->textField()->text(), QStringLiteral("20"));
         QVERIFY(!editor->priceBackView()->isVisible());
         QVERIFY(editor->bulbButton()->isVisible());
+        QVERIFY(!editor->priceBulbButton()->isVisible());
+        QCOMPARE(editor->bulbButton()->text(), Fonts::glyph(QOREditSetPriceController::bulbGlyph));
         app.screenshot(QStringLiteral("sets_deposit_editor"));
         QVERIFY(app.tap(QStringLiteral("保存")));
-        QCOMPARE(hidden, std::optional<bool>(false));
+        // Only the switch's row is hidden: the switch's state still goes back, and the set editor ignores it.
+        QCOMPARE(hidden, std::optional<bool>(true));
     }
 
     void theHelpPopupsComeOnceEach()
@@ -399,6 +405,24 @@ private slots:
         QCOMPARE(app.requestsTo(kTemplates).size(), 2);
         app.advance(300);
         app.screenshot(QStringLiteral("sets_reminder_editor"));
+    }
+
+    void aTouchOutsideTheReminderTakesTheKeyboardAway()
+    {
+        TestApp app;
+        auto *reminder = new QORSetReminderController;
+        pushAlone(app, reminder);
+        QVERIFY(app.waitFor([&] { return reminder->templateDataArray().has_value(); }));
+        app.advance(300);
+        app.type(reminder->textView(), QStringLiteral("带好衣服"));
+        QVERIFY(reminder->textView()->isFirstResponder());
+        // Empty screen below the category buttons.
+        QWidget *screen = reminder->view();
+        const QPoint empty = screen->mapTo(screen->window(), QPoint(screen->width() / 2, screen->height() - 40));
+        app.press(empty);
+        app.release(empty);
+        app.processEvents();
+        QVERIFY(!reminder->textView()->isFirstResponder());
     }
 
     void savingTheReminderUnchangedHandsItBack()
