@@ -1,5 +1,6 @@
 #include "workbench/LVDashBoardView.h"
 
+#include "frame/LVCircleImageView.h"
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
@@ -119,7 +120,7 @@ void LVDashBoardView::_customWidget()
     m_headerBGImage = new ImageView(this);
     m_headerBGImage->setObjectName(QStringLiteral("headerBGImage"));
 
-    m_headerIconImage = new ImageView(this);
+    m_headerIconImage = new LVCircleImageView(this);
     m_headerIconImage->setObjectName(QStringLiteral("headerIconImage"));
     m_headerIconImage->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerIconImage->setAccessibleName(QStringLiteral("头像"));
@@ -258,6 +259,9 @@ void LVDashBoardView::roundImage()
     const qreal size = Screen::height() * 75.0 / 667.0;
     m_headerIconImage->setCornerRadius(size / 2);
     m_headerIconImage->setStyleSheet(QString());
+    // A white rim sets the avatar off the dark card.
+    m_headerIconImage->setBorderWidth(2.5);
+    m_headerIconImage->setBorderColor(Qt::white);
 }
 
 void LVDashBoardView::_customButtons()

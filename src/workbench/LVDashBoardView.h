@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/LVCircleImageView.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -50,7 +52,7 @@ public:
     void hideBadges();
 
     ImageView *headerBGImage() const { return m_headerBGImage; }
-    ImageView *headerIconImage() const { return m_headerIconImage; }
+    LVCircleImageView *headerIconImage() const { return m_headerIconImage; }
     QLabel *headerNameLabel() const { return m_headerNameLabel; }
     QLabel *headerAddreeLabel() const { return m_headerAddreeLabel; }
     QPushButton *headerEditButton() const { return m_headerEditButton; }
@@ -86,7 +88,7 @@ private:
     void placeBadge(QLabel *label, int width, int tag);
 
     QPointer<ImageView> m_headerBGImage;
-    QPointer<ImageView> m_headerIconImage;
+    QPointer<LVCircleImageView> m_headerIconImage;
     QPointer<QLabel> m_headerNameLabel;
     QPointer<QLabel> m_headerAddreeLabel;
     QPointer<QPushButton> m_headerEditButton;

@@ -154,7 +154,7 @@ private slots:
                  (QJsonArray{"wx_notice_reserve", "wx_notice_pay", "wx_notice_order"}));
         QVERIFY(screen->appointmentSwitch()->isOn());
         QVERIFY(!screen->paymentSwitch()->isOn());
-        QVERIFY(screen->appointmentSwitch()->isOn());
+        QVERIFY(screen->orderSwitch()->isOn());
         QCOMPARE(screen->paymentSwitch()->onTintColor(), QColor(246, 98, 72));
         QCOMPARE(screen->paymentSwitch()->scale(), 0.8);
         app.screenshot(QStringLiteral("wechat_notice_switches"));

@@ -1,5 +1,6 @@
 // The workbench: its count badges and the tab bar's badges they feed, the header card from the session and from the
 // server, the balance in cents, and the screens its buttons open with their operation reports.
+#include "frame/LVCircleImageView.h"
 #include "frame/LVGlobalHelper.h"
 #include "orders/QOREvaluationViewController.h"
 #include "platform/hud.h"
@@ -196,6 +197,9 @@ private slots:
         QCOMPARE(fields, (QJsonArray{"avatar_url", "user_name", "location", "fans_count", "follow_count", "is_verify",
                                      "is_v"}));
         QVERIFY(shown.card->headerIconImage()->hasImage());
+        // The avatar is a circle with a white rim, whatever picture it shows.
+        QCOMPARE(shown.card->headerIconImage()->borderWidth(), 2.5);
+        QCOMPARE(shown.card->headerIconImage()->borderColor(), QColor(Qt::white));
         if (QTest::currentDataTag() == QByteArray("all fields")) {
             // The avatar replaces the default picture once it has loaded.
             const QImage placeholder = Image::named(QStringLiteral("defaultHeaderImage"), QSize(75, 75)).toImage();
