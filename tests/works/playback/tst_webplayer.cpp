@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <optional>
 
 namespace {
 
@@ -107,6 +108,33 @@ class TestWebPlayer : public QObject
         m_app->press(at);
         m_app->release(at);
         m_app->processEvents();
+    }
+
+    // Runs a script in the page's own world, as the page's scripts do, and waits for its result.
+    QVariant pageScript(const QString &script)
+    {
+        auto result = std::make_shared<std::optional<QVariant>>();
+        m_player->webview()->evaluateJavaScript(script, [result](const QVariant &value) { *result = value; });
+        m_app->waitFor([&] { return result->has_value(); }, 15000);
+        return result->value_or(QVariant());
+    }
+
+    // The browser engine's screen on the play page; false when the engine cannot show a page on this machine.
+    bool presentInEngine(const QJsonObject &dict = work())
+    {
+        if (!WebView::isWebEngineAvailable())
+            return false;
+        WebView::setDefaultBackend(WebView::Backend::WebEngine);
+        present(dict);
+        return m_app->waitFor([&] { return m_player && !m_player->backButton(); }, 60000);
+    }
+
+    // Dispatches a call straight to the application's listener, past the page's functions.
+    static QString forgedCall(const QString &document, const QString &name, const QString &argumentsJson)
+    {
+        return QStringLiteral("%1.dispatchEvent(new CustomEvent('lumvane-script-call', {detail: JSON.stringify("
+                              "{name: '%2', args: '%3'})}));")
+            .arg(document, name, argumentsJson);
     }
 
 private slots:
@@ -342,6 +370,86 @@ private slots:
         m_app->advance(500);
         QVERIFY(m_player->musicUrlString().isEmpty());
         QVERIFY(isPresented());
+    }
+
+    void theEnginesPlayPageDrivesTheScreen()
+    {
+        if (!presentInEngine())
+            QSKIP("Qt WebEngine did not show a local page within 60 s on this machine (headless)");
+        // The page names its music as it loads.
+        QVERIFY(m_app->waitFor([&] { return !m_player->musicUrlString().isEmpty(); }, 15000));
+        const QUrl music(m_player->musicUrlString());
+        QCOMPARE(music.host(), playOrigin().host());
+        QCOMPARE(music.path(), QStringLiteral("/demo/music/library-6.mp3"));
+        QCOMPARE(pageScript(QStringLiteral("document.body.getAttribute('data-functions')")).toString(),
+                 QStringLiteral("workWillPlay,musicPlay,musicPause,workOnShare,workWillLeave"));
+        m_app->screenshot(QStringLiteral("webplayer-loaded"));
+
+        pageScript(QStringLiteral("document.getElementById('musicPlay').click(); true"));
+        QVERIFY(m_app->waitFor([&] { return m_music.size() == 1 && m_music.first()->isPlaying(); }, 15000));
+        QCOMPARE(m_music.first()->url(), music);
+        pageScript(QStringLiteral("document.getElementById('musicPause').click(); true"));
+        QVERIFY(m_app->waitFor([&] { return !m_music.first()->isPlaying(); }, 15000));
+        // A call that reaches the application's listener directly is heard on the play page too.
+        pageScript(QStringLiteral("document.getElementById('musicPlay').click(); true"));
+        QVERIFY(m_app->waitFor([&] { return m_music.first()->isPlaying(); }, 15000));
+        pageScript(forgedCall(QStringLiteral("document"), QStringLiteral("musicPause"), QStringLiteral("[]")));
+        QVERIFY(m_app->waitFor([&] { return !m_music.first()->isPlaying(); }, 15000));
+        QCOMPARE(m_music.size(), 1);
+
+        pageScript(QStringLiteral("document.getElementById('workOnShare').click(); true"));
+        QVERIFY(m_app->waitFor([&] { return sharePanel() != nullptr; }, 15000));
+        tapWidget(sharePanel()->dismissButton());
+        QVERIFY(m_app->waitFor([&] { return sharePanel() == nullptr; }));
+
+        pageScript(QStringLiteral("document.getElementById('workWillLeave').click(); true"));
+        QVERIFY(m_app->waitFor([&] { m_app->advance(100); return !isPresented(); }, 15000));
+    }
+
+    void inTheEngineAnotherOriginOrAFrameAchievesNothing()
+    {
+        // The screen's first page names no music, so that anything named later would show.
+        m_app->server().queueReply(QStringLiteral("play/1001"),
+                                   StandinReply::raw("<html><body>作品</body></html>", "text/html"));
+        if (!presentInEngine())
+            QSKIP("Qt WebEngine did not show a local page within 60 s on this machine (headless)");
+        WebView *view = m_player->webview();
+
+        // The play page inside a frame of a page of the play page's origin.
+        QSignalSpy loaded(view, &WebView::loadFinished);
+        view->loadRequest(AppConfig::resolve(AppConfig::current().webHost, QStringLiteral("playframe/1001")));
+        QVERIFY(loaded.wait(30000));
+        const QString frameDocument = QStringLiteral("document.getElementById('play').contentDocument");
+        QVERIFY(m_app->waitFor(
+            [&] {
+                return pageScript(QStringLiteral("(function(){var d=%1;return d&&d.body&&d.body.hasAttribute("
+                                                 "'data-functions')?d.body.getAttribute('data-functions'):null;})()")
+                                      .arg(frameDocument))
+                    .isValid();
+            },
+            30000));
+        QCOMPARE(pageScript(QStringLiteral("%1.body.getAttribute('data-functions')").arg(frameDocument)).toString(),
+                 QString());
+        pageScript(forgedCall(frameDocument, QStringLiteral("workWillLeave"), QStringLiteral("[]")));
+
+        // The play page reached through another origin (as if the view had been let go there).
+        QUrl other = playOrigin();
+        other.setHost(QStringLiteral("localhost"));
+        view->addAllowedHost(other);
+        loaded.clear();
+        view->loadRequest(other.resolved(QUrl(QStringLiteral("/play/1001"))));
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(view->url().host(), QStringLiteral("localhost"));
+        QCOMPARE(pageScript(QStringLiteral("document.body.getAttribute('data-functions')")).toString(), QString());
+        pageScript(forgedCall(QStringLiteral("document"), QStringLiteral("workWillPlay"),
+                              QStringLiteral("[\\\"http://m/a.mp3\\\"]")));
+        pageScript(forgedCall(QStringLiteral("document"), QStringLiteral("workWillLeave"), QStringLiteral("[]")));
+
+        QTest::qWait(1000);
+        m_app->advance(500);
+        QVERIFY(m_player);
+        QVERIFY(isPresented());
+        QVERIFY(m_player->musicUrlString().isEmpty());
     }
 };
 
