@@ -8,6 +8,7 @@
 #include "platform/tableview.h"
 #include "platform/window.h"
 #include "testapp.h"
+#include "works/authoring/QORCreateProController.h"
 #include "works/authoring/QORSelectMusicViewController.h"
 #include "works/authoring/QORSelectMusiceFooterView.h"
 #include "works/authoring/QORSelectMusiceHeaderView.h"
@@ -121,6 +122,36 @@ private slots:
         m_picker.clear();
         m_app.reset();
         m_work.reset();
+    }
+
+    void theWorkFormsMusicToolOpensThePicker()
+    {
+        m_work->productionType = 1;
+        m_work->descriptionText = QStringLiteral("海风");
+        m_nav = new TKNavigationController(new ViewController);
+        m_app->setRoot(m_nav);
+        ViewController *screen =
+            Storyboard::instantiate(QStringLiteral("ProductionsManage"), QStringLiteral("proEditCreatePro"));
+        auto *form = qobject_cast<QORCreateProController *>(screen);
+        QVERIFY(form);
+        screen->setProperty("dataStorage", QVariant::fromValue(m_work));
+        m_nav->pushViewController(screen, false);
+        m_app->advance(300);
+        QWidget *bar = form->bottomView();
+        const QPoint at = bar->mapTo(m_app->window(), QPoint(30, bar->height() / 2));
+        m_app->press(at);
+        m_app->release(at);
+        m_app->advance(400);
+        m_picker = qobject_cast<QORSelectMusicViewController *>(m_nav->topViewController());
+        QVERIFY(m_picker);
+        QCOMPARE(m_picker->dataStorage(), m_work);
+        QVERIFY(m_app->waitFor([&] { return m_picker->dataSource().size() == 8 && !HUD::isSpinning(); }));
+        tapRow(2);
+        QVERIFY(m_app->tap(QStringLiteral("保存")));
+        m_app->advance(500);
+        QCOMPARE(m_nav->topViewController(), static_cast<ViewController *>(form));
+        QCOMPARE(m_work->backgroundMusicId, qint64(3));
+        QVERIFY(m_work->backgroundMusicUrl.endsWith(QStringLiteral("/demo/music/library-3.mp3")));
     }
 
     void theLibraryOpensAndBothListsAreAsked()
