@@ -292,13 +292,15 @@ private slots:
     {
         StandinReply late = StandinReply::success(
             QJsonArray{QJsonObject{{"id", 101}, {"name", QStringLiteral("我们的歌")}, {"url", "http://m/101.mp3"}}});
-        late.delayMs = 300;
+        // Late enough that the library and the tab switch come first even on a busy machine.
+        late.delayMs = 3000;
         m_app->server().queueReply(kOwn, late);
         open(false);
         QVERIFY(m_app->waitFor([&] { return m_picker->dataSource().size() == 8; }));
         tapTab(true);
+        QVERIFY(m_picker->customMusicDataSource().isEmpty());
         QCOMPARE(m_picker->tableView()->numberOfRowsInSection(0), 0);
-        QVERIFY(m_app->waitFor([&] { return !m_picker->customMusicDataSource().isEmpty(); }));
+        QVERIFY(m_app->waitFor([&] { return !m_picker->customMusicDataSource().isEmpty(); }, 15000));
         m_app->processEvents();
         QCOMPARE(m_picker->tableView()->numberOfRowsInSection(0), 0);
         tapTab(false);

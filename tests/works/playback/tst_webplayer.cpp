@@ -163,7 +163,7 @@ private slots:
     {
         StandinReply slow = StandinReply::raw("<html><head><title>播放</title></head><body>作品</body></html>",
                                               "text/html; charset=utf-8");
-        slow.delayMs = 400;
+        slow.delayMs = 1500;
         m_app->server().queueReply(QStringLiteral("play/1001"), slow);
         present();
         QCOMPARE(m_player->title(), QStringLiteral("播放"));
