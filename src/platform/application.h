@@ -88,6 +88,11 @@ public:
     void deliverDeviceToken(const QByteArray &token);
     bool deliverOpenURL(const QUrl &url, const QString &sourceApplication = {});
 
+    // Whether the phone may lock while the application is in front. A desktop has no such lock: the setting is only
+    // kept, so screens say what they want and tests can read it.
+    bool isIdleTimerDisabled() const { return m_idleTimerDisabled; }
+    void setIdleTimerDisabled(bool disabled) { m_idleTimerDisabled = disabled; }
+
     void registerForRemoteNotifications(int typesMask);
     int registeredNotificationTypes() const { return m_notificationTypes; }
 
@@ -109,4 +114,5 @@ private:
     int m_notificationTypes = 0;
     bool m_launched = false;
     int m_midnightHandle = 0;
+    bool m_idleTimerDisabled = false;
 };

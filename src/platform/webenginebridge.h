@@ -6,6 +6,7 @@
 // module needs no symbol of the application.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -22,6 +23,9 @@ public:
         std::function<void()> loadStarted;
         std::function<void(bool ok)> loadFinished;
         std::function<void(const QString &title)> titleChanged;
+        // A page called one of the script functions: its name, its arguments as a JSON array text, and the origin
+        // of the document that called (as that document's own location gives it).
+        std::function<void(const QString &name, const QString &argumentsJson, const QUrl &frameOrigin)> scriptCall;
     };
 
     virtual ~WebEngineBridge() = default;
@@ -35,6 +39,9 @@ public:
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
     virtual bool canGoBack() const = 0;
     virtual void goBack() = 0;
+    // Global functions named so in the main frame of every document of origin (scheme://host[:port]) loaded from now
+    // on; calling one reaches scriptCall. No names: none.
+    virtual void setScriptFunctions(const QString &origin, const QStringList &names) = 0;
 };
 
 // The module's one entry point.

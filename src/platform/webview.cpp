@@ -6,12 +6,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLibrary>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -281,6 +284,12 @@ public:
                 emit loadFailed(QStringLiteral("the page could not be loaded"));
         };
         callbacks.titleChanged = [this](const QString &title) { emit titleChanged(title); };
+        callbacks.scriptCall = [this](const QString &name, const QString &argumentsJson, const QUrl &frameOrigin) {
+            // A page's arguments are whatever it sent: anything but a JSON array counts as none.
+            const QJsonDocument arguments = QJsonDocument::fromJson(argumentsJson.toUtf8());
+            receiveScriptCall(name, arguments.isArray() ? arguments.array().toVariantList() : QVariantList(),
+                              frameOrigin);
+        };
         m_bridge.reset(factory(this, callbacks));
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -316,6 +325,13 @@ public:
     bool canGoBack() const override { return m_bridge->canGoBack(); }
     void goBack() override { m_bridge->goBack(); }
 
+protected:
+    void installScriptFunctions(const QString &origin, const QStringList &names) override
+    {
+        m_bridge->setScriptFunctions(origin, names);
+    }
+
+public:
     void clickLink(const QUrl &link) override
     {
         const QUrl target = url().resolved(link);
@@ -419,6 +435,74 @@ bool WebView::isAllowedURL(const QUrl &url) const
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The URL's origin as a page's location gives it: "scheme://host" with ":port" only when not the scheme's default.
+QUrl originOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!isWebScheme(scheme) || url.host().isEmpty())
+        return {};
+    QUrl origin;
+    origin.setScheme(scheme);
+    origin.setHost(url.host().toLower());
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    const int port = url.port(defaultPort);
+    if (port != defaultPort)
+        origin.setPort(port);
+    return origin;
+}
+
+} // namespace
+
+bool WebView::isSameOrigin(const QUrl &a, const QUrl &b)
+{
+    const QUrl first = originOf(a);
+    return first.isValid() && !first.isEmpty() && first == originOf(b);
+}
+
+void WebView::setScriptFunctions(const QUrl &origin, const QMap<QString, ScriptFunction> &functions)
+{
+    m_scriptOrigin = originOf(origin);
+    m_scriptFunctions.clear();
+    QStringList names;
+    if (!m_scriptOrigin.isEmpty()) {
+        for (auto it = functions.cbegin(); it != functions.cend(); ++it) {
+            // Only plain identifiers become globals of the page.
+            static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+            if (it.value() && identifier.match(it.key()).hasMatch()) {
+                m_scriptFunctions.insert(it.key(), it.value());
+                names.append(it.key());
+            }
+        }
+    }
+    installScriptFunctions(names.isEmpty() ? QString() : m_scriptOrigin.toString(), names);
+}
+
+bool WebView::receiveScriptCall(const QString &name, const QVariantList &arguments, const QUrl &frameOrigin)
+{
+    const auto function = m_scriptFunctions.constFind(name);
+    if (function == m_scriptFunctions.cend())
+        return false;
+    // Both the document that called and the page on show must be of the origin the functions are for.
+    if (!isSameOrigin(frameOrigin, m_scriptOrigin) || !isSameOrigin(url(), m_scriptOrigin))
+        return false;
+    // The handler may close the screen and this view with it: it runs once the page's call has returned.
+    QPointer<WebView> self(this);
+    const QString called = name;
+    QMetaObject::invokeMethod(
+        this,
+        [self, called, arguments] {
+            if (!self)
+                return;
+            const auto handler = self->m_scriptFunctions.constFind(called);
+            if (handler != self->m_scriptFunctions.cend())
+                (*handler)(arguments);
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 bool WebView::shouldStartLoad(const QUrl &url, NavigationType type)

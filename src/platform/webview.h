@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -61,6 +63,22 @@ public:
     using NavigationPolicy = std::function<bool(const QUrl &url, NavigationType type)>;
     void setNavigationPolicy(NavigationPolicy policy) { m_policy = std::move(policy); }
 
+    // Script functions: global functions of the page that reach native handlers. They are defined only in the main
+    // frame of documents of the given origin (scheme, host and port), frames inside a page get none, and every call
+    // is checked again when it arrives: against the origin of the document that made it and the origin of the page
+    // the view shows. An accepted call's handler runs on the main thread after the page's call has returned, with
+    // the call's arguments (numbers, texts, lists and objects as variants). Replaces the functions set before; an
+    // empty map removes them. They take effect from the next page that loads.
+    using ScriptFunction = std::function<void(const QVariantList &arguments)>;
+    void setScriptFunctions(const QUrl &origin, const QMap<QString, ScriptFunction> &functions);
+    QUrl scriptOrigin() const { return m_scriptOrigin; }
+    QStringList scriptFunctionNames() const { return m_scriptFunctions.keys(); }
+    // A call of one of them as made by a document of frameOrigin; answers whether it was accepted. The browser engine
+    // delivers its pages' calls here; the light backend runs no scripts, so tests call it in a page's place.
+    bool receiveScriptCall(const QString &name, const QVariantList &arguments, const QUrl &frameOrigin);
+    // Whether two URLs have the same origin: scheme, host and port (the scheme's default port when none is given).
+    static bool isSameOrigin(const QUrl &a, const QUrl &b);
+
 signals:
     void loadStarted();
     void loadFinished();
@@ -74,11 +92,20 @@ protected:
     // The decision for a navigation of the page's main frame: outside links go to the open-URL service.
     bool shouldStartLoad(const QUrl &url, NavigationType type);
     void setLoading(bool loading) { m_loading = loading; }
+    // The backend's part of setScriptFunctions: makes the functions exist in its pages (origin as
+    // "scheme://host[:port]"). The light backend runs no scripts and has nothing to do.
+    virtual void installScriptFunctions(const QString &origin, const QStringList &names)
+    {
+        Q_UNUSED(origin);
+        Q_UNUSED(names);
+    }
 
 private:
     Backend m_backend;
     QList<QUrl> m_allowedHosts;
     NavigationPolicy m_policy;
     bool m_loading = false;
+    QUrl m_scriptOrigin;
+    QMap<QString, ScriptFunction> m_scriptFunctions;
 };
 

@@ -1,6 +1,6 @@
 // Works: the photographer's works list and details, changes, favours, top, counts and read statistics; the
 // plaza's details of one work; background music, text templates, work categories, cloud albums, and the two
-// requests started by a scanned PC-page QR code.
+// requests started by a scanned PC-page QR code; the web host's play page of a work.
 //
 // Works live in the "works" document under "works" (data/works.json). The publishing routes (work creation,
 // file reports) append to the same list, so a new work shows up here at once. A work belongs to the account in
@@ -10,6 +10,9 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <optional>
 #include <algorithm>
 
 namespace {
@@ -528,8 +531,129 @@ void standin::applyDuePcUploads(DemoStore &store)
     store.setList(PcScan, QStringLiteral("moves"), pending);
 }
 
+// --- The web host's play page of a work ---------------------------------------------------------------------------
+//
+//   GET play/<id>        the work's play page: it hands the work's music to the application's "workWillPlay" as it
+//                        loads and has a button for each of "musicPlay", "musicPause", "workOnShare" and
+//                        "workWillLeave"; it notes on the page which of the functions it found
+//   GET playframe/<id>   a page that shows the play page of the work inside a frame
+
+namespace {
+
+std::optional<qint64> playPageId(const StandinRequest &request, const QString &prefix)
+{
+    if (request.method != QLatin1String("GET") && request.method != QLatin1String("HEAD"))
+        return std::nullopt;
+    if (!request.path.startsWith(prefix))
+        return std::nullopt;
+    const QString rest = request.path.mid(prefix.size());
+    bool ok = false;
+    const qint64 id = rest.toLongLong(&ok);
+    if (!ok || id <= 0 || rest != QString::number(id))
+        return std::nullopt;
+    return id;
+}
+
+QString jsText(const QString &text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    // The one element, quoted; "</" kept from closing the script element early.
+    return QString::fromUtf8(json.mid(1, json.size() - 2)).replace(QLatin1String("</"), QLatin1String("<\\/"));
+}
+
+StandinReply htmlPage(const QString &html)
+{
+    return StandinReply::raw(html.toUtf8(), "text/html; charset=utf-8");
+}
+
+StandinReply playPage(const StandinRequest &request, DemoStore &store)
+{
+    const qint64 id = *playPageId(request, QStringLiteral("play/"));
+    const QJsonArray all = works(store);
+    const qsizetype index = demo::indexOf(all, id);
+    if (index < 0) {
+        StandinReply missing = htmlPage(QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\">"
+                                                       "<title>作品不存在</title></head><body>作品不存在</body></html>"));
+        missing.status = 404;
+        return missing;
+    }
+    const QJsonObject work = demo::render(all.at(index), request).toObject();
+    const QString title = work.value(QStringLiteral("title")).toString();
+    QString text;
+    for (const QJsonValue &item : work.value(QStringLiteral("content")).toArray())
+        if (item.toObject().value(QStringLiteral("type")).toString() == QLatin1String("text")) {
+            text = item.toObject().value(QStringLiteral("content")).toString();
+            break;
+        }
+    const QString music = work.value(QStringLiteral("bg_music_url")).toString();
+    const QString html = QStringLiteral(R"HTML(<!doctype html>
+<html lang="zh-CN">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1, user-scalable=no">
+<title>%1</title>
+<style>
+html, body { margin: 0; height: 100%; overflow: hidden; }
+body { font-family: sans-serif; color: #fff; background: linear-gradient(160deg, #3a2b4f, #c0604a); }
+.stage { position: absolute; inset: 0; display: flex; flex-direction: column; align-items: center; justify-content: center; padding: 24px; box-sizing: border-box; text-align: center; }
+h1 { font-size: 24px; margin: 0 0 12px; }
+p { font-size: 15px; line-height: 1.6; margin: 0 0 28px; opacity: 0.9; }
+.controls { display: grid; grid-template-columns: 1fr 1fr; gap: 12px; width: 100%; max-width: 300px; }
+button { font-size: 15px; padding: 12px 0; border: 1px solid rgba(255,255,255,0.7); border-radius: 22px; background: rgba(255,255,255,0.12); color: #fff; }
+#note { position: absolute; bottom: 16px; left: 0; right: 0; font-size: 12px; opacity: 0.7; }
+</style>
+</head>
+<body>
+<div class="stage">
+<h1>%1</h1>
+<p>%2</p>
+<div class="controls">
+<button id="musicPlay" onclick="call('musicPlay')">播放音乐</button>
+<button id="musicPause" onclick="call('musicPause')">暂停音乐</button>
+<button id="workOnShare" onclick="call('workOnShare')">分享</button>
+<button id="workWillLeave" onclick="call('workWillLeave')">离开</button>
+</div>
+</div>
+<div id="note"></div>
+<script>
+var found = ['workWillPlay', 'musicPlay', 'musicPause', 'workOnShare', 'workWillLeave'].filter(function (name) {
+  return typeof window[name] === 'function';
+});
+document.body.setAttribute('data-functions', found.join(','));
+document.getElementById('note').textContent = found.length ? '' : '在应用外打开';
+function call(name, argument) {
+  if (typeof window[name] !== 'function') return false;
+  if (arguments.length > 1) window[name](argument); else window[name]();
+  return true;
+}
+call('workWillPlay', %3);
+</script>
+</body>
+</html>
+)HTML")
+                             .arg(title.toHtmlEscaped(), text.toHtmlEscaped(), jsText(music));
+    return htmlPage(html);
+}
+
+StandinReply playFramePage(const StandinRequest &request, DemoStore &)
+{
+    const qint64 id = *playPageId(request, QStringLiteral("playframe/"));
+    return htmlPage(QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>框架</title>"
+                                   "<style>html,body{margin:0;height:100%;}iframe{border:0;width:100%;height:100%;}"
+                                   "</style></head><body><iframe id=\"play\" src=\"/play/%1\"></iframe></body></html>")
+                        .arg(id));
+}
+
+} // namespace
+
 void registerWorkRoutes(RouteTable &table)
 {
+    table.addMatching([](const StandinRequest &request, const DemoStore &) {
+        return playPageId(request, QStringLiteral("play/")).has_value();
+    }, playPage);
+    table.addMatching([](const StandinRequest &request, const DemoStore &) {
+        return playPageId(request, QStringLiteral("playframe/")).has_value();
+    }, playFramePage);
     table.add(QStringLiteral("api/p/work/p/list"), workList);
     table.add(QStringLiteral("api/p/work/p/details"), workDetails);
     table.add(QStringLiteral("api/p/plaza/work/p/details"), plazaWorkDetails);

@@ -3,11 +3,17 @@
 #include "platform/webenginebridge.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace {
@@ -43,6 +49,39 @@ int navigationType(QWebEnginePage::NavigationType type)
 }
 
 class Bridge;
+
+// The script functions of a page. The page's own world gets only small functions that hand each call, as a JSON text,
+// to a DOM event; a world of the application's own, which the page's scripts cannot reach, hears the event and
+// passes the call on through the web channel with the origin of the document it heard it in. The channel's
+// transport and its object are thus never visible to the page, and frames inside the page get neither part.
+const QString kScriptEvent = QStringLiteral("lumvane-script-call");
+const QString kScriptNamePrefix = QStringLiteral("lumvane-script-functions");
+
+QString jsonString(const QString &text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));   // the one element, quoted and escaped
+}
+
+// The object behind the channel: every call arrives here, on the main thread.
+class ScriptPort : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScriptPort(std::function<void(const QString &, const QString &, const QUrl &)> deliver)
+        : m_deliver(std::move(deliver))
+    {
+    }
+
+    Q_INVOKABLE void call(const QString &name, const QString &argumentsJson, const QString &origin)
+    {
+        if (m_deliver)
+            m_deliver(name, argumentsJson, QUrl(origin));
+    }
+
+private:
+    std::function<void(const QString &, const QString &, const QUrl &)> m_deliver;
+};
 
 // The page asks the view before every navigation of its main frame.
 class GuardedPage : public QWebEnginePage
@@ -108,13 +147,93 @@ public:
         });
     }
 
+    void setScriptFunctions(const QString &origin, const QStringList &names) override
+    {
+        QWebEngineScriptCollection &scripts = m_page->scripts();
+        const QList<QWebEngineScript> old = scripts.toList();
+        for (const QWebEngineScript &script : old)
+            if (script.name().startsWith(kScriptNamePrefix))
+                scripts.remove(script);
+        if (origin.isEmpty() || names.isEmpty())
+            return;
+        if (!m_channel) {
+            QPointer<QWidget> container(m_container);
+            m_port = new ScriptPort([this, container](const QString &name, const QString &arguments, const QUrl &from) {
+                if (container && m_callbacks.scriptCall)
+                    m_callbacks.scriptCall(name, arguments, from);
+            });
+            m_channel = new QWebChannel(m_port);
+            m_channel->registerObject(QStringLiteral("port"), m_port);
+            m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+        }
+        QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        if (!library.open(QIODevice::ReadOnly))
+            return;   // without the channel's script no call could arrive: install none
+        QStringList quoted;
+        for (const QString &name : names)
+            quoted.append(jsonString(name));
+        const QString event = jsonString(kScriptEvent);
+
+        // The application's world: the channel, and the listener that hands calls on (queued until it is up).
+        QWebEngineScript channel;
+        channel.setName(kScriptNamePrefix + QStringLiteral("-channel"));
+        channel.setWorldId(QWebEngineScript::ApplicationWorld);
+        channel.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        channel.setRunsOnSubFrames(false);
+        channel.setSourceCode(QString::fromUtf8(library.readAll()) + QStringLiteral(R"JS(
+;(function () {
+  if (window.top !== window) return;
+  var port = null, queue = [];
+  function send(m) { port.call(m.name, m.args, window.location.origin); }
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    port = channel.objects.port;
+    var waiting = queue; queue = [];
+    waiting.forEach(send);
+  });
+  document.addEventListener(%1, function (e) {
+    var m;
+    try { m = JSON.parse(String(e.detail)); } catch (x) { return; }
+    if (!m || typeof m.name !== 'string' || typeof m.args !== 'string') return;
+    if (port) send(m); else if (queue.length < 100) queue.push(m);
+  });
+})();
+)JS").arg(event));
+        scripts.insert(channel);
+
+        // The page's world: the functions themselves, only in a main frame of the origin.
+        QWebEngineScript functions;
+        functions.setName(kScriptNamePrefix + QStringLiteral("-page"));
+        functions.setWorldId(QWebEngineScript::MainWorld);
+        functions.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        functions.setRunsOnSubFrames(false);
+        functions.setSourceCode(QStringLiteral(R"JS(
+(function () {
+  if (window.top !== window || window.location.origin !== %1) return;
+  [%2].forEach(function (name) {
+    window[name] = function () {
+      var detail;
+      try {
+        var args = Array.prototype.slice.call(arguments).map(function (a) { return a === undefined ? null : a; });
+        detail = JSON.stringify({ name: name, args: JSON.stringify(args) });
+      } catch (x) { return; }
+      document.dispatchEvent(new CustomEvent(%3, { detail: detail }));
+    };
+  });
+})();
+)JS").arg(jsonString(origin), quoted.join(QLatin1Char(',')), event));
+        scripts.insert(functions);
+    }
+
     ~Bridge() override
     {
         // The page goes before the view that shows it; the container takes the view with it.
         QObject::disconnect(m_page, nullptr, nullptr, nullptr);
+        if (m_channel)
+            m_page->setWebChannel(nullptr, QWebEngineScript::ApplicationWorld);
         if (m_view)
             m_view->setPage(nullptr);
         delete m_page;
+        delete m_port;   // and the channel with it
         delete m_container.data();
     }
 
@@ -173,6 +292,8 @@ private:
     QPointer<QWebEngineView> m_view;
     GuardedPage *m_page;
     QUrl m_approved;
+    ScriptPort *m_port = nullptr;
+    QWebChannel *m_channel = nullptr;
 };
 
 bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
@@ -212,3 +333,5 @@ extern "C" Q_DECL_EXPORT WebEngineBridge *lumvane_make_webengine_bridge(QWidget 
 {
     return new Bridge(parent, callbacks);
 }
+
+#include "lumvane_webengine.moc"

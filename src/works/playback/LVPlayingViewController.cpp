@@ -242,19 +242,24 @@ void LVPlayingViewController::startMusic()
 
 void LVPlayingViewController::musicTick()
 {
-    if (!m_musicPlayer)
+    loopMusicTick(m_musicPlayer, !m_paused && !m_closing);
+}
+
+void LVPlayingViewController::loopMusicTick(MusicPlayer *music, bool keepPlaying)
+{
+    if (!music)
         return;
     // A piece whose length is not known yet (or never, as a stream) has no end to loop from.
-    const double seconds = m_musicPlayer->durationSeconds();
+    const double seconds = music->durationSeconds();
     if (!(seconds > 0))
         return;
     // Whole seconds played against the whole seconds of the piece: from its last second on, back to the start.
-    const qint64 played = m_musicPlayer->currentTimeMs() / 1000;
+    const qint64 played = music->currentTimeMs() / 1000;
     const auto duration = qint64(std::floor(float(seconds)));
     if (played >= duration) {
-        m_musicPlayer->seekToZero();
-        if (!m_paused && !m_closing)
-            m_musicPlayer->play();
+        music->seekToZero();
+        if (keepPlaying)
+            music->play();
     }
 }
 
@@ -316,7 +321,7 @@ void LVPlayingViewController::share()
     panel->show();
 }
 
-void LVPlayingViewController::shareWork(const LVPlaySliderModel &work, qint64 tag)
+void LVPlayingViewController::shareWork(const LVPlaySliderModel &work, qint64 tag, bool workIdAsText)
 {
     if (work.view_auth != 1) {
         HUD::showInfo(QStringLiteral("用户不允许分享此作品"));
@@ -357,7 +362,8 @@ void LVPlayingViewController::shareWork(const LVPlaySliderModel &work, qint64 ta
         }
     }
     const QJsonObject statistics{
-        {QStringLiteral("work_id"), double(work._id)},
+        {QStringLiteral("work_id"),
+         workIdAsText ? QJsonValue(QString::number(work._id)) : QJsonValue(double(work._id))},
         {QStringLiteral("user_id"), double(work.user_id)},
         {QStringLiteral("type"), type},
         {QStringLiteral("actor_id"), LVUserSession::isSignIn() ? LVUserSession::userId() : QStringLiteral("-1")},

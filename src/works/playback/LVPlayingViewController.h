@@ -66,8 +66,12 @@ public:
     // The stage's top widget, on which the panel and the loader lie.
     QWidget *contentView() const { return m_contentView; }
 
-    // Shares a published work to the platform of a share panel's tag (1 timeline, 2 chat, 3 Weibo, 4 Qzone).
-    static void shareWork(const LVPlaySliderModel &work, qint64 tag);
+    // Shares a published work to the platform of a share panel's tag (1 timeline, 2 chat, 3 Weibo, 4 Qzone). The
+    // web player reports the work's id to the statistics as a text (workIdAsText), this player as a number.
+    static void shareWork(const LVPlaySliderModel &work, qint64 tag, bool workIdAsText = false);
+    // The music loop, once per second of music: from the piece's last whole second on, back to its start (and on
+    // playing when keepPlaying). A piece whose length is not known has no end to loop from.
+    static void loopMusicTick(MusicPlayer *music, bool keepPlaying);
 
 protected:
     void loadView() override;
