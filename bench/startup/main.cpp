@@ -12,6 +12,7 @@
 // the medians. It fails on nothing but a child that does not start or never paints.
 //
 //   bench_startup [--runs N] [--warmup N] [--timeout SECONDS] [--app PATH] [--verbose]
+//   bench_startup --profile [--app PATH]     prints how to see where the start-up time of the application goes
 
 #include <QApplication>
 #include <QByteArray>
@@ -80,6 +81,7 @@ struct Options
     int timeoutSeconds = 60;
     QString appPath;
     bool verbose = false;
+    bool profile = false;
 };
 
 struct Child
@@ -125,11 +127,13 @@ Options parseOptions(const QStringList &args)
             if (i + 1 >= args.size())
                 usageError("--app needs a path");
             options.appPath = args.at(++i);
+        } else if (arg == QLatin1String("--profile")) {
+            options.profile = true;
         } else if (arg == QLatin1String("--verbose") || arg == QLatin1String("-v")) {
             options.verbose = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             std::printf("usage: bench_startup [--runs N] [--warmup N] [--timeout SECONDS] "
-                        "[--app PATH] [--verbose]\n"
+                        "[--app PATH] [--verbose] [--profile]\n"
                         "Time from process start to the first painted frame of Lumvane "
                         "(offscreen)\nagainst a bare QApplication + QWidget.\n");
             std::exit(0);
@@ -266,6 +270,21 @@ int runParent(int argc, char **argv)
                      "lumvane_app bench_startup)\n",
                      qPrintable(appPath));
         return 1;
+    }
+
+    if (options.profile) {
+        // One start of the application, as the bench makes it, seen from inside: by function, and the loader's part.
+        const QByteArray app = QDir::toNativeSeparators(appPath).toLocal8Bit();
+        std::printf("Where the start-up time of %s goes (run each twice; the first warms the file cache):\n\n"
+                    "  by function, up to the first frame:\n"
+                    "    LUMVANE_BENCH_FIRST_FRAME=1 QT_QPA_PLATFORM=offscreen perf record --call-graph dwarf "
+                    "-o startup.perf %s\n    perf report -i startup.perf\n\n"
+                    "  the dynamic loader (libraries, relocations, cycles):\n"
+                    "    LUMVANE_BENCH_FIRST_FRAME=1 QT_QPA_PLATFORM=offscreen LD_DEBUG=statistics %s\n\n"
+                    "  the libraries loaded at start:\n"
+                    "    LUMVANE_BENCH_FIRST_FRAME=1 QT_QPA_PLATFORM=offscreen LD_DEBUG=libs %s 2>&1 | grep 'calling init'\n",
+                    app.constData(), app.constData(), app.constData(), app.constData());
+        return 0;
     }
 
     const Child children[2] = {

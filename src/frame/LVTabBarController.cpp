@@ -105,6 +105,9 @@ void LVTabBarController::loadView()
     if (LVUserSession::isSignIn()) {
         loadData();
         _requestMessageCountData();
+    } else {
+        // The landing will cover the bar as soon as it shows: its picture decodes meanwhile on another thread.
+        LVUserSession::prepareSignIn();
     }
 }
 
@@ -132,14 +135,22 @@ void LVTabBarController::viewDidLoad()
 void LVTabBarController::viewDidAppear(bool animated)
 {
     TabBarController::viewDidAppear(animated);
-    // The landing slides in over the bar from the next turn of the main loop, so the bar's first frame is not held
-    // up by building it. The appearance that the landing's own look-around causes brings nothing back: the user
-    // chose to look around signed out.
-    if (!LVUserSession::isSignIn() && !QORHomeViewController::isLeavingToLookAround())
-        Dispatch::main([] {
-            if (!LVUserSession::isSignIn())
-                LVUserSession::signIn();
-        }, this);
+    // The landing slides in over the bar once the bar has been drawn (the first time, after its first paint; later,
+    // from the next turn of the main loop), so the bar's frame is not held up by building the landing. The
+    // appearance that the landing's own look-around causes brings nothing back: the user chose to look around
+    // signed out.
+    const bool first = !m_appeared;
+    m_appeared = true;
+    if (LVUserSession::isSignIn() || QORHomeViewController::isLeavingToLookAround())
+        return;
+    auto present = [] {
+        if (!LVUserSession::isSignIn())
+            LVUserSession::signIn();
+    };
+    if (first)
+        Dispatch::afterNextPaint(m_barView, present, this);
+    else
+        Dispatch::main(present, this);
 }
 
 void LVTabBarController::_idetity()

@@ -53,4 +53,5 @@ private:
 
     QORTabBarView *m_barView = nullptr;
     bool m_hidden = false;
+    bool m_appeared = false;
 };

@@ -205,6 +205,16 @@ bool LVUserSession::isHomeViewPresented()
     return visible && visible->isKindOfClass("QORHomeViewController");
 }
 
+QStringList LVUserSession::landingImageNames()
+{
+    return {QStringLiteral("home01.jpg"), QStringLiteral("home02.jpg"), QStringLiteral("home03.jpg")};
+}
+
+void LVUserSession::prepareSignIn()
+{
+    QORHomeViewController::prepareImages(landingImageNames());
+}
+
 void LVUserSession::signIn()
 {
     signInCompletion({});
@@ -218,7 +228,6 @@ void LVUserSession::signInCompletion(std::function<void()> completion)
     if (!visible)
         return;
     auto *landing = new QORHomeViewController;
-    landing->setImagesNameArray({QStringLiteral("home01.jpg"), QStringLiteral("home02.jpg"),
-                                 QStringLiteral("home03.jpg")});
+    landing->setImagesNameArray(landingImageNames());
     visible->presentViewController(landing, true, std::move(completion));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 
@@ -27,6 +28,10 @@ public:
     // completion is not called either). The completion runs once the presentation has finished.
     static void signIn();
     static void signInCompletion(std::function<void()> completion);
+    // The landing's background pictures, in order.
+    static QStringList landingImageNames();
+    // Starts decoding what the landing shows first, off the main thread, for a landing that is about to be presented.
+    static void prepareSignIn();
     static void addPushRegisterID(const QString &registerID);
     static void addApnsToken(const QString &token);
     static QString pushRegisterID();

@@ -6,6 +6,7 @@
 #include "frame/QORSignUpViewController.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
+#include "platform/window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,12 +83,19 @@ void QORHomeViewController::viewDidLoad()
 {
     _customWidget();
     if (!m_imagesNameArray.isEmpty())
-        m_backImageView->setImage(Image::named(m_imagesNameArray.first()));
+        m_backImageView->setImage(Image::namedCovering(m_imagesNameArray.first(), Screen::size()));
     connect(m_logInButton, &QPushButton::clicked, this, [this] { logIn(m_logInButton); });
     connect(m_regist, &QPushButton::clicked, this, [this] { regist(m_regist); });
     connect(m_experienceButton, &QPushButton::clicked, this, [this] { experience(m_experienceButton); });
     // The close button leaves the landing the way "look around" does.
     connect(m_backButton, &QPushButton::clicked, this, [this] { experience(m_backButton); });
+}
+
+void QORHomeViewController::prepareImages(const QStringList &names)
+{
+    // The landing shows its first picture only.
+    if (!names.isEmpty())
+        Image::prepareCovering(names.first(), Screen::size());
 }
 
 void QORHomeViewController::_customWidget()

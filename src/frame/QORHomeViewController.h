@@ -22,6 +22,9 @@ public:
     // Names of the background pictures; the landing shows the first.
     QStringList imagesNameArray() const { return m_imagesNameArray; }
     void setImagesNameArray(const QStringList &names) { m_imagesNameArray = names; }
+    // Starts decoding, off the main thread and at the screen's size, the picture that a landing given these names
+    // shows, so that it is ready when the landing loads its view.
+    static void prepareImages(const QStringList &names);
 
     LVSignIn::Backdrop *backImageView() const { return m_backImageView; }
     QPushButton *logInButton() const { return m_logInButton; }

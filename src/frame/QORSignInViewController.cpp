@@ -13,6 +13,7 @@
 #include "platform/image.h"
 #include "platform/notificationcenter.h"
 #include "platform/reachability.h"
+#include "platform/window.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ QWidget *QORSignInViewController::passwordBackView() const
 void QORSignInViewController::loadView()
 {
     m_backdrop = new Backdrop;
-    m_backdrop->setImage(Image::named(QStringLiteral("home01.jpg")));
+    m_backdrop->setImage(Image::namedCovering(QStringLiteral("home01.jpg"), Screen::size()));
     m_backdrop->setDim(150);
     setView(m_backdrop);
     QWidget *root = m_backdrop;

@@ -5,6 +5,8 @@
 #include <QThreadPool>
 #include <functional>
 
+class QWidget;
+
 // Main-queue and background work, the counterpart of the phone's dispatch queues.
 namespace Dispatch {
 
@@ -15,6 +17,12 @@ void main(std::function<void()> fn, QObject *context = nullptr);
 int after(double seconds, QObject *context, std::function<void()> fn);
 
 bool isMainThread();
+
+// Runs fn on the main thread in the turn after widget's next paint, so that work which can wait does not hold up a
+// frame that is about to be drawn. A widget in a window not shown yet waits for the window's first frame. No paint
+// coming is waited for at most a second (real time, not the application clock); a hidden widget (or none) waits for
+// nothing, and a widget that goes first hands fn on at once. Skipped when context is gone by then.
+void afterNextPaint(QWidget *widget, std::function<void()> fn, QObject *context = nullptr);
 
 // Runs work on a background thread, then done(result) on the main thread unless context is gone by then.
 template<typename Work, typename Done>

@@ -3,8 +3,13 @@
 #include "platform/window.h"
 
 #include <QFile>
+#include <QFuture>
+#include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 QString svgPath(const QString &name)
@@ -22,6 +27,54 @@ QString filePath(const QString &name)
         return {};
     return QStringLiteral(":/images/") + name;
 }
+// The bitmap file of a name, or nothing when it names none (or an SVG picture).
+QString bitmapPath(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")) || QFile::exists(svgPath(name)))
+        return {};
+    const QString file = QFile::exists(pngPath(name)) ? pngPath(name) : filePath(name);
+    return !file.isEmpty() && QFile::exists(file) ? file : QString();
+}
+
+// Decodes a picture straight at the smallest size that covers `pixels` with its aspect ratio kept (a JPEG is then
+// read at a fraction of its size rather than whole and shrunk after); never larger than the picture. Any thread.
+QImage decodeCovering(const QString &file, const QSize &pixels)
+{
+    QImageReader reader(file);
+    const QSize own = reader.size();
+    if (own.isValid() && !own.isEmpty() && pixels.isValid() && !pixels.isEmpty()) {
+        const QSize cover = own.scaled(pixels, Qt::KeepAspectRatioByExpanding);
+        if (cover.width() < own.width() && !cover.isEmpty())
+            reader.setScaledSize(cover);
+    }
+    return reader.read();
+}
+
+// Decodes started ahead of their screens, by name, size and scale. Main thread only: the decodes themselves run on
+// the pool and hand back images, which become pixmaps here.
+struct PreparedPicture
+{
+    QFuture<QImage> decode;
+    QPixmap pixmap;
+};
+
+QHash<QString, PreparedPicture> &preparedPictures()
+{
+    static QHash<QString, PreparedPicture> pictures;
+    return pictures;
+}
+
+QString preparedKey(const QString &name, const QSize &pixels)
+{
+    return name + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x')
+           + QString::number(pixels.height());
+}
+
+QSize pixelsOf(const QSize &points)
+{
+    return points * qMax<qreal>(1.0, Screen::scale());
+}
+
 } // namespace
 
 bool Image::exists(const QString &name)
@@ -61,4 +114,46 @@ QPixmap Image::named(const QString &name, const QSize &points)
         pixmap = pixmap.scaled(points * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(pixmap.isNull() ? 1.0 : scale);
     return pixmap;
+}
+
+QPixmap Image::namedCovering(const QString &name, const QSize &points)
+{
+    const QString file = bitmapPath(name);
+    if (file.isEmpty())
+        return named(name, points);
+    const qreal scale = qMax<qreal>(1.0, Screen::scale());
+    const QSize pixels = pixelsOf(points);
+    auto found = preparedPictures().find(preparedKey(name, pixels));
+    if (found != preparedPictures().end()) {
+        if (found->pixmap.isNull()) {
+            found->pixmap = QPixmap::fromImage(found->decode.result());
+            found->pixmap.setDevicePixelRatio(scale);
+        }
+        return found->pixmap;
+    }
+    QPixmap pixmap = QPixmap::fromImage(decodeCovering(file, pixels));
+    if (!pixmap.isNull())
+        pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
+void Image::prepareCovering(const QString &name, const QSize &points)
+{
+    const QString file = bitmapPath(name);
+    if (file.isEmpty())
+        return;
+    const QSize pixels = pixelsOf(points);
+    const QString key = preparedKey(name, pixels);
+    if (preparedPictures().contains(key))
+        return;
+    preparedPictures().insert(
+        key, {QtConcurrent::run(QThreadPool::globalInstance(), [file, pixels] { return decodeCovering(file, pixels); }),
+              QPixmap()});
+}
+
+void Image::clearPrepared()
+{
+    for (auto &picture : preparedPictures())
+        picture.decode.waitForFinished();
+    preparedPictures().clear();
 }

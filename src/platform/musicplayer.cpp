@@ -1,13 +1,13 @@
 #include "platform/musicplayer.h"
 
+#include "platform/audiobridge.h"
 #include "platform/clock.h"
+#include "platform/modules.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -17,54 +17,65 @@ MusicPlayer::Factory &factory()
     return f;
 }
 
-// Music on the default audio output through Qt Multimedia.
+// The audio module's factory, loaded with the first player: $LUMVANE_AUDIO_MODULE, else next to the executable, else
+// in the build folder it was built in. Null when it cannot be loaded: music then plays in silence.
+MakeAudioBridge audioFactory()
+{
+    return reinterpret_cast<MakeAudioBridge>(
+        Modules::resolve(QString::fromLatin1(audioModuleName), makeAudioBridgeSymbol, "LUMVANE_AUDIO_MODULE"));
+}
+
+// Music on the default audio output, played by the audio module.
 class MediaMusicPlayer : public MusicPlayer
 {
 public:
-    MediaMusicPlayer(const QUrl &url, QObject *parent)
-        : MusicPlayer(url, parent)
-        , m_player(new QMediaPlayer(this))
-        , m_output(new QAudioOutput(this))
+    // A player of the module's, or null when the module has no audio output to play on.
+    static MediaMusicPlayer *make(MakeAudioBridge makeBridge, const QUrl &url, QObject *parent)
     {
-        m_player->setAudioOutput(m_output);
-        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus media) {
-            switch (media) {
-            case QMediaPlayer::LoadedMedia:
-            case QMediaPlayer::BufferedMedia:
-            case QMediaPlayer::BufferingMedia:
-                setStatus(Status::ReadyToPlay);
-                break;
-            case QMediaPlayer::InvalidMedia:
-                setStatus(Status::Failed);
-                break;
-            default:
-                break;
-            }
-        });
-        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &) {
-            if (error != QMediaPlayer::NoError)
-                setStatus(Status::Failed);
-        });
-        if (url.isValid() && !url.isEmpty())
-            m_player->setSource(url);
-        else
-            m_status = Status::Failed;
+        auto *player = new MediaMusicPlayer(url, parent);
+        const bool playable = url.isValid() && !url.isEmpty();
+        QPointer<MediaMusicPlayer> guard(player);
+        AudioBridge::Callbacks callbacks;
+        callbacks.prepared = [guard](bool ready) {
+            if (guard)
+                guard->setStatus(ready ? Status::ReadyToPlay : Status::Failed);
+        };
+        player->m_bridge.reset(makeBridge(playable ? url : QUrl(), callbacks));
+        if (!player->m_bridge) {
+            delete player;
+            return nullptr;
+        }
+        if (!playable)
+            player->m_status = Status::Failed;
+        return player;
     }
-    ~MediaMusicPlayer() override { m_player->stop(); }
 
     void play() override
     {
-        if (m_status != Status::Failed)
-            m_player->play();
+        if (m_status != Status::Failed && m_bridge)
+            m_bridge->play();
     }
-    void pause() override { m_player->pause(); }
-    void seekToZero() override { m_player->setPosition(0); }
-    bool isPlaying() const override { return m_player->playbackState() == QMediaPlayer::PlayingState; }
+    void pause() override
+    {
+        if (m_bridge)
+            m_bridge->pause();
+    }
+    void seekToZero() override
+    {
+        if (m_bridge)
+            m_bridge->seekToZero();
+    }
+    bool isPlaying() const override { return m_bridge && m_bridge->isPlaying(); }
     Status status() const override { return m_status; }
-    qint64 currentTimeMs() const override { return std::max<qint64>(0, m_player->position()); }
-    double durationSeconds() const override { return std::max<qint64>(0, m_player->duration()) / 1000.0; }
+    qint64 currentTimeMs() const override { return m_bridge ? m_bridge->positionMs() : 0; }
+    double durationSeconds() const override { return m_bridge ? m_bridge->durationMs() / 1000.0 : 0.0; }
 
 private:
+    MediaMusicPlayer(const QUrl &url, QObject *parent)
+        : MusicPlayer(url, parent)
+    {
+    }
+
     void setStatus(Status status)
     {
         // Ready once and for all: buffering again later is not a new item.
@@ -74,8 +85,7 @@ private:
         emit statusChanged(status);
     }
 
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
+    std::unique_ptr<AudioBridge> m_bridge;
     Status m_status = Status::Unknown;
 };
 
@@ -98,9 +108,11 @@ MusicPlayer *MusicPlayer::create(const QUrl &url, QObject *parent)
     if (factory())
         if (MusicPlayer *player = factory()(url, parent))
             return player;
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        return new SilentMusicPlayer(url, parent);
-    return new MediaMusicPlayer(url, parent);
+    // Without the module or without an audio output, music plays in silence.
+    if (MakeAudioBridge makeBridge = audioFactory())
+        if (MusicPlayer *player = MediaMusicPlayer::make(makeBridge, url, parent))
+            return player;
+    return new SilentMusicPlayer(url, parent);
 }
 
 void MusicPlayer::setFactory(Factory f)

@@ -1,13 +1,9 @@
 #include "platform/sound.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QCoreApplication>
+#include "platform/audiobridge.h"
+#include "platform/modules.h"
+
 #include <QMap>
-#include <QMediaDevices>
-#include <QPointer>
 #include <QtEndian>
 #include <cmath>
 
@@ -17,19 +13,6 @@ QMap<Sound::Kind, int> &counts()
 {
     static QMap<Sound::Kind, int> map;
     return map;
-}
-
-// The sound that is playing now, with its samples; a new sound ends it.
-struct Playing
-{
-    QPointer<QAudioSink> sink;
-    QPointer<QBuffer> buffer;
-};
-
-Playing &playing()
-{
-    static Playing p;
-    return p;
 }
 
 // A note: a sine at frequency for ms, with a short rise and a fall so it neither clicks nor drones.
@@ -69,37 +52,11 @@ QByteArray Sound::samples(Kind kind)
 void Sound::play(Kind kind)
 {
     ++counts()[kind];
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return;
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
-        return;
-    Playing &now = playing();
-    if (now.sink) {
-        now.sink->stop();
-        now.sink->deleteLater();
-    }
-    if (now.buffer)
-        now.buffer->deleteLater();
-    auto *buffer = new QBuffer(qApp);
-    buffer->setData(samples(kind));
-    buffer->open(QIODevice::ReadOnly);
-    auto *sink = new QAudioSink(device, format, qApp);
-    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink, buffer](QAudio::State state) {
-        if (state == QAudio::IdleState || state == QAudio::StoppedState) {
-            if (state == QAudio::IdleState)
-                sink->stop();
-            sink->deleteLater();
-            buffer->deleteLater();
-        }
-    });
-    now.sink = sink;
-    now.buffer = buffer;
-    sink->start(buffer);
+    // The audio module plays it; without the module the sound is silence, as without an output.
+    const auto play = reinterpret_cast<PlayAudioSamples>(
+        Modules::resolve(QString::fromLatin1(audioModuleName), playAudioSamplesSymbol, "LUMVANE_AUDIO_MODULE"));
+    if (play)
+        play(samples(kind), sampleRate);
 }
 
 int Sound::playCount(Kind kind)

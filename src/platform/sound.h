@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-// Short sounds of the application, played on the default audio output (Qt Multimedia) from samples made in memory,
+// Short sounds of the application, played on the default audio output (the audio module) from samples made in memory,
 // so no sound file ships. Without an audio output a sound is silence. Every play is counted either way, so tests
 // can ask how often a sound was played.
 class Sound

@@ -2,13 +2,13 @@
 
 #include "platform/appconfig.h"
 #include "platform/application.h"
+#include "platform/modules.h"
 #include "platform/webenginebridge.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLibrary>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,41 +28,18 @@ const bool g_shareContexts = [] {
     return true;
 }();
 
-// The loaded WebEngine module, kept for the life of the process: views made from it may live until the end.
-QLibrary *g_webEngineModule = nullptr;
-
-// Finds and loads the WebEngine module once: $LUMVANE_WEBENGINE_MODULE, else next to the executable, else in the
+// The WebEngine module's factory, loaded once: $LUMVANE_WEBENGINE_MODULE, else next to the executable, else in the
 // build folder it was built in.
 MakeWebEngineBridge webEngineFactory()
 {
-    static bool tried = false;
-    static MakeWebEngineBridge factory = nullptr;
-    if (tried)
-        return factory;
-    tried = true;
-    QStringList candidates;
-    const QString configured = qEnvironmentVariable("LUMVANE_WEBENGINE_MODULE");
-    if (!configured.isEmpty())
-        candidates << configured;
-    if (QCoreApplication::instance())
-        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(webEngineModuleName));
-#ifdef LUMVANE_WEBENGINE_MODULE_DIR
-    candidates << QDir(QStringLiteral(LUMVANE_WEBENGINE_MODULE_DIR)).filePath(QString::fromLatin1(webEngineModuleName));
-#endif
-    for (const QString &candidate : std::as_const(candidates)) {
-        auto *library = new QLibrary(candidate);
-        if (library->load()) {
-            factory = reinterpret_cast<MakeWebEngineBridge>(library->resolve(makeWebEngineBridgeSymbol));
-            if (factory) {
-                g_webEngineModule = library;
-                return factory;
-            }
-            library->unload();
-        }
-        delete library;
+    static bool warned = false;
+    auto factory = reinterpret_cast<MakeWebEngineBridge>(Modules::resolve(
+        QString::fromLatin1(webEngineModuleName), makeWebEngineBridgeSymbol, "LUMVANE_WEBENGINE_MODULE"));
+    if (!factory && !warned) {
+        warned = true;
+        qWarning("webview: the WebEngine module could not be loaded; web pages show in the light view");
     }
-    qWarning("webview: the WebEngine module could not be loaded; web pages show in the light view");
-    return nullptr;
+    return factory;
 }
 
 WebView::Backend &defaultBackendValue()
