@@ -246,7 +246,10 @@ void QORFilemsViewController::pause()
 
 void QORFilemsViewController::resume()
 {
-    musicPlay();
+    // Only music the page has started before: the page alone decides when its music first plays.
+    m_musicPaused = false;
+    if (m_musicPlayer)
+        m_musicPlayer->play();
 }
 
 void QORFilemsViewController::_playMusicWithURLString(const QString &url)

@@ -41,7 +41,7 @@ public:
 
     bool prefersStatusBarHidden() const override { return true; }
 
-    // Pause and play the music.
+    // Pause and play the music the page has started; before the page's first "musicPlay" there is none to play.
     void pause();
     void resume();
 

@@ -267,6 +267,25 @@ private slots:
         QVERIFY(music->isPlaying());
     }
 
+    void theScreensResumeStartsNoMusicThePageHasNotPlayed()
+    {
+        present();
+        QVERIFY(pageLoaded());
+        QVERIFY(pageCalls(QStringLiteral("workWillPlay"), {"http://m/a.mp3"}));
+        m_player->resume();
+        m_app->processEvents();
+        QVERIFY(m_music.isEmpty());
+        QVERIFY(pageCalls(QStringLiteral("musicPlay")));
+        QCOMPARE(m_music.size(), 1);
+        QPointer<SilentMusicPlayer> music = m_music.first();
+        QVERIFY(music->isPlaying());
+        // Leaving takes the music with the screen.
+        QVERIFY(pageCalls(QStringLiteral("workWillLeave")));
+        m_app->advance(500);
+        QVERIFY(!isPresented());
+        QVERIFY(m_app->waitFor([&] { return !music; }));
+    }
+
     void theMusicLoopsByItsWholeSeconds()
     {
         present();
