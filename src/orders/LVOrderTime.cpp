@@ -41,7 +41,10 @@ QString listDayText(const QString &text)
 
 ShootTexts shootTexts(const QString &executeTime)
 {
-    return shootTexts(parse(executeTime));
+    const QDateTime instant = parse(executeTime);
+    if (!instant.isValid())
+        return {QStringLiteral("1970年01月01日 星期四"), QStringLiteral("上午 8:00")};
+    return shootTexts(instant);
 }
 
 ShootTexts shootTexts(const QDateTime &instant)
