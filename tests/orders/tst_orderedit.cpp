@@ -357,6 +357,36 @@ private slots:
         QCOMPARE(shown(e.editor, 0, 2), expected);
     }
 
+    // A date or time that cannot be read is no shoot time: nothing is sent, and nothing made up.
+    void unreadableShootTimeIsNotSent_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("a date of another form") << "2027-01-03" << "上午 10:00";
+        QTest::newRow("a weekday of another day") << "2027年01月03日 星期一" << "上午 10:00";
+        QTest::newRow("an empty time") << "2027年01月03日 星期日" << "";
+    }
+    void unreadableShootTimeIsNotSent()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        TestApp app;
+        signIn();
+        auto *editor = new LVOrderEditTableViewController;
+        editor->setStateID(3002);
+        editor->setEditInformationArray({date, time, "西湖", "街拍", "100.00", "10.00"});
+        editor->orderID = QStringLiteral("2210");
+        int saved = 0;
+        editor->saveBlock = [&saved](const QStringList &) { ++saved; };
+        app.setRoot(new TKNavigationController(editor));
+        app.advance(400);
+        QVERIFY(app.tap(editor->saveButton()));
+        QCOMPARE(app.toast(), QStringLiteral("未填写拍摄时间"));
+        app.advance(400);
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+        QCOMPARE(saved, 0);
+    }
+
     // An extension keyboard that hides by itself ends the edit; the dimming goes with it.
     void extensionKeyboardHidingCancelsTheEdit()
     {
