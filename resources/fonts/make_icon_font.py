@@ -89,6 +89,12 @@ ICONS = [
     (0xE944, 0xF06B, "hand-over of the photos of a set on its page (gift)"),
     (0xE93C, 0xF182, "clothing of a set on its page (female)"),
     (0xE93B, 0xF1FC, "makeup of a set on its page (paint-brush)"),
+    (0xE62C, 0xF073, "shooting-date row of the order forms (calendar)"),
+    (0xE96C, 0xF041, "shooting-place row of the order edit screen (map-marker)"),
+    (0xE613, 0xF06B, "booked-set row of the order edit screen (gift)"),
+    (0xE616, 0xF157, "price row of the order edit screen (cny)"),
+    (0xE6BC, 0xF0D6, "deposit row of the order edit screen (money)"),
+    (0xE9BA, 0xF00C, "check mark of the chosen payment state of a new order (check)"),
 
     (0xE98C, 0xF001, "background-music tool of the work form (music)"),
     (0xE98A, 0xF1DE, "play-settings tool of the work form (sliders)"),

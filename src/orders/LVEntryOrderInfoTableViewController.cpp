@@ -1,23 +1,776 @@
 #include "orders/LVEntryOrderInfoTableViewController.h"
 
-#include "frame/LVPlaceholderText.h"
+#include "frame/IsEmpty.h"
+#include "frame/LVAnchorStatistics.h"
+#include "frame/LVSignInSupport.h"
+#include "frame/QORDescriptionView.h"
+#include "frame/TKNavigationController.h"
+#include "orders/LVAddScheduleOrderModel.h"
+#include "orders/LVEntryCustomerInfoViewController.h"
+#include "orders/LVEntryOrderInfoTableViewCell.h"
+#include "orders/LVOrderDetailsViewController.h"
+#include "orders/LVOrderEditTextViewController.h"
+#include "orders/LVOrderFormEditors.h"
+#include "orders/LVOrderTime.h"
+#include "platform/accessorybar.h"
+#include "platform/alert.h"
+#include "platform/clock.h"
+#include "platform/fonts.h"
+#include "platform/hud.h"
+#include "platform/modelmapper.h"
+#include "platform/money.h"
+#include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
+#include "platform/wheel.h"
+#include "platform/window.h"
+#include "schedule/calendar/QDCalendar.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeZone>
 
 LUMVANE_REGISTER_SCENE("OrderManagement", "LVEntryOrderInfoTableViewController", LVEntryOrderInfoTableViewController);
 
-LVEntryOrderInfoTableViewController::LVEntryOrderInfoTableViewController(TableView::Style style, QObject *parent)
-    : LVTableViewController(style, parent)
+namespace {
+
+const QColor kBrand(246, 98, 72);
+constexpr char32_t kHelpGlyph = 0xE916;
+constexpr int kNumberPositions = 17;
+constexpr int kPhoneSection = 1;
+constexpr int kShootSection = 2;
+constexpr int kSetRow = 3;
+
+QVariantMap rowConfig(const QString &title, bool markHidden, const char *method, bool amount = false)
 {
-    setTitle(QStringLiteral("新建订单"));
+    return QVariantMap{
+        {QStringLiteral("Mark"), markHidden ? 1 : 0},
+        {QStringLiteral("Title"), title},
+        {QStringLiteral("TitleColor"), QColor::fromRgbF(0.129f, 0.129f, 0.129f)},
+        {QStringLiteral("State"), QString()},
+        {QStringLiteral("StateColor"), amount ? QColor::fromRgbF(0.8f, 0.8f, 0.8f) : QColor(Qt::black)},
+        {QStringLiteral("Value"), QString()},
+        {QStringLiteral("ValueColor"), amount ? QColor::fromRgbF(1.0f, 0.094f, 0.094f) : QColor::fromRgbF(0.8f, 0.8f, 0.8f)},
+        {QStringLiteral("method"), QString::fromLatin1(method)},
+    };
+}
+
+QString helpText()
+{
+    return QStringLiteral("未付款：适用于尚未付款的订单，客户将从线上支付定金。\n\n"
+                          "已付定金：适用于管理线下已支付过定金的订单。\n\n"
+                          "已付全款：适用于管理线下已支付过全款的订单。");
+}
+
+} // namespace
+
+LVEntryOrderInfoTableViewController::LVEntryOrderInfoTableViewController(TableView::Style style, QObject *parent)
+    : ViewController(parent)
+    , m_style(style)
+{
+    setTitle(QStringLiteral("新增订单"));
+}
+
+LVEntryOrderInfoTableViewController::~LVEntryOrderInfoTableViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_mask)
+        m_mask->deleteLater();
+    if (m_dateSheet)
+        m_dateSheet->close();
+}
+
+void LVEntryOrderInfoTableViewController::buildConfig()
+{
+    if (!m_cellConfigArr.isEmpty())
+        return;
+    m_cellConfigArr = {
+        {QVariantMap()},
+        {rowConfig(QStringLiteral("客户"), false, "editCustomer"),
+         rowConfig(QStringLiteral("联系电话"), true, "editPhone")},
+        {rowConfig(QStringLiteral("拍摄日期"), false, "editDate"),
+         rowConfig(QStringLiteral("拍摄时间"), false, "editTime"),
+         rowConfig(QStringLiteral("拍摄地点"), true, "editAddress"),
+         rowConfig(QStringLiteral("预定套系"), false, "editSeries"),
+         rowConfig(QStringLiteral("价格"), true, "editPrice", true),
+         rowConfig(QStringLiteral("定金"), true, "editDeposit", true)},
+        {rowConfig(QStringLiteral("备注"), true, "editRemark")},
+    };
+}
+
+QVariantMap LVEntryOrderInfoTableViewController::configDic(int section, int row) const
+{
+    if (section < 1 || section >= m_cellConfigArr.size())
+        return {};
+    return m_cellConfigArr.at(section).value(row);
+}
+
+QString LVEntryOrderInfoTableViewController::value(int section, int row) const
+{
+    return configDic(section, row).value(QStringLiteral("Value")).toString();
+}
+
+void LVEntryOrderInfoTableViewController::setValue(int section, int row, const QString &text)
+{
+    if (section < 1 || section >= m_cellConfigArr.size() || row < 0 || row >= m_cellConfigArr.at(section).size())
+        return;
+    m_cellConfigArr[section][row].insert(QStringLiteral("Value"), text);
+}
+
+void LVEntryOrderInfoTableViewController::reload()
+{
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void LVEntryOrderInfoTableViewController::loadView()
+{
+    buildConfig();
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("LVEntryOrderInfoTableViewController"));
+    root->resize(Screen::size());
+    m_tableView = new TableView(m_style, root);
+    m_tableView->setGeometry(root->rect());
+    m_tableView->setBackgroundColor(QColor::fromRgbF(0.937f, 0.937f, 0.957f));
+    m_tableView->setSeparatorColor(QColor::fromRgbF(0.863f, 0.863f, 0.863f, 0.4f));
+    m_tableView->setShowsVerticalScrollIndicator(false);
+    m_tableView->registerCellClass<LVEntryOrderInfoTableViewCell>(QStringLiteral("EditCell"));
+    m_tableView->registerCellClass<LVEntryStateTableViewCell>(QStringLiteral("StateCell"));
+    setView(root);
 }
 
 void LVEntryOrderInfoTableViewController::viewDidLoad()
 {
-    LVTableViewController::viewDidLoad();
-    LVPlaceholderText::install(tableView(), placeholderText());
+    ViewController::viewDidLoad();
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    auto *save = new QPushButton(QStringLiteral("保存"));
+    save->setAccessibleName(QStringLiteral("保存"));
+    save->setFlat(true);
+    save->setFocusPolicy(Qt::NoFocus);
+    save->setFont(Fonts::system(15));
+    save->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;}").arg(kBrand.name()));
+    save->setFixedSize(save->sizeHint());
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    connect(save, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->clickSaveButton();
+    });
+    m_saveButton = save;
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(save));
 }
 
-QString LVEntryOrderInfoTableViewController::placeholderText() const
+void LVEntryOrderInfoTableViewController::viewWillAppear(bool animated)
 {
-    return QStringLiteral("新建订单");
+    ViewController::viewWillAppear(animated);
+    m_tableView->setGeometry(view()->rect());
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    if (auto *navigation = qobject_cast<TKNavigationController *>(navigationController()))
+        navigation->setIsShouldPop([self] { return self ? self->askBeforeLeaving() : true; });
+    m_isExecute = true;
+    if (!m_observing) {
+        m_observing = true;
+        NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(Keyboard::willHideNotification),
+                                                        [self](const Notification &) {
+                                                            if (self)
+                                                                self->keyboardWillHide();
+                                                        });
+    }
+}
+
+void LVEntryOrderInfoTableViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (auto *navigation = qobject_cast<TKNavigationController *>(navigationController()))
+        navigation->setIsShouldPop(nullptr);
+}
+
+void LVEntryOrderInfoTableViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    const QList<DataTask> tasks = m_dataTaskArray;
+    m_dataTaskArray.clear();
+    for (const DataTask &task : tasks)
+        if (task)
+            task->abort();
+    NotificationCenter::defaultCenter().removeObserver(this);
+    m_observing = false;
+}
+
+bool LVEntryOrderInfoTableViewController::askBeforeLeaving()
+{
+    auto *alert = AlertController::alertController(QStringLiteral("未保存"), QStringLiteral("是否退出编辑？"));
+    alert->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel, nullptr);
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    alert->addAction(QStringLiteral("退出"), AlertAction::Style::Destructive, [self](const AlertAction &) {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+    presentViewController(alert, true);
+    return false;
+}
+
+// --- Table ---------------------------------------------------------------------------------------------------------
+
+int LVEntryOrderInfoTableViewController::numberOfSectionsInTableView(TableView *)
+{
+    return int(m_cellConfigArr.size());
+}
+
+int LVEntryOrderInfoTableViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return section >= 0 && section < m_cellConfigArr.size() ? int(m_cellConfigArr.at(section).size()) : 0;
+}
+
+TableViewCell *LVEntryOrderInfoTableViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
+{
+    if (indexPath.section == 0) {
+        auto *cell = static_cast<LVEntryStateTableViewCell *>(
+            tableView->dequeueReusableCell(QStringLiteral("StateCell"), indexPath));
+        cell->setDefaultType(unsigned(m_orderState.toInt() + LVEntryStateTableViewCell::firstTag));
+        QPointer<LVEntryOrderInfoTableViewController> self(this);
+        cell->clickButton = [self](int tag) {
+            static const QHash<int, int> states{{1100, 0}, {1101, 1}, {1102, 2}};
+            if (self && states.contains(tag))
+                self->m_orderState = QString::number(states.value(tag));
+        };
+        return cell;
+    }
+    auto *cell = static_cast<LVEntryOrderInfoTableViewCell *>(
+        tableView->dequeueReusableCell(QStringLiteral("EditCell"), indexPath));
+    cell->setConfigDic(configDic(indexPath.section, indexPath.row));
+    return cell;
+}
+
+qreal LVEntryOrderInfoTableViewController::heightForRowAtIndexPath(TableView *, IndexPath)
+{
+    return 50;
+}
+
+qreal LVEntryOrderInfoTableViewController::heightForHeaderInSection(TableView *, int section)
+{
+    return section <= 2 ? 50 : 10;
+}
+
+qreal LVEntryOrderInfoTableViewController::heightForFooterInSection(TableView *, int)
+{
+    return 0.1;
+}
+
+QWidget *LVEntryOrderInfoTableViewController::viewForHeaderInSection(TableView *, int section)
+{
+    auto *header = new LVEntryHeaderView;
+    for (QPushButton *button : header->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        delete button;
+    static const QStringList titles{QStringLiteral("订单状态"), QStringLiteral("客户信息"), QStringLiteral("拍摄信息")};
+    header->stateLabel()->setText(titles.value(section));
+    if (section == 0) {
+        auto *help = new QPushButton(Fonts::glyph(kHelpGlyph), header);
+        help->setObjectName(QStringLiteral("orderStateHelpButton"));
+        help->setAccessibleName(QStringLiteral("订单状态说明"));
+        help->setFlat(true);
+        help->setFocusPolicy(Qt::NoFocus);
+        help->setFont(Fonts::icon(15));
+        help->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;}").arg(kBrand.name()));
+        help->resize(help->sizeHint());
+        int centreX = Screen::width() - 30;
+        if (m_saveButton && m_saveButton->isVisible() && m_saveButton->window())
+            centreX = m_saveButton->mapTo(m_saveButton->window(), m_saveButton->rect().center()).x();
+        help->move(centreX - help->width() / 2, 26 - help->height() / 2);
+        QPointer<LVEntryOrderInfoTableViewController> self(this);
+        connect(help, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->bulbAction();
+        });
+        m_stateHeader = header;
+    }
+    return header;
+}
+
+QPushButton *LVEntryOrderInfoTableViewController::helpButton() const
+{
+    return m_stateHeader ? m_stateHeader->findChild<QPushButton *>(QStringLiteral("orderStateHelpButton")) : nullptr;
+}
+
+bool LVEntryOrderInfoTableViewController::shouldHighlightRowAtIndexPath(TableView *tableView, IndexPath indexPath)
+{
+    // A touch opens the row's editor at once; rows never highlight.
+    if (indexPath.section >= 1 && !m_mask && !m_dateSheet) {
+        const QString method = configDic(indexPath.section, indexPath.row).value(QStringLiteral("method")).toString();
+        if (!method.isEmpty())
+            QMetaObject::invokeMethod(this, method.toLatin1().constData(), Qt::DirectConnection,
+                                      Q_ARG(QObject *, tableView->cellForRowAtIndexPath(indexPath)));
+    }
+    return false;
+}
+
+TableViewCell *LVEntryOrderInfoTableViewController::cellAt(int section, int row) const
+{
+    return m_tableView ? m_tableView->cellForRowAtIndexPath(IndexPath(section, row)) : nullptr;
+}
+
+IndexPath LVEntryOrderInfoTableViewController::pathOf(QObject *cell) const
+{
+    auto *row = qobject_cast<TableViewCell *>(cell);
+    return row && m_tableView ? m_tableView->indexPathForCell(row) : IndexPath(-1, -1);
+}
+
+// --- Editors -------------------------------------------------------------------------------------------------------
+
+KeyboardAccessoryBar *LVEntryOrderInfoTableViewController::makeBar(bool withPaste)
+{
+    auto *bar = new KeyboardAccessoryBar(withPaste);
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    connect(bar, &KeyboardAccessoryBar::doneTapped, this, [self] {
+        if (self)
+            self->keyboardAccessoryDoneButton();
+    });
+    connect(bar, &KeyboardAccessoryBar::cancelTapped, this, [self] {
+        if (self)
+            self->keyboardAccessoryCancelButton();
+    });
+    connect(bar, &KeyboardAccessoryBar::pasteTapped, this, [self] {
+        if (self)
+            self->paste();
+    });
+    return bar;
+}
+
+void LVEntryOrderInfoTableViewController::editCustomer(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    NavigationController *navigation = navigationController();
+    if (!path.isValid() || !navigation)
+        return;
+    auto *screen = new LVEntryCustomerInfoViewController;
+    screen->setPlaceHolder(value(path.section, path.row));
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    const int section = path.section;
+    const int row = path.row;
+    screen->setInfo = [self, section, row](const QVariantMap &info) {
+        if (!self)
+            return;
+        self->m_customerDic = info;
+        self->setValue(section, row, info.value(QStringLiteral("Name")).toString());
+        const QString phone = info.value(QStringLiteral("Phone")).toString();
+        if (IsEmpty::isNonEmpty(phone))
+            self->setValue(section, row + 1, phone);
+        self->reload();
+    };
+    navigation->pushViewController(screen, true);
+}
+
+void LVEntryOrderInfoTableViewController::editPhone(QObject *cell)
+{
+    editNumber(cell);
+}
+
+void LVEntryOrderInfoTableViewController::editPrice(QObject *cell)
+{
+    editNumber(cell);
+}
+
+void LVEntryOrderInfoTableViewController::editDeposit(QObject *cell)
+{
+    editNumber(cell);
+}
+
+void LVEntryOrderInfoTableViewController::editNumber(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    auto *row = qobject_cast<TableViewCell *>(cell);
+    if (!path.isValid() || !row || m_mask)
+        return;
+    m_currentEditPath = path;
+    const bool phone = path.section == kPhoneSection;
+    QWidget *content = row->contentView();
+    auto *field = new TextField(content);
+    field->setObjectName(QStringLiteral("numberField"));
+    field->setAccessibleName(configDic(path.section, path.row).value(QStringLiteral("Title")).toString());
+    field->setFont(Fonts::system(14));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    field->setTintColor(kBrand);
+    field->setFrame(false);
+    field->setAutoFillBackground(true);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    field->setPalette(palette);
+    field->setPlaceholder(value(path.section, path.row));
+    field->setGeometry(content->width() - 16 - 200, 1, 200, qMax(0, content->height() - 2));
+    field->setDelegate(this);
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    QPointer<TextField> guard(field);
+    connect(field, &TextField::textDidChange, this, [self, guard] {
+        if (self && guard)
+            self->m_currentString = guard->text().isEmpty() ? guard->placeholderText() : guard->text();
+    });
+    field->show();
+    m_mask = LVOrderFormMask::showOnKeyWindow();
+    Keyboard::setInputAccessoryView(field, makeBar(phone));
+    m_currentTextField = field;
+    m_currentString = field->placeholderText();
+    field->becomeFirstResponder();
+}
+
+bool LVEntryOrderInfoTableViewController::textFieldShouldChangeCharacters(TextField *, int location, int,
+                                                                          const QString &replacement)
+{
+    if (replacement == QLatin1String("\n"))
+        return true;   // the return key, which ends the edit as 确定 does
+    QString message;
+    if (LVOrderForm::acceptsDigits(location, replacement, kNumberPositions, &message))
+        return true;
+    if (!message.isEmpty())
+        HUD::showInfo(message);
+    return false;
+}
+
+bool LVEntryOrderInfoTableViewController::textFieldShouldReturn(TextField *)
+{
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (self && self->m_currentTextField)
+            self->keyboardAccessoryDoneButton();
+    }, Qt::QueuedConnection);
+    return false;
+}
+
+void LVEntryOrderInfoTableViewController::paste()
+{
+    if (!m_currentTextField)
+        return;
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.size() >= 17)
+        text = text.left(16);
+    m_currentTextField->setText(text);
+    m_currentString = text.isEmpty() ? m_currentTextField->placeholderText() : text;
+}
+
+void LVEntryOrderInfoTableViewController::editDate(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    if (!path.isValid() || m_dateSheet)
+        return;
+    m_currentEditPath = path;
+    const int section = path.section;
+    const int row = path.row;
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    // The calendar always opens on today, whatever the row shows.
+    m_dateSheet = LVOrderDateSheet::open(this, QDCalendar::dayOf(Clock::currentDateTime()),
+                                         [self, section, row](const QDate &day) {
+                                             if (!self)
+                                                 return;
+                                             const QDateTime noon(day, QTime(12, 0), QTimeZone(8 * 3600));
+                                             self->setValue(section, row, LVOrderTime::shootTexts(noon).date);
+                                             self->reload();
+                                         });
+}
+
+void LVEntryOrderInfoTableViewController::editTime(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    if (!path.isValid() || m_mask)
+        return;
+    m_currentEditPath = path;
+    auto *wheel = new TimeWheel;
+    wheel->setObjectName(QStringLiteral("timeWheel"));
+    wheel->setAutoFillBackground(true);
+    QPalette palette = wheel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    wheel->setPalette(palette);
+    wheel->setDateTime(m_sourceTime.value_or(Clock::currentDateTime()));
+    const int section = path.section;
+    const int row = path.row;
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    connect(wheel, &TimeWheel::dateTimeChanged, this, [self, section, row](const QDateTime &when) {
+        if (!self)
+            return;
+        self->setValue(section, row, LVOrderTime::shootTexts(when).time);
+        self->reload();
+    });
+    m_mask = LVOrderFormMask::showOnKeyWindow();
+    if (m_mask)
+        m_mask->placeAtBottom(wheel, makeBar(false));
+    else
+        wheel->deleteLater();
+    m_currentPickerView = wheel;
+}
+
+void LVEntryOrderInfoTableViewController::editAddress(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    NavigationController *navigation = navigationController();
+    if (!path.isValid() || !navigation)
+        return;
+    const QString place = value(path.section, path.row);
+    auto *editor = new LVOrderEditTextViewController;
+    editor->setTitle(QStringLiteral("编辑拍摄地点"));
+    editor->setPlaceHolder(place.isEmpty() || place == QStringLiteral("待定") ? QString() : place);
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    const int section = path.section;
+    const int row = path.row;
+    editor->setText = [self, section, row](const QString &text) {
+        if (!self)
+            return;
+        self->setValue(section, row, IsEmpty::isNonEmpty(text) ? text : QStringLiteral("待定"));
+        self->reload();
+    };
+    navigation->pushViewController(editor, true);
+}
+
+void LVEntryOrderInfoTableViewController::editRemark(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    NavigationController *navigation = navigationController();
+    if (!path.isValid() || !navigation)
+        return;
+    auto *editor = new LVOrderEditTextViewController;
+    editor->setTitle(QStringLiteral("编辑备注"));
+    editor->isShowTip = true;
+    editor->setPlaceHolder(value(path.section, path.row));
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    const int section = path.section;
+    const int row = path.row;
+    editor->setText = [self, section, row](const QString &text) {
+        if (!self)
+            return;
+        self->setValue(section, row, text);
+        self->reload();
+    };
+    navigation->pushViewController(editor, true);
+}
+
+QList<LVOrderSeriesListModel> LVEntryOrderInfoTableViewController::seriesListModelArray()
+{
+    // Mapped from the first reply that arrived, then kept for the form's life.
+    if (!m_seriesListModelArray && m_seriesDataDic)
+        m_seriesListModelArray = LVOrderForm::seriesOfReply(*m_seriesDataDic);
+    return m_seriesListModelArray.value_or(QList<LVOrderSeriesListModel>());
+}
+
+void LVEntryOrderInfoTableViewController::editSeries(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    if (!path.isValid() || m_mask || m_currentPickerView)
+        return;
+    m_currentEditPath = path;
+    auto *wheel = new ValueWheel;
+    wheel->setObjectName(QStringLiteral("seriesWheel"));
+    wheel->setAccessibleName(QStringLiteral("预定套系"));
+    wheel->setAutoFillBackground(true);
+    QPalette palette = wheel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    wheel->setPalette(palette);
+    wheel->hide();
+    QPointer<ValueWheel> wheelGuard(wheel);
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    connect(wheel, &ValueWheel::rowSettled, this, [self](int row, int) {
+        if (self)
+            self->association(row);
+    });
+    m_currentPickerView = wheel;
+    HUD::lv_show();
+    auto dropWheel = [self, wheelGuard] {
+        if (wheelGuard)
+            wheelGuard->deleteLater();
+        if (self && self->m_currentPickerView == wheelGuard) {
+            self->m_currentPickerView = nullptr;
+            self->m_currentEditPath = IndexPath(-1, -1);
+        }
+    };
+    const DataTask task = QORHTTPSessionManager::defaultManager()->requestGetSeriesListWithId(
+        QJsonValue(), QJsonValue(), QJsonValue(),
+        [self, wheelGuard, dropWheel](const QJsonValue &reply) {
+            if (!LVSignIn::isSuccess(reply)) {
+                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                dropWheel();
+                return;
+            }
+            HUD::dismiss();
+            if (!self || !wheelGuard || !self->isVisible()) {
+                dropWheel();
+                return;
+            }
+            self->m_mask = LVOrderFormMask::showOnKeyWindow();
+            if (!self->m_mask) {
+                dropWheel();
+                return;
+            }
+            self->m_mask->placeAtBottom(wheelGuard, self->makeBar(false));
+            self->m_seriesDataDic = reply;
+            const QList<LVOrderSeriesListModel> series = self->seriesListModelArray();
+            QStringList names;
+            for (const LVOrderSeriesListModel &set : series)
+                names << set.name;
+            wheelGuard->setRows(names);
+            const std::optional<int> found =
+                LVOrderForm::lastSeriesNamed(series, self->value(kShootSection, kSetRow));
+            if (found)
+                self->m_sourceSeries = *found;
+            wheelGuard->selectRow(found.value_or(0), 0, true);
+            self->association(found.value_or(0));
+        },
+        [dropWheel](const HTTPError &error) {
+            // A request the form dropped when another screen came over it is no failure to report.
+            if (error.kind == HTTPError::Kind::Cancelled)
+                HUD::dismiss();
+            else
+                HUD::showInfo(QStringLiteral("网络不给力"));
+            dropWheel();
+        });
+    m_dataTaskArray.removeIf([](const DataTask &t) { return t.isNull(); });
+    m_dataTaskArray.append(task);
+}
+
+void LVEntryOrderInfoTableViewController::association(int index)
+{
+    const QList<LVOrderSeriesListModel> series = seriesListModelArray();
+    if (series.isEmpty() || index < 0 || index >= series.size() || !m_currentEditPath.isValid())
+        return;
+    const LVOrderSeriesListModel &set = series.at(index);
+    const int section = m_currentEditPath.section;
+    const int row = m_currentEditPath.row;
+    setValue(section, row, set.name);
+    setValue(section, row + 1, Money::display(set.price));
+    setValue(section, row + 2, Money::display(set.deposit));
+    reload();
+}
+
+void LVEntryOrderInfoTableViewController::keyboardAccessoryDoneButton()
+{
+    if (m_currentTextField && !m_currentTextField->text().isEmpty()) {
+        const int section = m_currentEditPath.section;
+        const int row = m_currentEditPath.row;
+        if (section == kPhoneSection) {
+            setValue(section, row, m_currentString);
+        } else {
+            const bool price = row == 4;
+            const qint64 cents = LVOrderForm::centsOfText(m_currentString);
+            const qint64 other = LVOrderForm::centsOfText(value(section, price ? 5 : 4));
+            if (const auto refusal = LVOrderForm::amountRefusal(
+                    price ? LVOrderForm::Amount::Price : LVOrderForm::Amount::Deposit, cents, other)) {
+                HUD::showInfo(*refusal);
+                return;
+            }
+            setValue(section, row, Money::display(cents));
+        }
+    }
+    closeEditor(true);
+}
+
+void LVEntryOrderInfoTableViewController::keyboardAccessoryCancelButton()
+{
+    closeEditor(false);
+}
+
+void LVEntryOrderInfoTableViewController::closeEditor(bool done)
+{
+    if (m_currentTextField) {
+        m_isExecute = false;
+        TextField *field = m_currentTextField;
+        m_currentTextField = nullptr;
+        field->resignFirstResponder();
+        field->hide();
+        field->deleteLater();
+        m_isExecute = true;
+    }
+    if (auto *time = qobject_cast<TimeWheel *>(m_currentPickerView)) {
+        if (done)
+            m_sourceTime = time->dateTime();
+        setValue(m_currentEditPath.section, m_currentEditPath.row,
+                 m_sourceTime ? LVOrderTime::shootTexts(*m_sourceTime).time : QString());
+    } else if (qobject_cast<ValueWheel *>(m_currentPickerView) && !done) {
+        association(m_sourceSeries);
+    }
+    if (m_mask)
+        m_mask->close();
+    m_mask = nullptr;
+    m_currentPickerView = nullptr;
+    m_currentString.clear();
+    m_currentEditPath = IndexPath(-1, -1);
+    reload();
+}
+
+void LVEntryOrderInfoTableViewController::keyboardWillHide()
+{
+    // An extension keyboard may go away by itself; the edit must not leave the dimming behind without its bar.
+    if (!m_isExecute || !Keyboard::shared().isExtensionInputMode() || !m_currentTextField)
+        return;
+    HUD::dismiss();
+    keyboardAccessoryCancelButton();
+}
+
+// --- Help and saving -----------------------------------------------------------------------------------------------
+
+void LVEntryOrderInfoTableViewController::bulbAction()
+{
+    LVAnchorStatistics::anchorStatistics(QStringLiteral("21041"));
+    auto *popup = new QORDescriptionView;
+    popup->setType(9);
+    popup->setTitle(QStringLiteral("订单状态"));
+    popup->setDescriptionText(helpText());
+    popup->show();
+}
+
+void LVEntryOrderInfoTableViewController::clickSaveButton()
+{
+    for (int row = 0; row < 6; ++row) {
+        if (row == 2)
+            continue;   // the place may stay open
+        if (!IsEmpty::isNonEmpty(value(kShootSection, row))) {
+            HUD::showInfo(QStringLiteral("您还未填写%1信息")
+                              .arg(configDic(kShootSection, row).value(QStringLiteral("Title")).toString()));
+            return;
+        }
+    }
+    // A date or time that cannot be read is no shoot time: nothing made up is ever sent.
+    const auto moment = LVOrderTime::shootMoment(value(kShootSection, 0), value(kShootSection, 1));
+    if (!moment) {
+        HUD::showInfo(QStringLiteral("未填写拍摄时间"));
+        return;
+    }
+    const QString executeTime = QString::number(moment->toMSecsSinceEpoch());
+    auto *alert = AlertController::alertController(QStringLiteral("确认保存"),
+                                                   QStringLiteral("保存订单后请分享给微信客户确认\n你是否保存订单？"));
+    alert->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel, nullptr);
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    alert->addAction(QStringLiteral("确认"), AlertAction::Style::Destructive, [self, executeTime](const AlertAction &) {
+        if (self)
+            self->sendOrder(executeTime);
+    });
+    presentViewController(alert, true);
+}
+
+void LVEntryOrderInfoTableViewController::sendOrder(const QString &executeTime)
+{
+    const QString sid = LVOrderForm::seriesIdNamed(seriesListModelArray(), value(kShootSection, kSetRow));
+    const QString customerID = m_customerDic ? m_customerDic->value(QStringLiteral("CustomerID")).toString() : QString();
+    HUD::lv_show();
+    QPointer<LVEntryOrderInfoTableViewController> self(this);
+    QORHTTPSessionManager::defaultManager()->addScheduleOrderInformationWithorderState(
+        QJsonValue(m_orderState), QJsonValue(executeTime), QJsonValue(value(kShootSection, 2)), QJsonValue(sid),
+        QJsonValue(value(kShootSection, 4)), QJsonValue(value(kShootSection, 5)), QJsonValue(customerID),
+        QJsonValue(value(kPhoneSection, 0)), QJsonValue(value(kPhoneSection, 1)), QJsonValue(value(3, 0)),
+        [self](const QJsonValue &reply) {
+            if (!LVSignIn::isSuccess(reply)) {
+                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                return;
+            }
+            HUD::dismiss();
+            if (!self)
+                return;
+            const auto model = ModelMapper::map<LVAddScheduleOrderModel>(reply[QStringLiteral("datas")]);
+            NavigationController *navigation = self->navigationController();
+            if (!navigation)
+                return;
+            auto *details = new LVOrderDetailsViewController;
+            details->setOrderID(model.orderID);
+            details->setPopViewControllerCount(1);
+            navigation->pushViewController(details, true);
+        },
+        [](const HTTPError &) { HUD::showInfo(QStringLiteral("网络不给力")); });
 }

@@ -4,10 +4,12 @@
 #include "orders/LVOrderDetailsViewController.h"
 
 #include "frame/IsEmpty.h"
+#include "frame/LVAnchorStatistics.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
 #include "orders/LVModeOfPaymentViewController.h"
+#include "orders/LVOrderEditTableViewController.h"
 #include "orders/LVOrderEditTextViewController.h"
 #include "orders/LVOrderImageModel.h"
 #include "orders/LVOrderReasonViewController.h"
@@ -133,11 +135,66 @@ void LVOrderDetailsViewController::simpleAction(const QString &success,
         [](const HTTPError &) { networkFailed(); });
 }
 
-// --- Edit (the edit screen hooks in here) --------------------------------------------------------------------------
+// --- Edit -----------------------------------------------------------------------------------------------------------
 
 void LVOrderDetailsViewController::clickEditButton(QObject *sender)
 {
     emit actionRequested(QStringLiteral("clickEditButton:"), sender);
+    NavigationController *navigation = navigationController();
+    auto *editor = qobject_cast<LVOrderEditTableViewController *>(
+        Storyboard::instantiate(QStringLiteral("OrderManagement"), QStringLiteral("EditOrder")));
+    if (!navigation || !editor) {
+        delete editor;
+        return;
+    }
+    editor->editItemsArray = m_currentState.editableItems().toList();
+    editor->setStateID(m_insideModel.state);
+    editor->setEditInformationArray(m_orderInformationArray);
+    editor->orderID = QString::number(m_insideModel.ID);
+    QPointer<LVOrderDetailsViewController> self(this);
+    editor->saveBlock = [self](const QStringList &saved) {
+        if (self)
+            self->showSavedInformation(saved);
+    };
+    navigation->pushViewController(editor, true);
+    LVAnchorStatistics::anchorStatistics(QStringLiteral("22024"),
+                                         QVariantMap{{QStringLiteral("orderID"), m_insideModel.ID}});
+}
+
+void LVOrderDetailsViewController::showSavedInformation(const QStringList &saved)
+{
+    if (saved.size() < 6)
+        return;
+    if (m_orderInformationView) {
+        LVOrderInformationView *box = m_orderInformationView;
+        auto grey = [](QLabel *label) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.549f, 0.549f, 0.549f));
+            label->setPalette(palette);
+        };
+        box->dateLabel()->setText(saved.at(0));
+        if (saved.at(1) != kNoTimeTexts[1])
+            grey(box->timeLabel());
+        box->timeLabel()->setText(saved.at(1));
+        if (saved.at(2) != QStringLiteral("待定"))
+            grey(box->locationLabel());
+        box->locationLabel()->setText(saved.at(2));
+        box->packageLabel()->setText(saved.at(3));
+        box->priceLabel()->setText(saved.at(4));
+        box->earnestMoneyLabel()->setText(saved.at(5));
+    }
+    m_orderInformationArray = saved;
+    // The state before the reload decides: an order awaiting confirmation goes on to be confirmed. The confirm
+    // checks the labels just set, so it runs before the reload rebuilds the boxes.
+    const qint64 state = m_insideModel.state;
+    QPointer<LVOrderDetailsViewController> self(this);
+    callOpener();
+    if (!self)
+        return;
+    if (state == 3001)
+        clickEnableButton(nullptr);
+    if (self)
+        refreshData();
 }
 
 // --- Remark --------------------------------------------------------------------------------------------------------

@@ -147,6 +147,8 @@ private:
     void requestOrderDecoratedImageCount(QObject *sender);
     void pushToPhotoAlbumVC();
     void callOpener();
+    // What the edit screen saved, on the page at once; then the opener and a reload.
+    void showSavedInformation(const QStringList &saved);
     // Sends one request of the order and, when the server agrees, toasts and reloads.
     void simpleAction(const QString &success,
                       const std::function<void(SuccessHandler, FailedHandler)> &request,

@@ -2,6 +2,7 @@
 
 #include "frame/IsEmpty.h"
 #include "frame/LVSignInSupport.h"
+#include "platform/accessorybar.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr char32_t kCloseGlyph = 0xE91B;
 const QColor kPlaceholderGrey = QColor::fromRgbF(0.667f, 0.667f, 0.667f);
 const QColor kBarBackground = QColor::fromRgbF(0.937f, 0.937f, 0.957f);
-const QColor kBarTitle = QColor::fromRgbF(0.0f, 0.478f, 1.0f);
-constexpr int kBarHeight = 40;
 
 void fill(QWidget *widget, const QColor &colour)
 {
@@ -117,30 +116,14 @@ void LVOrderReasonViewController::viewDidAppear(bool animated)
 
 QWidget *LVOrderReasonViewController::makeInputAccessoryView()
 {
-    const int width = Screen::width();
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("keyboardAccessoryBar"));
-    fill(bar, kBarBackground);
-    bar->resize(width, kBarHeight);
-    auto *line = new QWidget(bar);
-    fill(line, QColor::fromRgbF(0.8f, 0.8f, 0.8f));
-    line->setGeometry(0, 0, width, 1);
+    auto *bar = new KeyboardAccessoryBar;
+    bar->setBarColor(kBarBackground);
     QPointer<LVOrderReasonViewController> self(this);
-    auto button = [bar](const QString &title, int x) {
-        auto *b = new QPushButton(title, bar);
-        b->setAccessibleName(title);
-        b->setFont(Fonts::system(15));
-        b->setFlat(true);
-        b->setFocusPolicy(Qt::NoFocus);   // tapping it must not take the focus from the text
-        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;}").arg(kBarTitle.name()));
-        b->setGeometry(x, 0, 40, 40);
-        return b;
-    };
-    connect(button(QStringLiteral("确定"), width - 40 - 15), &QPushButton::clicked, this, [self] {
+    connect(bar, &KeyboardAccessoryBar::doneTapped, this, [self] {
         if (self)
             self->keyboardAccessoryDoneButton();
     });
-    connect(button(QStringLiteral("取消"), 15), &QPushButton::clicked, this, [self] {
+    connect(bar, &KeyboardAccessoryBar::cancelTapped, this, [self] {
         if (self)
             self->keyboardAccessoryCancelButton();
     });

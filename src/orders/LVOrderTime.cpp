@@ -44,8 +44,14 @@ ShootTexts shootTexts(const QString &executeTime)
     const QDateTime instant = parse(executeTime);
     if (!instant.isValid())
         return {QStringLiteral("1970年01月01日 星期四"), QStringLiteral("上午 8:00")};
+    return shootTexts(instant);
+}
+
+ShootTexts shootTexts(const QDateTime &instant)
+{
+    const QDateTime when = instant.isValid() ? instant : QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     const QLocale chinese(QLocale::Chinese, QLocale::China);
-    const QDateTime local = instant.toTimeZone(QTimeZone(8 * 3600));
+    const QDateTime local = when.toTimeZone(QTimeZone(8 * 3600));
     // The half of the day comes from the locale's own names; the clock reads 12, 01 .. 11 in each half.
     const QString half = local.time().hour() < 12 ? chinese.amText() : chinese.pmText();
     const int hour12 = local.time().hour() % 12 == 0 ? 12 : local.time().hour() % 12;
@@ -54,6 +60,32 @@ ShootTexts shootTexts(const QString &executeTime)
                 .arg(half)
                 .arg(hour12, 2, 10, QLatin1Char('0'))
                 .arg(local.time().minute(), 2, 10, QLatin1Char('0'))};
+}
+
+std::optional<QDateTime> shootMoment(const QString &dateText, const QString &timeText)
+{
+    static const QRegularExpression dateForm(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"((\d{4})年(\d{2})月(\d{2})日 \S+)")));
+    static const QRegularExpression timeForm(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"((\S+) (\d{2}):(\d{2}))")));
+    const QRegularExpressionMatch d = dateForm.match(dateText);
+    const QRegularExpressionMatch t = timeForm.match(timeText);
+    if (!d.hasMatch() || !t.hasMatch())
+        return std::nullopt;
+    const QDate day(d.captured(1).toInt(), d.captured(2).toInt(), d.captured(3).toInt());
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QString half = t.captured(1);
+    const int hour12 = t.captured(2).toInt();
+    const int minute = t.captured(3).toInt();
+    if (!day.isValid() || (half != chinese.amText() && half != chinese.pmText()) || hour12 < 1 || hour12 > 12
+        || minute > 59)
+        return std::nullopt;
+    const int hour = hour12 % 12 + (half == chinese.pmText() ? 12 : 0);
+    const QDateTime moment = QDateTime(day, QTime(hour, minute), QTimeZone(8 * 3600)).toUTC();
+    // The weekday must be the day's own.
+    if (shootTexts(moment).date != dateText)
+        return std::nullopt;
+    return moment;
 }
 
 bool isUnsetTime(const QString &timeText)

@@ -129,11 +129,17 @@ public:
     // The bar docked now, if any.
     QWidget *dockedAccessoryView() const { return m_docked; }
 
+    // Whether the keyboard in use is an extension keyboard supplied by another app (which may hide by itself). There
+    // are none here; tests pretend one.
+    bool isExtensionInputMode() const { return m_extensionInputMode; }
+    void _setExtensionInputMode(bool extension) { m_extensionInputMode = extension; }
+
 private:
     void focusChanged(QWidget *old, QWidget *now);
     void post(bool show);
     void dock(QWidget *input);
     bool m_visible = false;
+    bool m_extensionInputMode = false;
     QPointer<QWidget> m_docked;
 };
 

@@ -220,6 +220,10 @@ private slots:
             if (reacting.contains(number)) {
                 QCOMPARE(page->actions, QStringList{"clickEditButton:"});
                 QCOMPARE(page->senders.first(), info->row(number));
+                // The edit screen came up; back to the page for the next row.
+                QVERIFY(app.waitFor([&] { return page->navigation->topViewController() != page->details; }));
+                page->navigation->popViewController(false);
+                app.advance(400);
             } else {
                 QVERIFY2(page->actions.isEmpty(), qPrintable(QString::number(number)));
             }

@@ -1,0 +1,650 @@
+#include "orders/LVOrderEditTableViewController.h"
+
+#include "frame/LVSignInSupport.h"
+#include "frame/LVViewController.h"
+#include "orders/LVOrderEditTableViewCell.h"
+#include "orders/LVOrderEditTextViewController.h"
+#include "orders/LVOrderFormEditors.h"
+#include "orders/LVOrderTime.h"
+#include "platform/accessorybar.h"
+#include "platform/alert.h"
+#include "platform/clock.h"
+#include "platform/fonts.h"
+#include "platform/hud.h"
+#include "platform/money.h"
+#include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
+#include "platform/storyboard.h"
+#include "platform/wheel.h"
+#include "platform/window.h"
+#include "schedule/calendar/QDCalendar.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeZone>
+
+LUMVANE_REGISTER_SCENE("OrderManagement", "EditOrder", LVOrderEditTableViewController);
+
+namespace {
+
+const QColor kChangedGrey = QColor::fromRgbF(0.549f, 0.549f, 0.549f);
+const QColor kValueDark = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
+const QColor kBrand(246, 98, 72);
+const QString kNoTime = QStringLiteral("未填写时间");
+const QString kMidnight = QStringLiteral("上午 12:00");
+const QString kNoon = QStringLiteral("下午 12:00");
+const QString kUndecidedPlace = QStringLiteral("待定");
+constexpr int kAmountDigits = 9;
+constexpr qint64 kPaidState = 3003;
+constexpr qint64 kAwaitingState = 3001;
+
+QPushButton *textButton(const QString &title)
+{
+    auto *button = new QPushButton(title);
+    button->setAccessibleName(title);
+    button->setFlat(true);
+    button->setFont(Fonts::system(15));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;} QPushButton:pressed{color:rgba(246,98,72,128);}")
+                              .arg(kBrand.name()));
+    button->setFixedSize(button->sizeHint() + QSize(16, 0));
+    return button;
+}
+
+} // namespace
+
+LVOrderEditTableViewController::LVOrderEditTableViewController(QObject *parent)
+    : ViewController(parent)
+{
+    setTitle(QStringLiteral("编辑订单"));
+    setHidesBottomBarWhenPushed(true);
+}
+
+LVOrderEditTableViewController::~LVOrderEditTableViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (m_mask)
+        m_mask->deleteLater();
+    if (m_dateSheet)
+        m_dateSheet->close();
+}
+
+const LVOrderEditTableViewController::Row *LVOrderEditTableViewController::rowOf(int code)
+{
+    static const QHash<int, Row> rows{
+        {0, {0xE62C, QStringLiteral("拍摄日期"), "editDate"}},
+        {1, {0xE92B, QStringLiteral("拍摄时间"), "editTime"}},
+        {2, {0xE96C, QStringLiteral("拍摄地点"), "editAddress"}},
+        {10, {0xE613, QStringLiteral("预定套系"), "editSeries"}},
+        {11, {0xE616, QStringLiteral("价格"), "editPrice"}},
+        {12, {0xE6BC, QStringLiteral("定金"), "editDeposit"}},
+    };
+    const auto it = rows.constFind(code);
+    return it == rows.constEnd() ? nullptr : &it.value();
+}
+
+void LVOrderEditTableViewController::setStateID(qint64 state)
+{
+    m_stateID = state;
+    buildSections();
+}
+
+void LVOrderEditTableViewController::setEditInformationArray(const QStringList &texts)
+{
+    m_editInformationArray = texts;
+    buildSections();
+}
+
+void LVOrderEditTableViewController::buildSections()
+{
+    if (m_stateID == 0 || m_editInformationArray.isEmpty())
+        return;
+    QStringList texts = m_editInformationArray;
+    // A short list from the opener reads as empty values rather than rows that are missing.
+    while (texts.size() < 6)
+        texts.append(QString());
+    m_infoArr = texts.mid(0, 3);
+    m_seriseArr = texts.mid(3, 3);
+    m_sectionCount = m_stateID == kPaidState ? 1 : 2;
+    m_changed.clear();
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+QStringList &LVOrderEditTableViewController::sectionValues(int section)
+{
+    return section == 0 ? m_infoArr : m_seriseArr;
+}
+
+void LVOrderEditTableViewController::loadView()
+{
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("LVOrderEditTableViewController"));
+    root->resize(Screen::size());
+    m_tableView = new TableView(TableView::Style::Grouped, root);
+    m_tableView->setGeometry(root->rect());
+    m_tableView->setSeparatorColor(QColor::fromRgbF(0.8f, 0.8f, 0.8f, 0.5f));
+    m_tableView->setBounces(false);
+    m_tableView->registerCellClass<LVOrderEditTableViewCell>(QStringLiteral("EditCell"));
+    setView(root);
+}
+
+void LVOrderEditTableViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    QPointer<LVOrderEditTableViewController> self(this);
+    QPushButton *back = LVViewController::makeBackButton(16, [self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(back));
+    m_saveButton = textButton(QStringLiteral("保存"));
+    connect(m_saveButton, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->clickSaveButton();
+    });
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(m_saveButton));
+}
+
+void LVOrderEditTableViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_tableView->setGeometry(view()->rect());
+    m_isExecute = true;
+    if (!m_observing) {
+        m_observing = true;
+        QPointer<LVOrderEditTableViewController> self(this);
+        NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(Keyboard::willHideNotification),
+                                                        [self](const Notification &) {
+                                                            if (self)
+                                                                self->keyboardWillHide();
+                                                        });
+    }
+}
+
+void LVOrderEditTableViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    const QList<DataTask> tasks = m_dataTaskArray;
+    m_dataTaskArray.clear();
+    for (const DataTask &task : tasks)
+        if (task)
+            task->abort();
+    NotificationCenter::defaultCenter().removeObserver(this);
+    m_observing = false;
+}
+
+// --- Table ---------------------------------------------------------------------------------------------------------
+
+int LVOrderEditTableViewController::numberOfSectionsInTableView(TableView *)
+{
+    return m_sectionCount;
+}
+
+int LVOrderEditTableViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return section < m_sectionCount ? int(sectionValues(section).size()) : 0;
+}
+
+TableViewCell *LVOrderEditTableViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
+{
+    auto *cell = static_cast<LVOrderEditTableViewCell *>(
+        tableView->dequeueReusableCell(QStringLiteral("EditCell"), indexPath));
+    const Row *row = rowOf(indexPath.section * 10 + indexPath.row);
+    cell->iconLabel()->setText(row ? Fonts::glyph(row->glyph) : QString());
+    cell->itemLabel()->setText(row ? row->title : QString());
+    cell->informationLabel()->setText(sectionValues(indexPath.section).value(indexPath.row));
+    cell->setInformationColor(m_changed.contains(indexPath) ? kChangedGrey : kValueDark);
+    cell->setAccessibleName(row ? row->title : QString());
+    return cell;
+}
+
+qreal LVOrderEditTableViewController::heightForRowAtIndexPath(TableView *, IndexPath)
+{
+    return 50;
+}
+
+qreal LVOrderEditTableViewController::heightForHeaderInSection(TableView *, int)
+{
+    return 10;
+}
+
+qreal LVOrderEditTableViewController::heightForFooterInSection(TableView *, int)
+{
+    return 0.1;
+}
+
+bool LVOrderEditTableViewController::shouldHighlightRowAtIndexPath(TableView *tableView, IndexPath indexPath)
+{
+    // A touch opens the row's editor at once; rows never highlight.
+    const Row *row = rowOf(indexPath.section * 10 + indexPath.row);
+    if (row && !m_mask && !m_dateSheet)
+        QMetaObject::invokeMethod(this, row->method, Qt::DirectConnection,
+                                  Q_ARG(QObject *, tableView->cellForRowAtIndexPath(indexPath)));
+    return false;
+}
+
+LVOrderEditTableViewCell *LVOrderEditTableViewController::cellAt(int section, int row) const
+{
+    return m_tableView ? qobject_cast<LVOrderEditTableViewCell *>(m_tableView->cellForRowAtIndexPath(IndexPath(section, row)))
+                       : nullptr;
+}
+
+IndexPath LVOrderEditTableViewController::pathOf(QObject *cell) const
+{
+    auto *row = qobject_cast<TableViewCell *>(cell);
+    return row && m_tableView ? m_tableView->indexPathForCell(row) : IndexPath(-1, -1);
+}
+
+void LVOrderEditTableViewController::showValue(int section, int row, const QString &text, bool changed)
+{
+    QStringList &values = sectionValues(section);
+    if (row < 0 || row >= values.size())
+        return;
+    values[row] = text;
+    const IndexPath path(section, row);
+    if (changed && !m_changed.contains(path))
+        m_changed.append(path);
+    if (LVOrderEditTableViewCell *cell = cellAt(section, row)) {
+        cell->informationLabel()->setText(text);
+        cell->setInformationColor(m_changed.contains(path) ? kChangedGrey : kValueDark);
+    }
+}
+
+// --- Editors -------------------------------------------------------------------------------------------------------
+
+void LVOrderEditTableViewController::openMask()
+{
+    m_mask = LVOrderFormMask::showOnKeyWindow();
+}
+
+KeyboardAccessoryBar *LVOrderEditTableViewController::makeBar()
+{
+    auto *bar = new KeyboardAccessoryBar;
+    QPointer<LVOrderEditTableViewController> self(this);
+    connect(bar, &KeyboardAccessoryBar::doneTapped, this, [self] {
+        if (self)
+            self->keyboardAccessoryDoneButton();
+    });
+    connect(bar, &KeyboardAccessoryBar::cancelTapped, this, [self] {
+        if (self)
+            self->keyboardAccessoryCancelButton();
+    });
+    return bar;
+}
+
+void LVOrderEditTableViewController::editDate(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    if (!path.isValid() || m_dateSheet)
+        return;
+    m_currentEditPath = path;
+    // The order's day shows as chosen only while the shoot (at noon when it has no time) is still ahead.
+    const QString time = m_infoArr.value(1) == kNoTime ? kNoon : m_infoArr.value(1);
+    QDate preselect;
+    if (const auto moment = LVOrderTime::shootMoment(m_infoArr.value(0), time))
+        if (*moment >= Clock::currentDateTime())
+            preselect = QDCalendar::dayOf(*moment);
+    QPointer<LVOrderEditTableViewController> self(this);
+    m_dateSheet = LVOrderDateSheet::open(this, preselect, [self](const QDate &day) {
+        if (!self)
+            return;
+        const QDateTime noon(day, QTime(12, 0), QTimeZone(8 * 3600));
+        self->showValue(0, 0, LVOrderTime::shootTexts(noon).date, true);
+    });
+}
+
+void LVOrderEditTableViewController::editTime(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    if (!path.isValid() || m_mask)
+        return;
+    m_currentEditPath = path;
+    // Opening the wheel gives an order without a time midnight, the value that stands for none.
+    if (m_infoArr.value(1) == kNoTime)
+        m_infoArr[1] = kMidnight;
+    m_sourceTimeText = m_infoArr.value(1);
+    auto *wheel = new TimeWheel;
+    wheel->setObjectName(QStringLiteral("timeWheel"));
+    wheel->setAutoFillBackground(true);
+    QPalette palette = wheel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    wheel->setPalette(palette);
+    const auto start = LVOrderTime::shootMoment(m_infoArr.value(0), m_infoArr.value(1));
+    wheel->setDateTime(start.value_or(Clock::currentDateTime()));
+    QPointer<LVOrderEditTableViewController> self(this);
+    connect(wheel, &TimeWheel::dateTimeChanged, this, [self](const QDateTime &value) {
+        if (self)
+            self->showValue(0, 1, LVOrderTime::shootTexts(value).time, false);
+    });
+    openMask();
+    if (m_mask)
+        m_mask->placeAtBottom(wheel, makeBar());
+    else
+        wheel->deleteLater();
+    m_currentPickerView = wheel;
+}
+
+void LVOrderEditTableViewController::editAddress(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    NavigationController *navigation = navigationController();
+    if (!path.isValid() || !navigation)
+        return;
+    const QString place = m_infoArr.value(2);
+    auto *editor = new LVOrderEditTextViewController;
+    editor->setTitle(QStringLiteral("编辑拍摄地址"));
+    editor->setPlaceHolder(place.contains(kUndecidedPlace) ? QString() : place);
+    QPointer<LVOrderEditTableViewController> self(this);
+    editor->setText = [self](const QString &text) {
+        if (!self)
+            return;
+        const QString result = text.trimmed().isEmpty() ? kUndecidedPlace : text;
+        if (result != self->m_infoArr.value(2))
+            self->showValue(0, 2, result, true);
+    };
+    navigation->pushViewController(editor, true);
+}
+
+QList<LVOrderSeriesListModel> LVOrderEditTableViewController::seriesListModelArray()
+{
+    // Mapped from the first reply that arrived, then kept for the screen's life.
+    if (!m_seriesListModelArray && m_seriesDataDic)
+        m_seriesListModelArray = LVOrderForm::seriesOfReply(*m_seriesDataDic);
+    return m_seriesListModelArray.value_or(QList<LVOrderSeriesListModel>());
+}
+
+void LVOrderEditTableViewController::editSeries(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    if (!path.isValid() || m_mask)
+        return;
+    m_currentEditPath = path;
+    auto *wheel = new ValueWheel;
+    wheel->setObjectName(QStringLiteral("seriesWheel"));
+    wheel->setAccessibleName(QStringLiteral("预定套系"));
+    wheel->setAutoFillBackground(true);
+    QPalette palette = wheel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    wheel->setPalette(palette);
+    QStringList names;
+    for (const LVOrderSeriesListModel &set : seriesListModelArray())
+        names << set.name;
+    wheel->setRows(names);
+    QPointer<LVOrderEditTableViewController> self(this);
+    connect(wheel, &ValueWheel::rowSettled, this, [self](int row, int) {
+        if (self)
+            self->applySeries(row, false);
+    });
+    openMask();
+    if (m_mask)
+        m_mask->placeAtBottom(wheel, makeBar());
+    else
+        wheel->deleteLater();
+    m_currentPickerView = wheel;
+    requestSeriesList();
+}
+
+void LVOrderEditTableViewController::requestSeriesList()
+{
+    QPointer<LVOrderEditTableViewController> self(this);
+    const DataTask task = QORHTTPSessionManager::defaultManager()->requestGetSeriesListWithId(
+        QJsonValue(), QJsonValue(), QJsonValue(),
+        [self](const QJsonValue &reply) {
+            if (!self)
+                return;
+            if (!LVSignIn::isSuccess(reply)) {
+                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                return;
+            }
+            self->m_seriesDataDic = reply;
+            const QList<LVOrderSeriesListModel> series = self->seriesListModelArray();
+            auto *wheel = qobject_cast<ValueWheel *>(self->m_currentPickerView);
+            if (!wheel)
+                return;
+            QStringList names;
+            for (const LVOrderSeriesListModel &set : series)
+                names << set.name;
+            wheel->setRows(names);
+            const std::optional<int> found = LVOrderForm::lastSeriesNamed(series, self->m_seriseArr.value(0));
+            if (found)
+                self->m_sourceSeries = *found;
+            wheel->selectRow(found.value_or(0), 0, true);
+        },
+        [](const HTTPError &error) {
+            // A request the screen dropped on leaving is no failure to report.
+            if (error.kind != HTTPError::Kind::Cancelled)
+                HUD::showInfo(QStringLiteral("网络不给力"));
+        });
+    m_dataTaskArray.removeIf([](const DataTask &t) { return t.isNull(); });
+    m_dataTaskArray.append(task);
+}
+
+void LVOrderEditTableViewController::applySeries(int index, bool changed)
+{
+    const QList<LVOrderSeriesListModel> series = seriesListModelArray();
+    // Nothing to apply from an empty or not yet loaded list.
+    if (index < 0 || index >= series.size() || !m_currentEditPath.isValid())
+        return;
+    const LVOrderSeriesListModel &set = series.at(index);
+    const int section = m_currentEditPath.section;
+    const int row = m_currentEditPath.row;
+    showValue(section, row, set.name, changed);
+    showValue(section, row + 1, Money::display(set.price), changed);
+    showValue(section, row + 2, Money::display(set.deposit), changed);
+}
+
+void LVOrderEditTableViewController::editPrice(QObject *cell)
+{
+    editAmount(cell);
+}
+
+void LVOrderEditTableViewController::editDeposit(QObject *cell)
+{
+    editAmount(cell);
+}
+
+void LVOrderEditTableViewController::editAmount(QObject *cell)
+{
+    const IndexPath path = pathOf(cell);
+    auto *row = qobject_cast<LVOrderEditTableViewCell *>(cell);
+    if (!path.isValid() || !row || m_mask)
+        return;
+    m_currentEditPath = path;
+    auto *field = new TextField(row->contentView());
+    field->setObjectName(QStringLiteral("amountField"));
+    field->setAccessibleName(row->itemLabel()->text());
+    field->setFont(Fonts::system(14));
+    field->setPlaceholder(row->informationLabel()->text());
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setTintColor(kBrand);
+    field->setAutoFillBackground(true);
+    field->setFrame(false);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    field->setPalette(palette);
+    const QRect title = row->itemLabel()->geometry();
+    const int left = title.right() + 1;
+    const int width = row->contentView()->width();
+    field->setGeometry(left, 1, qMax(0, width - 16 - left), row->contentView()->height() - 2);
+    field->setDelegate(this);
+    QPointer<LVOrderEditTableViewController> self(this);
+    QPointer<TextField> guard(field);
+    connect(field, &TextField::textDidChange, this, [self, guard] {
+        if (self && guard)
+            self->m_currentString = guard->text().isEmpty() ? guard->placeholderText() : guard->text();
+    });
+    field->show();
+    openMask();
+    Keyboard::setInputAccessoryView(field, makeBar());
+    m_currentTextField = field;
+    m_currentString = field->placeholderText();
+    field->becomeFirstResponder();
+}
+
+bool LVOrderEditTableViewController::textFieldShouldChangeCharacters(TextField *, int location, int,
+                                                                     const QString &replacement)
+{
+    if (replacement == QLatin1String("\n"))
+        return true;   // the return key, which ends the edit as 确定 does
+    QString message;
+    if (LVOrderForm::acceptsDigits(location, replacement, kAmountDigits, &message))
+        return true;
+    if (!message.isEmpty())
+        HUD::showInfo(message);
+    return false;
+}
+
+bool LVOrderEditTableViewController::textFieldShouldReturn(TextField *)
+{
+    QPointer<LVOrderEditTableViewController> self(this);
+    // After the key has been handled: the field may go away.
+    QMetaObject::invokeMethod(this, [self] {
+        if (self && self->m_currentTextField)
+            self->keyboardAccessoryDoneButton();
+    }, Qt::QueuedConnection);
+    return false;
+}
+
+void LVOrderEditTableViewController::keyboardAccessoryDoneButton()
+{
+    if (m_currentTextField) {
+        const QString typed = m_currentTextField->text();
+        if (!typed.isEmpty()) {
+            const bool price = m_currentEditPath.row == 1;
+            const qint64 cents = LVOrderForm::centsOfText(m_currentString);
+            const qint64 other = LVOrderForm::centsOfText(m_seriseArr.value(price ? 2 : 1));
+            if (const auto refusal = LVOrderForm::amountRefusal(
+                    price ? LVOrderForm::Amount::Price : LVOrderForm::Amount::Deposit, cents, other)) {
+                HUD::showInfo(*refusal);
+                return;
+            }
+            showValue(m_currentEditPath.section, m_currentEditPath.row, Money::display(cents), true);
+        }
+    }
+    closeEditor(true);
+}
+
+void LVOrderEditTableViewController::keyboardAccessoryCancelButton()
+{
+    closeEditor(false);
+}
+
+void LVOrderEditTableViewController::closeEditor(bool done)
+{
+    if (m_currentTextField) {
+        m_isExecute = false;
+        TextField *field = m_currentTextField;
+        m_currentTextField = nullptr;
+        field->resignFirstResponder();
+        field->hide();
+        field->deleteLater();
+        m_isExecute = true;
+    }
+    if (auto *time = qobject_cast<TimeWheel *>(m_currentPickerView)) {
+        if (done)
+            showValue(0, 1, LVOrderTime::shootTexts(time->dateTime()).time, true);
+        else
+            showValue(0, 1, m_sourceTimeText, false);
+    } else if (auto *series = qobject_cast<ValueWheel *>(m_currentPickerView)) {
+        applySeries(done ? series->selectedRow() : m_sourceSeries, done);
+    }
+    if (m_mask)
+        m_mask->close();
+    m_mask = nullptr;
+    m_currentPickerView = nullptr;
+    m_currentString.clear();
+    m_currentEditPath = IndexPath(-1, -1);
+}
+
+void LVOrderEditTableViewController::keyboardWillHide()
+{
+    // An extension keyboard may go away by itself; the edit must not leave the dimming behind without its bar.
+    if (!m_isExecute || !Keyboard::shared().isExtensionInputMode() || !m_currentTextField)
+        return;
+    HUD::dismiss();
+    keyboardAccessoryCancelButton();
+}
+
+// --- Saving --------------------------------------------------------------------------------------------------------
+
+void LVOrderEditTableViewController::clickSaveButton()
+{
+    if (m_infoArr.value(1) == kNoTime) {
+        HUD::showInfo(QStringLiteral("未填写拍摄时间"));
+        return;
+    }
+    // A date or time that cannot be read is no shoot time either: nothing made up is ever sent.
+    const auto moment = LVOrderTime::shootMoment(m_infoArr.value(0), m_infoArr.value(1));
+    if (!moment) {
+        HUD::showInfo(QStringLiteral("未填写拍摄时间"));
+        return;
+    }
+    if (*moment < Clock::currentDateTime()) {
+        HUD::showInfo(QStringLiteral("拍摄日期不能早于当前时间"));
+        return;
+    }
+    if (m_infoArr.value(2) == QStringLiteral("未填写地点")) {
+        HUD::showInfo(QStringLiteral("拍摄地点不为空"));
+        return;
+    }
+    if (m_stateID == kPaidState) {
+        auto *alert = AlertController::alertController(QStringLiteral("保存提示"),
+                                                       QStringLiteral("建议与客户协商后再修改订单\n您是否确认提交修改？"));
+        alert->addAction(QStringLiteral("取消"), AlertAction::Style::Default, nullptr);
+        QPointer<LVOrderEditTableViewController> self(this);
+        alert->addAction(QStringLiteral("确定"), AlertAction::Style::Destructive, [self](const AlertAction &) {
+            if (self)
+                self->requestModifyOrder();
+        });
+        presentViewController(alert, true);
+        return;
+    }
+    requestModifyOrder();
+}
+
+void LVOrderEditTableViewController::requestModifyOrder()
+{
+    const QStringList saveInformation = m_infoArr + m_seriseArr;
+    if (!saveBlock) {
+        HUD::showInfo(QStringLiteral("保存错误"));
+        return;
+    }
+    const auto moment = LVOrderTime::shootMoment(m_infoArr.value(0), m_infoArr.value(1));
+    if (!moment) {
+        HUD::showInfo(QStringLiteral("未填写拍摄时间"));
+        return;
+    }
+    const QString executeTime = QString::number(moment->toMSecsSinceEpoch());
+    const QString sid = m_seriesListModelArray ? LVOrderForm::seriesIdNamed(*m_seriesListModelArray, m_seriseArr.value(0))
+                                               : QString();
+    HUD::show(HUD::MaskType::None);
+    QPointer<LVOrderEditTableViewController> self(this);
+    const qint64 state = m_stateID;
+    QORHTTPSessionManager::defaultManager()->v3_modifyOrderListInformationWithId(
+        QJsonValue(orderID), QJsonValue(executeTime), QJsonValue(m_infoArr.value(2)), QJsonValue(sid),
+        QJsonValue(m_seriseArr.value(1)), QJsonValue(m_seriseArr.value(2)), QJsonValue(QString()),
+        QJsonValue(QString()),
+        [self, state, saveInformation](const QJsonValue &reply) {
+            if (!LVSignIn::isSuccess(reply)) {
+                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                return;
+            }
+            if (state == kAwaitingState)
+                HUD::dismiss();
+            else
+                HUD::showInfo(QStringLiteral("保存成功"));
+            if (!self)
+                return;
+            const auto block = self->saveBlock;
+            if (NavigationController *navigation = self->navigationController())
+                navigation->popViewController(true);
+            if (block)
+                block(saveInformation);
+        },
+        [](const HTTPError &) { HUD::showInfo(QStringLiteral("网络不给力")); });
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "api/QORHTTPSessionManager.h"
+#include "orders/LVOrderFormEditors.h"
+#include "orders/LVOrderSeriesListModel.h"
+#include "platform/tableview.h"
+#include "platform/textfield.h"
+#include "platform/viewcontroller.h"
+
+#include <QJsonValue>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+class KeyboardAccessoryBar;
+class LVOrderEditTableViewCell;
+
+// "编辑订单": where the photographer changes when and where an order is shot, its set, price and deposit (only when
+// and where once the customer has paid, state 3003). The rows are edited in place: the time and the set on wheels,
+// the amounts in a digit field, the date on the booking calendar, the place in the text editor. "保存" checks the
+// shoot is set and still ahead, sends everything in one request and, once the server agrees, leaves and hands the
+// saved texts to saveBlock.
+class LVOrderEditTableViewController : public ViewController,
+                                       public TableViewDataSource,
+                                       public TableViewDelegate,
+                                       public TextFieldDelegate
+{
+    Q_OBJECT
+public:
+    explicit LVOrderEditTableViewController(QObject *parent = nullptr);
+    ~LVOrderEditTableViewController() override;
+
+    // --- Inputs, set by the opener before the screen shows, in this order --------------------------------------
+    QVariantList editItemsArray;
+    qint64 stateID() const { return m_stateID; }
+    void setStateID(qint64 state);
+    // The six texts the details page shows: date, time, place, set, price, deposit.
+    QStringList editInformationArray() const { return m_editInformationArray; }
+    void setEditInformationArray(const QStringList &texts);
+    QString orderID;
+    // Called once after a successful save, with the six texts as saved.
+    std::function<void(const QStringList &saved)> saveBlock;
+
+    // --- What the screen holds --------------------------------------------------------------------------------
+    TableView *tableView() const { return m_tableView; }
+    QStringList infoArr() const { return m_infoArr; }
+    QStringList seriseArr() const { return m_seriseArr; }
+    TextField *currentTextField() const { return m_currentTextField; }
+    QWidget *currentPickerView() const { return m_currentPickerView; }
+    LVOrderFormMask *mask() const { return m_mask; }
+    LVOrderDateSheet *dateSheet() const { return m_dateSheet; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    LVOrderEditTableViewCell *cellAt(int section, int row) const;
+
+    // --- The row editors (argument: the touched cell), the bar and the save ----------------------------------
+    Q_INVOKABLE void editDate(QObject *cell);
+    Q_INVOKABLE void editTime(QObject *cell);
+    Q_INVOKABLE void editAddress(QObject *cell);
+    Q_INVOKABLE void editSeries(QObject *cell);
+    Q_INVOKABLE void editPrice(QObject *cell);
+    Q_INVOKABLE void editDeposit(QObject *cell);
+    void keyboardAccessoryDoneButton();
+    void keyboardAccessoryCancelButton();
+    void clickSaveButton();
+
+    // Table.
+    int numberOfSectionsInTableView(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    qreal heightForHeaderInSection(TableView *tableView, int section) override;
+    qreal heightForFooterInSection(TableView *tableView, int section) override;
+    bool shouldHighlightRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // Amount fields.
+    bool textFieldShouldChangeCharacters(TextField *field, int location, int length, const QString &replacement) override;
+    bool textFieldShouldReturn(TextField *field) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    struct Row
+    {
+        char32_t glyph;
+        QString title;
+        const char *method;
+    };
+    static const Row *rowOf(int code);
+    void buildSections();
+    QStringList &sectionValues(int section);
+    void showValue(int section, int row, const QString &text, bool changed);
+    IndexPath pathOf(QObject *cell) const;
+    void openMask();
+    KeyboardAccessoryBar *makeBar();
+    void editAmount(QObject *cell);
+    void closeEditor(bool done);
+    void applySeries(int index, bool changed);
+    void requestSeriesList();
+    QList<LVOrderSeriesListModel> seriesListModelArray();
+    void requestModifyOrder();
+    void keyboardWillHide();
+
+    qint64 m_stateID = 0;
+    QStringList m_editInformationArray;
+    QStringList m_infoArr;
+    QStringList m_seriseArr;
+    int m_sectionCount = 0;
+    QList<IndexPath> m_changed;
+    QPointer<TableView> m_tableView;
+    QPointer<QPushButton> m_saveButton;
+    IndexPath m_currentEditPath{-1, -1};
+    QPointer<TextField> m_currentTextField;
+    QString m_currentString;
+    QPointer<QWidget> m_currentPickerView;
+    QPointer<LVOrderFormMask> m_mask;
+    QPointer<LVOrderDateSheet> m_dateSheet;
+    QString m_sourceTimeText;
+    int m_sourceSeries = 0;
+    std::optional<QJsonValue> m_seriesDataDic;
+    std::optional<QList<LVOrderSeriesListModel>> m_seriesListModelArray;
+    QList<DataTask> m_dataTaskArray;
+    bool m_isExecute = false;
+    bool m_observing = false;
+};

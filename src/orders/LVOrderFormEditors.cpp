@@ -1,0 +1,219 @@
+#include "orders/LVOrderFormEditors.h"
+
+#include "frame/QORValidate.h"
+#include "platform/accessorybar.h"
+#include "platform/clock.h"
+#include "platform/modelmapper.h"
+#include "platform/money.h"
+#include "platform/tabbarcontroller.h"
+#include "platform/viewtransform.h"
+#include "platform/wheel.h"
+#include "platform/window.h"
+#include "schedule/LVOrderDateSelecteViewController.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+// --- LVOrderFormMask -----------------------------------------------------------------------------------------------
+
+LVOrderFormMask::LVOrderFormMask(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("orderFormMask"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#orderFormMask { background: rgba(0, 0, 0, 128); }"));
+}
+
+LVOrderFormMask *LVOrderFormMask::showOnKeyWindow()
+{
+    AppWindow *window = AppWindow::keyWindow();
+    if (!window)
+        return nullptr;
+    auto *mask = new LVOrderFormMask;
+    mask->setGeometry(QRect(QPoint(0, 0), Screen::size()));
+    ViewTransform::of(mask)->setOpacity(0);
+    window->addOverlay(mask);
+    Animations::animate(ViewTransform::of(mask), "opacity", 1.0, fadeMs);
+    return mask;
+}
+
+void LVOrderFormMask::placeAtBottom(QWidget *wheel, KeyboardAccessoryBar *bar)
+{
+    const int width = Screen::width();
+    const int height = Screen::height();
+    if (wheel) {
+        wheel->setParent(this);
+        wheel->setGeometry(0, height - ValueWheel::standardHeight, width, ValueWheel::standardHeight);
+        wheel->show();
+    }
+    if (bar) {
+        bar->setParent(this);
+        bar->setGeometry(0, height - ValueWheel::standardHeight - KeyboardAccessoryBar::barHeight, width,
+                         KeyboardAccessoryBar::barHeight);
+        bar->show();
+    }
+}
+
+void LVOrderFormMask::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    // Gone for touches at once; only the picture fades.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPointer<LVOrderFormMask> self(this);
+    Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
+        if (self)
+            self->deleteLater();
+    });
+}
+
+void LVOrderFormMask::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void LVOrderFormMask::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+// --- LVOrderDateSheet ----------------------------------------------------------------------------------------------
+
+LVOrderDateSheet::LVOrderDateSheet(QObject *parent)
+    : QObject(parent)
+{
+}
+
+LVOrderDateSheet *LVOrderDateSheet::open(ViewController *form, const QDate &preselect,
+                                         std::function<void(const QDate &day)> chosen)
+{
+    AppWindow *window = AppWindow::keyWindow();
+    if (!form || !window)
+        return nullptr;
+    ViewController *host = form->tabBarController();
+    if (!host)
+        host = window->rootViewController();
+    if (!host)
+        host = form;
+    auto *sheet = new LVOrderDateSheet(form);
+    sheet->m_chosen = std::move(chosen);
+
+    auto *layer = new QWidget;
+    layer->setObjectName(QStringLiteral("orderDateLayer"));
+    layer->setAttribute(Qt::WA_StyledBackground);
+    layer->setStyleSheet(QStringLiteral("#orderDateLayer { background: rgba(0, 0, 0, 102); }"));
+    const int width = Screen::width();
+    const int height = Screen::height();
+    layer->setGeometry(0, 0, width, height);
+    sheet->m_layer = layer;
+
+    auto *picker = new LVOrderDateSelecteViewController;
+    sheet->m_picker = picker;
+    host->addChildViewController(picker);
+    QWidget *view = picker->view();
+    view->setParent(layer);
+    view->setGeometry(0, height, width, height / 2);
+    view->show();
+    if (preselect.isValid() && picker->calendar() && picker->calendar()->isDateInRange(preselect))
+        picker->calendar()->selectDate(preselect);
+    QPointer<LVOrderDateSheet> self(sheet);
+    picker->setDoneButton([self](QAbstractButton *) {
+        if (!self || self->m_closing)
+            return;
+        const QDate day = self->m_picker && self->m_picker->calendar() ? self->m_picker->calendar()->selectedDate()
+                                                                        : QDate();
+        if (day.isValid() && self->m_chosen)
+            self->m_chosen(day);
+        if (self)
+            self->close();
+    });
+    picker->setCancelButton([self](QAbstractButton *) {
+        if (self)
+            self->close();
+    });
+
+    ViewTransform::of(layer)->setOpacity(0);
+    window->addOverlay(layer);
+    Animations::animate(ViewTransform::of(layer), "opacity", 1.0, LVOrderFormMask::fadeMs);
+    Animations::animate(view, "pos", QPoint(0, height - height / 2), LVOrderFormMask::fadeMs);
+    return sheet;
+}
+
+void LVOrderDateSheet::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    QPointer<LVOrderDateSheet> self(this);
+    auto finish = [self] {
+        if (!self)
+            return;
+        if (self->m_picker) {
+            self->m_picker->removeFromParentViewController();
+            self->m_picker->deleteLater();
+        }
+        if (self->m_layer)
+            self->m_layer->deleteLater();
+        self->deleteLater();
+    };
+    if (!m_layer || !m_picker) {
+        finish();
+        return;
+    }
+    m_layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Animations::animate(ViewTransform::of(m_layer), "opacity", 0.0, LVOrderFormMask::fadeMs);
+    Animations::animate(m_picker->view(), "pos", QPoint(0, Screen::height()), LVOrderFormMask::fadeMs, finish);
+}
+
+// --- Rules ---------------------------------------------------------------------------------------------------------
+
+namespace LVOrderForm {
+
+QList<LVOrderSeriesListModel> seriesOfReply(const QJsonValue &reply)
+{
+    return ModelMapper::mapList<LVOrderSeriesListModel>(reply[QStringLiteral("datas")]);
+}
+
+std::optional<int> lastSeriesNamed(const QList<LVOrderSeriesListModel> &series, const QString &name)
+{
+    for (int i = int(series.size()) - 1; i >= 0; --i)
+        if (series.at(i).name == name)
+            return i;
+    return std::nullopt;
+}
+
+QString seriesIdNamed(const QList<LVOrderSeriesListModel> &series, const QString &name)
+{
+    for (const LVOrderSeriesListModel &set : series)
+        if (set.name == name)
+            return set.ID;
+    return QString();
+}
+
+qint64 centsOfText(const QString &text)
+{
+    return Money::fromJsonOrZero(QJsonValue(text.trimmed()));
+}
+
+bool acceptsDigits(int location, const QString &replacement, int limit, QString *message)
+{
+    QORValidate validate;
+    if (!validate.validateNumber(replacement)) {
+        if (message)
+            *message = validate.validateMessage();
+        return false;
+    }
+    return location < limit;
+}
+
+std::optional<QString> amountRefusal(Amount edited, qint64 newCents, qint64 otherCents)
+{
+    if (edited == Amount::Price && newCents < otherCents)
+        return QStringLiteral("价格不能小于定金");
+    if (edited == Amount::Deposit && otherCents < newCents)
+        return QStringLiteral("定金不能大于价格");
+    return std::nullopt;
+}
+
+} // namespace LVOrderForm

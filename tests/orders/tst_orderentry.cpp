@@ -1,0 +1,590 @@
+// Entering an order agreed outside the application, driven as a photographer would: the payment state, the
+// customer and phone, the date sheet, the time and set wheels, the amounts (with those of the edit screen, which
+// follow the same rules), the checks and the request of "保存", the new order's details, and leaving the form.
+#include "orderformsupport.h"
+#include "orders/LVEntryCustomerInfoViewController.h"
+#include "orders/LVEntryOrderInfoTableViewCell.h"
+#include "orders/LVEntryOrderInfoTableViewController.h"
+#include "orders/LVOrderEditTableViewCell.h"
+#include "orders/LVOrderEditTableViewController.h"
+#include "orders/LVOrderFormEditors.h"
+#include "orders/LVOrderTime.h"
+#include "platform/accessorybar.h"
+#include "platform/share.h"
+#include "platform/textfield.h"
+#include "platform/wheel.h"
+#include "schedule/LVOrderDateSelecteViewController.h"
+#include "schedule/calendar/QDCalendar.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace orderforms;
+
+namespace {
+
+struct Entry
+{
+    TKNavigationController *navigation = nullptr;
+    QPointer<LVEntryOrderInfoTableViewController> form;
+};
+
+Entry openEntry(TestApp &app)
+{
+    Entry e;
+    auto *list = new ViewController;
+    list->setTitle(QStringLiteral("订单"));
+    e.navigation = new TKNavigationController(list);
+    app.setRoot(e.navigation);
+    e.form = new LVEntryOrderInfoTableViewController(TableView::Style::Grouped);
+    e.navigation->pushViewController(e.form, false);
+    app.advance(400);
+    return e;
+}
+
+TableViewCell *rowCell(TestApp &app, LVEntryOrderInfoTableViewController *form, int section, int row)
+{
+    form->tableView()->scrollToRowAtIndexPath(IndexPath(section, row), TableView::ScrollPosition::None, false);
+    app.processEvents();
+    return form->cellAt(section, row);
+}
+
+bool tapRow(TestApp &app, LVEntryOrderInfoTableViewController *form, int section, int row)
+{
+    TableViewCell *cell = rowCell(app, form, section, row);
+    if (!cell)
+        return false;
+    app.tap(cell);
+    app.advance(300);
+    return true;
+}
+
+KeyboardAccessoryBar *bar(TestApp &app)
+{
+    for (auto *b : app.window()->findChildren<KeyboardAccessoryBar *>())
+        if (b->isVisible())
+            return b;
+    return nullptr;
+}
+
+bool tapBar(TestApp &app, const QString &which)
+{
+    KeyboardAccessoryBar *b = bar(app);
+    if (!b)
+        return false;
+    QPushButton *button = which == QStringLiteral("确定")   ? b->doneButton()
+                          : which == QStringLiteral("粘贴") ? b->pasteButton()
+                                                            : b->cancelButton();
+    const bool ok = app.tap(button);
+    app.advance(400);
+    return ok;
+}
+
+bool noMask(TestApp &app)
+{
+    for (auto *m : app.window()->findChildren<LVOrderFormMask *>())
+        if (m->isVisible() && !m->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return false;
+    return true;
+}
+
+QJsonArray sets()
+{
+    return QJsonArray{set(51, "街拍", 1200, 200), set(52, "森系婚纱", 6999, 500)};
+}
+
+QDate chinaToday()
+{
+    return Clock::currentDateTime().toTimeZone(china()).date();
+}
+
+// Picks a day on the sheet's calendar and taps its done button.
+// The picker's own loading stays out of the way: its server time comes late.
+void slowServerTime(TestApp &app)
+{
+    StandinReply late = StandinReply::success(double(Clock::currentDateTime().toMSecsSinceEpoch()));
+    late.delayMs = 5000;
+    app.server().queueReply(kTime, late);
+}
+
+bool chooseDate(TestApp &app, LVEntryOrderInfoTableViewController *form, const QDate &day)
+{
+    if (!tapRow(app, form, 2, 0) || !form->dateSheet())
+        return false;
+    QPointer<LVOrderDateSelecteViewController> picker = form->dateSheet()->picker();
+    // The sheet takes taps once its schedule has loaded.
+    if (!app.waitFor([&] { return picker && picker->done()->isEnabled(); }))
+        return false;
+    picker->calendar()->selectDate(day);
+    const bool ok = app.tap(picker->done());
+    app.advance(400);
+    return ok && !form->dateSheet();
+}
+
+// Turns the hour of a time wheel by one, as a person would with the keys.
+void turn(TimeWheel *wheel)
+{
+    const QDateTime before = wheel->dateTime();
+    QTest::keyClick(wheel->wheel(), Qt::Key_Right);
+    QTest::keyClick(wheel->wheel(), Qt::Key_Down);
+    if (wheel->dateTime() == before)
+        QTest::keyClick(wheel->wheel(), Qt::Key_Up);
+}
+
+bool confirmTime(TestApp &app, LVEntryOrderInfoTableViewController *form)
+{
+    return tapRow(app, form, 2, 1) && tapBar(app, QStringLiteral("确定"));
+}
+
+bool chooseFirstSet(TestApp &app, LVEntryOrderInfoTableViewController *form, const QJsonArray &list = sets())
+{
+    app.server().queueReply(kSeries, StandinReply::success(list));
+    if (!tapRow(app, form, 2, 3))
+        return false;
+    if (!app.waitFor([&] { return form->mask() != nullptr; }))
+        return false;
+    app.advance(400);
+    return tapBar(app, QStringLiteral("确定"));
+}
+
+bool typeNumber(TestApp &app, LVEntryOrderInfoTableViewController *form, int section, int row, const QString &digits,
+                bool done = true)
+{
+    if (!tapRow(app, form, section, row) || !form->currentTextField())
+        return false;
+    app.type(form->currentTextField(), digits);
+    return !done || tapBar(app, QStringLiteral("确定"));
+}
+
+} // namespace
+
+class TestOrderEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        HUD::dismiss();
+        ShareClient::_reset();
+        Keyboard::shared()._setExtensionInputMode(false);
+    }
+    void cleanup()
+    {
+        LVUserSession::cleanUserInformation();
+        OrderStateTable::overrideBundleTable(std::nullopt);
+    }
+
+    void savedOrderOpensItsDetails()
+    {
+        TestApp app;
+        signIn();
+        ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);
+        Entry e = openEntry(app);
+        QCOMPARE(e.form->title(), QStringLiteral("新增订单"));
+        app.screenshot(QStringLiteral("order_entry_empty"));
+        QVERIFY(app.tap(app.findByTag(1101)));
+        QVERIFY(chooseDate(app, e.form, chinaToday().addDays(6)));
+        QVERIFY(confirmTime(app, e.form));
+        QVERIFY(chooseFirstSet(app, e.form));
+        QCOMPARE(e.form->value(2, 3), QStringLiteral("街拍"));
+        QCOMPARE(e.form->value(2, 4), QStringLiteral("1200.00"));
+        QCOMPARE(e.form->value(2, 5), QStringLiteral("200.00"));
+        QVERIFY(typeNumber(app, e.form, 1, 1, "13800001111"));
+        app.screenshot(QStringLiteral("order_entry_filled"));
+
+        QVERIFY(app.tap(e.form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QCOMPARE(app.alert()->alertTitle(), QStringLiteral("确认保存"));
+        QCOMPARE(app.alert()->message(), QStringLiteral("保存订单后请分享给微信客户确认\n你是否保存订单？"));
+        const QJsonObject saved = order(2301, 3000, chinaTime(6, 9), {{"schedule_order_state", "1"}});
+        for (int i = 0; i < 4; ++i)
+            app.server().queueReply(kDetails, StandinReply::success(QJsonArray{saved}));
+        useTable(3000);
+        app.server().queueReply(kAdd, StandinReply::success(QJsonObject{{"id", 2301}, {"extract_code", "Q1"}}));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kAdd).isEmpty(); }));
+        const QJsonObject body = lastBody(app, kAdd);
+        QCOMPARE(body.size(), 10);
+        QCOMPARE(body["schedule_order_state"].toString(), QStringLiteral("1"));
+        const auto moment = LVOrderTime::shootMoment(e.form->value(2, 0), e.form->value(2, 1));
+        QVERIFY(moment);
+        QCOMPARE(body["execute_time"].toString(), QString::number(moment->toMSecsSinceEpoch()));
+        QCOMPARE(body["series_id"].toString(), QStringLiteral("51"));
+        QCOMPARE(body["price"].toString(), QStringLiteral("1200.00"));
+        QCOMPARE(body["deposit"].toString(), QStringLiteral("200.00"));
+        QCOMPARE(body["phone"].toString(), QStringLiteral("13800001111"));
+        for (const char *absent : {"execute_address", "customer_id", "name", "execute_remarks"})
+            QVERIFY2(body.contains(QLatin1String(absent)) && body[QLatin1String(absent)].toString().isEmpty(), absent);
+
+        QVERIFY(app.waitFor([&] { return top<LVOrderDetailsViewController>(app) != nullptr; }));
+        auto *details = top<LVOrderDetailsViewController>(app);
+        QCOMPARE(details->orderID(), QStringLiteral("2301"));
+        QCOMPARE(details->popViewControllerCount(), qint64(1));
+        QVERIFY(app.waitFor([&] { return ShareClient::shared().posts().size() == 1; }));
+        // Back from the details skips the form.
+        details->clickBackButton(nullptr);
+        QVERIFY(app.waitFor([&] { return e.navigation->viewControllers().size() == 1; }));
+    }
+
+    void paymentStateSent_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("untouched selector") << 0 << "0";
+        QTest::newRow("unpaid") << 1100 << "0";
+        QTest::newRow("deposit paid") << 1101 << "1";
+        QTest::newRow("paid in full") << 1102 << "2";
+    }
+    void paymentStateSent()
+    {
+        QFETCH(int, tag);
+        QFETCH(QString, state);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        if (tag)
+            QVERIFY(app.tap(app.findByTag(tag)));
+        QVERIFY(chooseDate(app, e.form, chinaToday().addDays(3)));
+        QVERIFY(confirmTime(app, e.form));
+        QVERIFY(chooseFirstSet(app, e.form));
+        QVERIFY(app.tap(e.form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        app.server().queueReply(kAdd, StandinReply::failure(QStringLiteral("请选择套系")));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kAdd).isEmpty(); }));
+        QCOMPARE(lastBody(app, kAdd)["schedule_order_state"].toString(), state);
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("请选择套系"); }));
+        QVERIFY(top<LVEntryOrderInfoTableViewController>(app));
+    }
+
+    void firstEmptyRequiredRowStopsTheSave_data()
+    {
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("nothing filled") << 0 << "您还未填写拍摄日期信息";
+        QTest::newRow("a date only") << 1 << "您还未填写拍摄时间信息";
+        QTest::newRow("no sets at all") << 2 << "您还未填写预定套系信息";
+    }
+    void firstEmptyRequiredRowStopsTheSave()
+    {
+        QFETCH(int, filled);
+        QFETCH(QString, toast);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        if (filled >= 1)
+            QVERIFY(chooseDate(app, e.form, chinaToday().addDays(2)));
+        if (filled >= 2) {
+            QVERIFY(confirmTime(app, e.form));
+            // With no sets the wheel opens empty and the rows stay empty.
+            QVERIFY(chooseFirstSet(app, e.form, QJsonArray()));
+            QCOMPARE(e.form->value(2, 3), QString());
+            QCOMPARE(e.form->value(2, 4), QString());
+        }
+        QVERIFY(app.tap(e.form->saveButton()));
+        QCOMPARE(app.toast(), toast);
+        QVERIFY(!app.alert());
+    }
+
+    void sectionHeaderHoldsOneHelpButton()
+    {
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        for (int i = 0; i < 3; ++i) {
+            e.form->tableView()->reloadData();
+            app.processEvents();
+        }
+        QWidget *header = e.form->tableView()->headerViewForSection(0);
+        QVERIFY(header);
+        QCOMPARE(header->findChildren<QPushButton *>().size(), 1);
+        QVERIFY(app.tap(e.form->helpButton()));
+        app.advance(600);
+        QVERIFY(app.find(QStringLiteral("订单状态")));
+    }
+
+    void setWheel()
+    {
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(typeNumber(app, e.form, 2, 4, "3000"));
+        QCOMPARE(e.form->value(2, 4), QStringLiteral("3000.00"));
+        // An empty set row gets the first set at once; the set's price replaces the typed one.
+        app.server().queueReply(kSeries, StandinReply::success(sets()));
+        QVERIFY(tapRow(app, e.form, 2, 3));
+        QVERIFY(app.waitFor([&] { return e.form->mask() != nullptr; }));
+        app.advance(400);
+        QCOMPARE(e.form->value(2, 3), QStringLiteral("街拍"));
+        QCOMPARE(e.form->value(2, 4), QStringLiteral("1200.00"));
+        app.screenshot(QStringLiteral("order_entry_set_wheel"));
+        auto *wheel = qobject_cast<ValueWheel *>(e.form->currentPickerView());
+        QVERIFY(wheel);
+        QTest::keyClick(wheel, Qt::Key_Down);
+        app.advance(400);
+        QCOMPARE(e.form->value(2, 3), QStringLiteral("森系婚纱"));
+        // Cancel returns to the set that matched when the wheel opened (none: the first).
+        QVERIFY(tapBar(app, QStringLiteral("取消")));
+        QCOMPARE(e.form->value(2, 3), QStringLiteral("街拍"));
+        QCOMPARE(e.form->value(2, 5), QStringLiteral("200.00"));
+        QVERIFY(noMask(app));
+    }
+
+    void timeWheel()
+    {
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        // Cancel without a confirmed time leaves the row empty.
+        QVERIFY(tapRow(app, e.form, 2, 1));
+        auto *wheel = qobject_cast<TimeWheel *>(e.form->currentPickerView());
+        QVERIFY(wheel);
+        turn(wheel);
+        app.advance(400);
+        QVERIFY(!e.form->value(2, 1).isEmpty());
+        QVERIFY(tapBar(app, QStringLiteral("取消")));
+        QCOMPARE(e.form->value(2, 1), QString());
+        // A confirmed time is where the wheel starts next.
+        QVERIFY(tapRow(app, e.form, 2, 1));
+        wheel = qobject_cast<TimeWheel *>(e.form->currentPickerView());
+        QVERIFY(wheel);
+        turn(wheel);
+        app.advance(400);
+        const QDateTime confirmed = wheel->dateTime();
+        QVERIFY(tapBar(app, QStringLiteral("确定")));
+        const QString text = e.form->value(2, 1);
+        QCOMPARE(text, LVOrderTime::shootTexts(confirmed).time);
+        QVERIFY(tapRow(app, e.form, 2, 1));
+        wheel = qobject_cast<TimeWheel *>(e.form->currentPickerView());
+        QVERIFY(wheel);
+        QCOMPARE(wheel->dateTime(), confirmed);
+        app.screenshot(QStringLiteral("order_entry_time_wheel"));
+        QVERIFY(tapBar(app, QStringLiteral("取消")));
+        QCOMPARE(e.form->value(2, 1), text);
+    }
+
+    void calendarOpensOnToday()
+    {
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(chooseDate(app, e.form, chinaToday().addDays(9)));
+        const QString chosen = e.form->value(2, 0);
+        QVERIFY(chosen.startsWith(chinaToday().addDays(9).toString(QStringLiteral("yyyy年MM月dd日"))));
+        slowServerTime(app);
+        QVERIFY(tapRow(app, e.form, 2, 0));
+        QVERIFY(e.form->dateSheet());
+        QCOMPARE(e.form->dateSheet()->picker()->calendar()->selectedDate(), chinaToday());
+        e.form->dateSheet()->close();
+        app.advance(400);
+        QVERIFY(!e.form->dateSheet());
+        QCOMPARE(e.form->value(2, 0), chosen);
+    }
+
+    void pasteIntoThePhone_data()
+    {
+        QTest::addColumn<QString>("pasteboard");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("twenty characters") << "12345678901234567890" << "1234567890123456";
+        QTest::newRow("an empty pasteboard") << "" << "";
+    }
+    void pasteIntoThePhone()
+    {
+        QFETCH(QString, pasteboard);
+        QFETCH(QString, field);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(typeNumber(app, e.form, 1, 1, "139", false));
+        QGuiApplication::clipboard()->setText(pasteboard);
+        QVERIFY(bar(app) && bar(app)->pasteButton());
+        app.screenshot(QStringLiteral("order_entry_phone_bar"));
+        QVERIFY(tapBar(app, QStringLiteral("粘贴")));
+        QVERIFY(e.form->currentTextField());
+        QCOMPARE(e.form->currentTextField()->text(), field);
+    }
+
+    void pickedCustomer_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("shownPhone");
+        QTest::newRow("a customer with a phone") << "13900002222" << "13900002222";
+        QTest::newRow("a customer without one") << "" << "13800001111";
+    }
+    void pickedCustomer()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, shownPhone);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(typeNumber(app, e.form, 1, 1, "13800001111"));
+        QVERIFY(tapRow(app, e.form, 1, 0));
+        QVERIFY(app.waitFor([&] { return top<LVEntryCustomerInfoViewController>(app) != nullptr; }));
+        auto *customers = top<LVEntryCustomerInfoViewController>(app);
+        customers->setInfo(QVariantMap{{"Name", "王芳"}, {"Phone", phone}, {"CustomerID", "88"}});
+        e.navigation->popViewController(false);
+        app.advance(400);
+        QCOMPARE(e.form->value(1, 0), QStringLiteral("王芳"));
+        QCOMPARE(e.form->value(1, 1), shownPhone);
+    }
+
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("swipe");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("screensAfter");
+        QTest::newRow("back, leave") << false << "退出" << 1;
+        QTest::newRow("back, stay") << false << "取消" << 2;
+        QTest::newRow("swipe, leave") << true << "退出" << 1;
+        QTest::newRow("swipe, stay") << true << "取消" << 2;
+    }
+    void leaving()
+    {
+        QFETCH(bool, swipe);
+        QFETCH(QString, answer);
+        QFETCH(int, screensAfter);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        if (swipe)
+            app.swipeBackFromLeftEdge();
+        else
+            QVERIFY(app.tap(app.findByObjectName(QStringLiteral("backButton"))));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QCOMPARE(app.alert()->alertTitle(), QStringLiteral("未保存"));
+        QCOMPARE(app.alert()->message(), QStringLiteral("是否退出编辑？"));
+        if (!swipe && answer == QStringLiteral("取消"))
+            app.screenshot(QStringLiteral("order_entry_leave_alert"));
+        QVERIFY(app.alert()->tapAction(answer));
+        app.advance(600);
+        QVERIFY(app.waitFor([&] { return int(e.navigation->viewControllers().size()) == screensAfter; }));
+    }
+
+    // A set list still loading when another screen comes over the form is dropped without a word.
+    void setListCancelledByAPushedScreen()
+    {
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        StandinReply slow = StandinReply::success(sets());
+        slow.delayMs = 3000;
+        app.server().queueReply(kSeries, slow);
+        QVERIFY(tapRow(app, e.form, 2, 3));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kSeries).isEmpty(); }));
+        QStringList toasts;
+        auto connection = QObject::connect(&HUD::shared(), &HUD::shown, [&toasts](const QString &t) { toasts << t; });
+        e.navigation->pushViewController(new ViewController, false);
+        app.advance(400);
+        QTest::qWait(200);
+        app.processEvents();
+        QObject::disconnect(connection);
+        QVERIFY2(!toasts.contains(QStringLiteral("网络不给力")), qPrintable(toasts.join(",")));
+        QVERIFY(!e.form->currentPickerView());
+        QVERIFY(noMask(app));
+        QVERIFY(!HUD::isSpinning());
+    }
+
+    // The amounts of both forms follow the same rules.
+    void amounts_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("price");     // the price shown before (typed first on the new order)
+        QTest::addColumn<QString>("deposit");   // the deposit shown before (edit screen only)
+        QTest::addColumn<bool>("onPrice");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("inField");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("shown");     // after 确定; empty: the field stays open
+        QTest::newRow("edit: a tenth digit") << true << "" << "" << true << "1234567890" << "123456789" << ""
+                                             << "123456789.00";
+        QTest::newRow("entry: an eighteenth digit") << false << "" << "" << true << "123456789012345678"
+                                                   << "12345678901234567" << "" << "12345678901234567.00";
+        QTest::newRow("edit: a letter") << true << "" << "" << false << "12a" << "12" << "只能输入数字" << "12.00";
+        QTest::newRow("entry: a letter") << false << "" << "" << true << "7b" << "7" << "只能输入数字" << "7.00";
+        QTest::newRow("edit: done on an empty field") << true << "" << "" << false << "" << "" << "" << "500.00";
+        QTest::newRow("edit: price below the deposit") << true << "" << "1000.00" << true << "800" << "800"
+                                                       << "价格不能小于定金" << "";
+        QTest::newRow("edit: deposit equal to the price") << true << "900.00" << "" << false << "900" << "900" << ""
+                                                          << "900.00";
+        QTest::newRow("edit: price a cent below a large deposit") << true << "" << "200000.01" << true << "200000"
+                                                                  << "200000" << "价格不能小于定金" << "";
+        QTest::newRow("entry: 1200") << false << "" << "" << true << "1200" << "1200" << "" << "1200.00";
+        QTest::newRow("entry: deposit without a price") << false << "" << "" << false << "5" << "5"
+                                                        << "定金不能大于价格" << "";
+        QTest::newRow("entry: zero deposit without a price") << false << "" << "" << false << "0" << "0" << ""
+                                                             << "0.00";
+        QTest::newRow("entry: deposit above a typed price") << false << "300" << "" << false << "301" << "301"
+                                                            << "定金不能大于价格" << "";
+    }
+    void amounts()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, price);
+        QFETCH(QString, deposit);
+        QFETCH(bool, onPrice);
+        QFETCH(QString, typed);
+        QFETCH(QString, inField);
+        QFETCH(QString, toast);
+        QFETCH(QString, shown);
+        TestApp app;
+        signIn();
+        TextField *field = nullptr;
+        std::function<QString()> value;
+        std::unique_ptr<Page> page;
+        Entry entry;
+        if (edit) {
+            QJsonObject more;
+            if (!price.isEmpty())
+                more.insert("price", price.toDouble());
+            if (!deposit.isEmpty())
+                more.insert("deposit", deposit.toDouble());
+            page = openDetails(app, order(2310, 3002, chinaTime(5, 10), more));
+            QVERIFY(app.tap(app.findByObjectName(QStringLiteral("editOrderButton"))));
+            QVERIFY(app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }));
+            app.advance(400);
+            auto *editor = top<LVOrderEditTableViewController>(app);
+            const int row = onPrice ? 1 : 2;
+            app.tap(editor->cellAt(1, row));
+            app.advance(300);
+            field = editor->currentTextField();
+            value = [editor, row] { return editor->seriseArr().value(row); };
+        } else {
+            entry = openEntry(app);
+            if (!price.isEmpty())
+                QVERIFY(typeNumber(app, entry.form, 2, 4, price));
+            const int row = onPrice ? 4 : 5;
+            QVERIFY(tapRow(app, entry.form, 2, row));
+            field = entry.form->currentTextField();
+            QPointer<LVEntryOrderInfoTableViewController> form = entry.form;
+            value = [form, row] { return form->value(2, row); };
+        }
+        QVERIFY(field);
+        HUD::dismiss();
+        QStringList toasts;
+        auto connection = QObject::connect(&HUD::shared(), &HUD::shown, [&toasts](const QString &t) { toasts << t; });
+        app.type(field, typed);
+        QCOMPARE(field->text(), inField);
+        if (QTest::currentDataTag() == QByteArray("edit: price below the deposit"))
+            app.screenshot(QStringLiteral("order_amount_field"));
+        // The toast goes before the bar is tapped.
+        app.advance(5000);
+        QVERIFY(tapBar(app, QStringLiteral("确定")));
+        QObject::disconnect(connection);
+        toasts.removeAll(QString());
+        QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
+        if (shown.isEmpty()) {
+            QVERIFY(field->isVisible());
+            QVERIFY(!noMask(app));
+        } else {
+            QCOMPARE(value(), shown);
+            QVERIFY(noMask(app));
+        }
+    }
+};
+
+QTEST_MAIN(TestOrderEntry)
+#include "tst_orderentry.moc"
