@@ -625,7 +625,7 @@ void LVOrderEditTableViewController::requestModifyOrder()
     HUD::show(HUD::MaskType::None);
     QPointer<LVOrderEditTableViewController> self(this);
     const qint64 state = m_stateID;
-    QORHTTPSessionManager::defaultManager()->v3_modifyOrderListInformationWithId(
+    const DataTask task = QORHTTPSessionManager::defaultManager()->v3_modifyOrderListInformationWithId(
         QJsonValue(orderID), QJsonValue(executeTime), QJsonValue(m_infoArr.value(2)), QJsonValue(sid),
         QJsonValue(m_seriseArr.value(1)), QJsonValue(m_seriseArr.value(2)), QJsonValue(QString()),
         QJsonValue(QString()),
@@ -646,5 +646,13 @@ void LVOrderEditTableViewController::requestModifyOrder()
             if (block)
                 block(saveInformation);
         },
-        [](const HTTPError &) { HUD::showInfo(QStringLiteral("网络不给力")); });
+        [](const HTTPError &error) {
+            // Leaving the screen drops the save with the other requests; that is no failure to report.
+            if (error.kind == HTTPError::Kind::Cancelled)
+                HUD::dismiss();
+            else
+                HUD::showInfo(QStringLiteral("网络不给力"));
+        });
+    m_dataTaskArray.removeIf([](const DataTask &t) { return t.isNull(); });
+    m_dataTaskArray.append(task);
 }

@@ -239,6 +239,62 @@ private slots:
         QCOMPARE(app.alert()->alertTitle(), QStringLiteral("确认提示"));
     }
 
+    // A save that does not go through leaves the edited values on the screen; leaving while it is on its way drops
+    // it without a word, and the details page keeps what it showed.
+    void saveThatDoesNotGoThrough_data()
+    {
+        QTest::addColumn<StandinReply>("reply");
+        QTest::addColumn<bool>("leave");
+        QTest::addColumn<QString>("toast");
+        StandinReply slow = StandinReply::success(QStringLiteral("修改成功"));
+        slow.delayMs = 3000;
+        QTest::newRow("refused by the server") << StandinReply::failure("订单已锁定") << false << "订单已锁定";
+        QTest::newRow("no network") << StandinReply::dropped() << false << "网络不给力";
+        QTest::newRow("left while saving") << slow << true << "";
+    }
+    void saveThatDoesNotGoThrough()
+    {
+        QFETCH(StandinReply, reply);
+        QFETCH(bool, leave);
+        QFETCH(QString, toast);
+        TestApp app;
+        signIn();
+        Edit e = openEditor(app, order(2211, 3002, chinaTime(9, 10)));
+        QVERIFY(e.editor);
+        QVERIFY(tapRow(app, e.editor, 1, 1));
+        QVERIFY(e.editor->currentTextField());
+        app.type(e.editor->currentTextField(), "7200");
+        QVERIFY(tapBar(app, QStringLiteral("确定")));
+        HUD::dismiss();
+        QStringList toasts;
+        auto connection = QObject::connect(&HUD::shared(), &HUD::shown, [&toasts](const QString &t) { toasts << t; });
+        app.server().queueReply(kModify, reply);
+        QVERIFY(app.tap(e.editor->saveButton()));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kModify).isEmpty(); }));
+        if (leave) {
+            QWidget *back = nullptr;
+            for (QWidget *w : app.visibleWidgets())
+                if (w->objectName() == QStringLiteral("backButton"))
+                    back = w;
+            QVERIFY(back);
+            QVERIFY(app.tap(back));
+            QVERIFY(app.waitFor([&] { return e.page->navigation->topViewController() == e.page->details; }));
+            app.advance(4000);
+            QTest::qWait(200);
+            app.processEvents();
+            QVERIFY(!HUD::isSpinning());
+            QCOMPARE(e.page->details->orderInformationView()->priceLabel()->text(), QStringLiteral("6999.00"));
+        } else {
+            QVERIFY(app.waitFor([&] { return toasts.contains(toast); }));
+            QVERIFY(e.editor);
+            QCOMPARE(top<LVOrderEditTableViewController>(app), e.editor.data());
+            QCOMPARE(shown(e.editor, 1, 1), QStringLiteral("7200.00"));
+        }
+        QObject::disconnect(connection);
+        toasts.removeAll(QString());
+        QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
+    }
+
     void setWheel()
     {
         TestApp app;
