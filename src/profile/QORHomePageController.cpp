@@ -70,6 +70,9 @@ qreal setRowHeight()
 // Fades a view in from transparent, then takes the effect off again so that the view draws plainly.
 void fadeIn(QWidget *view, int ms)
 {
+    // A list draws its rows itself; an effect over it would leave it blank.
+    if (Animations::duration(ms) <= 0 || qobject_cast<ScrollView *>(view))
+        return;
     auto *effect = new QGraphicsOpacityEffect(view);
     effect->setOpacity(0);
     view->setGraphicsEffect(effect);

@@ -116,7 +116,7 @@ void QORHomePageTopView::_customTopView()
     _addCirclePlayingView();
 
     auto *wash = new GradientView(m_topView);
-    wash->setGeometry(0, 0, s, 64);
+    wash->setGeometry(0, 0, s, 100);
     wash->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     QPushButton *back = LVSignIn::glyphButton(kBackGlyph, QStringLiteral("返回"), Qt::white, 15, m_topView);

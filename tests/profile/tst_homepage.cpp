@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(cell->dataDict().value("uid").toInteger(), qint64(0));
         QVERIFY(shown.page->topView()->hideBackButton());
         QVERIFY(!shown.page->naviView()->findChild<QPushButton *>(QStringLiteral("返回")));
-        app.waitFor([&] { return !shown.page->topView()->headerView()->image().isNull(); });
+        app.waitFor([&] { return !cell->postImageView()->image().isNull(); });
         app.advance(1000);
         app.screenshot(QStringLiteral("homepage_own_works"));
         QVERIFY(app.tap(tabButton(shown, 3)));
