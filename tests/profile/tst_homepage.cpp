@@ -3,6 +3,7 @@
 // the navigation bar's fade and what failures do.
 
 #include "frame/LVGlobalHelper.h"
+#include "frame/LVTabBarController.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORNotifTipView.h"
 #include "frame/QORHomeViewController.h"
@@ -616,6 +617,45 @@ private slots:
         app.screenshot(QStringLiteral("homepage_other_scrolled"));
         scroll->setContentOffset(QPointF(0, -20));
         QVERIFY(shown.page->naviAlpha() <= 0);
+    }
+
+    void draggingUpHidesTheTabBarAndDownShowsIt()
+    {
+        TestApp app;
+        signIn(kOwner);
+        auto *tabs = qobject_cast<LVTabBarController *>(Storyboard::instantiateInitial(QStringLiteral("Main")));
+        app.setRoot(tabs);
+        app.processEvents();
+        tabs->setSelectedIndex(3);
+        app.processEvents();
+        auto *navigation = qobject_cast<NavigationController *>(tabs->selectedViewController());
+        QVERIFY(navigation);
+        auto *page = qobject_cast<QORHomePageController *>(navigation->topViewController());
+        QVERIFY(page);
+        QVERIFY(app.waitFor([&] { return page->isBuilt(); }));
+        app.advance(500);
+        ScrollView *scroll = page->scrollView();
+        app.drag(scroll, QPoint(180, 500), QPoint(180, 300), 10, 16, 100);
+        app.advance(1000);
+        QVERIFY(LVGlobalHelper::isTabBarHidde());
+        app.drag(scroll, QPoint(180, 300), QPoint(180, 450), 10, 16, 100);
+        app.advance(1000);
+        QVERIFY(!LVGlobalHelper::isTabBarHidde());
+    }
+
+    void thePublicPageKeepsPrivateFieldsAway()
+    {
+        TestApp app;
+        signIn(kOther);
+        const Shown shown = pushPage(app, kOwner);
+        QVERIFY(built(app, shown));
+        const QJsonObject page = shown.page->dataDict();
+        for (const char *key : {"pwd", "token", "account_balance", "alipay_account", "alipay_name", "bank_card",
+                                "bank_name", "card_name", "credit_front_url", "reject_reason", "withdraw_type"})
+            QVERIFY2(!page.contains(QLatin1String(key)), key);
+        for (const char *key : {"id", "user_name", "covers", "works", "series", "is_follow", "fans_count", "follow_count"})
+            QVERIFY2(page.contains(QLatin1String(key)), key);
+        QCOMPARE(page.value("covers").toArray().size(), qsizetype(3));
     }
 
     // --- Opening rows ----------------------------------------------------------------------------------------
