@@ -55,6 +55,10 @@ RQNewsView::RQNewsView(double ratio, QWidget *parent)
             m_itemClicked(QString());
     });
 
+    m_cellLayer = new QWidget(m_strip);
+    m_cellLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cellLayer->raise();
+
     m_pageControl = new PageControl(this);
     m_pageControl->setHidesForSinglePage(true);
 
@@ -76,6 +80,7 @@ void RQNewsView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_holder->setGeometry(rect());
     m_strip->setGeometry(rect());
+    m_cellLayer->setGeometry(m_strip->rect());
     const QSize dots = m_pageControl->sizeHint();
     m_pageControl->setGeometry((width() - dots.width()) / 2, height() - dots.height(), dots.width(), dots.height());
     const qint64 item = firstVisibleItem();
@@ -193,15 +198,15 @@ void RQNewsView::_layoutItems()
             if (!m_spare.isEmpty()) {
                 cell = m_spare.takeLast();
             } else {
-                cell = new ImageView(m_strip->contentView());
+                cell = new ImageView(m_cellLayer);
                 cell->setContentMode(ImageView::ContentMode::AspectFill);
                 cell->setAttribute(Qt::WA_TransparentForMouseEvents);
             }
             m_cells.insert(item, cell);
-            cell->setGeometry(int(item * w), 0, w, height());
             _fill(cell, item);
             cell->show();
         }
+        cell->setGeometry(int(std::lround(qreal(item) * w - x)), 0, w, height());
     }
     if (ended)
         _didEndDisplaying();

@@ -24,7 +24,9 @@ struct RQNews
 
 // The cover carousel: an endless strip of full-width images that advances every 4 s. The strip holds count × 5000
 // items and starts in its middle; whenever its first image comes back into view it jumps back to the middle
-// unseen, so the user never reaches an end. Only the items on screen have views. Its timer lives and dies with it.
+// unseen, so the user never reaches an end. Only the items on screen have views, placed on a layer over the strip
+// relative to its offset: the strip's content reaches far past the largest size a widget can take, so items placed
+// in content coordinates would fall outside it from about sixteen covers on. Its timer lives and dies with it.
 class RQNewsView : public QWidget, public ScrollViewDelegate
 {
     Q_OBJECT
@@ -83,6 +85,7 @@ private:
     ImageView *m_holder = nullptr;
     PageControl *m_pageControl = nullptr;
     Timer *m_timer = nullptr;
+    QWidget *m_cellLayer = nullptr;        // over the strip, as large as it; holds the item views
     QHash<qint64, ImageView *> m_cells;   // the items on screen, by item index
     QList<ImageView *> m_spare;
     std::function<void(const QString &)> m_itemClicked;

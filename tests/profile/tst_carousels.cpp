@@ -84,6 +84,56 @@ private slots:
         QVERIFY(news->isTimerRunning());
     }
 
+    // However many covers there are, the image in view fills the carousel, also after the timer and a drag.
+    void anyNumberOfCoversShowsTheImageInView_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("three") << 3;
+        QTest::newRow("twenty") << 20;
+        QTest::newRow("two thousand") << 2000;
+    }
+
+    void anyNumberOfCoversShowsTheImageInView()
+    {
+        QFETCH(int, count);
+        TestApp app;
+        RQNewsView *news = RQNewsView::newsViewWithAspectRatio(115.0 / 187.0, app.window());
+        QList<qint64> reported;
+        news->setScrollToIndex([&](qint64 index) { reported.append(index); });
+        news->setNewses(covers(app, count));
+        news->show();
+        QCOMPARE(news->firstVisibleItem(), qint64(count) * 2500);
+
+        const auto shown = [news] {
+            QList<QRect> rects;
+            for (ImageView *cell : news->collectionView()->findChildren<ImageView *>()) {
+                if (cell->isVisible() && !cell->visibleRegion().isEmpty())
+                    rects.append(QRect(cell->mapTo(news, QPoint(0, 0)), cell->size()).intersected(news->rect()));
+            }
+            return rects;
+        };
+        QCOMPARE(shown(), QList<QRect>{news->rect()});
+
+        app.advance(RQNewsView::intervalMs);
+        QCOMPARE(news->firstVisibleItem(), qint64(count) * 2500 + 1);
+        QCOMPARE(reported.last(), qint64(1));
+        QCOMPARE(shown(), QList<QRect>{news->rect()});
+
+        const QPoint middle = news->mapTo(app.window(), news->rect().center());
+        app.drag(middle, middle + QPoint(-news->width() / 3, 0));
+        app.advance(1000);
+        QCOMPARE(news->firstVisibleItem(), qint64(count) * 2500 + 2);
+        QCOMPARE(reported.last(), qint64(2));
+        QCOMPARE(shown(), QList<QRect>{news->rect()});
+        QVERIFY(app.waitFor([&] {
+            for (ImageView *cell : news->collectionView()->findChildren<ImageView *>())
+                if (cell->isVisible() && !cell->visibleRegion().isEmpty())
+                    return !cell->image().isNull();
+            return false;
+        }));
+        app.screenshot(QStringLiteral("cover_carousel_%1_covers").arg(count));
+    }
+
     void coverAddresses_data()
     {
         QTest::addColumn<QVariant>("given");
