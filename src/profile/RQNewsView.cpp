@@ -232,6 +232,13 @@ void RQNewsView::scrollViewWillBeginDragging(ScrollView *)
     removeTimer();
 }
 
+// A drag let go right on a page has no deceleration to end; the carousel must turn on all the same.
+void RQNewsView::scrollViewDidEndDragging(ScrollView *, bool decelerate)
+{
+    if (!decelerate)
+        addTimer();
+}
+
 void RQNewsView::scrollViewDidEndDecelerating(ScrollView *)
 {
     addTimer();

@@ -68,6 +68,7 @@ public:
     // ScrollViewDelegate
     void scrollViewDidScroll(ScrollView *scrollView) override;
     void scrollViewWillBeginDragging(ScrollView *scrollView) override;
+    void scrollViewDidEndDragging(ScrollView *scrollView, bool decelerate) override;
     void scrollViewDidEndDecelerating(ScrollView *scrollView) override;
 
 protected:

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -132,6 +133,30 @@ private slots:
             return false;
         }));
         app.screenshot(QStringLiteral("cover_carousel_%1_covers").arg(count));
+    }
+
+    // A drag that comes back to where it started and rests there leaves the carousel turning.
+    void aDragLetGoOnItsPageKeepsTheCarouselTurning()
+    {
+        TestApp app;
+        RQNewsView *news = RQNewsView::newsViewWithAspectRatio(115.0 / 187.0, app.window());
+        news->setNewses(covers(app, 3));
+        news->show();
+        const QPoint middle = news->mapTo(app.window(), news->rect().center());
+        app.press(middle);
+        for (const int dx : {-20, -60, -20, 0}) {
+            app.advance(16);
+            app.moveTo(middle + QPoint(dx, 0));
+        }
+        app.advance(500);
+        // The finger lets go where the strip stands exactly on the page it started from.
+        const qreal off = news->collectionView()->contentOffset().x() - 7500.0 * news->width();
+        QVERIFY(!news->isTimerRunning());
+        app.release(middle + QPoint(int(std::lround(off)), 0));
+        QCOMPARE(news->firstVisibleItem(), qint64(7500));
+        QVERIFY(news->isTimerRunning());
+        app.advance(RQNewsView::intervalMs);
+        QCOMPARE(news->firstVisibleItem(), qint64(7501));
     }
 
     void coverAddresses_data()
