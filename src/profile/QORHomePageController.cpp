@@ -816,10 +816,9 @@ qreal QORHomePageController::heightForHeaderInSection(TableView *tableView, int)
     return 0.1;
 }
 
-qreal QORHomePageController::heightForFooterInSection(TableView *tableView, int)
+qreal QORHomePageController::heightForFooterInSection(TableView *, int)
 {
-    // The sets stand 10 points apart.
-    return tableView == m_rightTableView ? 10 : 0.1;
+    return 0.1;
 }
 
 QWidget *QORHomePageController::viewForHeaderInSection(TableView *tableView, int)

@@ -194,6 +194,10 @@ private slots:
         QCOMPARE(id.toString(), sentId);
         QCOMPARE(app.server().lastRequestTo(kEvaluations).json.toObject().value("uid").toInteger(), kOwner);
         QCOMPARE(setIds(shown.page->rightTableView()), sets);
+        // The set rows follow each other with no gap of the page's making: each row keeps its own margin.
+        TableView *table = shown.page->rightTableView();
+        QVERIFY(table->rectForRowAtIndexPath(IndexPath(1, 0)).top() - table->rectForRowAtIndexPath(IndexPath(0, 0)).bottom()
+                < 1);
 
         refresh(app, shown);
         QCOMPARE(app.requestsTo(kProfile).size(), qsizetype(2));
