@@ -334,7 +334,7 @@ void QORHomePageTopView::_changeFollowButtonStateToUnFollow()
 {
     m_follow->setText(QString());
     m_follow->setAccessibleName(QStringLiteral("关注"));
-    m_follow->setStyleSheet(QStringLiteral("QPushButton{border:1px solid rgb(200,200,200);border-radius:3px;background:white;}"));
+    m_follow->setStyleSheet(QStringLiteral("QPushButton{border:1px solid rgb(170,170,170);border-radius:3px;background:white;}"));
     auto *title = m_follow->findChild<QLabel *>(QStringLiteral("followTitle"));
     if (!title) {
         title = new QLabel(m_follow);

@@ -422,6 +422,9 @@ private slots:
         app.advance(500);
         QVERIFY(app.requestsTo(QStringLiteral("api/p/user/plaza/follow")).isEmpty());
         QCOMPARE(shown.page->topView()->follow()->accessibleName(), QStringLiteral("关注"));
+        // The button not followed is framed in the light grey of the platform.
+        const QImage look = shown.page->topView()->follow()->grab().toImage();
+        QCOMPARE(look.pixelColor(0, look.height() / 2), QColor(170, 170, 170));
     }
 
     void followingSignedOutOpensTheLanding()
