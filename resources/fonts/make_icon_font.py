@@ -79,6 +79,7 @@ ICONS = [
     (0xE927, 0xF095, "phone number of the customer's card (phone)"),
     (0xE63B, 0xF1D7, "WeChat name of the customer's card (weixin)"),
     (0xE673, 0xF041, "area of the customer's card (map-marker)"),
+    (0xE928, 0xF041, "area under the name on a photographer's home page (map-marker)"),
     (0xE611, 0xF006, "a star not given in a review (star-o)"),
     (0xE612, 0xF005, "a star given in a review (star)"),
     (0xE95B, 0xF02B, "category of a set in the set list (tag)"),

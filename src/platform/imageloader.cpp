@@ -492,10 +492,22 @@ QNetworkDiskCache *ImageLoader::disk()
 {
     if (!m_disk) {
         m_disk = new QNetworkDiskCache(this);
-        m_disk->setMaximumCacheSize(diskLimitBytes);
+        m_disk->setMaximumCacheSize(m_diskLimit);
         m_disk->setCacheDirectory(cacheDirectory());
     }
     return m_disk;
+}
+
+void ImageLoader::setCacheLimits(qint64 memoryBytes, qint64 diskBytes)
+{
+    m_memoryLimit = qMax<qint64>(0, memoryBytes);
+    m_diskLimit = qMax<qint64>(0, diskBytes);
+    {
+        QMutexLocker locker(&m_lock);
+        m_memory.setMaxCost(m_memoryLimit / 1024);
+    }
+    if (m_disk)
+        m_disk->setMaximumCacheSize(m_diskLimit);
 }
 
 QString ImageLoader::cacheDirectory() const

@@ -103,6 +103,10 @@ public:
     // disk cache. On by default.
     void setUsesDiskCache(bool uses) { m_usesDisk = uses; }
     bool usesDiskCache() const { return m_usesDisk; }
+    // The most the memory and the disk cache keep, in bytes (by default memoryLimitBytes and diskLimitBytes).
+    void setCacheLimits(qint64 memoryBytes, qint64 diskBytes);
+    qint64 memoryLimit() const { return m_memoryLimit; }
+    qint64 diskLimit() const { return m_diskLimit; }
 
     // An image-host style appended to an image URL ("x" → "x-ios"), unless the URL already ends with it. An empty URL
     // stays empty.
@@ -164,6 +168,8 @@ private:
     bool m_showing = false;                             // the loader itself is setting a view's image
     quint64 m_nextToken = 0;
 
+    qint64 m_memoryLimit = memoryLimitBytes;
+    qint64 m_diskLimit = diskLimitBytes;
     mutable QMutex m_lock;                              // guards the memory cache and the folder
     mutable QCache<QString, Renditions> m_memory;       // cost in kilobytes
     QString m_directory;

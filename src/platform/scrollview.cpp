@@ -8,10 +8,24 @@
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
+
+// Content sizes and offsets are reals and may run past what a widget can take (a strip of thousands of full-width
+// pages); the content widget gets the nearest size and position it can have, and its children beyond that are
+// cut off.
+int widgetExtent(qreal length)
+{
+    return int(std::clamp<qreal>(std::ceil(length), 0, QWIDGETSIZE_MAX));
+}
+
+int widgetPosition(qreal offset)
+{
+    return int(std::clamp<qreal>(std::round(-offset), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
 
 constexpr qreal kDragSlop = 10;          // points the finger moves before a press becomes a drag
 constexpr int kTickMs = 16;              // one frame of motion
@@ -332,8 +346,8 @@ void ScrollView::setContentSize(QSizeF size)
     if (size == m_contentSize)
         return;
     m_contentSize = size;
-    m_content->resize(int(std::ceil(std::max<qreal>(size.width(), width()))),
-                      int(std::ceil(std::max<qreal>(size.height(), height()))));
+    m_content->resize(widgetExtent(std::max<qreal>(size.width(), width())),
+                      widgetExtent(std::max<qreal>(size.height(), height())));
     emit contentSizeChanged();
     layoutContent();
     _updateIndicators();
@@ -367,7 +381,7 @@ void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
 void ScrollView::_applyOffset(QPointF offset)
 {
     m_offset = offset;
-    m_content->move(-qRound(offset.x()), -qRound(offset.y()));
+    m_content->move(widgetPosition(offset.x()), widgetPosition(offset.y()));
     layoutContent();
     _updateIndicators();
     emit didScroll();
@@ -378,8 +392,8 @@ void ScrollView::_applyOffset(QPointF offset)
 void ScrollView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_content->resize(int(std::ceil(std::max<qreal>(m_contentSize.width(), width()))),
-                      int(std::ceil(std::max<qreal>(m_contentSize.height(), height()))));
+    m_content->resize(widgetExtent(std::max<qreal>(m_contentSize.width(), width())),
+                      widgetExtent(std::max<qreal>(m_contentSize.height(), height())));
     m_indicators->setGeometry(rect());
     layoutContent();
 }

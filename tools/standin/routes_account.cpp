@@ -4,6 +4,7 @@
 // SMS codes: the stand-in sends no SMS. It accepts the fixed codes in smsCodes() for every phone
 // number; any other code is refused with "验证码错误".
 
+#include "demodata.h"
 #include "routes.h"
 
 #include <QJsonArray>
@@ -175,7 +176,66 @@ StandinReply modify(const StandinRequest &request, DemoStore &store)
     return StandinReply::success(QStringLiteral("修改成功"));
 }
 
-// A photographer's details by id: the signed-in photographer's own record, or another account's public record.
+// The public page of a photographer by id: the public fields of the account, its covers, its works and its sets,
+// whether the viewer follows it, and its follower counts; never money, receiving accounts or identity papers. Only
+// the account itself also gets its session token back.
+QJsonObject photographerDictionary(const QJsonObject &account, qint64 viewer, DemoStore &store)
+{
+    const qint64 id = account.value(QStringLiteral("id")).toInteger();
+    auto first = [&](const QString &key, const QString &fallback) {
+        const QJsonValue value = account.value(key);
+        return value.isUndefined() || value.isNull() ? account.value(fallback) : value;
+    };
+    QJsonObject page;
+    for (const QString &key : {QStringLiteral("id"), QStringLiteral("user_name"), QStringLiteral("avatar_url"),
+                               QStringLiteral("location"), QStringLiteral("gender"), QStringLiteral("identity"),
+                               QStringLiteral("is_v"), QStringLiteral("is_verify"), QStringLiteral("phone"),
+                               QStringLiteral("is_show_phone"), QStringLiteral("weibo"), QStringLiteral("weibo_name"),
+                               QStringLiteral("is_binding_weibo"), QStringLiteral("fans_count"),
+                               QStringLiteral("follow_count")}) {
+        const QJsonValue value = account.value(key);
+        page.insert(key, value.isUndefined() ? QJsonValue() : value);
+    }
+    page.insert(QStringLiteral("description"), first(QStringLiteral("description"), QStringLiteral("introduction")));
+    page.insert(QStringLiteral("admin_wx"), first(QStringLiteral("admin_wx"), QStringLiteral("wechat_id")));
+    page.insert(QStringLiteral("wx"), first(QStringLiteral("admin_wx"), QStringLiteral("wechat_id")));
+    page.insert(QStringLiteral("wx_qrcode_url"), first(QStringLiteral("wx_qrcode_url"), QStringLiteral("wechat_qr_url")));
+    QJsonValue covers = account.value(QStringLiteral("covers"));
+    if (!covers.isArray() || covers.toArray().isEmpty())
+        covers = account.value(QStringLiteral("cover_urls"));
+    page.insert(QStringLiteral("covers"), covers.isArray() ? covers : QJsonArray());
+
+    QJsonArray works;
+    for (const QJsonValue &w : store.list(QStringLiteral("works"), QStringLiteral("works"))) {
+        const QJsonObject work = w.toObject();
+        if (demo::recordId(work, QStringLiteral("user_id")) != id || work.value(QStringLiteral("order_id")).toInteger(0) != 0)
+            continue;
+        works.append(QJsonObject{{QStringLiteral("id"), work.value(QStringLiteral("id"))},
+                                 {QStringLiteral("title"), work.value(QStringLiteral("title"))},
+                                 {QStringLiteral("cover_url"), work.value(QStringLiteral("cover_url"))},
+                                 {QStringLiteral("createdAt"), work.value(QStringLiteral("createdAt"))},
+                                 {QStringLiteral("read_count"), work.value(QStringLiteral("read_count"))}});
+    }
+    page.insert(QStringLiteral("works"), works);
+    QJsonArray series;
+    for (const QJsonValue &v : store.list(QStringLiteral("sets"), QStringLiteral("series"))) {
+        const QJsonObject set = v.toObject();
+        if (demo::recordId(set, QStringLiteral("user_id")) == id && set.value(QStringLiteral("is_delete")).toInteger(0) != 1)
+            series.append(set);
+    }
+    page.insert(QStringLiteral("series"), series);
+
+    bool following = false;
+    for (const QJsonValue &row : store.list(QStringLiteral("notifications"), QStringLiteral("follow_users")))
+        if (demo::recordId(row.toObject(), QStringLiteral("follower_id")) == viewer
+            && demo::recordId(row.toObject(), QStringLiteral("user_id")) == id)
+            following = true;
+    page.insert(QStringLiteral("is_follow"), following ? 1 : 0);
+    if (viewer == id)
+        page.insert(QStringLiteral("token"), account.value(QStringLiteral("token")));
+    return page;
+}
+
 StandinReply photographer(const StandinRequest &request, DemoStore &store)
 {
     const QJsonObject in = body(request);
@@ -187,11 +247,8 @@ StandinReply photographer(const StandinRequest &request, DemoStore &store)
     const QJsonObject account = store.accountById(id);
     if (account.isEmpty())
         return StandinReply::failure(QStringLiteral("用户不存在"));
-    QJsonObject record = DemoStore::publicRecord(account);
-    // Only the account itself sees its session token.
-    if (standin::signedInAccount(request, store).value(QStringLiteral("id")).toInteger() != id)
-        record.remove(QStringLiteral("token"));
-    return StandinReply::success(record);
+    const qint64 viewer = standin::signedInAccount(request, store).value(QStringLiteral("id")).toInteger();
+    return demo::ok(request, photographerDictionary(account, viewer, store));
 }
 
 // The cloud storage's upload token, issued by the server for the signed-in photographer.
@@ -212,7 +269,7 @@ void registerAccountRoutes(RouteTable &table)
     table.add(QStringLiteral("api/p/user/modify/password"), modifyPassword);
     table.add(QStringLiteral("api/p/user/details"), details);
     table.add(QStringLiteral("api/p/user/modify"), modify);
-    table.add(QStringLiteral("api/p/user/plaza/photographer"), photographer);
+    table.add(QStringLiteral("api/p/user/plaza/photographer"), photographer, Access::Public);
     table.add(QStringLiteral("lumvane/qiniu/uptoken"), uploadToken);
     table.add(QStringLiteral("lumvane/sms/register"), smsRegister);
     table.add(QStringLiteral("lumvane/sms/reset/password"), smsResetPassword);

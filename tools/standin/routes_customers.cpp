@@ -124,5 +124,6 @@ void registerCustomerRoutes(RouteTable &table)
 {
     table.add(QStringLiteral("api/p/user/customer/list"), customerList);
     table.add(QStringLiteral("api/p/user/customer/order/detail"), customerOrders);
-    table.add(QStringLiteral("api/p/user/order/evaluation/list"), evaluations);
+    // A photographer's evaluations are public: visitors of the home page read them signed out too.
+    table.add(QStringLiteral("api/p/user/order/evaluation/list"), evaluations, RouteTable::Access::Public);
 }
