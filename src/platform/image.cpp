@@ -56,6 +56,7 @@ struct PreparedPicture
 {
     QFuture<QImage> decode;
     QPixmap pixmap;
+    bool made = false;   // the pixmap has been made from the decode, which is then let go
 };
 
 QHash<QString, PreparedPicture> &preparedPictures()
@@ -125,9 +126,13 @@ QPixmap Image::namedCovering(const QString &name, const QSize &points)
     const QSize pixels = pixelsOf(points);
     auto found = preparedPictures().find(preparedKey(name, pixels));
     if (found != preparedPictures().end()) {
-        if (found->pixmap.isNull()) {
+        if (!found->made) {
             found->pixmap = QPixmap::fromImage(found->decode.result());
-            found->pixmap.setDevicePixelRatio(scale);
+            if (!found->pixmap.isNull())
+                found->pixmap.setDevicePixelRatio(scale);
+            // The pixmap is what is kept: holding the decoded image as well would keep the picture twice.
+            found->decode = QFuture<QImage>();
+            found->made = true;
         }
         return found->pixmap;
     }
@@ -148,7 +153,7 @@ void Image::prepareCovering(const QString &name, const QSize &points)
         return;
     preparedPictures().insert(
         key, {QtConcurrent::run(QThreadPool::globalInstance(), [file, pixels] { return decodeCovering(file, pixels); }),
-              QPixmap()});
+              QPixmap(), false});
 }
 
 void Image::clearPrepared()
