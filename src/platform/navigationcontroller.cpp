@@ -118,7 +118,9 @@ void NavigationBar::layoutItems()
             // A fixed or minimum width of the item's own counts over its size hint.
             const int wWidth = qMax(44, qMax(w->sizeHint().width(), w->minimumWidth()));
             right -= wWidth;
-            w->setGeometry(right, top, wWidth, h);
+            // An item of a fixed height sits in the middle of the bar, as the left one does.
+            const int wHeight = qMin(h, w->maximumHeight());
+            w->setGeometry(right, top + (h - wHeight) / 2, wWidth, wHeight);
             w->show();
             m_shown.append(w);
         }
