@@ -27,14 +27,15 @@ QFunctionPointer resolve(const QString &name, const char *symbol, const char *pa
     // The build folder, where every module is put.
     candidates << QDir(QStringLiteral(LUMVANE_WEBENGINE_MODULE_DIR)).filePath(name);
 #endif
-    static QList<QLibrary *> loaded;
+    // Held through a pointer that is never freed: the libraries stay loaded (and reachable) until the process ends.
+    static auto *loaded = new QList<QLibrary *>;
     QFunctionPointer entry = nullptr;
     for (const QString &candidate : std::as_const(candidates)) {
         auto *library = new QLibrary(candidate);
         if (library->load()) {
             entry = library->resolve(symbol);
             if (entry) {
-                loaded.append(library);
+                loaded->append(library);
                 break;
             }
             library->unload();

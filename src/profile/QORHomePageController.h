@@ -116,7 +116,7 @@ private:
     bool m_hideBackItem = false;
     QJsonObject m_dataDict;
     QJsonArray m_commentDatas;
-    ScrollView *m_scrollView = nullptr;
+    QPointer<ScrollView> m_scrollView;
     QWidget *m_naviView = nullptr;
     QLabel *m_naviTitle = nullptr;
     qreal m_naviAlpha = 0;
