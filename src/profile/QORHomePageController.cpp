@@ -721,14 +721,10 @@ void QORHomePageController::_controllerShareAction()
     sheet->setDidClickedPlatformItem([self](qint64 item) {
         if (!self)
             return;
-        switch (item) {
-        case QORShareView::WechatSession: self->_shareActionWithPlatformTypes(QString::fromLatin1(ShareClient::WechatSession)); break;
-        case QORShareView::WechatTimeline: self->_shareActionWithPlatformTypes(QString::fromLatin1(ShareClient::WechatTimeline)); break;
-        case QORShareView::Qzone: self->_shareActionWithPlatformTypes(QString::fromLatin1(ShareClient::Qzone)); break;
-        case QORShareView::Weibo: self->_shareActionWithPlatformTypes(QString::fromLatin1(ShareClient::Sina)); break;
-        case QORShareView::BindWechat: (new QORNotifTipView)->show(); break;
-        default: break;
-        }
+        if (item == QORShareView::BindWechat)
+            (new QORNotifTipView)->show();
+        else if (const QString platform = QORShareView::sharePlatformOf(item); !platform.isEmpty())
+            self->_shareActionWithPlatformTypes(platform);
     });
     sheet->show();
 }

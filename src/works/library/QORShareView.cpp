@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/picturebutton.h"
+#include "platform/share.h"
 #include "platform/taprecognizer.h"
 #include "platform/viewcontroller.h"
 #include "platform/viewtransform.h"
@@ -181,4 +182,15 @@ void QORShareView::_bindingWeChatService()
         if (callback)
             callback(BindWechat);
     });
+}
+
+QString QORShareView::sharePlatformOf(qint64 item)
+{
+    switch (item) {
+    case WechatSession: return QString::fromLatin1(ShareClient::WechatSession);
+    case WechatTimeline: return QString::fromLatin1(ShareClient::WechatTimeline);
+    case Qzone: return QString::fromLatin1(ShareClient::Qzone);
+    case Weibo: return QString::fromLatin1(ShareClient::Sina);
+    default: return {};
+    }
 }

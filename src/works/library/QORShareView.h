@@ -56,6 +56,8 @@ public:
     // The platforms' pictures, in item order, and what screen readers call their buttons.
     static QStringList platformImageNames();
     static QStringList platformNames();
+    // The share client's platform of items 1..4 ("wxsession", "wxtimeline", "qzone", "sina"); empty for the others.
+    static QString sharePlatformOf(qint64 item);
 
 private:
     void _customInterface();
