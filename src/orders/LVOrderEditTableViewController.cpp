@@ -609,6 +609,8 @@ void LVOrderEditTableViewController::clickSaveButton()
 
 void LVOrderEditTableViewController::requestModifyOrder()
 {
+    if (m_saving)
+        return;
     const QStringList saveInformation = m_infoArr + m_seriseArr;
     if (!saveBlock) {
         HUD::showInfo(QStringLiteral("保存错误"));
@@ -630,6 +632,8 @@ void LVOrderEditTableViewController::requestModifyOrder()
         QJsonValue(m_seriseArr.value(1)), QJsonValue(m_seriseArr.value(2)), QJsonValue(QString()),
         QJsonValue(QString()),
         [self, state, saveInformation](const QJsonValue &reply) {
+            if (self)
+                self->m_saving = false;
             if (!LVSignIn::isSuccess(reply)) {
                 HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
                 return;
@@ -646,13 +650,16 @@ void LVOrderEditTableViewController::requestModifyOrder()
             if (block)
                 block(saveInformation);
         },
-        [](const HTTPError &error) {
+        [self](const HTTPError &error) {
+            if (self)
+                self->m_saving = false;
             // Leaving the screen drops the save with the other requests; that is no failure to report.
             if (error.kind == HTTPError::Kind::Cancelled)
                 HUD::dismiss();
             else
                 HUD::showInfo(QStringLiteral("网络不给力"));
         });
+    m_saving = true;
     m_dataTaskArray.removeIf([](const DataTask &t) { return t.isNull(); });
     m_dataTaskArray.append(task);
 }

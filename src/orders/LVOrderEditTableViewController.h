@@ -126,5 +126,6 @@ private:
     std::optional<QList<LVOrderSeriesListModel>> m_seriesListModelArray;
     QList<DataTask> m_dataTaskArray;
     bool m_isExecute = false;
+    bool m_saving = false;   // a modify is on its way: a second 保存 sends nothing
     bool m_observing = false;
 };

@@ -295,6 +295,26 @@ private slots:
         QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
     }
 
+    // Two quick taps on 保存, or a tap while the first save is still on its way, send one modify and pop once.
+    void aSecondSaveWhileTheFirstRunsSendsNothing()
+    {
+        TestApp app;
+        signIn();
+        Edit e = openEditor(app, order(2212, 3002, chinaTime(9, 10)));
+        QVERIFY(e.editor);
+        StandinReply slow = StandinReply::success(QStringLiteral("修改成功"));
+        slow.delayMs = 500;
+        app.server().queueReply(kModify, slow);
+        QVERIFY(app.tap(e.editor->saveButton()));
+        QVERIFY(app.tap(e.editor->saveButton()));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kModify).isEmpty(); }));
+        QVERIFY(app.waitFor([&] { return e.page->navigation->topViewController() == e.page->details; }));
+        QTest::qWait(300);
+        app.processEvents();
+        QCOMPARE(app.requestsTo(kModify).size(), 1);
+        QCOMPARE(e.page->navigation->topViewController(), e.page->details.data());
+    }
+
     void setWheel()
     {
         TestApp app;
