@@ -37,8 +37,9 @@ QString bitmapPath(const QString &name)
 }
 
 // Decodes a picture straight at the smallest size that covers `pixels` with its aspect ratio kept (a JPEG is then
-// read at a fraction of its size rather than whole and shrunk after); never larger than the picture. Any thread.
-QImage decodeCovering(const QString &file, const QSize &pixels)
+// read at a fraction of its size rather than whole and shrunk after); never larger than the picture. The image
+// carries the screen's scale already, so making a pixmap of it copies nothing. Any thread.
+QImage decodeCovering(const QString &file, const QSize &pixels, qreal scale)
 {
     QImageReader reader(file);
     const QSize own = reader.size();
@@ -47,7 +48,10 @@ QImage decodeCovering(const QString &file, const QSize &pixels)
         if (cover.width() < own.width() && !cover.isEmpty())
             reader.setScaledSize(cover);
     }
-    return reader.read();
+    QImage image = reader.read();
+    if (!image.isNull())
+        image.setDevicePixelRatio(scale);
+    return image;
 }
 
 // Decodes started ahead of their screens, by name, size and scale. Main thread only: the decodes themselves run on
@@ -127,19 +131,16 @@ QPixmap Image::namedCovering(const QString &name, const QSize &points)
     auto found = preparedPictures().find(preparedKey(name, pixels));
     if (found != preparedPictures().end()) {
         if (!found->made) {
-            found->pixmap = QPixmap::fromImage(found->decode.result());
-            if (!found->pixmap.isNull())
-                found->pixmap.setDevicePixelRatio(scale);
-            // The pixmap is what is kept: holding the decoded image as well would keep the picture twice.
+            // The image is taken out of the decode: the pixmap is what is kept, and with the decode let go it is the
+            // image's one owner, so it takes over the pixels rather than copying them.
+            QImage image = found->decode.takeResult();
             found->decode = QFuture<QImage>();
+            found->pixmap = QPixmap::fromImage(std::move(image));
             found->made = true;
         }
         return found->pixmap;
     }
-    QPixmap pixmap = QPixmap::fromImage(decodeCovering(file, pixels));
-    if (!pixmap.isNull())
-        pixmap.setDevicePixelRatio(scale);
-    return pixmap;
+    return QPixmap::fromImage(decodeCovering(file, pixels, scale));
 }
 
 void Image::prepareCovering(const QString &name, const QSize &points)
@@ -151,9 +152,10 @@ void Image::prepareCovering(const QString &name, const QSize &points)
     const QString key = preparedKey(name, pixels);
     if (preparedPictures().contains(key))
         return;
-    preparedPictures().insert(
-        key, {QtConcurrent::run(QThreadPool::globalInstance(), [file, pixels] { return decodeCovering(file, pixels); }),
-              QPixmap(), false});
+    const qreal scale = qMax<qreal>(1.0, Screen::scale());
+    preparedPictures().insert(key, {QtConcurrent::run(QThreadPool::globalInstance(),
+                                                      [file, pixels, scale] { return decodeCovering(file, pixels, scale); }),
+                                    QPixmap(), false});
 }
 
 void Image::clearPrepared()

@@ -33,20 +33,27 @@ const QColor kBadgeColour{246, 98, 72};
 const QColor kGlyphColour = QColor::fromRgbF(0.565f, 0.643f, 0.682f);
 
 // The header card's backdrop: a deep slate with a warm glow, drawn once at the size it is shown.
+// It is filled in bands of 32 points: the raster engine hands a fill of more rows than that to the thread pool,
+// which on the first tab's first layout would mean starting threads while the application starts.
 QImage headerBackdrop(const QSize &size)
 {
-    QImage image(size.expandedTo(QSize(1, 1)) * 2, QImage::Format_ARGB32_Premultiplied);
+    const QSize points = size.expandedTo(QSize(1, 1));
+    QImage image(points * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
+    QLinearGradient gradient(0, 0, points.width(), points.height());
     gradient.setColorAt(0, QColor(52, 62, 78));
     gradient.setColorAt(1, QColor(33, 39, 51));
-    painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
-    QRadialGradient glow(QPointF(size.width() * 0.85, size.height() * 0.1), size.width() * 0.7);
+    QRadialGradient glow(QPointF(points.width() * 0.85, points.height() * 0.1), points.width() * 0.7);
     glow.setColorAt(0, QColor(246, 98, 72, 90));
     glow.setColorAt(1, QColor(246, 98, 72, 0));
-    painter.fillRect(QRectF(QPointF(0, 0), size), glow);
+    constexpr int band = 32;
+    for (int top = 0; top < points.height(); top += band) {
+        const QRectF rows(0, top, points.width(), qMin(band, points.height() - top));
+        painter.fillRect(rows, gradient);
+        painter.fillRect(rows, glow);
+    }
     return image;
 }
 
@@ -377,6 +384,12 @@ void LVDashBoardView::resizeEvent(QResizeEvent *event)
     layoutViews();
 }
 
+void LVDashBoardView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    layoutViews();
+}
+
 void LVDashBoardView::placeBadge(QLabel *label, int width, int tag)
 {
     QPushButton *button = functionButton(tag);
@@ -395,7 +408,8 @@ void LVDashBoardView::layoutViews()
     const qreal unit = Screen::height() / 667.0;
     const int headerHeight = qRound(265 * unit);
     m_headerBGImage->setGeometry(0, 0, w, headerHeight);
-    if (m_headerBGImage->image().size() / 2 != QSize(w, headerHeight))
+    // Drawn at the size it is shown with: the layouts before the view is first shown may be at other sizes.
+    if (isVisible() && m_headerBGImage->image().size() / 2 != QSize(w, headerHeight))
         m_headerBGImage->setImage(headerBackdrop(QSize(w, headerHeight)));
 
     const int avatar = qRound(75 * unit);
