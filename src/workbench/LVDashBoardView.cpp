@@ -134,7 +134,6 @@ void LVDashBoardView::_customWidget()
 
     m_VImageView = new ImageView(this);
     m_VImageView->setObjectName(QStringLiteral("VImageView"));
-    m_VImageView->setImage(vMark());
     m_VImageView->setContentMode(ImageView::ContentMode::Center);
     m_VImageView->hide();
 
@@ -310,6 +309,10 @@ void LVDashBoardView::setVerified(bool verified)
 
 void LVDashBoardView::setV(bool v)
 {
+    // The mark is drawn the first time it is shown: its bold letter is the only bold text of the page, and loading
+    // that face is left out of the first tab's first frame.
+    if (v && m_VImageView->image().isNull())
+        m_VImageView->setImage(vMark());
     m_VImageView->setVisible(v);
 }
 
