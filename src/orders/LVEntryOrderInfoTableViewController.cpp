@@ -387,28 +387,14 @@ void LVEntryOrderInfoTableViewController::editNumber(QObject *cell)
     m_currentEditPath = path;
     const bool phone = path.section == kPhoneSection;
     QWidget *content = row->contentView();
-    auto *field = new TextField(content);
-    field->setObjectName(QStringLiteral("numberField"));
-    field->setAccessibleName(configDic(path.section, path.row).value(QStringLiteral("Title")).toString());
-    field->setFont(Fonts::system(14));
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setInputMethodHints(Qt::ImhDigitsOnly);
-    field->setTintColor(kBrand);
-    field->setFrame(false);
-    field->setAutoFillBackground(true);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    field->setPalette(palette);
-    field->setPlaceholder(value(path.section, path.row));
-    field->setGeometry(content->width() - 16 - 200, 1, 200, qMax(0, content->height() - 2));
-    field->setDelegate(this);
     QPointer<LVEntryOrderInfoTableViewController> self(this);
-    QPointer<TextField> guard(field);
-    connect(field, &TextField::textDidChange, this, [self, guard] {
-        if (self && guard)
-            self->m_currentString = guard->text().isEmpty() ? guard->placeholderText() : guard->text();
-    });
-    field->show();
+    TextField *field = LVOrderForm::openNumberField(
+        content, QStringLiteral("numberField"), configDic(path.section, path.row).value(QStringLiteral("Title")).toString(),
+        value(path.section, path.row), QRect(content->width() - 16 - 200, 1, 200, qMax(0, content->height() - 2)), this,
+        [self](const QString &current) {
+            if (self)
+                self->m_currentString = current;
+        });
     m_mask = LVOrderFormMask::showOnKeyWindow();
     Keyboard::setInputAccessoryView(field, makeBar(phone));
     m_currentTextField = field;
@@ -419,23 +405,15 @@ void LVEntryOrderInfoTableViewController::editNumber(QObject *cell)
 bool LVEntryOrderInfoTableViewController::textFieldShouldChangeCharacters(TextField *, int location, int,
                                                                           const QString &replacement)
 {
-    if (replacement == QLatin1String("\n"))
-        return true;   // the return key, which ends the edit as 确定 does
-    QString message;
-    if (LVOrderForm::acceptsDigits(location, replacement, kNumberPositions, &message))
-        return true;
-    if (!message.isEmpty())
-        HUD::showInfo(message);
-    return false;
+    return LVOrderForm::numberFieldAccepts(location, replacement, kNumberPositions);
 }
 
 bool LVEntryOrderInfoTableViewController::textFieldShouldReturn(TextField *)
 {
-    QPointer<LVEntryOrderInfoTableViewController> self(this);
-    QMetaObject::invokeMethod(this, [self] {
-        if (self && self->m_currentTextField)
-            self->keyboardAccessoryDoneButton();
-    }, Qt::QueuedConnection);
+    LVOrderForm::endOnReturn(this, [this] {
+        if (m_currentTextField)
+            keyboardAccessoryDoneButton();
+    });
     return false;
 }
 

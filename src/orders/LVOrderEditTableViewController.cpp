@@ -454,31 +454,16 @@ void LVOrderEditTableViewController::editAmount(QObject *cell)
     if (!path.isValid() || !row || m_mask)
         return;
     m_currentEditPath = path;
-    auto *field = new TextField(row->contentView());
-    field->setObjectName(QStringLiteral("amountField"));
-    field->setAccessibleName(row->itemLabel()->text());
-    field->setFont(Fonts::system(14));
-    field->setPlaceholder(row->informationLabel()->text());
-    field->setInputMethodHints(Qt::ImhDigitsOnly);
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setTintColor(kBrand);
-    field->setAutoFillBackground(true);
-    field->setFrame(false);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    field->setPalette(palette);
-    const QRect title = row->itemLabel()->geometry();
-    const int left = title.right() + 1;
+    const int left = row->itemLabel()->geometry().right() + 1;
     const int width = row->contentView()->width();
-    field->setGeometry(left, 1, qMax(0, width - 16 - left), row->contentView()->height() - 2);
-    field->setDelegate(this);
     QPointer<LVOrderEditTableViewController> self(this);
-    QPointer<TextField> guard(field);
-    connect(field, &TextField::textDidChange, this, [self, guard] {
-        if (self && guard)
-            self->m_currentString = guard->text().isEmpty() ? guard->placeholderText() : guard->text();
-    });
-    field->show();
+    TextField *field = LVOrderForm::openNumberField(
+        row->contentView(), QStringLiteral("amountField"), row->itemLabel()->text(), row->informationLabel()->text(),
+        QRect(left, 1, qMax(0, width - 16 - left), row->contentView()->height() - 2), this,
+        [self](const QString &current) {
+            if (self)
+                self->m_currentString = current;
+        });
     openMask();
     Keyboard::setInputAccessoryView(field, makeBar());
     m_currentTextField = field;
@@ -489,24 +474,15 @@ void LVOrderEditTableViewController::editAmount(QObject *cell)
 bool LVOrderEditTableViewController::textFieldShouldChangeCharacters(TextField *, int location, int,
                                                                      const QString &replacement)
 {
-    if (replacement == QLatin1String("\n"))
-        return true;   // the return key, which ends the edit as 确定 does
-    QString message;
-    if (LVOrderForm::acceptsDigits(location, replacement, kAmountDigits, &message))
-        return true;
-    if (!message.isEmpty())
-        HUD::showInfo(message);
-    return false;
+    return LVOrderForm::numberFieldAccepts(location, replacement, kAmountDigits);
 }
 
 bool LVOrderEditTableViewController::textFieldShouldReturn(TextField *)
 {
-    QPointer<LVOrderEditTableViewController> self(this);
-    // After the key has been handled: the field may go away.
-    QMetaObject::invokeMethod(this, [self] {
-        if (self && self->m_currentTextField)
-            self->keyboardAccessoryDoneButton();
-    }, Qt::QueuedConnection);
+    LVOrderForm::endOnReturn(this, [this] {
+        if (m_currentTextField)
+            keyboardAccessoryDoneButton();
+    });
     return false;
 }
 

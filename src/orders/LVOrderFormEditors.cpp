@@ -1,11 +1,15 @@
 #include "orders/LVOrderFormEditors.h"
 
+#include "frame/LVViewController.h"
 #include "frame/QORValidate.h"
 #include "platform/accessorybar.h"
 #include "platform/clock.h"
+#include "platform/fonts.h"
+#include "platform/hud.h"
 #include "platform/modelmapper.h"
 #include "platform/money.h"
 #include "platform/tabbarcontroller.h"
+#include "platform/textfield.h"
 #include "platform/viewtransform.h"
 #include "platform/wheel.h"
 #include "platform/window.h"
@@ -196,15 +200,50 @@ qint64 centsOfText(const QString &text)
     return Money::fromJsonOrZero(QJsonValue(text.trimmed()));
 }
 
-bool acceptsDigits(int location, const QString &replacement, int limit, QString *message)
+TextField *openNumberField(QWidget *content, const QString &objectName, const QString &title, const QString &value,
+                           const QRect &geometry, TextFieldDelegate *form, std::function<void(const QString &)> changed)
 {
+    auto *field = new TextField(content);
+    field->setObjectName(objectName);
+    field->setAccessibleName(title);
+    field->setFont(Fonts::system(14));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    field->setTintColor(LVColors::brand);
+    field->setFrame(false);
+    field->setAutoFillBackground(true);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    field->setPalette(palette);
+    field->setPlaceholder(value);
+    field->setGeometry(geometry);
+    field->setDelegate(form);
+    QPointer<TextField> guard(field);
+    QObject::connect(field, &TextField::textDidChange, field, [guard, changed] {
+        if (guard && changed)
+            changed(guard->text().isEmpty() ? guard->placeholderText() : guard->text());
+    });
+    field->show();
+    return field;
+}
+
+bool numberFieldAccepts(int location, const QString &replacement, int limit)
+{
+    if (replacement == QLatin1String("\n"))
+        return true;
     QORValidate validate;
     if (!validate.validateNumber(replacement)) {
-        if (message)
-            *message = validate.validateMessage();
+        if (!validate.validateMessage().isEmpty())
+            HUD::showInfo(validate.validateMessage());
         return false;
     }
     return location < limit;
+}
+
+void endOnReturn(QObject *form, std::function<void()> done)
+{
+    if (form && done)
+        QMetaObject::invokeMethod(form, std::move(done), Qt::QueuedConnection);
 }
 
 std::optional<QString> amountRefusal(Amount edited, qint64 newCents, qint64 otherCents)

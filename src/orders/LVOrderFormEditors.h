@@ -8,12 +8,15 @@
 #include <QJsonValue>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 class KeyboardAccessoryBar;
+class TextField;
+class TextFieldDelegate;
 class ViewController;
 
 // What the two order forms (editing an order, entering a new one) share: the dimming layer of their wheels and amount
@@ -81,10 +84,21 @@ QString seriesIdNamed(const QList<LVOrderSeriesListModel> &series, const QString
 // "").
 qint64 centsOfText(const QString &text);
 
-// Whether an input may replace characters of an amount or phone field at location: digits only (the empty text,
-// a deletion, passes), and nothing starting at or after limit. A refused non-digit sets message to the validator's
-// text; a refusal for the position sets none.
-bool acceptsDigits(int location, const QString &replacement, int limit, QString *message);
+// The in-place field of an amount or phone row, made over the row's value: borderless and white, right-aligned
+// digits at 14 pt in the brand tint, named by the row's title, its placeholder the row's value. It is shown, with
+// the form as its delegate; `changed` hears what the row would take at each change (the typed text, or the row's
+// value again once the field is emptied). The form adds its dimming layer and bar, then gives it the focus.
+TextField *openNumberField(QWidget *content, const QString &objectName, const QString &title, const QString &value,
+                           const QRect &geometry, TextFieldDelegate *form, std::function<void(const QString &)> changed);
+
+// Whether an input may replace characters of an amount or phone field at location: the return key (which ends the
+// edit as 确定 does), digits only (the empty text, a deletion, passes), and nothing starting at or after limit. A
+// refused non-digit shows the validator's message; a refusal for the position shows nothing.
+bool numberFieldAccepts(int location, const QString &replacement, int limit);
+
+// The return key of a number field: `done` runs once the key has been handled (the field may go away in it), and
+// not at all once the form is gone.
+void endOnReturn(QObject *form, std::function<void()> done);
 
 // Which of the two amounts an editor changes.
 enum class Amount { Price, Deposit };
