@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QUrl>
 
-class WebView;
+#include "platform/webview.h"
 
 // A page of the Weibo web site inside the application: a photographer's personal page, given by its Weibo
 // personal domain, or a full address on the Weibo web site or the application's web host (such as the help page
