@@ -9,6 +9,8 @@
 #include "profile/QORWeiboViewController.h"
 #include "testapp.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -92,6 +94,33 @@ private slots:
             QVERIFY(shown.page->webView()->url().isEmpty());
             QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{address});
         }
+    }
+
+    void theWeiboHostIsASetting()
+    {
+        QCOMPARE(AppConfig::defaults().weiboHost, QUrl("http://127.0.0.1:8640/weibosite/"));
+        QTemporaryDir dir;
+        QFile file(dir.filePath("config.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"weibo_host": "https:\/\/weibo.example.test"})");
+        file.close();
+        qputenv("LUMVANE_CONFIG", file.fileName().toLocal8Bit());
+        QCOMPARE(AppConfig::load().weiboHost, QUrl("https://weibo.example.test/"));
+        qputenv("LUMVANE_WEIBO_HOST", "http://m.weibo.example.test:8080/u");
+        QCOMPARE(AppConfig::load().weiboHost, QUrl("http://m.weibo.example.test:8080/u/"));
+        qunsetenv("LUMVANE_WEIBO_HOST");
+        qunsetenv("LUMVANE_CONFIG");
+
+        // On a configured site a domain is a page of it, and the site's pages stay inside under either scheme.
+        TestApp app;
+        AppConfig config = AppConfig::current();
+        config.weiboHost = QUrl("https://weibo.example.test/");
+        AppConfig::override(config);
+        QCOMPARE(QORWeiboViewController::addressFor("gubei"), QUrl("https://weibo.example.test/gubei"));
+        Shown shown = pushWeibo(app, QStringLiteral("http://weibo.example.test/u/gubei"));
+        QCOMPARE(shown.page->webView()->url(), QUrl("http://weibo.example.test/u/gubei"));
+        QVERIFY(Application::shared()->openedURLs().isEmpty());
+        shown.page->webView()->stopLoading();
     }
 
     void showsThePersonalPageWithItsBar()
