@@ -81,6 +81,8 @@ void QORHPCommentTableViewCell::_reloadData()
     m_timeLabel->setText(QORProfileTexts::rowDate(row.value(QStringLiteral("customer_op_time"))));
     m_nickNameLabel->setText(QORProfileTexts::rowNickname(row));
 
+    // The circle is drawn for the avatar's size, so the row is laid out before its images are set.
+    layoutSubviews();
     const QImage placeholder = Image::named(QStringLiteral("defaultHeaderImage"), QSize(kAvatar, kAvatar)).toImage();
     const QString avatar = QORProfileTexts::avatarUrl(row);
     m_headerImageView->setImage(placeholder);

@@ -513,6 +513,19 @@ private slots:
             QPointF(0, qMax(0.0, home.page->scrollView()->contentSize().height() - app.window()->height())));
         app.advance(100);
         app.screenshot(QStringLiteral("profile_panel_%1_%2_bottom").arg(photographer).arg(width));
+        if (photographer != 10004)
+            return;
+        QVERIFY(app.tap(QStringLiteral("点击查看更多")));
+        app.advance(400);
+        QORHomePageCommentView *popup = shownComments(home.navigation->view());
+        QVERIFY(popup);
+        app.screenshot(QStringLiteral("profile_evaluations_popup_%1").arg(width));
+        QVERIFY(app.tap(popup->cancelButton()));
+        app.advance(400);
+        QVERIFY(app.tap(QStringLiteral("微信号")));
+        QVERIFY(shownCard());
+        QCOMPARE(plainText(shownCard()->textLabel()), QStringLiteral("微信号:gubei"));
+        app.screenshot(QStringLiteral("profile_card_wechat_%1").arg(width));
     }
 };
 
