@@ -1,5 +1,6 @@
 #include "profile/LVElementTableViewCell.h"
 
+#include "frame/QOREnablePopScrollView.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
@@ -211,7 +212,8 @@ LVDiscoveryHotTableViewCell::LVDiscoveryHotTableViewCell(Style style, const QStr
     m_title = new QLabel(QStringLiteral("热门作品"), contentView());
     m_title->setFont(Fonts::system(15));
     setTextColour(m_title, QColor(51, 51, 51));
-    m_scrollView = new ScrollView(contentView());
+    // At its first cover the strip lets the back swipe from the screen's edge through.
+    m_scrollView = new QOREnablePopScrollView(contentView());
     m_scrollView->setObjectName(QStringLiteral("hotStrip"));
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);

@@ -596,6 +596,16 @@ private slots:
         QCOMPARE(p.nav->viewControllers().size(), qsizetype(1));
     }
 
+    void swipeBackLeavesThePlaza()
+    {
+        Plaza p;
+        QVERIFY(p.loaded());
+        p.app.advance(500);
+        p.app.swipeBackFromLeftEdge();
+        p.app.advance(500);
+        QVERIFY(p.app.waitFor([&] { return p.nav->viewControllers().size() == 1; }));
+    }
+
     void sameCategorySendsNothingAnotherReloadsTheLatestOnly()
     {
         Plaza p;
