@@ -251,6 +251,26 @@ private slots:
         QVERIFY(first.ID > 0 && first.works_id > 1000);
     }
 
+    void oddRepliesLeaveAWorkingFeed()
+    {
+        Plaza p(QSize(375, 667), [](TestApp &app) {
+            app.server().queueReply(kList, StandinReply::success(QJsonObject{{"x", 1}}));
+            app.server().queueReply(kHot, StandinReply::success(QJsonArray{QJsonValue(), 1, "x",
+                                                                            QJsonObject{{"id", "7"}, {"author", "bad"},
+                                                                                        {"title", 5}}}));
+            app.server().queueReply(kBanners, StandinReply::success(QJsonArray{QJsonObject{{"cover_url", 5}}, "x"}));
+        });
+        QVERIFY(p.refreshEnded());
+        QVERIFY(p.feed()->productListArray().isEmpty());
+        QCOMPARE(p.hotIds(), QList<qint64>{7});
+        QCOMPARE(p.feed()->hotListModelArray().first().ID, qint64(0));
+        QCOMPARE(p.feed()->bannerModelArray().size(), qsizetype(1));
+        QCOMPARE(p.table()->numberOfRowsInSection(1), 0);
+        // A banner without a picture shows the carousel's error image in its place.
+        QVERIFY(p.app.waitFor([&] { return p.feed()->infiniteScrollView()->imageViewAt(1)->hasImage(); }));
+        QVERIFY(p.hotRow());
+    }
+
     // --- Paging ----------------------------------------------------------------------------------------------
 
     void pagingUntilEveryWorkIsLoaded()
