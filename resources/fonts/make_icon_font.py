@@ -110,6 +110,7 @@ ICONS = [
     (0xE93E, 0xF030, "add-cover hint over an empty set cover (camera)"),
     (0xE908, 0xF157, "currency sign before the amount of a set's price or deposit (cny)"),
     (0xE9A3, 0xF0EB, "help of the set reminder editor (lightbulb-o)"),
+    (0xE910, 0xF087, "favours of a plaza work, and its thumbs-up button (thumbs-o-up)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.
