@@ -82,7 +82,7 @@ ICONS = [
     (0xE928, 0xF041, "area under the name on a photographer's home page (map-marker)"),
     (0xE611, 0xF006, "a star not given in a review (star-o)"),
     (0xE612, 0xF005, "a star given in a review (star)"),
-    (0xE910, 0xF08A, "likes of a photographer on the profile panel (heart-o)"),
+    (0xE910, 0xF08A, "likes of a photographer on the profile panel, favours of a plaza work and its like button (heart-o)"),
     (0xE986, 0xF02E, "favourites of a photographer on the profile panel (bookmark)"),
     (0xE960, 0xF2C2, "real-name verification of a photographer's profile (id-card)"),
     (0xE961, 0xF18A, "Weibo name of a photographer's profile (weibo)"),
@@ -110,7 +110,6 @@ ICONS = [
     (0xE93E, 0xF030, "add-cover hint over an empty set cover (camera)"),
     (0xE908, 0xF157, "currency sign before the amount of a set's price or deposit (cny)"),
     (0xE9A3, 0xF0EB, "help of the set reminder editor (lightbulb-o)"),
-    (0xE910, 0xF087, "favours of a plaza work, and its thumbs-up button (thumbs-o-up)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.
