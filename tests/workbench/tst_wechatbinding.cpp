@@ -246,9 +246,12 @@ private slots:
         auto *screen = pushOnStack<LVNotifViewController>(app);
         QVERIFY(app.waitFor([&] { return screen->appointmentSwitch()->isOn(); }));
         app.server().queueReply(kModify, dropped ? StandinReply::dropped() : StandinReply::failure("修改失败，请重试"));
+        // The switch turns off at the tap and back on with the reply, which may come within the tap's own events.
+        QList<bool> states;
+        connect(screen->appointmentSwitch(), &Switch::valueChanged, this, [&states](bool on) { states.append(on); });
         QVERIFY(app.tap(screen->appointmentSwitch()));
-        QVERIFY(!screen->appointmentSwitch()->isOn());
         QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        QCOMPARE(states.value(0, true), false);
         QVERIFY(screen->appointmentSwitch()->isOn());
         QCOMPARE(screen->dataDict().value("wx_notice_reserve"), QJsonValue(true));
     }
