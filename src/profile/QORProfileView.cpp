@@ -97,13 +97,13 @@ QString span(const QString &text, const QFont &font, const QColor &color, int le
     return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text.toHtmlEscaped());
 }
 
-// "12喜欢" with a gap after the number's last digit.
-QString countText(qint64 count, const QString &word)
+// "12喜欢" with a gap after the number's last digit and, when given, a gap after the word's last character.
+QString countText(qint64 count, const QString &word, int gapAfter = 0)
 {
     const QString number = QString::number(count);
     const QFont font = Fonts::system(14);
     return span(number.left(number.size() - 1), font, kGrey150) + span(number.right(1), font, kGrey150, 5)
-           + span(word, font, kGrey150);
+           + span(word.left(word.size() - 1), font, kGrey150) + span(word.right(1), font, kGrey150, gapAfter);
 }
 
 } // namespace
@@ -256,8 +256,8 @@ QString QORProfileView::numberText(const QJsonObject &photographer)
     const QFont icon = Fonts::icon(12);
     const qint64 likes = integerOf(photographer.value(QStringLiteral("fans_count")));
     const qint64 favourites = integerOf(photographer.value(QStringLiteral("follow_count")));
-    return span(Fonts::glyph(likesGlyph), icon, kGrey200, 5) + countText(likes, QStringLiteral("喜欢"))
-           + QStringLiteral("<span style=\"letter-spacing:18px;\"> </span>")
+    // The gap between the two counts is spacing after "喜欢", not a blank of its own.
+    return span(Fonts::glyph(likesGlyph), icon, kGrey200, 5) + countText(likes, QStringLiteral("喜欢"), 18)
            + span(Fonts::glyph(favouritesGlyph), icon, kGrey200, 5) + countText(favourites, QStringLiteral("收藏"));
 }
 

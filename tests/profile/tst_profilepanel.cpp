@@ -306,9 +306,10 @@ private slots:
             QCOMPARE(panel->bottomLineY(), panel->topLineY() + 45.5);
             QCOMPARE(panel->height(), int(std::ceil(panel->bottomLineY() + 65)));
             QVERIFY(!panel->checkMoreButton());
-            const QString counts = plainText(panel->numberLabel());
-            QVERIFY2(counts.contains(QStringLiteral("0喜欢")) && counts.contains(QStringLiteral("12收藏")),
-                     qPrintable(counts));
+            // Spacing, not blanks, keeps the glyphs and counts apart.
+            QCOMPARE(plainText(panel->numberLabel()), Fonts::glyph(QORProfileView::likesGlyph) + QStringLiteral("0喜欢")
+                                                          + Fonts::glyph(QORProfileView::favouritesGlyph)
+                                                          + QStringLiteral("12收藏"));
             QCOMPARE(panel->descriptionLabel()->paragraphAlignment(), Qt::AlignHCenter);
         }
         {
