@@ -151,6 +151,9 @@ void Bounce::play(QWidget *view, Kind kind, std::function<void()> done)
         auto *step = new QPropertyAnimation(transform, "scale", group);
         step->setDuration(durations[i]);
         step->setEndValue(values[i]);   // no start value: each step starts where the scale is
+        // ...but for the press, whose spring out starts from deeper than the press went (0.9, then 0.8 to 1.1).
+        if (kind == Kind::Press && i == 1)
+            step->setStartValue(0.8);
         step->setEasingCurve(QEasingCurve::InOutQuad);
         group->addAnimation(step);
     }

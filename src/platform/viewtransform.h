@@ -47,14 +47,14 @@ private:
 };
 
 // The short "bounce" of a view's scale that acknowledges a choice (a ticked photo, a counter that changed, a card that
-// opens): three steps, each from where the scale is at that moment.
+// opens): three steps, each from where the scale is at that moment (but the press's second, below).
 class Bounce
 {
 public:
     enum class Kind {
         Grow,   // 1.15, then 0.92, then 1.0
         Pop,    // 0.5, then 1.15, then 1.0
-        Press,  // a quick press: 0.9 in 100 ms, then 1.1 in 50 ms, then 1.0 in 100 ms (250 ms in all)
+        Press,  // a quick press: 0.9 in 100 ms, then from 0.8 to 1.1 in 50 ms, then 1.0 in 100 ms (250 ms in all)
     };
     static constexpr int stepMs[3] = {150, 150, 100};
     static constexpr int pressStepMs[3] = {100, 50, 100};

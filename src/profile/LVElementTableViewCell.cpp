@@ -202,6 +202,15 @@ void LVElementTableViewCell::layoutSubviews()
     m_iconImageView->raise();
 }
 
+void LVElementTableViewCell::paintEvent(QPaintEvent *event)
+{
+    if (selectionStyle() == SelectionStyle::None || !(isHighlighted() || isSelected())) {
+        TableViewCell::paintEvent(event);
+        return;
+    }
+    QPainter(this).fillRect(rect(), selectedBackgroundColor);
+}
+
 // --- LVDiscoveryHotTableViewCell -----------------------------------------------------------------------------------
 
 LVDiscoveryHotTableViewCell::LVDiscoveryHotTableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)

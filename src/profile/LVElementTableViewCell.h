@@ -3,6 +3,7 @@
 #include "platform/tableview.h"
 #include "profile/LVDiscoveryModels.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ class LVElementTableViewCell : public TableViewCell
 {
     Q_OBJECT
 public:
+    // What a pressed or selected row shows behind its card: white 0.941.
+    static inline const QColor selectedBackgroundColor = QColor::fromRgbF(0.941f, 0.941f, 0.941f);
+
     explicit LVElementTableViewCell(Style style = Style::Default, const QString &reuseIdentifier = QString(),
                                     QWidget *parent = nullptr);
 
@@ -50,6 +54,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     LVDiscoveryProductionListModel m_model;

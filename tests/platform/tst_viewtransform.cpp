@@ -100,6 +100,8 @@ private slots:
         QTest::newRow("pop, instant") << Bounce::Kind::Pop << true;
         QTest::newRow("grow, animated") << Bounce::Kind::Grow << false;
         QTest::newRow("pop, animated") << Bounce::Kind::Pop << false;
+        QTest::newRow("press, instant") << Bounce::Kind::Press << true;
+        QTest::newRow("press, animated") << Bounce::Kind::Press << false;
     }
 
     void bounceEndsAtRestAndCallsBackOnce()
@@ -126,7 +128,8 @@ private slots:
             }, 5000));
             // It went past 1 on its way, and below it too.
             QVERIFY2(largest > 1.05, qPrintable(QString::number(largest)));
-            QVERIFY2(smallest < (kind == Bounce::Kind::Grow ? 0.99 : 0.8), qPrintable(QString::number(smallest)));
+            const qreal below = kind == Bounce::Kind::Grow ? 0.99 : kind == Bounce::Kind::Press ? 0.95 : 0.8;
+            QVERIFY2(smallest < below, qPrintable(QString::number(smallest)));
             QTest::qWait(100);
         }
         QCOMPARE(done, 1);

@@ -487,6 +487,29 @@ private slots:
         QCOMPARE(p.table()->numberOfRowsInSection(1), int(expected.size()));
     }
 
+    void pressedCardShowsALightGreyAroundIt()
+    {
+        Plaza p;
+        QVERIFY(p.loaded());
+        LVElementTableViewCell *card = p.card(0);
+        QVERIFY(card);
+        // Beside the card, in the row's left margin.
+        const QPoint margin(3, card->height() / 2);
+        auto colourBeside = [&] {
+            const QImage image = card->grab().toImage();
+            return image.pixelColor(margin * image.devicePixelRatio()).rgb();
+        };
+        QCOMPARE(colourBeside(), QColor(239, 239, 244).rgb());
+        const QPoint finger = card->titleLabel()->mapTo(card->window(), card->titleLabel()->rect().center());
+        p.app.press(finger);
+        p.app.advance(ScrollView::contentTouchDelayMs + 50);
+        QVERIFY(card->isHighlighted());
+        QCOMPARE(colourBeside(), QColor(240, 240, 240).rgb());
+        p.app.release(finger);
+        p.app.advance(400);
+        QVERIFY(qobject_cast<QORProPreviewController *>(p.nav->topViewController()));
+    }
+
     void hotCoverOpensThePreview()
     {
         Plaza p;

@@ -2,6 +2,7 @@
 // failures, opening a home page; the points page's address, its spinner and its back button.
 
 #include "frame/LVUserSession.h"
+#include "platform/application.h"
 #include "frame/TKNavigationController.h"
 #include "orders/LVEmptyDataLabel.h"
 #include "platform/appconfig.h"
@@ -354,6 +355,53 @@ private slots:
         QVERIFY(!HUD::isSpinning());
         // A failed page says nothing.
         QCOMPARE(p.app.toast(), QString());
+    }
+
+    void pointsTokenStaysOffTheLogAndOffOtherHosts_data()
+    {
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<StandinReply>("reply");
+        QTest::newRow("the page shows") << false << StandinReply();
+        // The failed transfer's error text names the whole address, token and all.
+        QTest::newRow("the web host has no such page")
+            << true << StandinReply::raw("<html><body>missing</body></html>", "text/html", 404);
+        QTest::newRow("the connection breaks") << true << StandinReply::dropped();
+        QTest::newRow("the web host sends it to another host")
+            << true << StandinReply::redirect(302, QUrl(QStringLiteral("http://elsewhere.invalid/score/index")));
+    }
+
+    void pointsTokenStaysOffTheLogAndOffOtherHosts()
+    {
+        QFETCH(bool, queued);
+        QFETCH(StandinReply, reply);
+        static QStringList logged;
+        static QtMessageHandler previous = nullptr;
+        logged.clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            logged << message << QString::fromUtf8(context.file ? context.file : "");
+            if (previous)
+                previous(type, context, message);
+        });
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        Application::shared()->clearOpenedURLs();
+
+        Points p([&](TestApp &app) {
+            if (queued)
+                app.server().queueReply(QStringLiteral("score/index"), reply);
+        });
+        QVERIFY(p.app.waitFor([&] { return !p.app.requestsTo(QStringLiteral("score/index")).isEmpty(); }));
+        QVERIFY(p.app.waitFor([&] { return !p.screen->webView()->isLoading(); }));
+        p.app.processEvents();
+        if (!queued)
+            QCOMPARE(p.screen->webView()->url().path(), QStringLiteral("/score/index"));
+        QVERIFY(!HUD::isSpinning());
+        for (const QString &line : std::as_const(logged))
+            QVERIFY2(!line.contains(kToken), qPrintable(line));
+        QVERIFY(!p.app.toast().contains(kToken));
+        // Nothing with the token went to another host, inside the view or out of it.
+        for (const QUrl &url : Application::shared()->openedURLs())
+            QVERIFY2(!url.toString().contains(kToken), qPrintable(url.toString()));
+        QVERIFY(p.screen->webView()->url().host() != QStringLiteral("elsewhere.invalid"));
     }
 
     void pointsSpinnerEndsOnLeaving()
