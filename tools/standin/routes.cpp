@@ -44,7 +44,7 @@ void registerAllRoutes(RouteTable &table)
     registerDiscoveryRoutes(table);
     registerStorageRoutes(table);
     registerDemoMediaRoutes(table);
-    registerWeiboRoutes(table);
+    registerWeiboApiRoutes(table);
 }
 
 namespace standin {

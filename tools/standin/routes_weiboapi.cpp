@@ -53,7 +53,7 @@ StandinReply usersShow(const StandinRequest &request, DemoStore &)
 
 } // namespace
 
-void registerWeiboRoutes(RouteTable &table)
+void registerWeiboApiRoutes(RouteTable &table)
 {
     table.add(QStringLiteral("2/users/show.json"), usersShow, RouteTable::Access::Public);
 }
