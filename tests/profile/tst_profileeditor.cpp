@@ -19,6 +19,7 @@
 #include "profile/LVInfomationModel.h"
 #include "profile/QOREditInformationController.h"
 #include "profile/QORHomePageController.h"
+#include "profile/QORWeiboViewController.h"
 #include "profile/RQNewsView.h"
 #include "standinserver.h"
 #include "testapp.h"
@@ -578,11 +579,19 @@ private slots:
         QCOMPARE(app.alert()->message(), QStringLiteral("您还未设置新浪微博个性域名"));
         QCOMPARE(app.alert()->actions().at(0).title, QStringLiteral("如何设置"));
         QCOMPARE(app.alert()->actions().at(1).title, QStringLiteral("知道了"));
-        QVERIFY(app.alert()->tapAction(QStringLiteral("知道了")));
+        app.screenshot(QStringLiteral("profile_editor_weibo_domain_alert"));
+        // "如何设置" shows the help page of the web host.
+        QVERIFY(app.alert()->tapAction(QStringLiteral("如何设置")));
+        QORWeiboViewController *help = nullptr;
+        QVERIFY(app.waitFor([&] {
+            app.advance(100);
+            help = qobject_cast<QORWeiboViewController *>(e.navigation->topViewController());
+            return help != nullptr;
+        }));
+        QCOMPARE(help->urlString(), app.server().baseUrl().toString() + QStringLiteral("weibo"));
+        QCOMPARE(QORWeiboViewController::addressFor(help->urlString()), QUrl(help->urlString()));
         QCOMPARE(e.model()->is_binding_weibo(), qint64(0));
         QVERIFY(!e.model()->isModify());
-        QCOMPARE(QOREditInformationController::weiboHelpURL(),
-                 QUrl(app.server().baseUrl().toString() + QStringLiteral("weibo")));
     }
 
     void weiboLoginOrLookUpFails_data()

@@ -45,6 +45,7 @@ void registerAllRoutes(RouteTable &table)
     registerStorageRoutes(table);
     registerDemoMediaRoutes(table);
     registerWeiboApiRoutes(table);
+    registerWeiboRoutes(table);
 }
 
 namespace standin {

@@ -68,6 +68,7 @@ void registerDiscoveryRoutes(RouteTable &table);
 void registerStorageRoutes(RouteTable &table);
 void registerDemoMediaRoutes(RouteTable &table);
 void registerWeiboApiRoutes(RouteTable &table);
+void registerWeiboRoutes(RouteTable &table);
 
 // Helpers for handlers.
 namespace standin {
