@@ -237,6 +237,8 @@ private slots:
         QCOMPARE(body.value("is_show_phone"), QJsonValue(change == QLatin1String("switch") ? 0 : 1));
         QCOMPARE(body.value("covers").toArray().size(), 3);
         QVERIFY(!body.contains("is_binding_weibo"));
+        // The server keeps the covers in their order.
+        QCOMPARE(app.server().store().accountById(kOwner).value("covers").toArray(), body.value("covers").toArray());
     }
 
     void aMissingAvatarStopsTheSave()
