@@ -3,6 +3,7 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
+#include "frame/NPLimitText.h"
 #include "frame/TKNavigationController.h"
 #include "platform/alert.h"
 #include "platform/appconfig.h"
@@ -21,6 +22,7 @@
 #include "profile/QORHomePageController.h"
 #include "profile/QORWeiboViewController.h"
 #include "profile/RQNewsView.h"
+#include "sets/QORIntroductionController.h"
 #include "standinserver.h"
 #include "testapp.h"
 #include "uploadfixture.h"
@@ -112,6 +114,33 @@ bool leaves(TestApp &app, Editor &e)
 QJsonObject lastBody(TestApp &app, const QString &path)
 {
     return app.server().lastRequestTo(path).json.toObject();
+}
+
+// A stand-in for a field or cover editor that is not part of this build: it keeps what the profile editor hands over.
+class FakeFieldEditor : public ViewController, public LVInfomationEditing
+{
+    Q_OBJECT
+public:
+    static inline QPointer<FakeFieldEditor> last;
+    FakeFieldEditor() { last = this; }
+    void setInfomationModel(LVInfomationModel *m) override { model = m; }
+    void setInfomationRefresh(std::function<void(bool)> r) override { refresh = std::move(r); }
+    void setInfomationTitle(const QString &t) override { givenTitle = t; }
+    QPointer<LVInfomationModel> model;
+    std::function<void(bool)> refresh;
+    QString givenTitle;
+};
+
+// Registers the fake under a scene (and a segue to it) the build does not have yet; false when it has the real one.
+bool registerFakeWhereMissing(const QString &scene, const QString &segue = QString())
+{
+    const QString board = QStringLiteral("EditInformation");
+    if (Storyboard::hasScene(board, scene))
+        return false;
+    Storyboard::registerScene(board, scene, [] { return static_cast<ViewController *>(new FakeFieldEditor); });
+    if (!segue.isEmpty())
+        Storyboard::registerSegue(board, QStringLiteral("EditInformation"), segue, scene);
+    return true;
 }
 
 } // namespace
@@ -378,6 +407,80 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.requestsTo(kProfile).size() == 2 && e.model() != before; }));
         QVERIFY(app.waitFor([&] { return !RefreshHeader::of(e.editor->tableView())->isRefreshing(); }));
         QVERIFY(!e.model()->isModify());
+    }
+
+    void theIntroductionRowOpensTheLongTextEditor()
+    {
+        TestApp app;
+        Editor e = open(app);
+        QVERIFY(tapRow(app, e, QStringLiteral("个人简介")));
+        auto *intro = qobject_cast<QORIntroductionController *>(e.navigation->topViewController());
+        QVERIFY(intro);
+        QCOMPARE(intro->holderString(), QStringLiteral("捕捉光影，记录美好瞬间"));
+        QCOMPARE(intro->originalText(), e.editor->introductionTextView()->toPlainText());
+        QCOMPARE(intro->dataModel(), static_cast<QObject *>(e.model()));
+        intro->introductionView()->textView()->clear();
+        app.type(intro->introductionView()->textView(), QStringLiteral("拍人像"));
+        QVERIFY(app.tap(QStringLiteral("完成")));
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() == e.editor.data(); }));
+        QCOMPARE(e.model()->desc(), QStringLiteral("拍人像"));
+        QCOMPARE(e.editor->introductionTextView()->toPlainText(), QStringLiteral("拍人像"));
+        QVERIFY(e.model()->isModify());
+    }
+
+    void fieldAndCoverEditorsGetTheModel()
+    {
+        TestApp app;
+        const bool fakeNickname =
+            registerFakeWhereMissing(QStringLiteral("testNickNameEditor"), QStringLiteral("editToNickName"));
+        const bool fakeCovers = registerFakeWhereMissing(QStringLiteral("editCoverImageVC"));
+        Editor e = open(app);
+
+        QVERIFY(tapRow(app, e, QStringLiteral("昵称")));
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() != e.editor.data(); }));
+        QVERIFY(dynamic_cast<LVInfomationEditing *>(e.navigation->topViewController()));
+        if (fakeNickname) {
+            QCOMPARE(FakeFieldEditor::last->model.data(), e.model());
+            QCOMPARE(FakeFieldEditor::last->givenTitle, QStringLiteral("昵称"));
+            e.model()->setUser_name(QStringLiteral("新昵称"));
+            FakeFieldEditor::last->refresh(true);
+            QCOMPARE(e.editor->nickNameLabel()->text(), QStringLiteral("新昵称"));
+        }
+        e.navigation->popViewController(false);
+        app.advance(400);
+
+        // A tap on the cover header opens the cover editor.
+        e.editor->tableView()->setContentOffset(QPointF(0, 0));
+        app.processEvents();
+        QVERIFY(app.tap(e.editor->newsView()->collectionView()));
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() != e.editor.data(); }));
+        QVERIFY(dynamic_cast<LVInfomationEditing *>(e.navigation->topViewController()));
+        if (fakeCovers) {
+            QCOMPARE(FakeFieldEditor::last->model.data(), e.model());
+            e.model()->setCovers({});
+            const auto camera = [&] {
+                return ViewTags::viewWithTag(e.editor->newsView(), QOREditInformationController::cameraSymbolTag);
+            };
+            FakeFieldEditor::last->refresh(false);
+            QVERIFY(camera());
+            FakeFieldEditor::last->refresh(true);
+            QVERIFY(!camera());
+        }
+    }
+
+    void thePreviewShowsTheOwnHomePageOnItsProfileTab()
+    {
+        TestApp app;
+        Editor e = open(app);
+        QWidget *preview = app.findByObjectName(QStringLiteral("previewButton"));
+        QVERIFY(preview);
+        reveal(app, e.editor, preview);
+        QVERIFY(app.tap(preview));
+        app.advance(400);
+        auto *home = qobject_cast<QORHomePageController *>(e.navigation->topViewController());
+        QVERIFY(home);
+        QCOMPARE(home->userId(), kOwner);
+        QCOMPARE(home->selectedItemIndex(), 2u);
     }
 
     // --- Avatar ------------------------------------------------------------------------------------------------------
