@@ -116,7 +116,7 @@ QJsonObject lastBody(TestApp &app, const QString &path)
     return app.server().lastRequestTo(path).json.toObject();
 }
 
-// A stand-in for a field or cover editor that is not part of this build: it keeps what the profile editor hands over.
+// A stand-in for a field or cover editor: it keeps what the profile editor hands over.
 class FakeFieldEditor : public ViewController, public LVInfomationEditing
 {
     Q_OBJECT
@@ -131,16 +131,14 @@ public:
     QString givenTitle;
 };
 
-// Registers the fake under a scene (and a segue to it) the build does not have yet; false when it has the real one.
-bool registerFakeWhereMissing(const QString &scene, const QString &segue = QString())
+// Puts the fake in place of an editor (its scene, and the segue to it), in this test process only: the handover is
+// the profile editor's part, whichever editor receives it.
+void registerFake(const QString &scene, const QString &segue = QString())
 {
     const QString board = QStringLiteral("EditInformation");
-    if (Storyboard::hasScene(board, scene))
-        return false;
     Storyboard::registerScene(board, scene, [] { return static_cast<ViewController *>(new FakeFieldEditor); });
     if (!segue.isEmpty())
         Storyboard::registerSegue(board, QStringLiteral("EditInformation"), segue, scene);
-    return true;
 }
 
 } // namespace
@@ -431,15 +429,14 @@ private slots:
     void fieldAndCoverEditorsGetTheModel()
     {
         TestApp app;
-        const bool fakeNickname =
-            registerFakeWhereMissing(QStringLiteral("testNickNameEditor"), QStringLiteral("editToNickName"));
-        const bool fakeCovers = registerFakeWhereMissing(QStringLiteral("editCoverImageVC"));
+        registerFake(QStringLiteral("testNickNameEditor"), QStringLiteral("editToNickName"));
+        registerFake(QStringLiteral("editCoverImageVC"));
         Editor e = open(app);
 
         QVERIFY(tapRow(app, e, QStringLiteral("昵称")));
         QVERIFY(app.waitFor([&] { return e.navigation->topViewController() != e.editor.data(); }));
-        QVERIFY(dynamic_cast<LVInfomationEditing *>(e.navigation->topViewController()));
-        if (fakeNickname) {
+        QVERIFY(qobject_cast<FakeFieldEditor *>(e.navigation->topViewController()));
+        {
             QCOMPARE(FakeFieldEditor::last->model.data(), e.model());
             QCOMPARE(FakeFieldEditor::last->givenTitle, QStringLiteral("昵称"));
             e.model()->setUser_name(QStringLiteral("新昵称"));
@@ -454,8 +451,8 @@ private slots:
         app.processEvents();
         QVERIFY(app.tap(e.editor->newsView()->collectionView()));
         QVERIFY(app.waitFor([&] { return e.navigation->topViewController() != e.editor.data(); }));
-        QVERIFY(dynamic_cast<LVInfomationEditing *>(e.navigation->topViewController()));
-        if (fakeCovers) {
+        QVERIFY(qobject_cast<FakeFieldEditor *>(e.navigation->topViewController()));
+        {
             QCOMPARE(FakeFieldEditor::last->model.data(), e.model());
             e.model()->setCovers({});
             const auto camera = [&] {
