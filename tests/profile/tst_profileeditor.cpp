@@ -569,6 +569,26 @@ private slots:
                  expected.convertToFormat(QImage::Format_RGB32));
     }
 
+    void onANarrowScreenTheCropFrameIsAsWideAsTheScreen()
+    {
+        TestApp app(QSize(320, 568));
+        Editor e = open(app);
+        app.screenshot(QStringLiteral("profile_editor_320"));
+        QVERIFY(tapRow(app, e, QStringLiteral("头像")));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("从手机相册选")));
+        app.advance(400);
+        qobject_cast<ImagePickerController *>(e.editor->presentedViewController())
+            ->finishPicking(uploadfixture::picture(QSize(900, 1200), Qt::darkYellow));
+        app.advance(800);
+        CropViewController *crop = nullptr;
+        QVERIFY(app.waitFor([&] {
+            crop = qobject_cast<CropViewController *>(app.topViewController());
+            return crop != nullptr;
+        }));
+        QCOMPARE(crop->scrollView()->geometry(), QRect(0, 100, 320, 320));
+        app.screenshot(QStringLiteral("profile_editor_crop_320"));
+    }
+
     void anUploadedAvatarGoesIntoTheModel()
     {
         TestApp app;
