@@ -35,6 +35,7 @@ AppConfig AppConfig::defaults()
     c.customerHost = local;
     c.photographerHost = local;
     c.wechatOAuthHost = local;
+    c.feedbackHost = local;
     c.wechatMpAppId = QStringLiteral("wx00000000000000000");
     c.bugReportAppKey = QStringLiteral("00000000000000000000000000000000");
     c.analyticsAppKey = QStringLiteral("000000000000000000000000");
@@ -90,6 +91,7 @@ AppConfig AppConfig::load()
     url("LUMVANE_PHOTOGRAPHER_HOST", "photographer_host", c.photographerHost);
     url("LUMVANE_WECHAT_OAUTH_HOST", "wechat_oauth_host", c.wechatOAuthHost);
     text("LUMVANE_WECHAT_MP_APPID", "wechat_mp_appid", c.wechatMpAppId);
+    url("LUMVANE_FEEDBACK_HOST", "feedback_host", c.feedbackHost);
     text("LUMVANE_BUGREPORT_APP_KEY", "bugreport_app_key", c.bugReportAppKey);
     text("LUMVANE_ANALYTICS_APP_KEY", "analytics_app_key", c.analyticsAppKey);
     text("LUMVANE_PUSH_APP_KEY", "push_app_key", c.pushAppKey);

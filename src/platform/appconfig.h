@@ -20,6 +20,7 @@ struct AppConfig
     QUrl photographerHost;    // LUMVANE_PHOTOGRAPHER_HOST photographer_host
     QUrl wechatOAuthHost;     // LUMVANE_WECHAT_OAUTH_HOST wechat_oauth_host
     QString wechatMpAppId;    // LUMVANE_WECHAT_MP_APPID wechat_mp_appid (the official account)
+    QUrl feedbackHost;        // LUMVANE_FEEDBACK_HOST  feedback_host (the in-app feedback service)
 
     QString bugReportAppKey;  // LUMVANE_BUGREPORT_APP_KEY bugreport_app_key
     QString analyticsAppKey;  // LUMVANE_ANALYTICS_APP_KEY analytics_app_key
