@@ -36,6 +36,7 @@ AppConfig AppConfig::defaults()
     c.photographerHost = local;
     c.wechatOAuthHost = local;
     c.feedbackHost = local;
+    c.weiboApiHost = local;
     c.wechatMpAppId = QStringLiteral("wx00000000000000000");
     c.bugReportAppKey = QStringLiteral("00000000000000000000000000000000");
     c.analyticsAppKey = QStringLiteral("000000000000000000000000");
@@ -90,6 +91,7 @@ AppConfig AppConfig::load()
     url("LUMVANE_CUSTOMER_HOST", "customer_host", c.customerHost);
     url("LUMVANE_PHOTOGRAPHER_HOST", "photographer_host", c.photographerHost);
     url("LUMVANE_WECHAT_OAUTH_HOST", "wechat_oauth_host", c.wechatOAuthHost);
+    url("LUMVANE_WEIBO_API_HOST", "weibo_api_host", c.weiboApiHost);
     text("LUMVANE_WECHAT_MP_APPID", "wechat_mp_appid", c.wechatMpAppId);
     url("LUMVANE_FEEDBACK_HOST", "feedback_host", c.feedbackHost);
     text("LUMVANE_BUGREPORT_APP_KEY", "bugreport_app_key", c.bugReportAppKey);
