@@ -3,6 +3,8 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/QORAttentionViewController.h"
 #include "frame/QORNotifTipView.h"
+#include "profile/LVInfomationModel.h"
+#include "profile/QOREditInformationController.h"
 #include "profile/QORHomePageController.h"
 #include "frame/LVSettingTableViewController.h"
 #include "frame/QORProblemViewController.h"
@@ -337,6 +339,19 @@ private slots:
         QVERIFY(list);
         QCOMPARE(list->messageType(), uint(kind));
         QVERIFY(list->hidesBottomBarWhenPushed());
+    }
+
+    void editButtonOpensTheEditor()
+    {
+        TestApp app;
+        signIn();
+        Shown shown = showCentre(app);
+        QVERIFY(app.tap(shown.centre->headerView()->editINformationButton()));
+        app.advance(400);
+        auto *editor = qobject_cast<QOREditInformationController *>(shown.navigation->topViewController());
+        QVERIFY(editor);
+        QVERIFY(editor->hidesBottomBarWhenPushed());
+        QVERIFY(app.waitFor([&] { return reportedCodes(app).contains(QStringLiteral("50013")); }));
     }
 
     void recommendingTheApp()
