@@ -289,6 +289,44 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.requestsTo(kList).size() == 1; }));
         app.screenshot(QStringLiteral("platform_feedback_no_microphone"));
     }
+
+    // The service refuses what it cannot keep, and keeps nothing of it.
+    void theServiceRefuses_data()
+    {
+        QTest::addColumn<QString>("appKey");
+        QTest::addColumn<qint64>("user");
+        QTest::addColumn<QList<QByteArray>>("packets");
+        QTest::addColumn<qint64>("durationMs");
+        const QList<QByteArray> good = OpusVoice::encode(tone(100));
+        QTest::newRow("no app key") << QString() << qint64(10001) << good << qint64(100);
+        QTest::newRow("no user") << QStringLiteral("k") << qint64(0) << good << qint64(100);
+        QTest::newRow("no packets") << QStringLiteral("k") << qint64(10001) << QList<QByteArray>() << qint64(100);
+        QTest::newRow("an empty packet") << QStringLiteral("k") << qint64(10001) << QList<QByteArray>{QByteArray()}
+                                         << qint64(100);
+        QTest::newRow("no duration") << QStringLiteral("k") << qint64(10001) << good << qint64(0);
+    }
+
+    void theServiceRefuses()
+    {
+        QFETCH(QString, appKey);
+        QFETCH(qint64, user);
+        QFETCH(QList<QByteArray>, packets);
+        QFETCH(qint64, durationMs);
+        TestApp app;
+        FeedbackClient::shared().setAppKey(appKey);
+        FeedbackClient::shared().setUserId(user);
+        bool answered = false;
+        std::optional<FeedbackMessage> kept;
+        FeedbackClient::shared().sendVoice(packets, durationMs, nullptr,
+                                           [&](const std::optional<FeedbackMessage> &sent, const FeedbackClient::Failure &failure) {
+                                               answered = true;
+                                               kept = sent;
+                                               QVERIFY(!failure.networkFailed);
+                                           });
+        QVERIFY(app.waitFor([&] { return answered; }));
+        QVERIFY(!kept);
+        QVERIFY(app.server().store().list(QStringLiteral("feedback"), QStringLiteral("messages")).isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFeedback)
