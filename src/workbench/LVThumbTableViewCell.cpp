@@ -132,7 +132,10 @@ void LVThumbTableViewCell::_setAvatar(const QString &placeholderName)
         return;
     }
     const QString text = url.toString();
+    // What the loader already has shows at once: memory first, then the disk.
     QImage cached = ImageLoader::shared().memoryImage(text);
+    if (cached.isNull())
+        cached = ImageLoader::shared().diskImage(text, QSize(kAvatar * 2, kAvatar * 2));
     if (cached.isNull())
         cached = Image::named(placeholderName, QSize(kAvatar, kAvatar)).toImage();
     ImageLoader::shared().setImage(m_headerImageView, text, cached);
