@@ -116,6 +116,7 @@ ICONS = [
     (0xE97B, 0xF004, "my messages: likes of my works (heart)"),
     (0xE97A, 0xF234, "my messages: new fans (user-plus)"),
     (0xE98E, 0xF0A1, "my messages: system messages (bullhorn)"),
+    (0xE910, 0xF087, "favours of a plaza work, and its thumbs-up button (thumbs-o-up)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

@@ -143,12 +143,13 @@ void Bounce::play(QWidget *view, Kind kind, std::function<void()> done)
             done();
         return;
     }
-    const qreal steps[2][3] = {{1.15, 0.92, 1.0}, {0.5, 1.15, 1.0}};
-    const qreal *values = steps[kind == Kind::Grow ? 0 : 1];
+    const qreal steps[3][3] = {{1.15, 0.92, 1.0}, {0.5, 1.15, 1.0}, {0.9, 1.1, 1.0}};
+    const qreal *values = steps[kind == Kind::Grow ? 0 : kind == Kind::Pop ? 1 : 2];
+    const int *durations = kind == Kind::Press ? pressStepMs : stepMs;
     auto *group = new QSequentialAnimationGroup(transform);
     for (int i = 0; i < 3; ++i) {
         auto *step = new QPropertyAnimation(transform, "scale", group);
-        step->setDuration(stepMs[i]);
+        step->setDuration(durations[i]);
         step->setEndValue(values[i]);   // no start value: each step starts where the scale is
         step->setEasingCurve(QEasingCurve::InOutQuad);
         group->addAnimation(step);

@@ -54,8 +54,10 @@ public:
     enum class Kind {
         Grow,   // 1.15, then 0.92, then 1.0
         Pop,    // 0.5, then 1.15, then 1.0
+        Press,  // a quick press: 0.9 in 100 ms, then 1.1 in 50 ms, then 1.0 in 100 ms (250 ms in all)
     };
     static constexpr int stepMs[3] = {150, 150, 100};
+    static constexpr int pressStepMs[3] = {100, 50, 100};
 
     // done runs once, when the view is back at scale 1 (at once when animations are instant). A new bounce of the same
     // view cuts the running one short: the view jumps to scale 1 and that bounce's done runs before the new one starts.

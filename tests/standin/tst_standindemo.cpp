@@ -106,7 +106,7 @@ private slots:
         for (const auto &[document, key] : lists)
             QVERIFY2(!server.store().list(document, key).isEmpty(), qPrintable(document + "." + key));
         QCOMPARE(server.store().list("customers", "customers").size(), 15);
-        QCOMPARE(server.store().list("works", "works").size(), 14);
+        QCOMPARE(server.store().list("works", "works").size(), 27);
         QCOMPARE(server.store().list("sets", "series").size(), 6);
         QVERIFY(server.store().object("tips").value("tips").toObject().size() == 9);
     }

@@ -1,6 +1,10 @@
-// The discovery plaza (latest and hot works with paging, banners) and the texts of the help popups.
-// Plaza works are the public works of the "works" document; "discovery" (data/discovery.json) holds the
+// The discovery plaza (latest and hot works with paging, banners), the web host's points pages and the texts of the
+// help popups. Plaza works are the public works of the "works" document; "discovery" (data/discovery.json) holds the
 // banners, "tips" (data/tips.json) the help texts by the last part of their path.
+//
+// The points pages: GET "score/index?token=<session token>" shows the points ("score") of that token's account and
+// links to "score/rule", which links on to "score/record". The token travels in the query only, which the request log
+// leaves out.
 
 #include "demodata.h"
 
@@ -41,7 +45,7 @@ QJsonObject plazaItem(const QJsonObject &work)
             {QStringLiteral("createdAt"), work.value(QStringLiteral("createdAt"))}};
 }
 
-// {"cid": category (0 = every category), "location", "page_num", "page_size"}.
+// {"cid": category (0 or -1, as the app sends it, = every category), "location", "page_num", "page_size"}.
 StandinReply plaza(const StandinRequest &request, DemoStore &store, bool hot)
 {
     const QJsonObject in = body(request);
@@ -55,7 +59,7 @@ StandinReply plaza(const StandinRequest &request, DemoStore &store, bool hot)
         const QJsonObject work = w.toObject();
         if (work.value(QStringLiteral("user_set_category")).toInteger(1) != 1 || work.value(QStringLiteral("view_auth")).toInteger(1) != 1)
             continue;
-        if (cid && *cid != 0 && demo::recordId(work, QStringLiteral("category_id")) != *cid)
+        if (cid && *cid > 0 && demo::recordId(work, QStringLiteral("category_id")) != *cid)
             continue;
         if (!location.isEmpty()) {
             const QJsonObject owner = store.accountById(demo::recordId(work, QStringLiteral("user_id")));
@@ -120,6 +124,42 @@ StandinReply tip(const StandinRequest &request, DemoStore &store)
     return demo::ok(request, tip);
 }
 
+StandinReply page(const QString &title, const QString &body)
+{
+    const QString html = QStringLiteral("<!doctype html><html lang=\"zh\"><head><meta charset=\"utf-8\">"
+                                        "<meta name=\"viewport\" content=\"width=device-width\">"
+                                        "<title>%1</title></head><body>%2</body></html>")
+                             .arg(title.toHtmlEscaped(), body);
+    return StandinReply::raw(html.toUtf8(), "text/html; charset=utf-8");
+}
+
+StandinReply scoreIndex(const StandinRequest &request, DemoStore &store)
+{
+    const QString token = request.query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    const QJsonObject account = store.accountByToken(token);
+    if (account.isEmpty())
+        return page(QStringLiteral("我的积分"), QStringLiteral("<h1>我的积分</h1><p>登录已失效，请重新登录</p>"));
+    const QString name = account.value(QStringLiteral("user_name")).toString().toHtmlEscaped();
+    const qint64 score = account.value(QStringLiteral("score")).toInteger(0);
+    return page(QStringLiteral("我的积分"),
+                QStringLiteral("<h1>我的积分</h1><p>%1</p><p id=\"score\">当前积分：%2</p>"
+                               "<p><a href=\"/score/rule\">积分规则</a></p>")
+                    .arg(name)
+                    .arg(score));
+}
+
+StandinReply scoreRule(const StandinRequest &, DemoStore &)
+{
+    return page(QStringLiteral("积分规则"),
+                QStringLiteral("<h1>积分规则</h1><p>完成任务、发布作品和收到好评都能获得积分。</p>"
+                               "<p><a href=\"/score/record\">积分记录</a></p>"));
+}
+
+StandinReply scoreRecord(const StandinRequest &, DemoStore &)
+{
+    return page(QStringLiteral("积分记录"), QStringLiteral("<h1>积分记录</h1><p>发布作品 +10</p><p>完善资料 +20</p>"));
+}
+
 } // namespace
 
 void registerDiscoveryRoutes(RouteTable &table)
@@ -128,6 +168,9 @@ void registerDiscoveryRoutes(RouteTable &table)
     table.add(QStringLiteral("api/p/plaza/work/p/top/list"), hotWorks);
     table.add(QStringLiteral("api/p/plaza/sys/article/list"), banners);
     table.add(QStringLiteral("api/p/plaza/sys/article/details"), bannerDetails);
+    table.add(QStringLiteral("score/index"), scoreIndex, RouteTable::Access::Public);
+    table.add(QStringLiteral("score/rule"), scoreRule, RouteTable::Access::Public);
+    table.add(QStringLiteral("score/record"), scoreRecord, RouteTable::Access::Public);
     for (const char *name : {"getWorkManageTips", "getTaskTips", "getSeriesManageTips", "getPriceSettingTips",
                              "getDepositSettingTips", "personalWalletTips", "bindWXTips", "wenxinTips", "entryOrderTips"})
         table.add(QStringLiteral("api/p/tips/") + QLatin1String(name), tip);
