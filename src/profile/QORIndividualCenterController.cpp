@@ -15,8 +15,12 @@
 #include "platform/image.h"
 #include "platform/modelmapper.h"
 #include "platform/storyboard.h"
+#include "profile/LVDiscoveryViewController.h"
+#include "profile/LVElementTableViewController.h"
+#include "profile/QORFollowViewController.h"
 #include "profile/QORHomePageController.h"
 #include "profile/QORIndividualHeaderView.h"
+#include "profile/QORIntegralViewController.h"
 #include "workbench/LVThumbTableViewController.h"
 #include "works/library/QORShareView.h"
 
@@ -455,17 +459,17 @@ void QORIndividualCenterController::_pushToEditInformation()
 
 void QORIndividualCenterController::_pushToDiscover()
 {
-    _push(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("LVDiscoveryViewController")));
+    _push(new LVDiscoveryViewController);
 }
 
 void QORIndividualCenterController::_pushToMyFollowController()
 {
-    _push(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("QORFollowViewController")));
+    _push(new QORFollowViewController);
 }
 
 void QORIndividualCenterController::_pushToIntegral()
 {
-    _push(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("QORIntegralViewController")));
+    _push(new QORIntegralViewController);
 }
 
 void QORIndividualCenterController::_pushToDeatailMessageControllerWithType(uint type)

@@ -5,6 +5,7 @@
 #include "frame/QORNotifTipView.h"
 #include "profile/LVInfomationModel.h"
 #include "profile/QOREditInformationController.h"
+#include "profile/QORFollowViewController.h"
 #include "profile/QORHomePageController.h"
 #include "frame/LVSettingTableViewController.h"
 #include "frame/QORProblemViewController.h"
@@ -276,7 +277,9 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("code");
+        QTest::newRow("发现") << 0 << 0 << "LVDiscoveryViewController" << "";
         QTest::newRow("我的消息") << 1 << 0 << "LVMyMessagesTableViewController" << "51011";
+        QTest::newRow("我的积分") << 1 << 1 << "QORIntegralViewController" << "50007";
         QTest::newRow("统计") << 1 << 2 << "QORStatisticsViewController" << "";
         QTest::newRow("使用帮助") << 2 << 1 << "QORProblemViewController" << "50010";
         QTest::newRow("意见反馈") << 3 << 0 << "FeedbackViewController" << "50011";
@@ -312,7 +315,8 @@ private slots:
     void headerItems_data()
     {
         QTest::addColumn<int>("tag");
-        QTest::addColumn<int>("kind");   // the notices list it opens; -1 none
+        QTest::addColumn<int>("kind");   // the notices list it opens; -1 none, -2 the follow list
+        QTest::newRow("follow count") << 10 << -2;
         QTest::newRow("fans count") << 11 << 1;
         QTest::newRow("likes count") << 12 << 0;
         QTest::newRow("another tag") << 13 << -1;
@@ -332,6 +336,12 @@ private slots:
             header->rightBottomBtnClicked(tag);
         app.advance(400);
         auto *list = qobject_cast<LVThumbTableViewController *>(shown.navigation->topViewController());
+        if (kind == -2) {
+            auto *follow = qobject_cast<QORFollowViewController *>(shown.navigation->topViewController());
+            QVERIFY(follow);
+            QVERIFY(follow->hidesBottomBarWhenPushed());
+            return;
+        }
         if (kind < 0) {
             QCOMPARE(shown.navigation->viewControllers().size(), 1);
             return;
