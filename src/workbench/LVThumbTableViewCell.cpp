@@ -147,7 +147,8 @@ void LVThumbTableViewCell::_showActor(bool arrowForNamedPhotographer)
     m_rightArrowLabel->hide();
     const bool photographer = _integer(QStringLiteral("type")) == 1;
     const QJsonValue name = m_dataDict.value(QStringLiteral("actor_name"));
-    if (name.isNull() || name.isUndefined()) {
+    // A blank name, or one that is no text, says no more than a missing one: the row names the actor by kind.
+    if (!name.isString() || name.toString().trimmed().isEmpty()) {
         m_nickName->setText(photographer
                                 ? QStringLiteral("摄影师_%1").arg(_integer(QStringLiteral("actor_id")))
                                 : QStringLiteral("微信用户"));

@@ -273,16 +273,23 @@ private slots:
                         {"work_title", "<b>旧作</b>"}, {"createdAt", QJsonValue()}},
             QJsonObject{{"type", 0}, {"actor_id", 30505}, {"actor_name", "曦曦妈妈"}, {"work_id", 1002},
                         {"work_title", "一岁的小满"}, {"createdAt", "2016-11-30T12:30:00.000+0800"}},
+            QJsonObject{{"type", 1}, {"actor_id", 10004}, {"actor_name", ""}, {"work_id", 1004},
+                        {"work_title", "雨巷"}, {"createdAt", "2016-11-29T08:00:00.000+0800"}},
+            QJsonObject{{"type", 0}, {"actor_id", 30506}, {"actor_name", 7}, {"work_id", 1005},
+                        {"work_title", "雨巷"}, {"createdAt", "2016-11-28T08:00:00.000+0800"}},
             QJsonValue(42)};
         app.server().queueReply(kLists.at(0), StandinReply::success(rows));
         TKNavigationController *navigation = nullptr;
         LVThumbTableViewController *list = showList(app, 0, &navigation);
-        QVERIFY(app.waitFor([&] { return list->tableView()->numberOfRowsInSection(0) == 4; }));
+        QVERIFY(app.waitFor([&] { return list->tableView()->numberOfRowsInSection(0) == 6; }));
         struct Expected { QString name; bool arrow; QString day; };
+        // An empty name, or one that is no text, is named like a missing one.
         const QList<Expected> expected{{"苏木 [摄影师]", true, "2016-12-01"},
                                        {"摄影师_10002", false, "2016-12-02"},
                                        {"微信用户", false, ""},
-                                       {"曦曦妈妈", true, "2016-11-30"}};
+                                       {"曦曦妈妈", true, "2016-11-30"},
+                                       {"摄影师_10004", false, "2016-11-29"},
+                                       {"微信用户", false, "2016-11-28"}};
         for (int r = 0; r < expected.size(); ++r) {
             LVThumbTableViewCell *cell = listRow(list, r);
             QVERIFY(cell);
@@ -331,11 +338,15 @@ private slots:
                         {"createdAt", "2016-12-01T09:12:00.000+0800"}},
             QJsonObject{{"type", 2}, {"actor_id", 30512}, {"actor_name", "Kiki"}, {"actor_avatar_url", QJsonValue()},
                         {"createdAt", "2016-12-01T09:12:00.000+0800"}},
-            QJsonObject{{"type", 1}, {"actor_id", 10002}, {"actor_name", QJsonValue()}, {"createdAt", "x"}}};
+            QJsonObject{{"type", 1}, {"actor_id", 10002}, {"actor_name", QJsonValue()}, {"createdAt", "x"}},
+            QJsonObject{{"type", 1}, {"actor_id", 10004}, {"actor_name", " "}, {"createdAt", "x"}}};
         app.server().queueReply(kLists.at(1), StandinReply::success(rows));
         TKNavigationController *navigation = nullptr;
         LVThumbTableViewController *list = showList(app, 1, &navigation);
-        QVERIFY(app.waitFor([&] { return list->tableView()->numberOfRowsInSection(0) == 3; }));
+        QVERIFY(app.waitFor([&] { return list->tableView()->numberOfRowsInSection(0) == 4; }));
+        // A blank name is no name: no arrow, as for a missing one.
+        QCOMPARE(listRow(list, 3)->nickName()->text(), QStringLiteral("摄影师_10004"));
+        QVERIFY(!listRow(list, 3)->rightArrowLabel()->isVisible());
         QCOMPARE(listRow(list, 0)->nickName()->text(), QStringLiteral("苏木 [摄影师]"));
         QVERIFY(listRow(list, 0)->rightArrowLabel()->isVisible());
         QCOMPARE(listRow(list, 1)->nickName()->text(), QStringLiteral("Kiki"));
