@@ -111,6 +111,18 @@ ICONS = [
     (0xE987, 0xF030, "cover header of the profile editor: the covers can be changed (camera)"),
     (0xE908, 0xF157, "currency sign before the amount of a set's price or deposit (cny)"),
     (0xE9A3, 0xF0EB, "help of the set reminder editor (lightbulb-o)"),
+    (0xE9B1, 0xF14E, "personal centre: the discovery plaza (compass)"),
+    (0xE978, 0xF0F3, "personal centre: my messages (bell)"),
+    (0xE981, 0xF219, "personal centre: points (diamond)"),
+    (0xE97C, 0xF080, "personal centre: statistics (bar-chart)"),
+    (0xE9B7, 0xF087, "personal centre: recommend the app (thumbs-o-up)"),
+    (0xE97D, 0xF059, "personal centre: usage help (question-circle)"),
+    (0xE977, 0xF0E6, "personal centre: feedback (comments-o)"),
+    (0xE97E, 0xF013, "personal centre: settings (cog)"),
+    (0xE92F, 0xF040, "edit button of the personal centre's header (pencil)"),
+    (0xE97B, 0xF004, "my messages: likes of my works (heart)"),
+    (0xE97A, 0xF234, "my messages: new fans (user-plus)"),
+    (0xE98E, 0xF0A1, "my messages: system messages (bullhorn)"),
 ]
 
 # Width of the space glyph, as a fraction of the em: titles put a blank before a glyph.

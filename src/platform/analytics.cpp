@@ -19,13 +19,3 @@ void AnalyticsClient::start(const QString &appKey, int reportPolicy, const QStri
     m_channelId = channelId;
 }
 
-FeedbackClient &FeedbackClient::shared()
-{
-    static FeedbackClient client;
-    return client;
-}
-
-void FeedbackClient::_reset()
-{
-    shared() = FeedbackClient();
-}

@@ -33,15 +33,5 @@ private:
     bool m_encrypt = false;
 };
 
-// The in-app feedback client: the stand-in keeps its app key.
-class FeedbackClient
-{
-public:
-    static FeedbackClient &shared();
-    static void _reset();
-    void setAppKey(const QString &appKey) { m_appKey = appKey; }
-    QString appKey() const { return m_appKey; }
-
-private:
-    QString m_appKey;
-};
+// The in-app feedback client lives in feedback.h.
+#include "platform/feedback.h"

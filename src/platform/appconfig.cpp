@@ -35,6 +35,7 @@ AppConfig AppConfig::defaults()
     c.customerHost = local;
     c.photographerHost = local;
     c.wechatOAuthHost = local;
+    c.feedbackHost = local;
     c.weiboApiHost = local;
     c.weiboHost = local.resolved(QUrl(QStringLiteral("weibosite/")));
     c.wechatMpAppId = QStringLiteral("wx00000000000000000");
@@ -94,6 +95,7 @@ AppConfig AppConfig::load()
     url("LUMVANE_WEIBO_API_HOST", "weibo_api_host", c.weiboApiHost);
     url("LUMVANE_WEIBO_HOST", "weibo_host", c.weiboHost);
     text("LUMVANE_WECHAT_MP_APPID", "wechat_mp_appid", c.wechatMpAppId);
+    url("LUMVANE_FEEDBACK_HOST", "feedback_host", c.feedbackHost);
     text("LUMVANE_BUGREPORT_APP_KEY", "bugreport_app_key", c.bugReportAppKey);
     text("LUMVANE_ANALYTICS_APP_KEY", "analytics_app_key", c.analyticsAppKey);
     text("LUMVANE_PUSH_APP_KEY", "push_app_key", c.pushAppKey);

@@ -24,6 +24,7 @@ struct AppConfig
     QUrl weiboHost;           // LUMVANE_WEIBO_HOST     weibo_host (the Weibo web site: personal pages
                               //                        "<host>/<domain>"; default the stand-in's "weibosite/")
     QString wechatMpAppId;    // LUMVANE_WECHAT_MP_APPID wechat_mp_appid (the official account)
+    QUrl feedbackHost;        // LUMVANE_FEEDBACK_HOST  feedback_host (the in-app feedback service)
 
     QString bugReportAppKey;  // LUMVANE_BUGREPORT_APP_KEY bugreport_app_key
     QString analyticsAppKey;  // LUMVANE_ANALYTICS_APP_KEY analytics_app_key

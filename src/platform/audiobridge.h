@@ -36,3 +36,17 @@ inline constexpr const char *makeAudioBridgeSymbol = "lumvane_make_audio_bridge"
 using PlayAudioSamples = void (*)(const QByteArray &samples, int sampleRate);
 inline constexpr const char *playAudioSamplesSymbol = "lumvane_play_audio_samples";
 inline constexpr const char *audioModuleName = "lumvane_audio";
+
+// A recording from the default audio input: it hands the 16-bit mono samples it reads to its callback on the main
+// thread, until it is deleted.
+class AudioRecorderBridge
+{
+public:
+    virtual ~AudioRecorderBridge() = default;
+};
+// Its third and fourth: whether the default input can record 16-bit mono samples at sampleRate, and a recording from
+// it (null when it cannot).
+using HasAudioInput = bool (*)(int sampleRate);
+inline constexpr const char *hasAudioInputSymbol = "lumvane_has_audio_input";
+using MakeAudioRecorder = AudioRecorderBridge *(*)(int sampleRate, const std::function<void(const QByteArray &)> &samples);
+inline constexpr const char *makeAudioRecorderSymbol = "lumvane_make_audio_recorder";

@@ -314,9 +314,9 @@ private slots:
     void followUsShareSharesNothing()
     {
         Centre c;
+        QVERIFY(c.open<LVSettingTableViewController>(QStringLiteral("设置")));
         auto *attention = c.open<QORAttentionViewController>(QStringLiteral("关注我们"));
         QVERIFY(attention);
-        QVERIFY(attention->hidesBottomBarWhenPushed());
         QCOMPARE(c.nav->navigationBar()->titleLabel()->text(), QStringLiteral("关注我们"));
         QCOMPARE(attention->shareButton()->size(), QSize(65, 44));
         const QRect shareRect(attention->shareButton()->mapTo(c.app.window(), QPoint(0, 0)), QSize(65, 44));

@@ -396,7 +396,7 @@ private slots:
         StandinServer server;
         QVERIFY(server.start());
         // Marking notices read lowers the unread counts.
-        QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["favorCount"].toInteger(), 3);
+        QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["favorCount"].toInteger(), 5);
         QCOMPARE(post(server, "api/p/user/notify/favor/read", R"({"id":"all"})").envelope(), QStringLiteral("success"));
         QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["favorCount"].toInteger(), 0);
         QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["sysMsgCount"].toInteger(), 1);

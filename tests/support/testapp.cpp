@@ -39,7 +39,7 @@ TestApp::TestApp(const QSize &screen)
     AppConfig config = AppConfig::defaults();
     const QUrl base = m_server->baseUrl();
     config.apiBaseUrl = config.imageHost = config.webHost = config.customerHost = config.photographerHost =
-        config.wechatOAuthHost = config.uploadHost = config.weiboApiHost = base;
+        config.wechatOAuthHost = config.uploadHost = config.feedbackHost = config.weiboApiHost = base;
     config.weiboHost = base.resolved(QUrl(QStringLiteral("weibosite/")));
     AppConfig::override(config);
     QORHTTPSessionManager::_resetDefaultManager();

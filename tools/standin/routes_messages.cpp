@@ -1,7 +1,8 @@
 // The task board, notifications with their unread counts, following photographers, message counts and the
 // WeChat service account's QR code. Documents: "tasks" (data/tasks.json: "tasks", each with "done_by" account
 // ids) and "notifications" (data/notifications.json: "favor", "follow", "sys" notices with "user_id" and "read";
-// "follow_users": who follows whom).
+// "follow_users": who follows whom). The in-app feedback service: document "feedback" ("messages", each with the
+// "user_id" the application gave).
 
 #include "demodata.h"
 
@@ -260,10 +261,106 @@ StandinReply temporaryQRCode(const StandinRequest &request, DemoStore &)
     return demo::ok(request, QStringLiteral("{host}/demo/qrcode/%1.png").arg(QString::fromLatin1(QUrl::toPercentEncoding(scene))));
 }
 
+// --- The in-app feedback service -------------------------------------------------------------------------------
+//
+// "feedback/messages/send" {"appkey", "user_id", "kind", ...} keeps one message of the user's conversation:
+//   {"kind": "text", "content": up to 2000 characters}, or
+//   {"kind": "voice", "audio": base64, "duration_ms": 1..600000}: the audio is a run of Opus packets of 20 ms at
+//   16 kHz mono, each packet preceded by its length in two bytes, high byte first (1 to 4000 bytes a packet, at most
+//   30000 packets); a run that does not parse so is refused.
+// It answers the kept message {"id", "kind", "content" | "duration_ms" and "packets", "createdAt"}; the audio stays
+// in the store ("audio", as sent). "feedback/messages/list" {"appkey", "user_id"} answers the user's messages,
+// oldest first, without their audio.
+
+const QString Feedback = QStringLiteral("feedback");
+
+// The number of packets in a run, or nothing when it does not parse.
+std::optional<qint64> opusPacketCount(const QByteArray &run)
+{
+    qint64 count = 0;
+    qsizetype at = 0;
+    while (at < run.size()) {
+        if (run.size() - at < 2)
+            return std::nullopt;
+        const int length = (quint8(run.at(at)) << 8) | quint8(run.at(at + 1));
+        at += 2;
+        if (length < 1 || length > 4000 || run.size() - at < length || ++count > 30000)
+            return std::nullopt;
+        at += length;
+    }
+    return count > 0 ? std::optional<qint64>(count) : std::nullopt;
+}
+
+std::optional<qint64> feedbackUser(const QJsonObject &request)
+{
+    if (request.value(QStringLiteral("appkey")).toString().trimmed().isEmpty())
+        return std::nullopt;
+    const auto user = demo::idOf(request.value(QStringLiteral("user_id")));
+    return user && *user > 0 ? user : std::nullopt;
+}
+
+QJsonObject withoutAudio(QJsonObject message)
+{
+    message.remove(QStringLiteral("audio"));
+    message.remove(QStringLiteral("user_id"));
+    return message;
+}
+
+StandinReply feedbackSend(const StandinRequest &request, DemoStore &store)
+{
+    const QJsonObject in = body(request);
+    const auto user = feedbackUser(in);
+    if (!user)
+        return bad();
+    QJsonArray messages = store.list(Feedback, QStringLiteral("messages"));
+    QJsonObject message{{QStringLiteral("id"), demo::nextId(messages, 1)},
+                        {QStringLiteral("user_id"), *user},
+                        {QStringLiteral("createdAt"), demo::nowText()}};
+    const QString kind = text(in, QStringLiteral("kind"));
+    if (kind == QLatin1String("text")) {
+        const QString content = text(in, QStringLiteral("content")).trimmed();
+        if (content.isEmpty() || content.size() > 2000)
+            return StandinReply::failure(QStringLiteral("请输入内容"));
+        message.insert(QStringLiteral("kind"), kind);
+        message.insert(QStringLiteral("content"), content);
+    } else if (kind == QLatin1String("voice")) {
+        const QString audio = text(in, QStringLiteral("audio"));
+        const auto decoded = QByteArray::fromBase64Encoding(audio.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto packets = decoded ? opusPacketCount(decoded.decoded) : std::nullopt;
+        const qint64 duration = in.value(QStringLiteral("duration_ms")).toInteger(0);
+        if (!packets || duration < 1 || duration > 600000)
+            return StandinReply::failure(QStringLiteral("语音无法识别"));
+        message.insert(QStringLiteral("kind"), kind);
+        message.insert(QStringLiteral("audio"), audio);
+        message.insert(QStringLiteral("duration_ms"), duration);
+        message.insert(QStringLiteral("packets"), *packets);
+    } else {
+        return bad();
+    }
+    messages.append(message);
+    store.setList(Feedback, QStringLiteral("messages"), messages);
+    return StandinReply::success(withoutAudio(message));
+}
+
+StandinReply feedbackList(const StandinRequest &request, DemoStore &store)
+{
+    const auto user = feedbackUser(body(request));
+    if (!user)
+        return bad();
+    QJsonArray out;
+    for (const QJsonValue &m : store.list(Feedback, QStringLiteral("messages"))) {
+        if (demo::recordId(m.toObject(), QStringLiteral("user_id")) == *user)
+            out.append(withoutAudio(m.toObject()));
+    }
+    return StandinReply::success(out);
+}
+
 } // namespace
 
 void registerMessageRoutes(RouteTable &table)
 {
+    table.add(QStringLiteral("feedback/messages/send"), feedbackSend);
+    table.add(QStringLiteral("feedback/messages/list"), feedbackList);
     table.add(QStringLiteral("api/p/task/getUndoList"), undoList);
     table.add(QStringLiteral("api/p/task/finish/schedule"), finishSchedule);
     table.add(QStringLiteral("api/p/user/step"), taskSteps);

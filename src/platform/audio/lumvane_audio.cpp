@@ -6,6 +6,7 @@
 #include <QAudioFormat>
 #include <QAudioOutput>
 #include <QAudioSink>
+#include <QAudioSource>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMediaDevices>
@@ -132,4 +133,61 @@ extern "C" Q_DECL_EXPORT AudioBridge *lumvane_make_audio_bridge(const QUrl &url,
     if (QMediaDevices::defaultAudioOutput().isNull())
         return nullptr;
     return new Bridge(url, callbacks);
+}
+
+namespace {
+
+QAudioFormat monoFormat(int sampleRate)
+{
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    return format;
+}
+
+// Reads the default input in push mode: the source writes into a device of its own, whose readyRead hands on what
+// came.
+class Recorder : public AudioRecorderBridge
+{
+public:
+    Recorder(const QAudioDevice &device, int sampleRate, const std::function<void(const QByteArray &)> &samples)
+        : m_source(device, monoFormat(sampleRate))
+        , m_samples(samples)
+    {
+        m_device = m_source.start();
+        if (m_device) {
+            QObject::connect(m_device, &QIODevice::readyRead, m_device, [this] {
+                const QByteArray bytes = m_device->readAll();
+                if (!bytes.isEmpty() && m_samples)
+                    m_samples(bytes);
+            });
+        }
+    }
+    ~Recorder() override
+    {
+        m_samples = nullptr;
+        m_source.stop();
+    }
+
+private:
+    QAudioSource m_source;
+    QPointer<QIODevice> m_device;
+    std::function<void(const QByteArray &)> m_samples;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT bool lumvane_has_audio_input(int sampleRate)
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    return !device.isNull() && device.isFormatSupported(monoFormat(sampleRate));
+}
+
+extern "C" Q_DECL_EXPORT AudioRecorderBridge *lumvane_make_audio_recorder(
+    int sampleRate, const std::function<void(const QByteArray &)> &samples)
+{
+    if (!lumvane_has_audio_input(sampleRate))
+        return nullptr;
+    return new Recorder(QMediaDevices::defaultAudioInput(), sampleRate, samples);
 }
