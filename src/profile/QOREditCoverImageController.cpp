@@ -363,7 +363,18 @@ void QOREditCoverImageController::photoPickerDidSelectAssets(KaPhotoPickerViewCo
     }
     if (images.isEmpty())
         return;
+    if (m_uploader) {
+        m_waitingPicks.append(images);
+        return;
+    }
     _uploadWithImageArr(images, 0);
+}
+
+void QOREditCoverImageController::_startNextWaitingPick()
+{
+    m_uploader.reset();
+    if (!m_waitingPicks.isEmpty())
+        _uploadWithImageArr(m_waitingPicks.takeFirst(), 0);
 }
 
 void QOREditCoverImageController::_uploadWithImageArr(const QList<QImage> &images, qsizetype index)
@@ -400,7 +411,7 @@ void QOREditCoverImageController::_uploadWithImageArr(const QList<QImage> &image
             if (index + 1 < images.size())
                 self->_uploadWithImageArr(images, index + 1);
             else
-                self->m_uploader.reset();
+                self->_startNextWaitingPick();
         },
         [self] {
             // The rest of this pick is not sent; what arrived before stays.
@@ -408,7 +419,7 @@ void QOREditCoverImageController::_uploadWithImageArr(const QList<QImage> &image
             if (!self)
                 return;
             self->_removeIndicator();
-            self->m_uploader.reset();
+            self->_startNextWaitingPick();
         });
 }
 

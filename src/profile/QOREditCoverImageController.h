@@ -102,6 +102,7 @@ private:
     void _addNewImage();
     void _addProductionFromLocation();
     void _uploadWithImageArr(const QList<QImage> &images, qsizetype index);
+    void _startNextWaitingPick();
     void _updateRemainderFrame();
     void _updateUploadIndicatorViewFrame();
     void _removeIndicator();
@@ -125,4 +126,6 @@ private:
     QPointer<QPushButton> m_completionButton;
     QPointer<QWidget> m_indicator;
     QiniuUploadHelper::Ptr m_uploader;
+    // Picks made while another pick uploads, in order: they follow it, so that uploads never overlap.
+    QList<QList<QImage>> m_waitingPicks;
 };

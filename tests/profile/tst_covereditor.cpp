@@ -3,6 +3,7 @@
 // and the full-screen preview.
 #include "frame/LVViewController.h"
 #include "frame/TKNavigationController.h"
+#include "api/QiniuUploadTool.h"
 #include "platform/hud.h"
 #include "platform/imageview.h"
 #include "platform/photolibrary.h"
@@ -281,6 +282,29 @@ private slots:
         QCOMPARE(e.uploadsSent(), 2);
         QCOMPARE(uploadfixture::reports(e.app).size(), 1);
         QVERIFY(e.screen->selectImageButton()->isEnabled());
+    }
+
+    void aPickDuringUploadsWaitsItsTurn()
+    {
+        Covers e(1);
+        QList<int> inFlight;
+        QObject::connect(&e.app.server(), &StandinServer::requestReceived, &e.app.server(),
+                         [&](const StandinRequest &request) {
+                             if (isUpload(request))
+                                 inFlight.append(QiniuUploadTool::activeUploads());
+                         });
+        e.pick(2);
+        e.pick(1);
+        QVERIFY(e.app.waitFor([&] { return e.screen->dataSource().size() == 4 && !e.screen->uploadIndicator(); },
+                              20000));
+        QCOMPARE(inFlight, (QList<int>{1, 1, 1}));
+        // The second pick's photo follows both of the first: portrait, landscape, then the portrait again.
+        QStringList shapes;
+        for (const QVariant &item : e.screen->dataSource().mid(1)) {
+            const QJsonObject stored = uploadfixture::storedObject(e.app, item.toMap().value("url").toString());
+            shapes.append(stored.value("width").toInt() < stored.value("height").toInt() ? "portrait" : "landscape");
+        }
+        QCOMPARE(shapes, (QStringList{"portrait", "landscape", "portrait"}));
     }
 
     void coversArrivingDuringALongPressWait()
