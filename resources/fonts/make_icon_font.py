@@ -101,6 +101,7 @@ ICONS = [
     (0xE98A, 0xF1DE, "play-settings tool of the work form (sliders)"),
     (0xE98B, 0xF03E, "modify-photos tool of the work form (picture-o)"),
     (0xE93E, 0xF030, "add-cover hint over an empty set cover (camera)"),
+    (0xE987, 0xF030, "cover header of the profile editor: the covers can be changed (camera)"),
     (0xE908, 0xF157, "currency sign before the amount of a set's price or deposit (cny)"),
     (0xE9A3, 0xF0EB, "help of the set reminder editor (lightbulb-o)"),
 ]

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QUrlQuery>
 #include <cstring>
 
 namespace {
@@ -124,6 +125,48 @@ DataTask QORHTTPSessionManager::_baseGET(const QString &pathOrURL, SuccessHandle
     return send(Method::Get, pathOrURL, std::nullopt, false, std::move(success), std::move(failure));
 }
 
+DataTask QORHTTPSessionManager::GETOutside(const QUrl &url, const QJsonObject &query, SuccessHandler success,
+                                           FailedHandler failure)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.isRelative() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        if (failure)
+            failure(HTTPError{HTTPError::Kind::NotSent, 0, QNetworkReply::NoError, QStringLiteral("not an absolute URL")});
+        return {};
+    }
+    QUrlQuery items(url);
+    QStringList secrets;
+    for (auto it = query.constBegin(); it != query.constEnd(); ++it) {
+        QString value;
+        if (it->isString())
+            value = it->toString();
+        else if (it->isDouble())
+            value = QString::number(it->toDouble(), 'g', QLocale::FloatingPointShortest);
+        else if (it->isBool())
+            value = it->toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        else
+            continue;
+        items.addQueryItem(it.key(), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        if (!value.isEmpty())
+            secrets.append(value);
+    }
+    QUrl target = url;
+    target.setQuery(items);
+    FailedHandler masked;
+    if (failure) {
+        masked = [failure = std::move(failure), secrets](const HTTPError &error) {
+            HTTPError shown = error;
+            for (const QString &secret : secrets) {
+                shown.message.replace(secret, QStringLiteral("***"));
+                shown.message.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret)), QStringLiteral("***"));
+            }
+            failure(shown);
+        };
+    }
+    return send(Method::Get, target.toString(QUrl::FullyEncoded), std::nullopt, false, std::move(success),
+                std::move(masked), true);
+}
+
 bool QORHTTPSessionManager::isAPIServer(const QUrl &url) const
 {
     return url.scheme().compare(m_baseURL.scheme(), Qt::CaseInsensitive) == 0
@@ -197,10 +240,10 @@ bool QORHTTPSessionManager::isAcceptableToken(const QByteArray &token)
 }
 
 DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, const Parameters &parameters,
-                                     bool throughRule, SuccessHandler success, FailedHandler failure)
+                                     bool throughRule, SuccessHandler success, FailedHandler failure, bool outside)
 {
     const QUrl url = resolve(pathOrURL);
-    const bool toAPIServer = isAPIServer(url);
+    const bool toAPIServer = !outside && isAPIServer(url);
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
     // The session token is for the API server alone: absolute URLs on other hosts (the image host's size lookups,

@@ -65,6 +65,11 @@ public:
     DataTask _basePOST(const QString &pathOrURL, const Parameters &parameters, SuccessHandler success,
                        FailedHandler failure);
     DataTask _baseGET(const QString &pathOrURL, SuccessHandler success, FailedHandler failure);
+    // GET of an absolute URL of another service (Sina Weibo's open API) with the query's entries (texts, numbers)
+    // added to it: never with the session token, also when that service shares the API server's host. The values
+    // may be secrets of that service: a failure's message shows them masked. Not an absolute http(s) URL: nothing
+    // is sent and the failure is called at once (NotSent).
+    DataTask GETOutside(const QUrl &url, const QJsonObject &query, SuccessHandler success, FailedHandler failure);
 
     // Works: creation (the rest of the works catalogue follows with it).
     DataTask createNewProductWithParam(const Parameters &param, SuccessHandler successHandler,
@@ -424,8 +429,9 @@ public:
 private:
     explicit QORHTTPSessionManager(const QUrl &baseURL, QObject *parent = nullptr);
     enum class Method { Get, Post };
+    // outside: a request for another service, which never carries the session token.
     DataTask send(Method method, const QString &pathOrURL, const Parameters &parameters, bool throughRule,
-                  SuccessHandler success, FailedHandler failure);
+                  SuccessHandler success, FailedHandler failure, bool outside = false);
     QUrl resolve(const QString &pathOrURL) const;
     bool isAPIServer(const QUrl &url) const;   // same scheme, host and port as the base URL
 

@@ -35,6 +35,7 @@ AppConfig AppConfig::defaults()
     c.customerHost = local;
     c.photographerHost = local;
     c.wechatOAuthHost = local;
+    c.weiboApiHost = local;
     c.wechatMpAppId = QStringLiteral("wx00000000000000000");
     c.bugReportAppKey = QStringLiteral("00000000000000000000000000000000");
     c.analyticsAppKey = QStringLiteral("000000000000000000000000");
@@ -89,6 +90,7 @@ AppConfig AppConfig::load()
     url("LUMVANE_CUSTOMER_HOST", "customer_host", c.customerHost);
     url("LUMVANE_PHOTOGRAPHER_HOST", "photographer_host", c.photographerHost);
     url("LUMVANE_WECHAT_OAUTH_HOST", "wechat_oauth_host", c.wechatOAuthHost);
+    url("LUMVANE_WEIBO_API_HOST", "weibo_api_host", c.weiboApiHost);
     text("LUMVANE_WECHAT_MP_APPID", "wechat_mp_appid", c.wechatMpAppId);
     text("LUMVANE_BUGREPORT_APP_KEY", "bugreport_app_key", c.bugReportAppKey);
     text("LUMVANE_ANALYTICS_APP_KEY", "analytics_app_key", c.analyticsAppKey);

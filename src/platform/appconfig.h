@@ -19,6 +19,8 @@ struct AppConfig
     QUrl customerHost;        // LUMVANE_CUSTOMER_HOST  customer_host (customer pages of works and sets)
     QUrl photographerHost;    // LUMVANE_PHOTOGRAPHER_HOST photographer_host
     QUrl wechatOAuthHost;     // LUMVANE_WECHAT_OAUTH_HOST wechat_oauth_host
+    QUrl weiboApiHost;        // LUMVANE_WEIBO_API_HOST    weibo_api_host (Sina Weibo's open API, e.g. its user
+                              //                           records; gets the Weibo token, never the session's)
     QString wechatMpAppId;    // LUMVANE_WECHAT_MP_APPID wechat_mp_appid (the official account)
 
     QString bugReportAppKey;  // LUMVANE_BUGREPORT_APP_KEY bugreport_app_key

@@ -88,6 +88,20 @@ QImage CropViewController::croppedImage() const
     return rect.isEmpty() ? QImage() : m_image.copy(rect);
 }
 
+void CropViewController::setCropFrame(const QRect &frame)
+{
+    m_cropFrame = frame;
+    if (isViewLoaded())
+        layoutFrame();
+}
+
+void CropViewController::setMaximumZoom(qreal zoom)
+{
+    m_maximumZoom = std::max<qreal>(1, zoom);
+    if (m_scrollView)
+        m_scrollView->setMaximumZoomScale(m_maximumZoom);
+}
+
 QWidget *CropViewController::viewForZooming(ScrollView *scrollView)
 {
     return scrollView == m_scrollView ? m_imageView : nullptr;
@@ -166,17 +180,19 @@ void CropViewController::layoutFrame()
     const QSizeF frame = frameSize(pictureSize, room, m_mode);
     if (frame.isEmpty() || pictureSize.isEmpty())
         return;
-    const QRect frameRect(int((r.width() - frame.width()) / 2),
-                          int((r.height() - kToolbarHeight - frame.height()) / 2), int(frame.width()),
-                          int(frame.height()));
+    const QRect frameRect = !m_cropFrame.isEmpty()
+                                ? m_cropFrame
+                                : QRect(int((r.width() - frame.width()) / 2),
+                                        int((r.height() - kToolbarHeight - frame.height()) / 2), int(frame.width()),
+                                        int(frame.height()));
     m_scrollView->setGeometry(frameRect);
     m_frameView->setGeometry(frameRect);
     m_frameView->raise();
-    // The smallest zoom fills the frame with the picture; four times that is the closest look.
+    // The smallest zoom fills the frame with the picture; the closest look is a few times that.
     const QSizeF filled = pictureSize.scaled(QSizeF(frameRect.size()), Qt::KeepAspectRatioByExpanding);
     m_imageView->setGeometry(QRect(QPoint(0, 0), filled.toSize()));
     m_scrollView->setMinimumZoomScale(1);
-    m_scrollView->setMaximumZoomScale(4);
+    m_scrollView->setMaximumZoomScale(m_maximumZoom);
     m_scrollView->setContentSize(filled);
     m_scrollView->setContentOffset(QPointF((filled.width() - frameRect.width()) / 2,
                                            (filled.height() - frameRect.height()) / 2));

@@ -34,6 +34,15 @@ public:
     AspectMode aspectMode() const { return m_mode; }
     ScrollView *scrollView() const { return m_scrollView; }
 
+    // A crop frame fixed in the view's coordinates (a square frame as wide as the view below a margin, say) instead
+    // of the frame centred in the room above the bar; an empty rectangle goes back to the centred frame. The picture
+    // still just fills the frame at the smallest zoom.
+    QRect cropFrame() const { return m_cropFrame; }
+    void setCropFrame(const QRect &frame);
+    // The closest zoom, as a multiple of the smallest (4 unless set).
+    qreal maximumZoom() const { return m_maximumZoom; }
+    void setMaximumZoom(qreal zoom);
+
     // The frame's size for a picture fitted into the room there is: the picture's proportions, or a square.
     static QSizeF frameSize(const QSizeF &pictureSize, const QSizeF &room, AspectMode mode);
     // The pixels of the picture that show inside the frame: the visible part of the zoomed content (contentSize at
@@ -62,4 +71,6 @@ private:
     QWidget *m_frameView = nullptr;
     QWidget *m_toolbar = nullptr;
     bool m_laidOut = false;
+    QRect m_cropFrame;
+    qreal m_maximumZoom = 4;
 };

@@ -97,6 +97,66 @@ private:
     QWidget *m_panel;
 };
 
+// The sheet that stands in for the platform's app asking whether to sign in.
+class LoginSheet : public QWidget
+{
+public:
+    LoginSheet(const QString &platform, QWidget *parent, ShareClient::Completion completion) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("loginSheet"));
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("loginSheetPanel"));
+        panel->setAttribute(Qt::WA_StyledBackground, true);
+        panel->setStyleSheet(QStringLiteral("#loginSheetPanel{background:white;border-radius:8px;}"));
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(20, 18, 20, 12);
+        layout->setSpacing(8);
+        auto *heading = new QLabel(QStringLiteral("使用%1账号登录").arg(ShareClient::displayName(platform)), panel);
+        heading->setFont(Fonts::bold(16));
+        heading->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
+        layout->addWidget(heading);
+        auto *note = new QLabel(QStringLiteral("此设备没有安装该应用，授权后使用演示账号。"), panel);
+        note->setWordWrap(true);
+        note->setFont(Fonts::system(12));
+        note->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));
+        layout->addWidget(note);
+        auto answer = std::make_shared<ShareClient::Completion>(std::move(completion));
+        auto finish = [this, answer](int code) {
+            deleteLater();
+            if (*answer) {
+                const ShareClient::Completion call = std::exchange(*answer, {});
+                call(code);
+            }
+        };
+        for (const auto &[title, code] : {std::pair{QStringLiteral("授权"), ShareClient::ResponseSuccess},
+                                          std::pair{QStringLiteral("取消"), ShareClient::ResponseCancelled}}) {
+            auto *b = new QPushButton(title, panel);
+            b->setAccessibleName(title);
+            b->setFont(Fonts::system(15));
+            b->setFlat(true);
+            b->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;padding:8px;}"));
+            layout->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [finish, code = code] { finish(code); });
+        }
+        m_panel = panel;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 102));
+    }
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int h = m_panel->sizeHint().height();
+        m_panel->setGeometry(12, height() - h - 12, width() - 24, h);
+    }
+
+private:
+    QWidget *m_panel;
+};
+
 } // namespace
 
 ShareClient &ShareClient::shared()
@@ -191,4 +251,46 @@ bool ShareClient::handleOpenURL(const QUrl &url) const
             return true;
     }
     return false;
+}
+
+void ShareClient::login(const QString &platform, ViewController *presentFrom, Completion completion)
+{
+    ++m_loginCount;
+    if (m_scriptedLoginCode) {
+        if (*m_scriptedLoginCode == ResponseSuccess)
+            m_accounts.insert(platform, m_scriptedAccount);
+        if (completion)
+            completion(*m_scriptedLoginCode);
+        return;
+    }
+    AppWindow *window = presentFrom && presentFrom->isViewLoaded()
+                            ? qobject_cast<AppWindow *>(presentFrom->view()->window())
+                            : nullptr;
+    if (!window) {
+        if (completion)
+            completion(-1);
+        return;
+    }
+    auto *sheet = new LoginSheet(platform, window, [platform, completion = std::move(completion)](int code) {
+        ShareClient &client = ShareClient::shared();
+        if (code == ResponseSuccess)
+            client.m_accounts.insert(platform, client.m_defaultAccounts.value(platform));
+        if (completion)
+            completion(code);
+    });
+    sheet->setGeometry(window->rect());
+    window->addOverlay(sheet);
+}
+
+std::optional<ShareClient::Account> ShareClient::account(const QString &platform) const
+{
+    const auto found = m_accounts.constFind(platform);
+    if (found == m_accounts.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void ShareClient::cancelAuthorization(const QString &platform)
+{
+    m_accounts.remove(platform);
 }

@@ -81,6 +81,30 @@ public:
     void setScriptedResponseCode(std::optional<int> code) { m_scriptedCode = code; }
     QList<Post> posts() const { return m_posts; }
 
+    // Signing in with a platform's account (Sina Weibo): the platform's app stands in as a sheet whose "授权" signs
+    // in with the configured account and answers 200, and whose "取消" answers 5052. A scripted login answers at once
+    // with its code, and with 200 keeps its account. The account's token and user id stay in memory only and are
+    // never logged.
+    struct Account
+    {
+        QString accessToken;
+        QString userId;
+    };
+    void login(const QString &platform, ViewController *presentFrom, Completion completion);
+    // The account that signed in last on the platform; nothing before a login or after de-authorisation.
+    std::optional<Account> account(const QString &platform) const;
+    // Forgets the platform's account.
+    void cancelAuthorization(const QString &platform);
+    // The account that the sheet's "授权" signs in with.
+    void setDefaultAccount(const QString &platform, const Account &account) { m_defaultAccounts[platform] = account; }
+    // Tests: every following login answers at once with this code (and with 200 signs in with the account).
+    void setScriptedLogin(std::optional<int> code, const Account &account = {})
+    {
+        m_scriptedLoginCode = code;
+        m_scriptedAccount = account;
+    }
+    int loginCount() const { return m_loginCount; }
+
     // The callbacks with which the platforms' apps come back after a share or a login: true for a URL of a
     // registered platform's app scheme, false for any other URL.
     bool handleOpenURL(const QUrl &url) const;
@@ -94,4 +118,9 @@ private:
     QMap<QString, Settings> m_settings;
     QList<Post> m_posts;
     std::optional<int> m_scriptedCode;
+    QMap<QString, Account> m_accounts;
+    QMap<QString, Account> m_defaultAccounts;
+    std::optional<int> m_scriptedLoginCode;
+    Account m_scriptedAccount;
+    int m_loginCount = 0;
 };

@@ -44,6 +44,7 @@ void registerAllRoutes(RouteTable &table)
     registerDiscoveryRoutes(table);
     registerStorageRoutes(table);
     registerDemoMediaRoutes(table);
+    registerWeiboRoutes(table);
 }
 
 namespace standin {

@@ -167,7 +167,9 @@ StandinReply modify(const StandinRequest &request, DemoStore &store)
     const QJsonObject in = body(request);
     QJsonObject changes;
     for (auto it = in.begin(); it != in.end(); ++it) {
-        if (isProtectedField(it.key()) || it.value().isObject() || it.value().isArray())
+        // The covers are the one list a profile keeps.
+        const bool covers = it.key() == QLatin1String("covers") && it.value().isArray();
+        if (isProtectedField(it.key()) || it.value().isObject() || (it.value().isArray() && !covers))
             continue;
         changes.insert(it.key(), it.value());
     }
