@@ -6,13 +6,17 @@
 #include "platform/storyboard.h"
 #include "platform/textfield.h"
 #include "profile/LVInfomationModel.h"
+#include "profile/QOREditCoverImageController.h"
+#include "profile/QOREditInformationController.h"
 #include "profile/QOREnsureViewController.h"
+#include "profile/RQNewsView.h"
 #include "profile/QORIdentifyViewController.h"
 #include "profile/QORMultiplexController.h"
 #include "profile/QORSelectAreaController.h"
 #include "profile/QORSelectGenderController.h"
 #include "profile/QORSelectTownController.h"
 #include "testapp.h"
+#include "uploadfixture.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -511,6 +515,83 @@ private slots:
         QCOMPARE(stack.top(), stack.editor);
     }
 
+    // The whole way from the profile editor's rows, for the signed-in demo photographer.
+    void fromTheProfileEditorsRows()
+    {
+        TestApp app;
+        uploadfixture::signInWithUploadToken(app);
+        auto *navigation = new TKNavigationController(new LVViewController);
+        app.setRoot(navigation);
+        auto *editor = qobject_cast<QOREditInformationController *>(
+            Storyboard::instantiate(QStringLiteral("EditInformation"), QStringLiteral("EditInformation")));
+        QVERIFY(editor);
+        navigation->pushViewController(editor, false);
+        QVERIFY(app.waitFor([&] { return editor->dataModel() && !editor->dataModel()->user_name().isEmpty(); }));
+        LVInfomationModel *model = editor->dataModel();
+        QVERIFY(!model->isModify());
+        const auto openRow = [&](int section, int row) {
+            editor->tableView()->scrollToRowAtIndexPath(IndexPath(section, row), TableView::ScrollPosition::None, false);
+            app.processEvents();
+            TableViewCell *cell = editor->tableView()->cellForRowAtIndexPath(IndexPath(section, row));
+            QVERIFY(cell);
+            QVERIFY(app.tap(cell));
+            app.advance(500);
+        };
+
+        openRow(0, 1);
+        auto *nickname = qobject_cast<QORMultiplexController *>(navigation->topViewController());
+        QVERIFY(nickname);
+        QCOMPARE(nickname->title(), QStringLiteral("昵称"));
+        QCOMPARE(nickname->inputTextField()->text(), model->user_name());
+        nickname->inputTextField()->clear();
+        app.type(nickname->inputTextField(), QStringLiteral("光影阿杰"));
+        QVERIFY(app.tap(QStringLiteral("完成")));
+        app.advance(500);
+        QCOMPARE(navigation->topViewController(), editor);
+        QCOMPARE(editor->nickNameLabel()->text(), QStringLiteral("光影阿杰"));
+        QVERIFY(model->isModify());
+
+        openRow(0, 3);
+        auto *gender = qobject_cast<QORSelectGenderController *>(navigation->topViewController());
+        QVERIFY(gender);
+        QVERIFY(tapRow(app, gender->tableView(), 1));
+        QCOMPARE(navigation->topViewController(), editor);
+        QCOMPARE(editor->sexLabel()->text(), QStringLiteral("男"));
+
+        openRow(0, 2);
+        auto *identity = qobject_cast<QORIdentifyViewController *>(navigation->topViewController());
+        QVERIFY(identity);
+        const int other = model->identity() == 1 ? 0 : 1;
+        QVERIFY(tapRow(app, identity->tableView(), other));
+        QCOMPARE(navigation->topViewController(), editor);
+        QCOMPARE(editor->identifyLabel()->text(), other == 1 ? QStringLiteral("摄影爱好者") : QStringLiteral("摄影师"));
+
+        openRow(1, 0);
+        auto *area = qobject_cast<QORSelectAreaController *>(navigation->topViewController());
+        QVERIFY(area);
+        QVERIFY(tapRow(app, area->tableView(), 17));
+        auto *towns = qobject_cast<QORSelectTownController *>(navigation->topViewController());
+        QVERIFY(towns);
+        QVERIFY(tapRow(app, towns->tableView(), 2));
+        QCOMPARE(navigation->topViewController(), editor);
+        QCOMPARE(model->location(), QStringLiteral("广东 深圳"));
+        QCOMPARE(editor->areaLabel()->text(), QStringLiteral("广东 深圳"));
+
+        // The cover header opens the cover editor on the same model.
+        const QPoint header = editor->newsView()->mapTo(app.window(), editor->newsView()->rect().center());
+        app.press(header);
+        app.advance(50);
+        app.release(header);
+        app.advance(600);
+        auto *covers = qobject_cast<QOREditCoverImageController *>(navigation->topViewController());
+        QVERIFY(covers);
+        QCOMPARE(covers->dataSource().size(), model->covers().size());
+        QVERIFY(!covers->dataSource().isEmpty());
+        QVERIFY(app.tap(QStringLiteral("完成")));
+        app.advance(600);
+        QCOMPARE(navigation->topViewController(), editor);
+    }
+
     void theEditorsSeguesReachTheirScreens_data()
     {
         QTest::addColumn<QString>("segue");
@@ -527,8 +608,7 @@ private slots:
         QFETCH(QString, className);
         TestApp app;
         auto *editor = Storyboard::instantiate(QStringLiteral("EditInformation"), QStringLiteral("EditInformation"));
-        if (!editor)
-            QSKIP("the profile editor's scene is not registered in this build");
+        QVERIFY(editor);
         const StoryboardSegue made = Storyboard::_makeSegue(editor, segue);
         QVERIFY(made.destination);
         QCOMPARE(made.destination->className(), className);
