@@ -65,7 +65,8 @@ struct Covers
     QPointer<QOREditCoverImageController> screen;
     QList<bool> refreshes;
 
-    explicit Covers(int coverCount, int libraryPhotos = 4)
+    explicit Covers(int coverCount, int libraryPhotos = 4, QSize screenSize = QSize(375, 667))
+        : app(screenSize)
     {
         uploadfixture::signInWithUploadToken(app);
         QList<QSize> sizes;
@@ -174,18 +175,27 @@ class TestCoverEditor : public QObject
     Q_OBJECT
 
 private slots:
+    void theGridInItsNormalState_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<qreal>("side");
+        QTest::newRow("375 wide") << QSize(375, 667) << 81.25;
+        QTest::newRow("320 wide") << QSize(320, 568) << 67.5;
+    }
+
     void theGridInItsNormalState()
     {
-        Covers e(5);
+        QFETCH(QSize, screen);
+        QFETCH(qreal, side);
+        Covers e(5, 4, screen);
         QCOMPARE(e.screen->title(), QStringLiteral("5张照片"));
         QCOMPARE(e.grid()->numberOfItemsInSection(0), 5);
-        const qreal side = QOREditCoverImageController::itemSide(375);
-        QCOMPARE(side, 81.25);
+        QCOMPARE(QOREditCoverImageController::itemSide(screen.width()), side);
         for (int item : {0, 3, 4}) {
             QOREditImageCollectionViewCell *cell = e.cell(item);
             QVERIFY(cell);
-            QCOMPARE(e.windowPos(cell), e.slot(item));
-            QCOMPARE(cell->width(), 81);
+            QVERIFY((e.windowPos(cell) - e.slot(item)).manhattanLength() <= 1);
+            QVERIFY(qAbs(cell->width() - side) <= 1);
             QVERIFY(!cell->deleteButton()->isVisible());
         }
         auto *footer = e.app.window()->findChild<QORTextContentReusableView *>(QStringLiteral("footerView"));
@@ -202,7 +212,8 @@ private slots:
                     return false;
             return true;
         }));
-        e.app.screenshot(QStringLiteral("covereditor_normal"));
+        e.app.screenshot(screen.width() == 375 ? QStringLiteral("covereditor_normal")
+                                               : QStringLiteral("covereditor_normal_320"));
     }
 
     void uploadsRunOneAfterAnother()
