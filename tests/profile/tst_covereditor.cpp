@@ -216,6 +216,32 @@ private slots:
                                                : QStringLiteral("covereditor_normal_320"));
     }
 
+    void coversOfOddShapesStayAsTheyCame()
+    {
+        Covers e(1);
+        QJsonArray odd = e.model->covers();
+        odd.append(e.app.server().baseUrl().toString() + QStringLiteral("demo/covers/bare.jpg"));
+        odd.append(QJsonValue());
+        odd.append(42);
+        odd.append(QJsonObject{{"url", QJsonArray{}}});
+        e.model->setCovers(odd);
+        auto *screen = qobject_cast<QOREditCoverImageController *>(
+            Storyboard::instantiate(QStringLiteral("EditInformation"), QStringLiteral("editCoverImageVC")));
+        screen->setDataModel(e.model);
+        e.navigation->pushViewController(screen, false);
+        e.app.advance(400);
+        QCOMPARE(screen->title(), QStringLiteral("5张照片"));
+        QVERIFY(e.app.tap(screen->collectionView()->cellForItemAtIndexPath(IndexPath(0, 3))));
+        e.app.advance(400);
+        auto *preview = e.app.window()->findChild<QORPreviewCoverImage *>();
+        QVERIFY(preview);
+        QVERIFY(e.app.tap(preview));
+        e.app.advance(400);
+        QVERIFY(e.app.tap(QStringLiteral("完成")));
+        e.app.advance(400);
+        QCOMPARE(e.model->covers(), odd);
+    }
+
     void uploadsRunOneAfterAnother()
     {
         Covers e(5);
