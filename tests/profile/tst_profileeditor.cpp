@@ -1,0 +1,646 @@
+// "编辑资料" driven as the photographer uses it: loading the own profile into the form, saving and leaving with and
+// without changes, the avatar through the sheet, picker, square crop and upload, and binding and unbinding Weibo.
+
+#include "frame/LVGlobalHelper.h"
+#include "frame/LVUserSession.h"
+#include "frame/TKNavigationController.h"
+#include "platform/alert.h"
+#include "platform/appconfig.h"
+#include "platform/cropviewcontroller.h"
+#include "platform/hud.h"
+#include "platform/imagepicker.h"
+#include "platform/imageview.h"
+#include "platform/refreshcontrol.h"
+#include "platform/share.h"
+#include "platform/storyboard.h"
+#include "platform/switch.h"
+#include "platform/textview.h"
+#include "platform/window.h"
+#include "profile/LVInfomationModel.h"
+#include "profile/QOREditInformationController.h"
+#include "profile/QORHomePageController.h"
+#include "profile/RQNewsView.h"
+#include "standinserver.h"
+#include "testapp.h"
+#include "uploadfixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+const QString kProfile = QStringLiteral("api/p/user/plaza/photographer");
+const QString kModify = QStringLiteral("api/p/user/modify");
+const QString kUsersShow = QStringLiteral("2/users/show.json");
+constexpr qint64 kOwner = 10001;
+
+struct Editor
+{
+    TKNavigationController *navigation = nullptr;
+    QPointer<QOREditInformationController> editor;
+    LVInfomationModel *model() const { return editor ? editor->dataModel() : nullptr; }
+};
+
+// Pushes the editor (from its storyboard scene) onto a stack, signed in with an upload token, and waits for its load.
+Editor open(TestApp &app, bool waitForLoad = true)
+{
+    uploadfixture::signInWithUploadToken(app);
+    Editor e;
+    e.navigation = new TKNavigationController(new ViewController);
+    app.setRoot(e.navigation);
+    e.editor = qobject_cast<QOREditInformationController *>(
+        Storyboard::instantiate(QStringLiteral("EditInformation"), QStringLiteral("EditInformation")));
+    if (!e.editor)
+        return e;
+    e.navigation->pushViewController(e.editor, false);
+    app.processEvents();
+    if (waitForLoad) {
+        app.waitFor([&] { return e.model() != nullptr; });
+        app.advance(400);
+    }
+    return e;
+}
+
+// Scrolls the form until the row is wholly in view.
+void reveal(TestApp &app, QOREditInformationController *editor, QWidget *rowPart)
+{
+    TableView *table = editor->tableView();
+    for (int step = 0; step < 30; ++step) {
+        table->setContentOffset(QPointF(0, std::min(step * 60.0, table->maximumContentOffset().y())));
+        app.processEvents();
+        const QRect inTable(rowPart->mapTo(table, QPoint(0, 0)), rowPart->size());
+        if (rowPart->isVisible() && table->rect().contains(inTable))
+            return;
+    }
+}
+
+QWidget *rowNamed(TestApp &app, const QString &name)
+{
+    for (QWidget *w : app.window()->findChildren<TableViewCell *>())
+        if (w->accessibleName() == name)
+            return w;
+    return nullptr;
+}
+
+bool tapRow(TestApp &app, Editor &e, const QString &name)
+{
+    QWidget *row = rowNamed(app, name);
+    if (!row)
+        return false;
+    reveal(app, e.editor, row);
+    const bool tapped = app.tap(row);
+    app.advance(400);
+    return tapped;
+}
+
+// A profile reply with the given changes to the demo photographer's own.
+QJsonObject profileWith(TestApp &app, const QJsonObject &changes)
+{
+    app.server().store().updateAccount(kOwner, changes);
+    return changes;
+}
+
+bool leaves(TestApp &app, Editor &e)
+{
+    return app.waitFor([&] { return e.navigation->topViewController() != e.editor; });
+}
+
+QJsonObject lastBody(TestApp &app, const QString &path)
+{
+    return app.server().lastRequestTo(path).json.toObject();
+}
+
+} // namespace
+
+class TestProfileEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ShareClient::_reset();
+        ImagePickerController::setCameraAvailableOverride(std::nullopt);
+    }
+
+    void loadsTheOwnProfileIntoTheForm()
+    {
+        TestApp app;
+        profileWith(app, {{"is_show_phone", 1}, {"identity", 1}, {"gender", 1}});
+        uploadfixture::signInWithUploadToken(app);
+        // The stored record: keys it has take the reply's non-null values; keys it lacks are not added.
+        QVariantMap record = LVUserSession::userInfomationDict();
+        record.insert("user_name", "旧名字");
+        record.insert("weibo", "kept"); // null in the reply
+        LVUserSession::addUserWithInformation(record);
+
+        Editor e = open(app);
+        QVERIFY(e.model());
+        QCOMPARE(e.editor->title(), QStringLiteral("编辑资料"));
+        const QList<StandinRequest> loads = app.requestsTo(kProfile);
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(loads.first().json.toObject().value("id").toString(), QStringLiteral("10001"));
+        QVERIFY(!app.requestsTo("lumvane/qiniu/uptoken").isEmpty());
+
+        QCOMPARE(e.editor->nickNameLabel()->text(), QStringLiteral("林小满"));
+        QCOMPARE(e.editor->sexLabel()->text(), QStringLiteral("男"));
+        QCOMPARE(e.editor->identifyLabel()->text(), QStringLiteral("摄影爱好者"));
+        QCOMPARE(e.editor->areaLabel()->text(), QStringLiteral("浙江省 杭州市"));
+        QCOMPARE(e.editor->wechatLabel()->text(), QStringLiteral("linxiaoman_photo"));
+        QCOMPARE(e.editor->weiboLabel()->text(), QStringLiteral("未绑定"));
+        QCOMPARE(e.editor->phoneNumberLabel()->text(), QStringLiteral("13800138000"));
+        QVERIFY(e.editor->whetherDisplayContactPhoneSwitch()->isOn());
+        QVERIFY(e.editor->introductionTextView()->toPlainText().startsWith(QStringLiteral("专注婚纱")));
+        QCOMPARE(e.editor->newsView()->newses().size(), 3);
+        QVERIFY(app.findByTag(QOREditInformationController::cameraSymbolTag));
+        QVERIFY(!e.model()->isModify());
+
+        const QVariantMap stored = LVUserSession::userInfomationDict();
+        QCOMPARE(stored.value("user_name").toString(), QStringLiteral("林小满"));
+        QCOMPARE(stored.value("weibo").toString(), QStringLiteral("kept"));
+        QVERIFY(!stored.contains("location"));
+        app.screenshot(QStringLiteral("profile_editor_covers"));
+        e.editor->tableView()->setContentOffset(QPointF(0, e.editor->tableView()->maximumContentOffset().y()));
+        app.processEvents();
+        app.screenshot(QStringLiteral("profile_editor_covers_bottom"));
+    }
+
+    void emptyValuesShowTheirPlaceholders()
+    {
+        TestApp app;
+        app.server().queueReply(kProfile, StandinReply::success(QJsonObject{{"id", 10001},
+                                                                            {"user_name", ""},
+                                                                            {"location", QJsonValue()},
+                                                                            {"gender", 2},
+                                                                            {"identity", 0},
+                                                                            {"covers", QJsonArray()}}));
+        Editor e = open(app);
+        QVERIFY(e.model());
+        QCOMPARE(e.editor->nickNameLabel()->text(), QStringLiteral("未填写"));
+        QCOMPARE(e.editor->areaLabel()->text(), QStringLiteral("未选择"));
+        QCOMPARE(e.editor->sexLabel()->text(), QStringLiteral("女"));
+        QCOMPARE(e.editor->identifyLabel()->text(), QStringLiteral("摄影师"));
+        QCOMPARE(e.editor->wechatLabel()->text(), QStringLiteral("未填写"));
+        QCOMPARE(e.editor->introductionTextView()->toPlainText(), ProfileSaveBody::defaultDescription());
+        QVERIFY(!e.editor->whetherDisplayContactPhoneSwitch()->isOn());
+        // No covers: our own default picture and no camera symbol.
+        QCOMPARE(e.editor->newsView()->newses().size(), 1);
+        QCOMPARE(e.editor->newsView()->newses().first().imageName, QStringLiteral("personalDefaultCoverImage"));
+        QVERIFY(!app.findByTag(QOREditInformationController::cameraSymbolTag));
+        app.screenshot(QStringLiteral("profile_editor_no_covers"));
+    }
+
+    void aFreshProfileIsClean()
+    {
+        TestApp app;
+        Editor e = open(app);
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QCOMPARE(app.toast(), QStringLiteral("您未做任何修改"));
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+        // Back leaves at once, and the back swipe stays off while the editor shows.
+        QVERIFY(!e.navigation->interactivePopGestureRecognizer()->isEnabled());
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        QVERIFY(leaves(app, e));
+        QVERIFY(!app.alert());
+    }
+
+    void savingSendsTheWholeProfile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a field editor saved the same nickname") << "same nickname";
+        QTest::newRow("the phone switch turned off") << "switch";
+    }
+
+    void savingSendsTheWholeProfile()
+    {
+        QFETCH(QString, change);
+        TestApp app;
+        profileWith(app, {{"is_show_phone", 1}, {"avatar_url", "http://img.example/a.jpg"}});
+        Editor e = open(app);
+        if (change == QLatin1String("switch")) {
+            reveal(app, e.editor, e.editor->whetherDisplayContactPhoneSwitch());
+            QVERIFY(app.tap(e.editor->whetherDisplayContactPhoneSwitch()));
+        } else {
+            e.model()->setUser_name(e.model()->user_name());
+        }
+        QVERIFY(e.model()->isModify());
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("保存成功"); }));
+        QVERIFY(leaves(app, e));
+        const QJsonObject body = lastBody(app, kModify);
+        QCOMPARE(body.value("user_name").toString(), QStringLiteral("林小满"));
+        QCOMPARE(body.value("admin_wx").toString(), QStringLiteral("linxiaoman_photo"));
+        QCOMPARE(body.value("is_show_phone"), QJsonValue(change == QLatin1String("switch") ? 0 : 1));
+        QCOMPARE(body.value("covers").toArray().size(), 3);
+        QVERIFY(!body.contains("is_binding_weibo"));
+    }
+
+    void aMissingAvatarStopsTheSave()
+    {
+        TestApp app;
+        Editor e = open(app); // the demo photographer has no avatar
+        e.model()->setUser_name(QString());
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QCOMPARE(app.toast(), QStringLiteral("您还未上传头像"));
+        app.advance(3000);
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+        QCOMPARE(e.navigation->topViewController(), e.editor.data());
+    }
+
+    void aRefusedOrFailedSaveStays_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << false << "昵称含有敏感词";
+        QTest::newRow("network failure") << true << "网络不给力";
+    }
+
+    void aRefusedOrFailedSaveStays()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QString, toast);
+        TestApp app;
+        profileWith(app, {{"avatar_url", "http://img.example/a.jpg"}});
+        Editor e = open(app);
+        e.model()->setUser_name(QStringLiteral("新名字"));
+        app.server().queueReply(kModify, dropped ? StandinReply::dropped() : StandinReply::failure(toast));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        app.advance(3000);
+        QCOMPARE(e.navigation->topViewController(), e.editor.data());
+        QVERIFY(e.model()->isModify());
+        // Back then asks again.
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        app.advance(400);
+        QVERIFY(app.alert());
+        QCOMPARE(app.alert()->message(), QStringLiteral("您还未保存设置，是否保存?"));
+    }
+
+    void leavingWithChangesAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("取消 leaves without saving") << "取消";
+        QTest::newRow("保存 saves and leaves") << "保存";
+    }
+
+    void leavingWithChangesAsks()
+    {
+        QFETCH(QString, answer);
+        TestApp app;
+        profileWith(app, {{"avatar_url", "http://img.example/a.jpg"}});
+        Editor e = open(app);
+        e.model()->setLocation(QStringLiteral("海外"));
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        app.advance(400);
+        AlertController *alert = app.alert();
+        QVERIFY(alert);
+        QCOMPARE(alert->alertTitle(), QStringLiteral("提示"));
+        QCOMPARE(alert->message(), QStringLiteral("您还未保存设置，是否保存?"));
+        QCOMPARE(alert->actions().size(), 2);
+        QCOMPARE(alert->actions().at(0).title, QStringLiteral("取消"));
+        QCOMPARE(alert->actions().at(1).title, QStringLiteral("保存"));
+        if (answer == QStringLiteral("保存"))
+            app.screenshot(QStringLiteral("profile_editor_unsaved_alert"));
+        QVERIFY(alert->tapAction(answer));
+        QVERIFY(leaves(app, e));
+        if (answer == QStringLiteral("保存")) {
+            QCOMPARE(app.requestsTo(kModify).size(), 1);
+            QCOMPARE(lastBody(app, kModify).value("location").toString(), QStringLiteral("海外"));
+            QCOMPARE(app.toast(), QStringLiteral("保存成功"));
+        } else {
+            QVERIFY(app.requestsTo(kModify).isEmpty());
+        }
+    }
+
+    void theOnlyControllerOfItsStackDismissesIt()
+    {
+        TestApp app;
+        uploadfixture::signInWithUploadToken(app);
+        auto *root = new ViewController;
+        app.setRoot(root);
+        QPointer<QOREditInformationController> editor = qobject_cast<QOREditInformationController *>(
+            Storyboard::instantiate(QStringLiteral("EditInformation"), QStringLiteral("EditInformation")));
+        QPointer<TKNavigationController> stack = new TKNavigationController(editor);
+        root->presentViewController(stack, false);
+        QVERIFY(app.waitFor([&] { return editor && editor->dataModel(); }));
+        app.advance(400);
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        QVERIFY(app.waitFor([&] { return !root->presentedViewController(); }));
+    }
+
+    void aRefusedLoadLeavesAfterAWhile_data()
+    {
+        QTest::addColumn<bool>("coveredByAnotherScreen");
+        QTest::newRow("on top: leaves") << false;
+        QTest::newRow("another screen on top: stays") << true;
+    }
+
+    void aRefusedLoadLeavesAfterAWhile()
+    {
+        QFETCH(bool, coveredByAnotherScreen);
+        TestApp app;
+        app.server().queueReply(kProfile, StandinReply::failure(QStringLiteral("用户不存在")));
+        Editor e = open(app, false);
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("用户不存在"); }));
+        if (coveredByAnotherScreen)
+            e.navigation->pushViewController(new ViewController, false);
+        app.advance(1000);
+        QVERIFY(e.navigation->viewControllers().contains(e.editor.data()));
+        app.advance(600);
+        app.processEvents();
+        QCOMPARE(e.navigation->viewControllers().contains(e.editor.data()), coveredByAnotherScreen);
+    }
+
+    void aLoadThatFailsOnTheNetworkAlertsThenLeaves()
+    {
+        TestApp app;
+        app.server().queueReply(kProfile, StandinReply::dropped());
+        Editor e = open(app, false);
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QVERIFY(app.alert()->alertTitle().isEmpty());
+        QCOMPARE(app.alert()->message(), QStringLiteral("网络不给力"));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("知道了")));
+        QVERIFY(leaves(app, e));
+    }
+
+    void pullingDownReloads()
+    {
+        TestApp app;
+        Editor e = open(app);
+        LVInfomationModel *before = e.model();
+        RefreshHeader::of(e.editor->tableView())->beginRefreshing();
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kProfile).size() == 2 && e.model() != before; }));
+        QVERIFY(app.waitFor([&] { return !RefreshHeader::of(e.editor->tableView())->isRefreshing(); }));
+        QVERIFY(!e.model()->isModify());
+    }
+
+    // --- Avatar ------------------------------------------------------------------------------------------------------
+
+    void theAvatarSheet()
+    {
+        TestApp app;
+        Editor e = open(app);
+        QVERIFY(tapRow(app, e, QStringLiteral("头像")));
+        AlertController *sheet = app.alert();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->preferredStyle(), AlertController::Style::ActionSheet);
+        QVERIFY(sheet->alertTitle().isEmpty() && sheet->message().isEmpty());
+        QStringList titles;
+        for (const AlertAction &action : sheet->actions())
+            titles << action.title;
+        QCOMPARE(titles, (QStringList{"拍照", "从手机相册选", "取消"}));
+        app.screenshot(QStringLiteral("profile_editor_avatar_sheet"));
+        QVERIFY(sheet->tapAction(QStringLiteral("取消")));
+        app.advance(400);
+        QVERIFY(!e.editor->presentedViewController());
+
+        // Without a camera the first choice says what to do.
+        ImagePickerController::setCameraAvailableOverride(false);
+        QVERIFY(tapRow(app, e, QStringLiteral("头像")));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("拍照")));
+        app.advance(400);
+        QCOMPARE(app.toast(), QStringLiteral("请打开相机隐私权限"));
+        QVERIFY(!e.editor->presentedViewController());
+    }
+
+    void aSquareCropOfTheChosenPicture()
+    {
+        TestApp app;
+        Editor e = open(app);
+        const QImage picture = uploadfixture::picture(QSize(1200, 800), QColor(40, 120, 200));
+        QVERIFY(tapRow(app, e, QStringLiteral("头像")));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("从手机相册选")));
+        app.advance(400);
+        auto *picker = qobject_cast<ImagePickerController *>(e.editor->presentedViewController());
+        QVERIFY(picker);
+        QCOMPARE(picker->sourceType(), ImagePickerController::SourceType::PhotoLibrary);
+        picker->finishPicking(picture);
+        app.advance(800);
+        CropViewController *crop = nullptr;
+        QVERIFY(app.waitFor([&] {
+            crop = qobject_cast<CropViewController *>(app.topViewController());
+            return crop != nullptr;
+        }));
+        QCOMPARE(crop->cropFrame(), QRect(0, 100, 375, 375));
+        QCOMPARE(crop->scrollView()->geometry(), QRect(0, 100, 375, 375));
+        app.screenshot(QStringLiteral("profile_editor_crop"));
+
+        // Zoom stops at 3.
+        crop->scrollView()->zoomAt(5, QPointF(187, 187));
+        QCOMPARE(crop->scrollView()->zoomScale(), 3.0);
+        // Cancelling changes nothing.
+        const QImage avatarBefore = e.editor->headerImageView()->image();
+        QVERIFY(app.tap(QStringLiteral("取消")));
+        app.advance(600);
+        QVERIFY(!e.editor->presentedViewController());
+        QCOMPARE(e.editor->headerImageView()->image(), avatarBefore);
+        QVERIFY(!e.model()->isModify());
+        QVERIFY(app.requestsTo("lumvane/file/upload").isEmpty());
+
+        // Again, zoomed 2 and moved by the finger: the picture is first scaled to the screen's width on its short
+        // side (563 x 375), so the frame shows a 188-pixel square from (75, 50).
+        QVERIFY(tapRow(app, e, QStringLiteral("头像")));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("从手机相册选")));
+        app.advance(400);
+        qobject_cast<ImagePickerController *>(e.editor->presentedViewController())->finishPicking(picture);
+        app.advance(800);
+        QVERIFY(app.waitFor([&] {
+            crop = qobject_cast<CropViewController *>(app.topViewController());
+            return crop != nullptr;
+        }));
+        crop->scrollView()->setZoomScale(2);
+        crop->scrollView()->setContentOffset(QPointF(0, 0));
+        app.processEvents();
+        // Eleven steps of (15, 10) points; the first one only starts the drag.
+        app.drag(crop->scrollView(), QPoint(300, 300), QPoint(135, 190), 11, 16, 300);
+        app.processEvents();
+        QCOMPARE(crop->scrollView()->contentOffset(), QPointF(150, 100));
+        const QImage expected = LVGlobalHelper::imageByScalingToMaxSize(picture).copy(QRect(75, 50, 188, 188));
+        QVERIFY(app.tap(QStringLiteral("选取")));
+        app.advance(600);
+        QCOMPARE(e.editor->headerImageView()->image().size(), QSize(188, 188));
+        QCOMPARE(e.editor->headerImageView()->image().convertToFormat(QImage::Format_RGB32),
+                 expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void anUploadedAvatarGoesIntoTheModel()
+    {
+        TestApp app;
+        Editor e = open(app);
+        QVERIFY(tapRow(app, e, QStringLiteral("头像")));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("从手机相册选")));
+        app.advance(400);
+        qobject_cast<ImagePickerController *>(e.editor->presentedViewController())
+            ->finishPicking(uploadfixture::picture(QSize(800, 800), Qt::darkGreen));
+        app.advance(800);
+        QVERIFY(app.waitFor([&] { return qobject_cast<CropViewController *>(app.topViewController()); }));
+        QVERIFY(app.tap(QStringLiteral("选取")));
+        QVERIFY(app.waitFor([&] { return !e.model()->avatar_url().isEmpty(); }, 10000));
+        const QString url = e.model()->avatar_url();
+        QVERIFY(url.startsWith(app.server().baseUrl().toString()));
+        QVERIFY(e.model()->isModify());
+        QVERIFY(app.waitFor([&] { return uploadfixture::reports(app).size() == 1; }));
+        const QJsonObject report = uploadfixture::reports(app).first().toObject();
+        QCOMPARE(report.value("source_type").toInt(), 1);
+        QCOMPARE(report.value("urls").toArray(), QJsonArray{url});
+        // The new picture stays on screen.
+        QCOMPARE(e.editor->headerImageView()->image().size(), QSize(375, 375));
+        app.advance(3000);
+        QVERIFY(!HUD::isVisible());
+        // Not saved until "保存".
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+    }
+
+    void aFailedAvatarUploadShowsThePreviousAvatar()
+    {
+        TestApp app;
+        app.server().queueReply(QStringLiteral("lumvane/qiniu/uptoken"), StandinReply::failure(QStringLiteral("no")));
+        Editor e = open(app);
+        uploadfixture::setUploadToken(QStringLiteral("not-a-token"));
+        const QImage before = e.editor->headerImageView()->image();
+        QVERIFY(tapRow(app, e, QStringLiteral("头像")));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("从手机相册选")));
+        app.advance(400);
+        qobject_cast<ImagePickerController *>(e.editor->presentedViewController())
+            ->finishPicking(uploadfixture::picture(QSize(800, 800), Qt::darkRed));
+        app.advance(800);
+        QVERIFY(app.waitFor([&] { return qobject_cast<CropViewController *>(app.topViewController()); }));
+        QVERIFY(app.tap(QStringLiteral("选取")));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("头像上传失败..."); }, 10000));
+        QVERIFY(e.model()->avatar_url().isEmpty());
+        QVERIFY(!e.model()->isModify());
+        QCOMPARE(e.editor->headerImageView()->image(), before);
+        QVERIFY(uploadfixture::reports(app).isEmpty());
+    }
+
+    // --- Weibo -------------------------------------------------------------------------------------------------------
+
+    void bindingWeibo_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("weibo");
+        QTest::newRow("a personal domain") << "1001"
+                                           << "linphoto";
+        QTest::newRow("only a Weibo number") << "1002"
+                                             << "2788123456";
+    }
+
+    void bindingWeibo()
+    {
+        QFETCH(QString, uid);
+        QFETCH(QString, weibo);
+        TestApp app;
+        // Weibo's API on a host of its own, to see what goes where.
+        StandinServer weiboHost;
+        QVERIFY(weiboHost.start());
+        AppConfig config = AppConfig::current();
+        config.weiboApiHost = weiboHost.baseUrl();
+        AppConfig::override(config);
+        Editor e = open(app);
+        const QString token = QStringLiteral("wb+token&secret=1");
+        ShareClient::shared().setScriptedLogin(ShareClient::ResponseSuccess, {token, uid});
+
+        QVERIFY(tapRow(app, e, QStringLiteral("新浪微博")));
+        QVERIFY(app.waitFor([&] { return e.model()->is_binding_weibo() == 1; }));
+        const QList<StandinRequest> asked = weiboHost.requestsTo(kUsersShow);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().method, QStringLiteral("GET"));
+        QCOMPARE(asked.first().query.queryItemValue("access_token", QUrl::FullyDecoded), token);
+        QCOMPARE(asked.first().query.queryItemValue("uid", QUrl::FullyDecoded), uid);
+        QVERIFY(!asked.first().hasHeader("x-auth-token"));
+        // Nothing of the Weibo account reaches the application's server.
+        for (const StandinRequest &request : app.server().requests()) {
+            QVERIFY(!request.query.toString(QUrl::FullyDecoded).contains(token));
+            QVERIFY(!QString::fromUtf8(request.body).contains(QStringLiteral("wb+token")));
+        }
+        QVERIFY(!LVUserSession::userInfomationDict().values().contains(QVariant(token)));
+
+        QCOMPARE(e.model()->weibo(), weibo);
+        QCOMPARE(e.editor->weiboLabel()->text(), weibo);
+        QVERIFY(e.model()->isModify());
+        // The row follows the last loaded profile, not the model: it binds again.
+        QVERIFY(tapRow(app, e, QStringLiteral("新浪微博")));
+        QVERIFY(!app.alert());
+        QCOMPARE(ShareClient::shared().loginCount(), 2);
+    }
+
+    void weiboWithoutDomainOrNumber()
+    {
+        TestApp app;
+        Editor e = open(app);
+        ShareClient::shared().setScriptedLogin(ShareClient::ResponseSuccess, {QStringLiteral("t"), "1003"});
+        QVERIFY(tapRow(app, e, QStringLiteral("新浪微博")));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QCOMPARE(app.alert()->alertTitle(), QStringLiteral("提示"));
+        QCOMPARE(app.alert()->message(), QStringLiteral("您还未设置新浪微博个性域名"));
+        QCOMPARE(app.alert()->actions().at(0).title, QStringLiteral("如何设置"));
+        QCOMPARE(app.alert()->actions().at(1).title, QStringLiteral("知道了"));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("知道了")));
+        QCOMPARE(e.model()->is_binding_weibo(), qint64(0));
+        QVERIFY(!e.model()->isModify());
+        QCOMPARE(QOREditInformationController::weiboHelpURL(),
+                 QUrl(app.server().baseUrl().toString() + QStringLiteral("weibo")));
+    }
+
+    void weiboLoginOrLookUpFails_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("lookUpDropped");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("login cancelled: nothing") << ShareClient::ResponseCancelled << false << "";
+        QTest::newRow("look-up fails") << ShareClient::ResponseSuccess << true << "网络不给力";
+    }
+
+    void weiboLoginOrLookUpFails()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, lookUpDropped);
+        QFETCH(QString, toast);
+        TestApp app;
+        Editor e = open(app);
+        if (lookUpDropped)
+            app.server().queueReply(kUsersShow, StandinReply::dropped());
+        ShareClient::shared().setScriptedLogin(code, {QStringLiteral("t"), "1001"});
+        QVERIFY(tapRow(app, e, QStringLiteral("新浪微博")));
+        if (!toast.isEmpty())
+            QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        app.advance(500);
+        QCOMPARE(app.requestsTo(kUsersShow).size(), lookUpDropped ? 1 : 0);
+        // The Weibo API shares the application server's host here: still no session token goes with it.
+        if (lookUpDropped)
+            QVERIFY(!app.requestsTo(kUsersShow).first().hasHeader("x-auth-token"));
+        QCOMPARE(e.model()->is_binding_weibo(), qint64(0));
+        QVERIFY(!e.model()->isModify());
+    }
+
+    void unbindingIsSentAtOnceAndReloads()
+    {
+        TestApp app;
+        profileWith(app, {{"is_binding_weibo", 1}, {"weibo", "linphoto"}, {"weibo_name", "林间光影"}});
+        ShareClient::shared().setScriptedLogin(ShareClient::ResponseSuccess, {QStringLiteral("t"), "1001"});
+        ShareClient::shared().login(QString::fromLatin1(ShareClient::Sina), nullptr, {});
+        Editor e = open(app);
+        QCOMPARE(e.editor->weiboLabel()->text(), QStringLiteral("linphoto"));
+        e.model()->setUser_name(QStringLiteral("未保存的名字"));
+
+        QVERIFY(tapRow(app, e, QStringLiteral("新浪微博")));
+        AlertController *alert = app.alert();
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), QStringLiteral("是否解绑新浪微博？解绑后，客户将无法获取您的新浪微博信息！"));
+        QVERIFY(alert->tapAction(QStringLiteral("确认")));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kProfile).size() == 2 && e.model()->weibo().isEmpty(); }));
+        QCOMPARE(app.requestsTo(kModify).size(), 1);
+        QCOMPARE(lastBody(app, kModify), QJsonObject({{"weibo_name", ""}, {"weibo", ""}, {"is_binding_weibo", 0}}));
+        QVERIFY(!ShareClient::shared().account(QString::fromLatin1(ShareClient::Sina)));
+        // The reload replaced the model: the unsaved nickname is gone.
+        QCOMPARE(e.model()->user_name(), QStringLiteral("林小满"));
+        QVERIFY(!e.model()->isModify());
+        QCOMPARE(e.editor->weiboLabel()->text(), QStringLiteral("未绑定"));
+    }
+};
+
+QTEST_MAIN(TestProfileEditor)
+#include "tst_profileeditor.moc"
