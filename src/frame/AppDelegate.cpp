@@ -141,6 +141,8 @@ void AppDelegate::_setUpAnalyticsAndSharing()
     share.registerPlatform({QStringLiteral("qq"), config.qqAppId, config.qqAppKey, QString(), webSite, QString()});
     share.registerPlatform({QStringLiteral("sina"), config.weiboAppKey, QString(), config.weiboAppSecret, QString(),
                             QStringLiteral("http://") + config.webHost.authority()});
+    // No Weibo app here: its stand-in login sheet signs in with the stand-in's demo Weibo account.
+    share.setDefaultAccount(QStringLiteral("sina"), {QStringLiteral("standin-weibo-token"), QStringLiteral("1001")});
     share.registerPlatform(
         {QStringLiteral("wechat"), config.wechatAppId, QString(), config.wechatAppSecret, webSite, QString()});
     AnalyticsClient &analytics = AnalyticsClient::shared();

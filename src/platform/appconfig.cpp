@@ -36,6 +36,7 @@ AppConfig AppConfig::defaults()
     c.photographerHost = local;
     c.wechatOAuthHost = local;
     c.weiboApiHost = local;
+    c.weiboHost = local.resolved(QUrl(QStringLiteral("weibosite/")));
     c.wechatMpAppId = QStringLiteral("wx00000000000000000");
     c.bugReportAppKey = QStringLiteral("00000000000000000000000000000000");
     c.analyticsAppKey = QStringLiteral("000000000000000000000000");
@@ -91,6 +92,7 @@ AppConfig AppConfig::load()
     url("LUMVANE_PHOTOGRAPHER_HOST", "photographer_host", c.photographerHost);
     url("LUMVANE_WECHAT_OAUTH_HOST", "wechat_oauth_host", c.wechatOAuthHost);
     url("LUMVANE_WEIBO_API_HOST", "weibo_api_host", c.weiboApiHost);
+    url("LUMVANE_WEIBO_HOST", "weibo_host", c.weiboHost);
     text("LUMVANE_WECHAT_MP_APPID", "wechat_mp_appid", c.wechatMpAppId);
     text("LUMVANE_BUGREPORT_APP_KEY", "bugreport_app_key", c.bugReportAppKey);
     text("LUMVANE_ANALYTICS_APP_KEY", "analytics_app_key", c.analyticsAppKey);

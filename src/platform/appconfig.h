@@ -21,6 +21,8 @@ struct AppConfig
     QUrl wechatOAuthHost;     // LUMVANE_WECHAT_OAUTH_HOST wechat_oauth_host
     QUrl weiboApiHost;        // LUMVANE_WEIBO_API_HOST    weibo_api_host (Sina Weibo's open API, e.g. its user
                               //                           records; gets the Weibo token, never the session's)
+    QUrl weiboHost;           // LUMVANE_WEIBO_HOST     weibo_host (the Weibo web site: personal pages
+                              //                        "<host>/<domain>"; default the stand-in's "weibosite/")
     QString wechatMpAppId;    // LUMVANE_WECHAT_MP_APPID wechat_mp_appid (the official account)
 
     QString bugReportAppKey;  // LUMVANE_BUGREPORT_APP_KEY bugreport_app_key

@@ -23,6 +23,7 @@
 #include "profile/LVInfomationModel.h"
 #include "profile/QORHomePageController.h"
 #include "profile/QORHomePageTexts.h"
+#include "profile/QORWeiboViewController.h"
 #include "profile/RQNewsView.h"
 #include "sets/QORIntroductionController.h"
 
@@ -758,7 +759,15 @@ QUrl QOREditInformationController::weiboHelpURL()
     return AppConfig::resolve(AppConfig::current().webHost, QStringLiteral("/weibo"));
 }
 
-void QOREditInformationController::_showWeiboHelp() {}
+void QOREditInformationController::_showWeiboHelp()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *page = new QORWeiboViewController;
+    page->setUrlString(weiboHelpURL().toString());
+    navigation->pushViewController(page, true);
+}
 
 void QOREditInformationController::_cancelBindingSinaWeibo()
 {

@@ -3,6 +3,7 @@
 #include "frame/LVViewController.h"
 #include "platform/cropviewcontroller.h"
 #include "platform/imagepicker.h"
+#include "profile/RQNewsView.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class LVInfomationModel;
 class QLabel;
-class RQNewsView;
 class RefreshHeader;
 class Switch;
 class TextView;
@@ -130,7 +130,7 @@ private:
     QJsonObject m_dataSourceDict;
     QPointer<LVInfomationModel> m_dataModel;
 
-    RQNewsView *m_newsView = nullptr;
+    QPointer<RQNewsView> m_newsView;   // the table header; the view may go before the screen
     RefreshHeader *m_refreshHeader = nullptr;
     ImageView *m_headerImageView = nullptr;
     QLabel *m_nickNameLabel = nullptr;

@@ -20,7 +20,9 @@
 #include "platform/window.h"
 #include "profile/QORHomePageTexts.h"
 #include "profile/QORHomePageTopView.h"
+#include "profile/QORHomePageCommentView.h"
 #include "profile/QORProfileView.h"
+#include "profile/QORWeiboViewController.h"
 #include "sets/QORPreviewSetController.h"
 #include "works/library/QORProPreviewController.h"
 #include "works/library/QORShareView.h"
@@ -485,10 +487,19 @@ void QORHomePageController::_customBottomView()
     m_bottomView->move(0, m_middleView->geometry().bottom() + 1 + 1);
     QPointer<QORHomePageController> self(this);
     m_bottomView->setDidClickedButton([self](qint64 which) {
-        if (!self || which != 1)
+        if (!self)
             return;
-        const qint64 phone = QORHomePageTexts::idOf(self->m_dataDict.value(QStringLiteral("phone")));
-        LVGlobalHelper::callPhoneAlert(QStringLiteral("提示"), QStringLiteral("确定拨打:%1吗?").arg(phone), phone, self.data());
+        if (which == 1) {
+            const qint64 phone = QORHomePageTexts::idOf(self->m_dataDict.value(QStringLiteral("phone")));
+            LVGlobalHelper::callPhoneAlert(QStringLiteral("提示"), QStringLiteral("确定拨打:%1吗?").arg(phone), phone,
+                                           self.data());
+        } else if (which == 2) {
+            self->_showComments();
+        }
+    });
+    m_bottomView->setPopViewTitleClicked([self](const QString &domain) {
+        if (self)
+            self->_pushToWeibo(domain);
     });
     m_bottomView->show();
 }
@@ -760,6 +771,27 @@ void QORHomePageController::_back()
         navigation->popViewController(true);
     else
         dismissViewController(true);
+}
+
+void QORHomePageController::_showComments()
+{
+    // Over the navigation bar too: the popup covers the whole stack's view.
+    NavigationController *navigation = navigationController();
+    QWidget *host = navigation ? navigation->view() : view();
+    auto *popup = new QORHomePageCommentView;
+    popup->setComments(m_commentDatas);
+    popup->showInView(host);
+}
+
+void QORHomePageController::_pushToWeibo(const QString &domain)
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    auto *page = new QORWeiboViewController;
+    page->setUrlString(domain);
+    page->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(page, true);
 }
 
 void QORHomePageController::_pushToProductionVC(IndexPath indexPath)

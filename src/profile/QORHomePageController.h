@@ -110,6 +110,8 @@ private:
     void _back();
     void _pushToProductionVC(IndexPath indexPath);
     void _pushToSetVC(IndexPath indexPath);
+    void _showComments();
+    void _pushToWeibo(const QString &domain);
 
     qint64 m_userId = 0;
     unsigned m_selectedItemIndex = 0;

@@ -3,6 +3,7 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
+#include "frame/NPLimitText.h"
 #include "frame/TKNavigationController.h"
 #include "platform/alert.h"
 #include "platform/appconfig.h"
@@ -19,7 +20,9 @@
 #include "profile/LVInfomationModel.h"
 #include "profile/QOREditInformationController.h"
 #include "profile/QORHomePageController.h"
+#include "profile/QORWeiboViewController.h"
 #include "profile/RQNewsView.h"
+#include "sets/QORIntroductionController.h"
 #include "standinserver.h"
 #include "testapp.h"
 #include "uploadfixture.h"
@@ -111,6 +114,31 @@ bool leaves(TestApp &app, Editor &e)
 QJsonObject lastBody(TestApp &app, const QString &path)
 {
     return app.server().lastRequestTo(path).json.toObject();
+}
+
+// A stand-in for a field or cover editor: it keeps what the profile editor hands over.
+class FakeFieldEditor : public ViewController, public LVInfomationEditing
+{
+    Q_OBJECT
+public:
+    static inline QPointer<FakeFieldEditor> last;
+    FakeFieldEditor() { last = this; }
+    void setInfomationModel(LVInfomationModel *m) override { model = m; }
+    void setInfomationRefresh(std::function<void(bool)> r) override { refresh = std::move(r); }
+    void setInfomationTitle(const QString &t) override { givenTitle = t; }
+    QPointer<LVInfomationModel> model;
+    std::function<void(bool)> refresh;
+    QString givenTitle;
+};
+
+// Puts the fake in place of an editor (its scene, and the segue to it), in this test process only: the handover is
+// the profile editor's part, whichever editor receives it.
+void registerFake(const QString &scene, const QString &segue = QString())
+{
+    const QString board = QStringLiteral("EditInformation");
+    Storyboard::registerScene(board, scene, [] { return static_cast<ViewController *>(new FakeFieldEditor); });
+    if (!segue.isEmpty())
+        Storyboard::registerSegue(board, QStringLiteral("EditInformation"), segue, scene);
 }
 
 } // namespace
@@ -236,6 +264,8 @@ private slots:
         QCOMPARE(body.value("is_show_phone"), QJsonValue(change == QLatin1String("switch") ? 0 : 1));
         QCOMPARE(body.value("covers").toArray().size(), 3);
         QVERIFY(!body.contains("is_binding_weibo"));
+        // The server keeps the covers in their order.
+        QCOMPARE(app.server().store().accountById(kOwner).value("covers").toArray(), body.value("covers").toArray());
     }
 
     void aMissingAvatarStopsTheSave()
@@ -375,6 +405,79 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.requestsTo(kProfile).size() == 2 && e.model() != before; }));
         QVERIFY(app.waitFor([&] { return !RefreshHeader::of(e.editor->tableView())->isRefreshing(); }));
         QVERIFY(!e.model()->isModify());
+    }
+
+    void theIntroductionRowOpensTheLongTextEditor()
+    {
+        TestApp app;
+        Editor e = open(app);
+        QVERIFY(tapRow(app, e, QStringLiteral("个人简介")));
+        auto *intro = qobject_cast<QORIntroductionController *>(e.navigation->topViewController());
+        QVERIFY(intro);
+        QCOMPARE(intro->holderString(), QStringLiteral("捕捉光影，记录美好瞬间"));
+        QCOMPARE(intro->originalText(), e.editor->introductionTextView()->toPlainText());
+        QCOMPARE(intro->dataModel(), static_cast<QObject *>(e.model()));
+        intro->introductionView()->textView()->clear();
+        app.type(intro->introductionView()->textView(), QStringLiteral("拍人像"));
+        QVERIFY(app.tap(QStringLiteral("完成")));
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() == e.editor.data(); }));
+        QCOMPARE(e.model()->desc(), QStringLiteral("拍人像"));
+        QCOMPARE(e.editor->introductionTextView()->toPlainText(), QStringLiteral("拍人像"));
+        QVERIFY(e.model()->isModify());
+    }
+
+    void fieldAndCoverEditorsGetTheModel()
+    {
+        TestApp app;
+        registerFake(QStringLiteral("testNickNameEditor"), QStringLiteral("editToNickName"));
+        registerFake(QStringLiteral("editCoverImageVC"));
+        Editor e = open(app);
+
+        QVERIFY(tapRow(app, e, QStringLiteral("昵称")));
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() != e.editor.data(); }));
+        QVERIFY(qobject_cast<FakeFieldEditor *>(e.navigation->topViewController()));
+        {
+            QCOMPARE(FakeFieldEditor::last->model.data(), e.model());
+            QCOMPARE(FakeFieldEditor::last->givenTitle, QStringLiteral("昵称"));
+            e.model()->setUser_name(QStringLiteral("新昵称"));
+            FakeFieldEditor::last->refresh(true);
+            QCOMPARE(e.editor->nickNameLabel()->text(), QStringLiteral("新昵称"));
+        }
+        e.navigation->popViewController(false);
+        app.advance(400);
+
+        // A tap on the cover header opens the cover editor.
+        e.editor->tableView()->setContentOffset(QPointF(0, 0));
+        app.processEvents();
+        QVERIFY(app.tap(e.editor->newsView()->collectionView()));
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() != e.editor.data(); }));
+        QVERIFY(qobject_cast<FakeFieldEditor *>(e.navigation->topViewController()));
+        {
+            QCOMPARE(FakeFieldEditor::last->model.data(), e.model());
+            e.model()->setCovers({});
+            const auto camera = [&] {
+                return ViewTags::viewWithTag(e.editor->newsView(), QOREditInformationController::cameraSymbolTag);
+            };
+            FakeFieldEditor::last->refresh(false);
+            QVERIFY(camera());
+            FakeFieldEditor::last->refresh(true);
+            QVERIFY(!camera());
+        }
+    }
+
+    void thePreviewShowsTheOwnHomePageOnItsProfileTab()
+    {
+        TestApp app;
+        Editor e = open(app);
+        QWidget *preview = app.findByObjectName(QStringLiteral("previewButton"));
+        QVERIFY(preview);
+        reveal(app, e.editor, preview);
+        QVERIFY(app.tap(preview));
+        app.advance(400);
+        auto *home = qobject_cast<QORHomePageController *>(e.navigation->topViewController());
+        QVERIFY(home);
+        QCOMPARE(home->userId(), kOwner);
+        QCOMPARE(home->selectedItemIndex(), 2u);
     }
 
     // --- Avatar ------------------------------------------------------------------------------------------------------
@@ -578,11 +681,19 @@ private slots:
         QCOMPARE(app.alert()->message(), QStringLiteral("您还未设置新浪微博个性域名"));
         QCOMPARE(app.alert()->actions().at(0).title, QStringLiteral("如何设置"));
         QCOMPARE(app.alert()->actions().at(1).title, QStringLiteral("知道了"));
-        QVERIFY(app.alert()->tapAction(QStringLiteral("知道了")));
+        app.screenshot(QStringLiteral("profile_editor_weibo_domain_alert"));
+        // "如何设置" shows the help page of the web host.
+        QVERIFY(app.alert()->tapAction(QStringLiteral("如何设置")));
+        QORWeiboViewController *help = nullptr;
+        QVERIFY(app.waitFor([&] {
+            app.advance(100);
+            help = qobject_cast<QORWeiboViewController *>(e.navigation->topViewController());
+            return help != nullptr;
+        }));
+        QCOMPARE(help->urlString(), app.server().baseUrl().toString() + QStringLiteral("weibo"));
+        QCOMPARE(QORWeiboViewController::addressFor(help->urlString()), QUrl(help->urlString()));
         QCOMPARE(e.model()->is_binding_weibo(), qint64(0));
         QVERIFY(!e.model()->isModify());
-        QCOMPARE(QOREditInformationController::weiboHelpURL(),
-                 QUrl(app.server().baseUrl().toString() + QStringLiteral("weibo")));
     }
 
     void weiboLoginOrLookUpFails_data()

@@ -40,6 +40,7 @@ TestApp::TestApp(const QSize &screen)
     const QUrl base = m_server->baseUrl();
     config.apiBaseUrl = config.imageHost = config.webHost = config.customerHost = config.photographerHost =
         config.wechatOAuthHost = config.uploadHost = config.weiboApiHost = base;
+    config.weiboHost = base.resolved(QUrl(QStringLiteral("weibosite/")));
     AppConfig::override(config);
     QORHTTPSessionManager::_resetDefaultManager();
     // Remote images are cached in this test's own folder, and nothing an earlier test loaded is remembered.

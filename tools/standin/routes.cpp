@@ -44,6 +44,7 @@ void registerAllRoutes(RouteTable &table)
     registerDiscoveryRoutes(table);
     registerStorageRoutes(table);
     registerDemoMediaRoutes(table);
+    registerWeiboApiRoutes(table);
     registerWeiboRoutes(table);
 }
 

@@ -67,6 +67,7 @@ void registerWalletRoutes(RouteTable &table);
 void registerDiscoveryRoutes(RouteTable &table);
 void registerStorageRoutes(RouteTable &table);
 void registerDemoMediaRoutes(RouteTable &table);
+void registerWeiboApiRoutes(RouteTable &table);
 void registerWeiboRoutes(RouteTable &table);
 
 // Helpers for handlers.

@@ -1,59 +1,35 @@
-// Sina Weibo's open API as far as the application uses it: the user record "2/users/show.json", asked with the
-// access token and user id that the Weibo login gave. The demo users cover the three cases the profile editor tells
-// apart: a personal domain, only a Weibo number, and neither.
-//
-// The stand-in serves this on its own address (the application's Weibo API host points here by default); it
-// needs no session of the application and refuses a request without a token, as the real API does.
+// The Weibo web site as the application sees it: a small personal page "weibosite/<domain>" for any personal
+// domain (the domain is the one path segment after "weibosite/", percent-decoded), and 404 for the bare site.
 
 #include "routes.h"
 
-#include <QJsonObject>
+#include <QUrl>
 
 namespace {
 
-struct WeiboUser
-{
-    const char *uid;
-    const char *screenName;
-    const char *domain;
-    const char *weihao;
-};
+const QString kPrefix = QStringLiteral("weibosite/");
 
-// uid 1001: the demo account the login sheet signs in with.
-const WeiboUser kUsers[] = {
-    {"1001", "林间光影", "linphoto", ""},
-    {"1002", "只有微号", "", "2788123456"},
-    {"1003", "没有域名", "", ""},
-};
-
-StandinReply usersShow(const StandinRequest &request, DemoStore &)
+bool isWeiboPage(const StandinRequest &request, const DemoStore &)
 {
-    const QString token = request.query.queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
-    const QString uid = request.query.queryItemValue(QStringLiteral("uid"), QUrl::FullyDecoded);
-    if (token.isEmpty())
-        return StandinReply::json(
-            QJsonObject{{QStringLiteral("error"), QStringLiteral("source paramter(appkey) is missing")},
-                        {QStringLiteral("error_code"), 10006}},
-            403);
-    for (const WeiboUser &user : kUsers) {
-        if (uid == QLatin1String(user.uid)) {
-            return StandinReply::json(QJsonObject{
-                {QStringLiteral("id"), uid.toLongLong()},
-                {QStringLiteral("idstr"), uid},
-                {QStringLiteral("screen_name"), QString::fromUtf8(user.screenName)},
-                {QStringLiteral("domain"), QString::fromUtf8(user.domain)},
-                {QStringLiteral("weihao"), QString::fromUtf8(user.weihao)},
-            });
-        }
-    }
-    return StandinReply::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("User does not exists!")},
-                                          {QStringLiteral("error_code"), 20003}},
-                              400);
+    return (request.method == QLatin1String("GET") || request.method == QLatin1String("HEAD"))
+           && request.path.startsWith(kPrefix);
+}
+
+StandinReply weiboPage(const StandinRequest &request, DemoStore &)
+{
+    const QString domain = QUrl::fromPercentEncoding(request.path.mid(kPrefix.size()).toUtf8());
+    if (domain.isEmpty())
+        return StandinReply::raw(QByteArrayLiteral("<html><body>404</body></html>"), "text/html; charset=utf-8", 404);
+    const QString name = domain.toHtmlEscaped();
+    const QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1的微博</title></head>"
+                                        "<body><h3>%1的微博</h3><p>个性域名: %1</p></body></html>")
+                             .arg(name);
+    return StandinReply::raw(html.toUtf8(), "text/html; charset=utf-8");
 }
 
 } // namespace
 
 void registerWeiboRoutes(RouteTable &table)
 {
-    table.add(QStringLiteral("2/users/show.json"), usersShow, RouteTable::Access::Public);
+    table.addMatching(isWeiboPage, weiboPage);
 }
