@@ -148,6 +148,21 @@ struct Covers
         app.release(at);
         app.advance(400);
     }
+    // A long press on one cover and a drag onto the place of another, as a finger does it.
+    void drag(int fromItem, int toItem)
+    {
+        const QPoint from = centre(fromItem);
+        const QPoint to = centre(toItem);
+        app.press(from);
+        app.advance(700);
+        for (int step = 1; step <= 10; ++step) {
+            app.advance(16);
+            app.moveTo(from + (to - from) * step / 10);
+        }
+        app.advance(200);
+        app.release(to);
+        app.advance(500);
+    }
     int uploadsSent() const
     {
         int count = 0;
@@ -406,6 +421,25 @@ private slots:
         QCOMPARE(idsOf(e.model->covers()), (QStringList{"c2", "c1", "c3", "c4"}));
         QVERIFY(e.refreshes.isEmpty());
         QVERIFY(e.navigation->interactivePopGestureRecognizer()->isEnabled());
+    }
+
+    void aDeletionBeforeAReorderIsKeptOnLeaving()
+    {
+        Covers e(4);
+        e.longPress(0);
+        QVERIFY(e.app.tap(e.cell(3)->deleteButton()));
+        QCOMPARE(idsOf(e.model->covers()), (QStringList{"c1", "c2", "c3", "c4"}));
+        // The new order carries the deletion into the model with it.
+        e.drag(0, 1);
+        QCOMPARE(idsOf(e.screen->dataSource()), (QStringList{"c2", "c1", "c3"}));
+        QCOMPARE(idsOf(e.model->covers()), (QStringList{"c2", "c1", "c3"}));
+        QVERIFY(e.app.tap(QStringLiteral("返回")));
+        QVERIFY(e.app.alert());
+        QVERIFY(e.app.alert()->tapAction(QStringLiteral("确定")));
+        e.app.advance(600);
+        QCOMPARE(e.navigation->topViewController(), e.editor);
+        QCOMPARE(idsOf(e.model->covers()), (QStringList{"c2", "c1", "c3"}));
+        QVERIFY(e.refreshes.isEmpty());
     }
 
     void cancellingTheQuestionStays()
