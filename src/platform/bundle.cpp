@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QHash>
+
 namespace {
 QString g_shortVersionOverride;
+QHash<QString, QString> g_resourceOverrides;   // file name -> path; an empty path: no such file
 }
 
 QString Bundle::shortVersionString()
@@ -42,11 +45,24 @@ void Bundle::overrideShortVersionString(const QString &version)
     g_shortVersionOverride = version;
 }
 
+void Bundle::overrideResource(const QString &fileName, const QString &path)
+{
+    g_resourceOverrides.insert(fileName, path);
+}
+
+void Bundle::clearResourceOverrides()
+{
+    g_resourceOverrides.clear();
+}
+
 QString Bundle::pathForResource(const QString &name, const QString &type)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return {};
     const QString fileName = type.isEmpty() ? name : name + QLatin1Char('.') + type;
+    const auto overridden = g_resourceOverrides.constFind(fileName);
+    if (overridden != g_resourceOverrides.constEnd())
+        return *overridden;
     const QString top = QStringLiteral(":/") + fileName;
     if (QFileInfo(top).isFile())
         return top;

@@ -25,4 +25,8 @@ public:
     static QVariantMap infoDictionary();   // the keys above
     // Tests pretend another version was installed.
     static void overrideShortVersionString(const QString &version);
+    // Tests pretend the bundle's file "<name>.<type>" is another file (a path on disk), or absent (an empty path);
+    // clearResourceOverrides() gives the bundle's own files back.
+    static void overrideResource(const QString &fileName, const QString &path);
+    static void clearResourceOverrides();
 };

@@ -155,6 +155,26 @@ private slots:
         QVERIFY(broken.toMap().isEmpty());
         QVERIFY(error.contains("\"status\" has no value"));
     }
+
+    void bundleResourcesCanBeStoodInForAndHidden()
+    {
+        QTemporaryDir dir;
+        const QString other = dir.filePath("Other.plist");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<plist version=\"1.0\"><dict><key>a</key><integer>1</integer></dict></plist>");
+        file.close();
+        Bundle::overrideResource("AllTypes.plist", other);
+        QCOMPARE(Bundle::pathForResource("AllTypes", "plist"), other);
+        QCOMPARE(Bundle::propertyListForResource("AllTypes").toMap(), (QVariantMap{{"a", qint64(1)}}));
+        Bundle::overrideResource("AllTypes.plist", QString());
+        QCOMPARE(Bundle::pathForResource("AllTypes", "plist"), QString());
+        QVERIFY(!Bundle::propertyListForResource("AllTypes").isValid());
+        // Other files are untouched, and clearing gives the bundle's own back.
+        QCOMPARE(Bundle::pathForResource("Malformed", "plist"), ":/plists/Malformed.plist");
+        Bundle::clearResourceOverrides();
+        QCOMPARE(Bundle::pathForResource("AllTypes", "plist"), ":/AllTypes.plist");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlist)
