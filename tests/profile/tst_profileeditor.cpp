@@ -790,6 +790,25 @@ private slots:
         QVERIFY(!e.model()->isModify());
         QCOMPARE(e.editor->weiboLabel()->text(), QStringLiteral("未绑定"));
     }
+
+    void aRefusedUnbindingShowsWhyAndStillReloads()
+    {
+        TestApp app;
+        profileWith(app, {{"is_binding_weibo", 1}, {"weibo", "linphoto"}, {"weibo_name", "林间光影"}});
+        Editor e = open(app);
+        e.model()->setUser_name(QStringLiteral("未保存的名字"));
+        app.server().queueReply(kModify, StandinReply::failure(QStringLiteral("解绑失败，请稍后再试")));
+        QVERIFY(tapRow(app, e, QStringLiteral("新浪微博")));
+        QVERIFY(app.alert());
+        QVERIFY(app.alert()->tapAction(QStringLiteral("确认")));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kProfile).size() == 2 && !e.model()->isModify(); }));
+        app.processEvents();
+        // The reply's reason stays on screen although the reload came back at once.
+        QCOMPARE(app.toast(), QStringLiteral("解绑失败，请稍后再试"));
+        QVERIFY(HUD::isVisible());
+        QCOMPARE(e.model()->user_name(), QStringLiteral("林小满"));
+        QCOMPARE(e.editor->weiboLabel()->text(), QStringLiteral("linphoto"));
+    }
 };
 
 QTEST_MAIN(TestProfileEditor)
