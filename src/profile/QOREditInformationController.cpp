@@ -463,7 +463,9 @@ void QOREditInformationController::_loadData()
             endRefreshing();
             const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
             if (LVSignIn::isSuccess(reply) && datas.isObject()) {
-                HUD::dismiss();
+                // Only the loading spinner goes: a toast shown just before (why an unbinding was refused) stays.
+                if (HUD::isSpinning())
+                    HUD::dismiss();
                 self->_processData(datas.toObject());
                 return;
             }

@@ -477,7 +477,10 @@ private slots:
         auto *home = qobject_cast<QORHomePageController *>(e.navigation->topViewController());
         QVERIFY(home);
         QCOMPARE(home->userId(), kOwner);
-        QCOMPARE(home->selectedItemIndex(), 2u);
+        // Once built, the page shows its profile tab.
+        QVERIFY(app.waitFor([&] { return home->isBuilt(); }));
+        QCOMPARE(home->selectedTab(), 2);
+        QVERIFY(home->bottomView()->isVisible());
     }
 
     // --- Avatar ------------------------------------------------------------------------------------------------------
@@ -617,12 +620,28 @@ private slots:
         QVERIFY(app.requestsTo(kModify).isEmpty());
     }
 
+    void aFailedAvatarUploadShowsThePreviousAvatar_data()
+    {
+        QTest::addColumn<QString>("avatar");
+        QTest::newRow("no avatar: the default picture") << "";
+        QTest::newRow("a loaded avatar: that picture") << "demo/avatars/photographer-10001.jpg";
+    }
+
     void aFailedAvatarUploadShowsThePreviousAvatar()
     {
+        QFETCH(QString, avatar);
         TestApp app;
+        const QString avatarURL = avatar.isEmpty() ? QString() : app.server().baseUrl().toString() + avatar;
+        if (!avatarURL.isEmpty())
+            profileWith(app, {{"avatar_url", avatarURL}});
         app.server().queueReply(QStringLiteral("lumvane/qiniu/uptoken"), StandinReply::failure(QStringLiteral("no")));
         Editor e = open(app);
         uploadfixture::setUploadToken(QStringLiteral("not-a-token"));
+        const QImage placeholder = e.editor->headerImageView()->image();
+        if (!avatarURL.isEmpty()) {
+            QVERIFY(app.waitFor([&] { return e.editor->headerImageView()->image() != placeholder; }, 10000));
+            QVERIFY(!e.editor->headerImageView()->image().isNull());
+        }
         const QImage before = e.editor->headerImageView()->image();
         QVERIFY(tapRow(app, e, QStringLiteral("头像")));
         QVERIFY(app.alert()->tapAction(QStringLiteral("从手机相册选")));
@@ -633,9 +652,9 @@ private slots:
         QVERIFY(app.waitFor([&] { return qobject_cast<CropViewController *>(app.topViewController()); }));
         QVERIFY(app.tap(QStringLiteral("选取")));
         QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("头像上传失败..."); }, 10000));
-        QVERIFY(e.model()->avatar_url().isEmpty());
+        QCOMPARE(e.model()->avatar_url(), avatarURL);
         QVERIFY(!e.model()->isModify());
-        QCOMPARE(e.editor->headerImageView()->image(), before);
+        QVERIFY(app.waitFor([&] { return e.editor->headerImageView()->image() == before; }, 10000));
         QVERIFY(uploadfixture::reports(app).isEmpty());
     }
 
@@ -770,6 +789,25 @@ private slots:
         QCOMPARE(e.model()->user_name(), QStringLiteral("林小满"));
         QVERIFY(!e.model()->isModify());
         QCOMPARE(e.editor->weiboLabel()->text(), QStringLiteral("未绑定"));
+    }
+
+    void aRefusedUnbindingShowsWhyAndStillReloads()
+    {
+        TestApp app;
+        profileWith(app, {{"is_binding_weibo", 1}, {"weibo", "linphoto"}, {"weibo_name", "林间光影"}});
+        Editor e = open(app);
+        e.model()->setUser_name(QStringLiteral("未保存的名字"));
+        app.server().queueReply(kModify, StandinReply::failure(QStringLiteral("解绑失败，请稍后再试")));
+        QVERIFY(tapRow(app, e, QStringLiteral("新浪微博")));
+        QVERIFY(app.alert());
+        QVERIFY(app.alert()->tapAction(QStringLiteral("确认")));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kProfile).size() == 2 && !e.model()->isModify(); }));
+        app.processEvents();
+        // The reply's reason stays on screen although the reload came back at once.
+        QCOMPARE(app.toast(), QStringLiteral("解绑失败，请稍后再试"));
+        QVERIFY(HUD::isVisible());
+        QCOMPARE(e.model()->user_name(), QStringLiteral("林小满"));
+        QCOMPARE(e.editor->weiboLabel()->text(), QStringLiteral("linphoto"));
     }
 };
 
