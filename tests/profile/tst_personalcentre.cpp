@@ -127,7 +127,8 @@ private slots:
         for (const auto &[datas, text, width, total] : steps) {
             app.server().queueReply(kUnread, StandinReply::success(datas));
             comeBack(app, shown);
-            QVERIFY(app.waitFor([&] { return badge->text() == text; }));
+            const QString expected = text;
+            QVERIFY(app.waitFor([&] { return badge->text() == expected; }));
             QCOMPARE(shown.centre->messageCountLabelConstraint(), width);
             QCOMPARE(badge->width(), width);
             QCOMPARE(shown.tabs->barView()->individualCount(), total);
