@@ -2,10 +2,8 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "api/QiniuUploadHelper.h"
-#include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
-#include "frame/TKNavigationController.h"
 #include "platform/alert.h"
 #include "platform/appconfig.h"
 #include "platform/clock.h"
@@ -96,6 +94,7 @@ void setGreyBackground(QWidget *widget)
 
 QOREditInformationController::QOREditInformationController(QObject *parent)
     : LVTableViewController(TableView::Style::Plain, parent)
+    , LVSquarePhotoPicker(this)
 {
     setHidesBottomBarWhenPushed(true);
 }
@@ -618,55 +617,9 @@ void QOREditInformationController::_presentAvatarSheet()
     presentViewController(sheet, true);
 }
 
-void QOREditInformationController::_selectImageWithSourceType(ImagePickerController::SourceType source)
+void QOREditInformationController::squarePhotoCropped(const QImage &image)
 {
-    if (!ImagePickerController::isSourceTypeAvailable(source)) {
-        HUD::showInfo(QStringLiteral("请打开相机隐私权限"));
-        return;
-    }
-    auto *picker = new ImagePickerController(source);
-    picker->setDelegate(this);
-    presentViewController(picker, true);
-}
-
-void QOREditInformationController::imagePickerDidFinishPicking(ImagePickerController *, const QImage &image)
-{
-    QPointer<QOREditInformationController> self(this);
-    dismissViewController(true, [self, image] {
-        if (self)
-            self->_openCropScreen(LVGlobalHelper::imageByScalingToMaxSize(image));
-    });
-}
-
-void QOREditInformationController::imagePickerDidCancel(ImagePickerController *)
-{
-    dismissViewController(true);
-}
-
-void QOREditInformationController::_openCropScreen(const QImage &image)
-{
-    if (image.isNull())
-        return;
-    auto *crop = new CropViewController(image, CropViewController::AspectMode::Square);
-    const int side = view()->width();
-    crop->setCropFrame(QRect(0, 100, side, side));
-    crop->setMaximumZoom(3);
-    crop->setDelegate(this);
-    auto *container = new TKNavigationController(crop);
-    container->setNavigationBarHidden(true);
-    presentViewController(container, true);
-}
-
-void QOREditInformationController::cropViewControllerDidCrop(CropViewController *, const QImage &image)
-{
-    dismissViewController(true);
-    if (!image.isNull())
-        _uploadAvatar(image);
-}
-
-void QOREditInformationController::cropViewControllerDidCancel(CropViewController *)
-{
-    dismissViewController(true);
+    _uploadAvatar(image);
 }
 
 void QOREditInformationController::_uploadAvatar(const QImage &image)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "frame/LVViewController.h"
-#include "platform/cropviewcontroller.h"
-#include "platform/imagepicker.h"
+#include "profile/LVSquarePhotoPicker.h"
 #include "profile/RQNewsView.h"
 
 #include <QJsonObject>
@@ -20,9 +19,7 @@ class ImageView;
 // "编辑资料": the signed-in photographer's own public profile, loaded from the server into an editable model that the
 // one-field editors change in place, and saved as a whole with "保存". The avatar is uploaded when it is chosen, the
 // Weibo account is bound here (and unbound at once on the server). Leaving with unsaved changes asks first.
-class QOREditInformationController : public LVTableViewController,
-                                     public ImagePickerControllerDelegate,
-                                     public CropViewControllerDelegate
+class QOREditInformationController : public LVTableViewController, public LVSquarePhotoPicker
 {
     Q_OBJECT
 public:
@@ -78,12 +75,6 @@ public:
     QWidget *viewForFooterInSection(TableView *tableView, int section) override;
     void didSelectRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
 
-    // Avatar.
-    void imagePickerDidFinishPicking(ImagePickerController *picker, const QImage &image) override;
-    void imagePickerDidCancel(ImagePickerController *picker) override;
-    void cropViewControllerDidCrop(CropViewController *crop, const QImage &image) override;
-    void cropViewControllerDidCancel(CropViewController *crop) override;
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -111,8 +102,8 @@ private:
     void _previewinfromation();
 
     void _presentAvatarSheet();
-    void _selectImageWithSourceType(ImagePickerController::SourceType source);
-    void _openCropScreen(const QImage &image);
+    // The avatar, chosen and cropped.
+    void squarePhotoCropped(const QImage &image) override;
     void _uploadAvatar(const QImage &image);
     void _sendImageUrlToService(const QString &url);
 

@@ -1,9 +1,7 @@
 #include "profile/QORUploadQRCodeController.h"
 
 #include "api/QiniuUploadHelper.h"
-#include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
-#include "frame/TKNavigationController.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/image.h"
@@ -38,6 +36,7 @@ const bool registered = [] {
 
 QORUploadQRCodeController::QORUploadQRCodeController(QObject *parent)
     : LVViewController(parent)
+    , LVSquarePhotoPicker(this)
 {}
 
 void QORUploadQRCodeController::setInfomationRefresh(std::function<void(bool)> needRefresh)
@@ -134,57 +133,10 @@ void QORUploadQRCodeController::_selectQRCodeImage()
     _selectImageWithSourceType(ImagePickerController::SourceType::PhotoLibrary);
 }
 
-void QORUploadQRCodeController::_selectImageWithSourceType(ImagePickerController::SourceType source)
+void QORUploadQRCodeController::squarePhotoCropped(const QImage &image)
 {
-    if (!ImagePickerController::isSourceTypeAvailable(source)) {
-        HUD::showInfo(QStringLiteral("请打开相机隐私权限"));
-        return;
-    }
-    auto *picker = new ImagePickerController(source);
-    picker->setDelegate(this);
-    presentViewController(picker, true);
-}
-
-void QORUploadQRCodeController::imagePickerDidFinishPicking(ImagePickerController *, const QImage &image)
-{
-    QPointer<QORUploadQRCodeController> self(this);
-    dismissViewController(true, [self, image] {
-        if (self)
-            self->_openCropScreen(LVGlobalHelper::imageByScalingToMaxSize(image));
-    });
-}
-
-void QORUploadQRCodeController::imagePickerDidCancel(ImagePickerController *)
-{
-    dismissViewController(true);
-}
-
-void QORUploadQRCodeController::_openCropScreen(const QImage &image)
-{
-    if (image.isNull())
-        return;
-    auto *crop = new CropViewController(image, CropViewController::AspectMode::Square);
-    const int side = view()->width();
-    crop->setCropFrame(QRect(0, 100, side, side));
-    crop->setMaximumZoom(3);
-    crop->setDelegate(this);
-    auto *container = new TKNavigationController(crop);
-    container->setNavigationBarHidden(true);
-    presentViewController(container, true);
-}
-
-void QORUploadQRCodeController::cropViewControllerDidCrop(CropViewController *, const QImage &image)
-{
-    dismissViewController(true);
-    if (image.isNull())
-        return;
     m_imageView->setImage(image);
     _upload();
-}
-
-void QORUploadQRCodeController::cropViewControllerDidCancel(CropViewController *)
-{
-    dismissViewController(true);
 }
 
 void QORUploadQRCodeController::_upload()

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "frame/LVViewController.h"
-#include "platform/cropviewcontroller.h"
-#include "platform/imagepicker.h"
+#include "profile/LVSquarePhotoPicker.h"
 #include "profile/LVInfomationModel.h"
 
 #include <QPointer>
@@ -17,8 +16,7 @@ class TextField;
 // into the model at once; the WeChat id goes in with "完成". The profile reaches the server with the editor's save.
 class QORUploadQRCodeController : public LVViewController,
                                   public LVInfomationEditing,
-                                  public ImagePickerControllerDelegate,
-                                  public CropViewControllerDelegate
+                                  public LVSquarePhotoPicker
 {
     Q_OBJECT
 public:
@@ -38,11 +36,6 @@ public:
     ImageView *imageView() const { return m_imageView; }
     QPushButton *uploadButton() const { return m_uploadButton; }
 
-    void imagePickerDidFinishPicking(ImagePickerController *picker, const QImage &image) override;
-    void imagePickerDidCancel(ImagePickerController *picker) override;
-    void cropViewControllerDidCrop(CropViewController *crop, const QImage &image) override;
-    void cropViewControllerDidCancel(CropViewController *crop) override;
-
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,8 +44,8 @@ private:
     void _customWidget();
     void _customNavigationRightItem();
     void _selectQRCodeImage();
-    void _selectImageWithSourceType(ImagePickerController::SourceType source);
-    void _openCropScreen(const QImage &image);
+    // The QR picture, chosen and cropped: shown at once and uploaded.
+    void squarePhotoCropped(const QImage &image) override;
     void _upload();
     void _uploadQRCodeImageURLStringToLumvaneService(const QString &url);
     void _completion();
