@@ -243,15 +243,17 @@ void QORIndividualHeaderView::_tapHeaderView()
 
 bool QORIndividualHeaderView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_headerImageView && event->type() == QEvent::MouseButtonRelease) {
+    // The kind of event is looked at first: the watched views also send events while they are being destroyed,
+    // when they can no longer be compared as what they were.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_headerImageView) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_headerImageView->rect().contains(mouse->position().toPoint()))
             _tapHeaderView();
         return true;
     }
-    if (watched == m_headerImageView && event->type() == QEvent::MouseButtonPress)
+    if (event->type() == QEvent::MouseButtonPress && watched == m_headerImageView)
         return true;
-    if (watched == m_backImageView && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && watched == m_backImageView) {
         if (QWidget *veil = m_backImageView->findChild<QWidget *>(QStringLiteral("headerVeil")))
             veil->setGeometry(m_backImageView->rect());
     }
