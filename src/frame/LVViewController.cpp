@@ -93,8 +93,17 @@ void LVViewController::viewDidAppear(bool animated)
     if (NavigationController *navigation = navigationController()) {
         // The screen may have been loaded before it was pushed: take over the gesture now.
         navigation->interactivePopGestureRecognizer()->setDelegate(this);
-        navigation->interactivePopGestureRecognizer()->setEnabled(navigation->viewControllers().size() >= 2);
+        navigation->interactivePopGestureRecognizer()->setEnabled(!m_leavesOnlyThroughBackButton
+                                                                  && navigation->viewControllers().size() >= 2);
     }
+}
+
+void LVViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (m_leavesOnlyThroughBackButton)
+        if (NavigationController *navigation = navigationController())
+            navigation->interactivePopGestureRecognizer()->setEnabled(true);
 }
 
 void LVViewController::_pop()

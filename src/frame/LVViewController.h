@@ -34,8 +34,15 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void _redefineNavigationBackItem();
     virtual void _pop();
+    // A screen that is left only through its own question (unsaved changes, dropping an edit) turns the back swipe
+    // off while it shows; the screens under it have it again.
+    void setLeavesOnlyThroughBackButton(bool only) { m_leavesOnlyThroughBackButton = only; }
+
+private:
+    bool m_leavesOnlyThroughBackButton = false;
 };
 
 // The table screen: the same, with a table that fills the screen, whose separators are RGB(220, 220, 220) and whose

@@ -44,6 +44,8 @@ void paintBackground(QWidget *widget, const QColor &colour)
 QOREditCoverImageController::QOREditCoverImageController(QObject *parent)
     : LVViewController(parent)
 {
+    // Leaving goes through the question whether to drop the editing.
+    setLeavesOnlyThroughBackButton(true);
 }
 
 QOREditCoverImageController::~QOREditCoverImageController()
@@ -158,21 +160,6 @@ void QOREditCoverImageController::viewWillAppear(bool animated)
         m_firstIn = false;
         _addProductionFromLocation();
     }
-}
-
-void QOREditCoverImageController::viewDidAppear(bool animated)
-{
-    LVViewController::viewDidAppear(animated);
-    // Leaving goes through the question whether to drop the editing.
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(false);
-}
-
-void QOREditCoverImageController::viewWillDisappear(bool animated)
-{
-    LVViewController::viewWillDisappear(animated);
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(true);
 }
 
 // --- The grid -------------------------------------------------------------------------------------------------

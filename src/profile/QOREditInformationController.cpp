@@ -97,6 +97,8 @@ QOREditInformationController::QOREditInformationController(QObject *parent)
     , LVSquarePhotoPicker(this)
 {
     setHidesBottomBarWhenPushed(true);
+    // Leaving goes through the question about unsaved changes, never a swipe.
+    setLeavesOnlyThroughBackButton(true);
 }
 
 QOREditInformationController::~QOREditInformationController()
@@ -122,21 +124,6 @@ void QOREditInformationController::viewWillAppear(bool animated)
     LVTableViewController::viewWillAppear(animated);
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
-}
-
-void QOREditInformationController::viewDidAppear(bool animated)
-{
-    LVTableViewController::viewDidAppear(animated);
-    // Leaving goes through the question about unsaved changes, never a swipe.
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(false);
-}
-
-void QOREditInformationController::viewWillDisappear(bool animated)
-{
-    LVTableViewController::viewWillDisappear(animated);
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(true);
 }
 
 // --- Widgets -------------------------------------------------------------------------------------------------------

@@ -78,8 +78,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     bool shouldPerformSegue(const QString &identifier, QObject *sender) override;
     void prepareForSegue(StoryboardSegue &segue, QObject *sender) override;
     void _pop() override;

@@ -98,6 +98,8 @@ void QOREditSetTableViewCell::layoutSubviews()
 QOREditSetViewController::QOREditSetViewController(QObject *parent)
     : LVTableViewController(TableView::Style::Grouped, parent)
 {
+    // Leaving goes through the question about unsaved changes, never a swipe.
+    setLeavesOnlyThroughBackButton(true);
 }
 
 QOREditSetViewController::~QOREditSetViewController()
@@ -138,21 +140,6 @@ void QOREditSetViewController::viewWillAppear(bool animated)
     // A field editor's toast or spinner ends when the form comes back; the load's own spinner stays.
     if (!m_loading)
         HUD::dismiss();
-}
-
-void QOREditSetViewController::viewDidAppear(bool animated)
-{
-    LVTableViewController::viewDidAppear(animated);
-    // Leaving goes through the question about unsaved changes, never a swipe.
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(false);
-}
-
-void QOREditSetViewController::viewWillDisappear(bool animated)
-{
-    LVTableViewController::viewWillDisappear(animated);
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(true);
 }
 
 void QOREditSetViewController::_requestSetInformation()

@@ -44,6 +44,8 @@ bool isEditedWork(const QORCreateProStorage::Ptr &storage)
 QORCreateProController::QORCreateProController(QObject *parent)
     : LVViewController(parent)
 {
+    // Leaving goes through the question of the back button only.
+    setLeavesOnlyThroughBackButton(true);
 }
 
 QORCreateProController::~QORCreateProController() = default;
@@ -188,21 +190,6 @@ void QORCreateProController::_layout()
     for (int i = 0; i < labels.size(); ++i)
         labels.at(i)->setGeometry(int(std::lround(i * (third + 1))), 0, int(std::lround(third)), toolBarHeight);
     m_tableView->setGeometry(0, 0, width, height - toolBarHeight);
-}
-
-void QORCreateProController::viewDidAppear(bool animated)
-{
-    LVViewController::viewDidAppear(animated);
-    // Leaving goes through the question of the back button only.
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(false);
-}
-
-void QORCreateProController::viewWillDisappear(bool animated)
-{
-    LVViewController::viewWillDisappear(animated);
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(true);
 }
 
 // --- The strip ------------------------------------------------------------------------------------------------

@@ -91,6 +91,8 @@ protected:
 QOREditSelectedCloudPhotoController::QOREditSelectedCloudPhotoController(QObject *parent)
     : LVViewController(parent)
 {
+    // A swipe from the edge would leave without the question.
+    setLeavesOnlyThroughBackButton(true);
 }
 
 QOREditSelectedCloudPhotoController::~QOREditSelectedCloudPhotoController()
@@ -774,21 +776,6 @@ void QOREditSelectedCloudPhotoController::confirmLeavingWork(ViewController *scr
         else
             navigation->popToRootViewController(true);
     });
-}
-
-void QOREditSelectedCloudPhotoController::viewDidAppear(bool animated)
-{
-    LVViewController::viewDidAppear(animated);
-    // A swipe from the edge would leave without the question.
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(false);
-}
-
-void QOREditSelectedCloudPhotoController::viewWillDisappear(bool animated)
-{
-    LVViewController::viewWillDisappear(animated);
-    if (NavigationController *navigation = navigationController())
-        navigation->interactivePopGestureRecognizer()->setEnabled(true);
 }
 
 // --- The cover hint -------------------------------------------------------------------------------------------

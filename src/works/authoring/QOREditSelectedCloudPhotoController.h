@@ -102,8 +102,6 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void _pop() override;
 
     // What the screen does for its kind of job once its views exist (title, the model's kind, the first cover).
