@@ -7,9 +7,10 @@
 // LUMVANE_BENCH_FIRST_FRAME=1 on the offscreen platform and measures from
 // QProcess::start to the "first-frame" line it prints on its first paint. As a
 // yardstick it spawns itself with --bare: a QApplication with one empty 375 x 667
-// QWidget that prints the same line on its first paint event. The two kinds of
-// child alternate; the report gives median and minimum of each and the ratio of
-// the medians. It fails on nothing but a child that does not start or never paints.
+// QWidget that prints the same line on its first paint event; and, as a reading of
+// the yardstick, the same window drawing one line of text (--bare-text). The kinds
+// of child take turns; the report gives median and minimum of each and the ratio
+// of the medians. It fails on nothing but a child that does not start or never paints.
 //
 //   bench_startup [--runs N] [--warmup N] [--timeout SECONDS] [--app PATH] [--verbose]
 //   bench_startup --profile [--app PATH]     prints how to see where the start-up time of the application goes
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -45,7 +47,7 @@ constexpr const char *kFirstFrameLine = "first-frame";
 class BareWindow : public QWidget
 {
 public:
-    BareWindow() { resize(375, 667); }
+    explicit BareWindow(bool withText) : m_withText(withText) { resize(375, 667); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -53,6 +55,12 @@ protected:
         if (m_painted)
             return;
         m_painted = true;
+        if (m_withText) {
+            // One line in the default face, as a first screen with any text at all needs: the font set-up (the
+            // platform's font configuration, one CJK face) that the empty window never starts.
+            QPainter painter(this);
+            painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("工作台"));
+        }
         std::fputs(kFirstFrameLine, stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
@@ -60,13 +68,14 @@ protected:
     }
 
 private:
+    bool m_withText = false;
     bool m_painted = false;
 };
 
-int runBare(int argc, char **argv)
+int runBare(int argc, char **argv, bool withText)
 {
     QApplication app(argc, argv);
-    BareWindow window;
+    BareWindow window(withText);
     window.setWindowTitle(QStringLiteral("bare"));
     window.show();
     return app.exec();
@@ -287,11 +296,13 @@ int runParent(int argc, char **argv)
         return 0;
     }
 
-    const Child children[2] = {
+    constexpr int kChildren = 3;
+    const Child children[kChildren] = {
         {QStringLiteral("lumvane"), appPath, {}},
         {QStringLiteral("bare"), QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")}},
+        {QStringLiteral("text"), QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-text")}},
     };
-    std::vector<double> times[2];
+    std::vector<double> times[kChildren];
 
     std::printf("start-up to first frame, offscreen: %s against a bare QApplication + QWidget\n",
                 qPrintable(QDir::toNativeSeparators(appPath)));
@@ -301,9 +312,9 @@ int runParent(int argc, char **argv)
 
     for (int round = 0; round < options.warmup + options.runs; ++round) {
         const bool warmup = round < options.warmup;
-        // Alternate which child goes first so that neither always runs on a warmer system.
-        for (int k = 0; k < 2; ++k) {
-            const int which = (round % 2 == 0) ? k : 1 - k;
+        // Rotate which child goes first so that none always runs on a warmer system.
+        for (int k = 0; k < kChildren; ++k) {
+            const int which = (k + round) % kChildren;
             const std::optional<double> ms = measure(children[which], options);
             if (!ms)
                 return 1;
@@ -317,12 +328,17 @@ int runParent(int argc, char **argv)
 
     const double appMedian = median(times[0]);
     const double bareMedian = median(times[1]);
-    for (int which = 0; which < 2; ++which) {
+    for (int which = 0; which < kChildren; ++which) {
         std::printf("%-8s median %8.1f ms   min %8.1f ms\n", qPrintable(children[which].label),
                     median(times[which]), *std::min_element(times[which].begin(), times[which].end()));
     }
     if (bareMedian > 0)
         std::printf("ratio of medians (lumvane / bare): %.2f\n", appMedian / bareMedian);
+    // Not the yardstick, a reading of it: how much of the gap any first frame that shows text pays.
+    const double textMedian = median(times[2]);
+    if (bareMedian > 0 && textMedian > 0)
+        std::printf("  (text / bare: %.2f; lumvane / text: %.2f)\n", textMedian / bareMedian,
+                    appMedian / textMedian);
     return 0;
 }
 
@@ -332,7 +348,9 @@ int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bare") == 0)
-            return runBare(argc, argv);
+            return runBare(argc, argv, false);
+        if (std::strcmp(argv[i], "--bare-text") == 0)
+            return runBare(argc, argv, true);
     }
     return runParent(argc, argv);
 }
