@@ -32,14 +32,16 @@ constexpr char32_t kArrowGlyph = 0xE90D;
 const QColor kBadgeColour{246, 98, 72};
 const QColor kGlyphColour = QColor::fromRgbF(0.565f, 0.643f, 0.682f);
 
-// The header card's backdrop: a deep slate with a warm glow, drawn once at the size it is shown.
+// The header card's backdrop: a deep slate with a warm glow, drawn once at the size it is shown and at the screen's
+// own pixel ratio (more pixels would only be scaled down again at every paint).
 // It is filled in bands of 32 points: the raster engine hands a fill of more rows than that to the thread pool,
 // which on the first tab's first layout would mean starting threads while the application starts.
-QImage headerBackdrop(const QSize &size)
+QImage headerBackdrop(const QSize &size, qreal scale)
 {
     const QSize points = size.expandedTo(QSize(1, 1));
-    QImage image(points * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
+    scale = qMax<qreal>(1, scale);
+    QImage image((QSizeF(points) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, points.width(), points.height());
@@ -412,8 +414,8 @@ void LVDashBoardView::layoutViews()
     const int headerHeight = qRound(265 * unit);
     m_headerBGImage->setGeometry(0, 0, w, headerHeight);
     // Drawn at the size it is shown with: the layouts before the view is first shown may be at other sizes.
-    if (isVisible() && m_headerBGImage->image().size() / 2 != QSize(w, headerHeight))
-        m_headerBGImage->setImage(headerBackdrop(QSize(w, headerHeight)));
+    if (isVisible() && m_headerBGImage->image().deviceIndependentSize().toSize() != QSize(w, headerHeight))
+        m_headerBGImage->setImage(headerBackdrop(QSize(w, headerHeight), m_headerBGImage->devicePixelRatioF()));
 
     const int avatar = qRound(75 * unit);
     const int top = qRound(40 * unit);
