@@ -1,6 +1,7 @@
 #include "frame/LVPlaceholderText.h"
 
 #include "platform/fonts.h"
+#include "platform/labels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,9 +18,7 @@ QLabel *LVPlaceholderText::install(QWidget *view, const QString &text)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(Fonts::system(15));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(153, 153, 153));
-    label->setPalette(palette);
+    Labels::setTextColour(label, QColor(153, 153, 153));
     label->setText(text);
     layout->addWidget(label);
     return label;

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/inputmethod.h"
+#include "platform/labels.h"
 #include "platform/notificationcenter.h"
 
 #include <QLabel>
@@ -137,9 +138,7 @@ void NPLimitText::addLabPlaceholder()
     if (!m_labPlaceHolder) {
         m_labPlaceHolder = new QLabel(m_textView->viewport());
         m_labPlaceHolder->setFont(Fonts::system(13));
-        QPalette p = m_labPlaceHolder->palette();
-        p.setColor(QPalette::WindowText, kGray);
-        m_labPlaceHolder->setPalette(p);
+        Labels::setTextColour(m_labPlaceHolder, kGray);
         m_labPlaceHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
         layoutSubviews();
     }

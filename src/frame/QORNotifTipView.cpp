@@ -299,6 +299,11 @@ void QORNotifTipView::_share(QObject *)
         HUD::showInfo(QStringLiteral("二维码获取失败，请重试"));
         return;
     }
+    showShareSheet();
+}
+
+void QORNotifTipView::showShareSheet()
+{
     auto *sheet = new QORShareView;
     sheet->setHideBindlingButton(true);
     sheet->setHideSharePlatformExceptedWechat(true);

@@ -41,6 +41,8 @@ public:
     static QString shareText();
     static QString shareImageName();
     static QString shareLink();   // the photographer host's binding page for the signed-in user
+    // The WeChat-only share sheet that sends the invitation above; the work-bench's QR code page opens it too.
+    static void showShareSheet();
 
     // The cancel buttons' action; also closes the popup after a failed load. Reports "61007" every time it closes.
     void _dismiss(QObject *sender);

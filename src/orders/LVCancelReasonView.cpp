@@ -1,6 +1,8 @@
 #include "orders/LVCancelReasonView.h"
 
 #include "orders/LVOrderBoxStyle.h"
+#include "platform/fonts.h"
+#include "platform/labels.h"
 
 namespace {
 constexpr char32_t kWarningGlyph = 0xE931;
@@ -11,10 +13,10 @@ LVCancelReasonView::LVCancelReasonView(QWidget *parent)
 {
     setObjectName(QStringLiteral("LVCancelReasonView"));
     LVOrderBoxStyle::fill(this, QColor(255, 242, 238));
-    m_warningLabel = LVOrderBoxStyle::glyphLabel(this, kWarningGlyph, 12, LVOrderBoxStyle::brand);
+    m_warningLabel = Labels::glyph(this, kWarningGlyph, 12, LVOrderBoxStyle::brand);
     m_warningLabel->setObjectName(QStringLiteral("warningLabel"));
-    m_title = LVOrderBoxStyle::label(this, 13, LVOrderBoxStyle::brand, QStringLiteral("取消原因"));
-    m_cancelReasonLabel = LVOrderBoxStyle::label(this, 14, LVOrderBoxStyle::text);
+    m_title = Labels::make(this, QStringLiteral("取消原因"), Fonts::system(13), LVOrderBoxStyle::brand);
+    m_cancelReasonLabel = Labels::make(this, QString(), Fonts::system(14), LVOrderBoxStyle::text);
     m_cancelReasonLabel->setObjectName(QStringLiteral("cancelReasonLabel"));
     m_cancelReasonLabel->setWordWrap(true);
     m_cancelReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

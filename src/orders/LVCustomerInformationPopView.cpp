@@ -2,6 +2,8 @@
 
 #include "orders/LVOrderBoxStyle.h"
 #include "platform/clock.h"
+#include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 
@@ -28,10 +30,10 @@ LVCustomerInformationPopView::LVCustomerInformationPopView(QWidget *parent)
     static const char *const iconNames[] = {"name", "phone", "location", "address"};
     static const char *const valueNames[] = {"nameLabel", "phoneNumLabel", "locationLabel", "addressLabel"};
     for (int i = 0; i < 4; ++i) {
-        QLabel *icon = LVOrderBoxStyle::glyphLabel(m_base, glyphs[i], 16, LVOrderBoxStyle::brand);
+        QLabel *icon = Labels::glyph(m_base, glyphs[i], 16, LVOrderBoxStyle::brand);
         icon->setObjectName(QLatin1String(iconNames[i]));
         icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QLabel *value = LVOrderBoxStyle::label(m_base, 14, LVOrderBoxStyle::text);
+        QLabel *value = Labels::make(m_base, QString(), Fonts::system(14), LVOrderBoxStyle::text);
         value->setObjectName(QLatin1String(valueNames[i]));
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -3,6 +3,8 @@
 #include "frame/TKRoundImageView.h"
 #include "orders/LVOrderBoxStyle.h"
 #include "platform/button.h"
+#include "platform/fonts.h"
+#include "platform/labels.h"
 
 #include <QPainter>
 
@@ -17,9 +19,9 @@ LVCustomerInformationView::LVCustomerInformationView(QWidget *parent)
     setObjectName(QStringLiteral("LVCustomerInformationView"));
     m_icon = new TKRoundImageView(this);
     m_icon->setObjectName(QStringLiteral("iconImageView"));
-    m_name = LVOrderBoxStyle::label(this, 15, LVOrderBoxStyle::text);
+    m_name = Labels::make(this, QString(), Fonts::system(15), LVOrderBoxStyle::text);
     m_name->setObjectName(QStringLiteral("userNameLabel"));
-    m_number = LVOrderBoxStyle::label(this, 13, LVOrderBoxStyle::caption);
+    m_number = Labels::make(this, QString(), Fonts::system(13), LVOrderBoxStyle::caption);
     m_number->setObjectName(QStringLiteral("orderSerialNumber"));
     // The customer's part of the box is one large target over the avatar and the texts.
     m_info = new Button(this);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/fonts.h"
-
 #include <QColor>
-#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -24,29 +21,6 @@ inline void fill(QWidget *view, const QColor &colour)
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, colour);
     view->setPalette(palette);
-}
-
-inline void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-inline QLabel *label(QWidget *parent, qreal points, const QColor &colour, const QString &text = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(Fonts::system(points));
-    setTextColour(l, colour);
-    return l;
-}
-
-inline QLabel *glyphLabel(QWidget *parent, char32_t glyph, qreal points, const QColor &colour)
-{
-    auto *l = new QLabel(Fonts::glyph(glyph), parent);
-    l->setFont(Fonts::icon(points));
-    setTextColour(l, colour);
-    return l;
 }
 
 } // namespace LVOrderBoxStyle

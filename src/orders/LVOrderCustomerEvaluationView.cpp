@@ -1,6 +1,8 @@
 #include "orders/LVOrderCustomerEvaluationView.h"
 
 #include "orders/LVOrderBoxStyle.h"
+#include "platform/fonts.h"
+#include "platform/labels.h"
 
 LVOrderCustomerEvaluationView::LVOrderCustomerEvaluationView(QWidget *parent)
     : QWidget(parent)
@@ -9,8 +11,8 @@ LVOrderCustomerEvaluationView::LVOrderCustomerEvaluationView(QWidget *parent)
     LVOrderBoxStyle::fill(this, LVOrderBoxStyle::pageGrey);
     m_card = new QWidget(this);
     LVOrderBoxStyle::fill(m_card, Qt::white);
-    m_title = LVOrderBoxStyle::label(m_card, 15, LVOrderBoxStyle::text, QStringLiteral("客户评价"));
-    m_text = LVOrderBoxStyle::label(m_card, 14, LVOrderBoxStyle::caption);
+    m_title = Labels::make(m_card, QStringLiteral("客户评价"), Fonts::system(15), LVOrderBoxStyle::text);
+    m_text = Labels::make(m_card, QString(), Fonts::system(14), LVOrderBoxStyle::caption);
     m_text->setObjectName(QStringLiteral("evaluationTextView"));
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);

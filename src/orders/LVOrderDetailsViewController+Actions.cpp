@@ -21,6 +21,7 @@
 #include "platform/hud.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 #include "platform/modelmapper.h"
 #include "platform/navigationcontroller.h"
 #include "platform/numbers.h"
@@ -168,9 +169,7 @@ void LVOrderDetailsViewController::showSavedInformation(const QStringList &saved
     if (m_orderInformationView) {
         LVOrderInformationView *box = m_orderInformationView;
         auto grey = [](QLabel *label) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, QColor::fromRgbF(0.549f, 0.549f, 0.549f));
-            label->setPalette(palette);
+            Labels::setTextColour(label, QColor::fromRgbF(0.549f, 0.549f, 0.549f));
         };
         box->dateLabel()->setText(saved.at(0));
         if (saved.at(1) != kNoTimeTexts[1])

@@ -25,6 +25,7 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/labels.h"
 #include "platform/modelmapper.h"
 #include "platform/notificationcenter.h"
 #include "platform/numbers.h"
@@ -460,9 +461,7 @@ void LVOrderDetailsViewController::addInformationBox()
         m_orderInformationArray.append(texts[i]);
     }
     if (unsetTime) {
-        QPalette palette = box->timeLabel()->palette();
-        palette.setColor(QPalette::WindowText, kUnsetTimeGrey);
-        box->timeLabel()->setPalette(palette);
+        Labels::setTextColour(box->timeLabel(), kUnsetTimeGrey);
     }
     box->remarkLabel()->setText(IsEmpty::isNonEmpty(m_insideModel.execute_remarks) ? m_insideModel.execute_remarks
                                                                                    : QString());

@@ -1,6 +1,8 @@
 #include "orders/LVOrderInformationView.h"
 
 #include "orders/LVOrderBoxStyle.h"
+#include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/turnedbutton.h"
 
 #include <QResizeEvent>
@@ -58,7 +60,7 @@ LVOrderInformationView::LVOrderInformationView(QWidget *parent)
     m_header->setObjectName(QStringLiteral("headerView"));
     m_header->setAccessibleName(QStringLiteral("订单信息"));
     m_header->setGeometry(0, LVOrderBoxStyle::gap, width, kHeaderHeight);
-    auto *title = LVOrderBoxStyle::label(m_header, 15, LVOrderBoxStyle::text, QStringLiteral("订单信息"));
+    auto *title = Labels::make(m_header, QStringLiteral("订单信息"), Fonts::system(15), LVOrderBoxStyle::text);
     title->setObjectName(QStringLiteral("headerTitle"));
     title->setGeometry(15, 0, 200, kHeaderHeight);
     m_fold = new TurnedButton(m_header);
@@ -78,9 +80,9 @@ LVOrderInformationView::LVOrderInformationView(QWidget *parent)
         row->setObjectName(QStringLiteral("view%1").arg(i + 1));
         row->setAccessibleName(captions[i]);
         row->setGeometry(0, i * kRowHeight, width, kRowHeight);
-        QLabel *caption = LVOrderBoxStyle::label(row, 14, LVOrderBoxStyle::caption, captions[i]);
+        QLabel *caption = Labels::make(row, captions[i], Fonts::system(14), LVOrderBoxStyle::caption);
         caption->setGeometry(15, 0, 80, kRowHeight);
-        QLabel *value = LVOrderBoxStyle::label(row, 14, LVOrderBoxStyle::text);
+        QLabel *value = Labels::make(row, QString(), Fonts::system(14), LVOrderBoxStyle::text);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setGeometry(100, 0, width - 100 - 15, kRowHeight);
         m_rows.append(row);
@@ -95,12 +97,12 @@ LVOrderInformationView::LVOrderInformationView(QWidget *parent)
     m_remark->setObjectName(QStringLiteral("remarkView"));
     m_remark->setAccessibleName(QStringLiteral("备注"));
     m_remark->setGeometry(0, 6 * kRowHeight, width, kRemarkHeight);
-    QLabel *remarkCaption = LVOrderBoxStyle::label(m_remark, 14, LVOrderBoxStyle::caption, QStringLiteral("备注"));
+    QLabel *remarkCaption = Labels::make(m_remark, QStringLiteral("备注"), Fonts::system(14), LVOrderBoxStyle::caption);
     remarkCaption->setGeometry(15, 0, 60, kRemarkHeight);
-    m_remarkLabel = LVOrderBoxStyle::label(m_remark, 14, LVOrderBoxStyle::text);
+    m_remarkLabel = Labels::make(m_remark, QString(), Fonts::system(14), LVOrderBoxStyle::text);
     m_remarkLabel->setObjectName(QStringLiteral("remarkLabel"));
     m_remarkLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_arrow = LVOrderBoxStyle::glyphLabel(m_remark, kArrowGlyph, 14, LVOrderBoxStyle::caption);
+    m_arrow = Labels::glyph(m_remark, kArrowGlyph, 14, LVOrderBoxStyle::caption);
     m_arrow->setObjectName(QStringLiteral("arrowLabel"));
     m_arrow->adjustSize();
 

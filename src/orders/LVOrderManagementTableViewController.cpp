@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 #include "platform/navigationcontroller.h"
 #include "platform/refreshcontrol.h"
 
@@ -155,9 +156,7 @@ void LVOrderManagementTableViewController::fillOrderCell(TableViewCell *base, co
     cell->timeLabel()->setText(dealWithDateFromString(order.execute_time));
     QLabel *status = cell->statusLabel();
     status->setText(m_stateDic.entry(order.state).title());
-    QPalette palette = status->palette();
-    palette.setColor(QPalette::WindowText, statusColor(order.state));
-    status->setPalette(palette);
+    Labels::setTextColour(status, statusColor(order.state));
 }
 
 void LVOrderManagementTableViewController::buildAddOrderCell(TableViewCell *cell)

@@ -1,7 +1,9 @@
 #include "orders/LVOrderProductView.h"
 
 #include "orders/LVOrderBoxStyle.h"
+#include "platform/fonts.h"
 #include "platform/imageview.h"
+#include "platform/labels.h"
 
 namespace {
 constexpr char32_t kArrowGlyph = 0xE90D;
@@ -19,8 +21,8 @@ LVOrderProductView::LVOrderProductView(QWidget *parent)
     m_top->setObjectName(QStringLiteral("topView"));
     m_top->setAccessibleName(QStringLiteral("查看作品"));
     LVOrderBoxStyle::fill(m_top, Qt::white);
-    m_topTitle = LVOrderBoxStyle::label(m_top, 15, LVOrderBoxStyle::text, QStringLiteral("订单作品"));
-    m_arrow = LVOrderBoxStyle::glyphLabel(m_top, kArrowGlyph, 14, LVOrderBoxStyle::caption);
+    m_topTitle = Labels::make(m_top, QStringLiteral("订单作品"), Fonts::system(15), LVOrderBoxStyle::text);
+    m_arrow = Labels::glyph(m_top, kArrowGlyph, 14, LVOrderBoxStyle::caption);
     m_arrow->setObjectName(QStringLiteral("arrowLabel"));
     m_arrow->adjustSize();
 
@@ -40,9 +42,9 @@ LVOrderProductView::LVOrderProductView(QWidget *parent)
     m_titleView->setObjectName(QStringLiteral("titleView"));
     m_titleView->setAccessibleName(QStringLiteral("作品标题"));
     LVOrderBoxStyle::fill(m_titleView, Qt::white);
-    m_theme = LVOrderBoxStyle::label(m_titleView, 14, LVOrderBoxStyle::text);
+    m_theme = Labels::make(m_titleView, QString(), Fonts::system(14), LVOrderBoxStyle::text);
     m_theme->setObjectName(QStringLiteral("themeLabel"));
-    m_time = LVOrderBoxStyle::label(m_titleView, 12, LVOrderBoxStyle::caption);
+    m_time = Labels::make(m_titleView, QString(), Fonts::system(12), LVOrderBoxStyle::caption);
     m_time->setObjectName(QStringLiteral("productTimeLabel"));
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     resize(375, Height);

@@ -1,6 +1,8 @@
 #include "orders/LVOrderStateBarView.h"
 
 #include "orders/LVOrderBoxStyle.h"
+#include "platform/fonts.h"
+#include "platform/labels.h"
 
 #include <QPainter>
 
@@ -39,7 +41,7 @@ LVOrderStateBarView::LVOrderStateBarView(QWidget *parent)
                             QStringLiteral("拍摄"), QStringLiteral("完成")};
     for (const QString &name : names) {
         m_steps.append(new StepDot(this));
-        QLabel *label = LVOrderBoxStyle::label(this, 12, LVOrderBoxStyle::caption, name);
+        QLabel *label = Labels::make(this, name, Fonts::system(12), LVOrderBoxStyle::caption);
         label->setAlignment(Qt::AlignCenter);
         m_names.append(label);
     }
@@ -53,7 +55,7 @@ void LVOrderStateBarView::setStateBar(qint64 reached)
     m_reached = qBound(qint64(0), reached, qint64(StepCount));
     for (int i = 0; i < StepCount; ++i) {
         static_cast<StepDot *>(m_steps[i])->colour = i < m_reached ? LVOrderBoxStyle::brand : unreachedColour;
-        LVOrderBoxStyle::setTextColour(m_names[i], i < m_reached ? LVOrderBoxStyle::brand : LVOrderBoxStyle::caption);
+        Labels::setTextColour(m_names[i], i < m_reached ? LVOrderBoxStyle::brand : LVOrderBoxStyle::caption);
         m_steps[i]->update();
     }
     update();

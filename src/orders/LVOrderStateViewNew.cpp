@@ -1,13 +1,15 @@
 #include "orders/LVOrderStateViewNew.h"
 
 #include "orders/LVOrderBoxStyle.h"
+#include "platform/fonts.h"
+#include "platform/labels.h"
 
 LVOrderStateViewNew::LVOrderStateViewNew(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("LVOrderStateViewNew"));
     LVOrderBoxStyle::fill(this, LVOrderBoxStyle::brand);
-    m_stateLabel = LVOrderBoxStyle::label(this, 15, Qt::white);
+    m_stateLabel = Labels::make(this, QString(), Fonts::system(15), Qt::white);
     m_stateLabel->setObjectName(QStringLiteral("stateLabel"));
     m_stateLabel->setWordWrap(true);
     resize(375, Height);

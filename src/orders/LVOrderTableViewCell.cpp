@@ -1,6 +1,7 @@
 #include "orders/LVOrderTableViewCell.h"
 
 #include "platform/fonts.h"
+#include "platform/labels.h"
 
 #include <QLabel>
 
@@ -9,17 +10,6 @@ namespace {
 constexpr char32_t kArrowGlyph = 0xE90D;
 constexpr int kCardBottomGap = 10;   // the grey gap under each card
 constexpr int kLineTop = 88;         // the hairline between the customer and the day
-
-QLabel *makeLabel(QWidget *parent, qreal points, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setFont(Fonts::system(points));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 } // namespace
 
@@ -37,15 +27,15 @@ LVOrderTableViewCell::LVOrderTableViewCell(const QString &reuseIdentifier, QWidg
     m_icon->setContentMode(ImageView::ContentMode::AspectFill);
     m_icon->setCornerRadius(29);
 
-    m_name = makeLabel(m_base, 16, QColor(51, 51, 51));
-    m_series = makeLabel(m_base, 13, QColor(140, 140, 140));
-    m_time = makeLabel(m_base, 13, QColor(140, 140, 140));
-    m_status = makeLabel(m_base, 13, QColor(140, 140, 140));
-    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_arrow = makeLabel(m_base, 11, QColor(187, 187, 187));
-    m_arrow->setFont(Fonts::icon(11));
-    m_arrow->setText(Fonts::glyph(kArrowGlyph));
-    m_arrow->setAlignment(Qt::AlignCenter);
+    m_name = Labels::make(m_base, QString(), Fonts::system(16), QColor(51, 51, 51));
+    m_series = Labels::make(m_base, QString(), Fonts::system(13), QColor(140, 140, 140));
+    m_time = Labels::make(m_base, QString(), Fonts::system(13), QColor(140, 140, 140));
+    m_status =
+        Labels::make(m_base, QString(), Fonts::system(13), QColor(140, 140, 140), Qt::AlignRight | Qt::AlignVCenter);
+    m_arrow = Labels::glyph(m_base, kArrowGlyph, 11, QColor(187, 187, 187), Qt::AlignCenter);
+    // Names and series come from the server: they show as written, never read as markup.
+    for (QLabel *label : {m_name, m_series, m_time, m_status, m_arrow})
+        label->setTextFormat(Qt::PlainText);
 
     m_line = new QWidget(m_base);
     m_line->setAttribute(Qt::WA_StyledBackground);

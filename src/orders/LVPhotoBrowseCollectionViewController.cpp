@@ -2,8 +2,10 @@
 
 #include "orders/LVOrderBoxStyle.h"
 #include "orders/LVSelectPhotoViewController.h"
+#include "platform/fonts.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/labels.h"
 #include "platform/resizingview.h"
 #include "platform/window.h"
 
@@ -66,10 +68,10 @@ void LVPhotoBrowseCollectionViewController::viewDidLoad()
     // The bars only show text; touches go through them to the photo, which closes the browser.
     m_top->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_bottom->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_total = LVOrderBoxStyle::label(m_top, 17, Qt::white);
+    m_total = Labels::make(m_top, QString(), Fonts::system(17), Qt::white);
     m_total->setObjectName(QStringLiteral("totalLabel"));
     m_total->setAlignment(Qt::AlignCenter);
-    m_name = LVOrderBoxStyle::label(m_bottom, 15, Qt::white);
+    m_name = Labels::make(m_bottom, QString(), Fonts::system(15), Qt::white);
     m_name->setObjectName(QStringLiteral("nameLabel"));
     m_name->setAlignment(Qt::AlignCenter);
     layoutBars();

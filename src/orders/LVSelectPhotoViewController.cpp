@@ -4,9 +4,11 @@
 #include "frame/LVSignInSupport.h"
 #include "orders/LVOrderBoxStyle.h"
 #include "orders/LVSelectPhotoCollectionViewController.h"
+#include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/labels.h"
 #include "platform/modelmapper.h"
 #include "platform/navigationcontroller.h"
 #include "platform/resizingview.h"
@@ -102,12 +104,12 @@ void LVSelectPhotoViewController::loadView()
     m_card = new QWidget(root);
     LVOrderBoxStyle::fill(m_card, Qt::white);
     // The title a card of no list keeps.
-    m_title = LVOrderBoxStyle::label(m_card, 15, LVOrderBoxStyle::text, QStringLiteral("照片"));
+    m_title = Labels::make(m_card, QStringLiteral("照片"), Fonts::system(15), LVOrderBoxStyle::text);
     m_title->setObjectName(QStringLiteral("titleLabel"));
-    m_count = LVOrderBoxStyle::label(m_card, 13, LVOrderBoxStyle::caption);
+    m_count = Labels::make(m_card, QString(), Fonts::system(13), LVOrderBoxStyle::caption);
     m_count->setObjectName(QStringLiteral("imageCountLabel"));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_arrow = LVOrderBoxStyle::label(m_card, 14, LVOrderBoxStyle::caption);
+    m_arrow = Labels::make(m_card, QString(), Fonts::system(14), LVOrderBoxStyle::caption);
     m_arrow->setObjectName(QStringLiteral("arrowLabel"));
     m_bottom = new QWidget(m_card);
     m_bottom->setObjectName(QStringLiteral("bottomView"));

@@ -3,6 +3,7 @@
 #include "frame/IsEmpty.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 
 #include <QLabel>
 
@@ -26,9 +27,7 @@ QORCustomerCell::QORCustomerCell()
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     m_timeLabel->setFont(Fonts::system(12));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette grey = m_timeLabel->palette();
-    grey.setColor(QPalette::WindowText, kTimeGrey);
-    m_timeLabel->setPalette(grey);
+    Labels::setTextColour(m_timeLabel, kTimeGrey);
 }
 
 void QORCustomerCell::setModel(const LVCustomerModel &model)

@@ -3,6 +3,7 @@
 #include "frame/LVViewController.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 #include "platform/money.h"
 #include "platform/viewcontroller.h"
 
@@ -14,17 +15,6 @@ constexpr char32_t kArrowGlyph = 0xE90D;
 constexpr int kCover = 60;
 const QColor kGrey(140, 140, 140);
 
-QLabel *makeLabel(QWidget *parent, const QString &name, qreal points, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(Fonts::system(points));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 } // namespace
 
 QORCustomerDetailsCell::QORCustomerDetailsCell()
@@ -35,15 +25,16 @@ QORCustomerDetailsCell::QORCustomerDetailsCell()
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerImageView->setCornerRadius(3);
-    m_title = makeLabel(content, QStringLiteral("title"), 15, Qt::black);
-    m_price = makeLabel(content, QStringLiteral("price"), 14, LVColors::brand);
-    m_dateTime = makeLabel(content, QStringLiteral("dateTime"), 12, kGrey);
-    m_stateLabel = makeLabel(content, QStringLiteral("stateLabel"), 13, kGrey);
-    m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_arrow = makeLabel(content, QStringLiteral("arrow"), 14, QColor(199, 199, 204));
-    m_arrow->setFont(Fonts::icon(14));
-    m_arrow->setText(Fonts::glyph(kArrowGlyph));
-    m_arrow->setAlignment(Qt::AlignCenter);
+    m_title = Labels::make(content, QString(), Fonts::system(15), Qt::black);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_price = Labels::make(content, QString(), Fonts::system(14), LVColors::brand);
+    m_price->setObjectName(QStringLiteral("price"));
+    m_dateTime = Labels::make(content, QString(), Fonts::system(12), kGrey);
+    m_dateTime->setObjectName(QStringLiteral("dateTime"));
+    m_stateLabel = Labels::make(content, QString(), Fonts::system(13), kGrey, Qt::AlignRight | Qt::AlignVCenter);
+    m_stateLabel->setObjectName(QStringLiteral("stateLabel"));
+    m_arrow = Labels::glyph(content, kArrowGlyph, 14, QColor(199, 199, 204), Qt::AlignCenter);
+    m_arrow->setObjectName(QStringLiteral("arrow"));
     ViewTags::setTag(m_arrow, arrowTag);
 }
 

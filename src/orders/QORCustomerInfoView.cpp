@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/labels.h"
 #include "platform/window.h"
 
 #include <QLabel>
@@ -76,9 +77,7 @@ QORCustomerInfoView::QORCustomerInfoView(QWidget *parent)
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setFont(Fonts::bold(17));
     m_nameLabel->setAlignment(Qt::AlignCenter);
-    QPalette white = m_nameLabel->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    m_nameLabel->setPalette(white);
+    Labels::setTextColour(m_nameLabel, Qt::white);
 
     m_phoneNumberBtn = glyphButton(this, kPhoneGlyph, QStringLiteral("phoneNumberBtn"), QStringLiteral("拨打电话"));
     connect(m_phoneNumberBtn, &QPushButton::clicked, this, [this] { _takePhone(); });
@@ -98,9 +97,7 @@ QORCustomerInfoView::QORCustomerInfoView(QWidget *parent)
     m_locationLabel->setFont(Fonts::icon(16));
     m_locationLabel->setText(Fonts::glyph(kLocationGlyph));
     m_locationLabel->setAlignment(Qt::AlignCenter);
-    QPalette grey = m_locationLabel->palette();
-    grey.setColor(QPalette::WindowText, kGlyphGrey);
-    m_locationLabel->setPalette(grey);
+    Labels::setTextColour(m_locationLabel, kGlyphGrey);
     m_areaLabel = rowLabel(this, QStringLiteral("areaLabel"));
     m_addressLabel = rowLabel(this, QStringLiteral("addressLabel"));
     // A long address takes a second line rather than running off the card.

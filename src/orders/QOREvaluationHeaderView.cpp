@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 #include "platform/window.h"
 
 #include <QLabel>
@@ -22,9 +23,7 @@ QLabel *whiteLabel(QWidget *parent, const QString &name, qreal points)
     label->setObjectName(name);
     label->setFont(Fonts::system(points));
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
+    Labels::setTextColour(label, Qt::white);
     return label;
 }
 } // namespace
@@ -130,9 +129,7 @@ void QOREvaluationHeaderView::_reloadStarWithRate(double rate)
         const bool on = i < lit;
         star->setProperty("lit", on);
         star->setText(Fonts::glyph(on ? kFilledStar : kEmptyStar));
-        QPalette palette = star->palette();
-        palette.setColor(QPalette::WindowText, on ? gold : QColor(Qt::white));
-        star->setPalette(palette);
+        Labels::setTextColour(star, on ? gold : QColor(Qt::white));
         star->setGeometry(qRound(i * (h + gap)), 0, h, h);
         star->show();
     }

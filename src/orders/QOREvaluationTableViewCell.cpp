@@ -6,6 +6,7 @@
 #include "orders/QOREvaluationHeaderView.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 #include "platform/viewcontroller.h"
 
 #include <QLabel>
@@ -54,9 +55,7 @@ QOREvaluationTableViewCell::QOREvaluationTableViewCell()
     m_dateTimeLabel = new QLabel(content);
     m_dateTimeLabel->setObjectName(QStringLiteral("dateTimeLabel"));
     m_dateTimeLabel->setFont(Fonts::system(12));
-    QPalette grey = m_dateTimeLabel->palette();
-    grey.setColor(QPalette::WindowText, QColor(140, 140, 140));
-    m_dateTimeLabel->setPalette(grey);
+    Labels::setTextColour(m_dateTimeLabel, QColor(140, 140, 140));
     m_rightIconImageView = new ImageView(content);
     m_rightIconImageView->setObjectName(QStringLiteral("rightIconImageView"));
     m_rightIconImageView->setContentMode(ImageView::ContentMode::AspectFill);
@@ -77,9 +76,7 @@ void QOREvaluationTableViewCell::_customStar()
         star->setAlignment(Qt::AlignCenter);
         ViewTags::setTag(star, tag);
         star->setGeometry(qRound((tag - 1) * (h + gap)), 0, h, h);
-        QPalette palette = star->palette();
-        palette.setColor(QPalette::WindowText, QOREvaluationHeaderView::gold);
-        star->setPalette(palette);
+        Labels::setTextColour(star, QOREvaluationHeaderView::gold);
     }
 }
 
@@ -119,9 +116,7 @@ void QOREvaluationTableViewCell::setModel(const LVEvaluationModel &model)
             continue;
         const bool given = tag <= model.customer_evaluate_star;
         star->setText(Fonts::glyph(given ? kFilledStar : kEmptyStar));
-        QPalette palette = star->palette();
-        palette.setColor(QPalette::WindowText, given ? QOREvaluationHeaderView::gold : greyStar);
-        star->setPalette(palette);
+        Labels::setTextColour(star, given ? QOREvaluationHeaderView::gold : greyStar);
     }
     setAccessibleName(model.customerNickname);
     layoutSubviews();

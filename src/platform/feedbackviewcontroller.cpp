@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/labels.h"
 #include "platform/navigationcontroller.h"
 #include "platform/opusvoice.h"
 #include "platform/textfield.h"
@@ -44,9 +45,7 @@ public:
         m_day = new QLabel(contentView());
         m_day->setFont(Fonts::system(11));
         m_day->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QPalette palette = m_day->palette();
-        palette.setColor(QPalette::WindowText, QColor(160, 160, 160));
-        m_day->setPalette(palette);
+        Labels::setTextColour(m_day, QColor(160, 160, 160));
     }
 
     void setMessage(const QString &text, const QString &day)

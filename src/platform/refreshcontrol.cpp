@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/scrollview.h"
 #include "platform/userdefaults.h"
 
@@ -159,9 +160,7 @@ RefreshControl::RefreshControl(ScrollView *scrollView, std::function<void()> act
     m_stateLabel = new QLabel(this);
     m_stateLabel->setAlignment(Qt::AlignCenter);
     m_stateLabel->setFont(Fonts::bold(14));
-    QPalette palette = m_stateLabel->palette();
-    palette.setColor(QPalette::WindowText, kTextColour);
-    m_stateLabel->setPalette(palette);
+    Labels::setTextColour(m_stateLabel, kTextColour);
     m_spinner = new Spinner(this);
     resize(scrollView->width(), height);
 

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/labels.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -264,9 +265,7 @@ QLabel *TableViewCell::textLabel()
         m_textLabel = new QLabel(m_contentView);
         m_textLabel->setObjectName(QStringLiteral("textLabel"));
         m_textLabel->setFont(Fonts::system(17));
-        QPalette palette = m_textLabel->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        m_textLabel->setPalette(palette);
+        Labels::setTextColour(m_textLabel, Qt::black);
         m_textLabel->show();
         _layoutParts();
     }
@@ -280,9 +279,7 @@ QLabel *TableViewCell::detailTextLabel()
         m_detailTextLabel->setObjectName(QStringLiteral("detailTextLabel"));
         const bool subtitle = m_style == Style::Subtitle;
         m_detailTextLabel->setFont(Fonts::system(subtitle ? 12 : 17));
-        QPalette palette = m_detailTextLabel->palette();
-        palette.setColor(QPalette::WindowText, subtitle ? QColor(110, 110, 115) : QColor(142, 142, 147));
-        m_detailTextLabel->setPalette(palette);
+        Labels::setTextColour(m_detailTextLabel, subtitle ? QColor(110, 110, 115) : QColor(142, 142, 147));
         if (m_style == Style::Value1)
             m_detailTextLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_detailTextLabel->show();

@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/labels.h"
 #include "platform/refreshcontrol.h"
 #include "platform/share.h"
 #include "platform/storyboard.h"
@@ -76,9 +77,7 @@ QLabel *rowLabel(const QString &text, QWidget *parent, const QColor &color = QCo
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Fonts::system(15));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    Labels::setTextColour(label, color);
     return label;
 }
 

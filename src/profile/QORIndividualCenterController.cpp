@@ -13,6 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/image.h"
+#include "platform/labels.h"
 #include "platform/modelmapper.h"
 #include "platform/storyboard.h"
 #include "profile/LVDiscoveryViewController.h"
@@ -105,9 +106,7 @@ void QORIndividualCenterController::_buildCells()
             ViewTags::setTag(icon, kIconTag);
             icon->setFont(Fonts::icon(19));
             icon->setAlignment(Qt::AlignCenter);
-            QPalette iconPalette = icon->palette();
-            iconPalette.setColor(QPalette::WindowText, LVColors::brand);
-            icon->setPalette(iconPalette);
+            Labels::setTextColour(icon, LVColors::brand);
             icon->setGeometry(15, 12, 22, 22);
             auto *title = new QLabel(rows.at(section).at(r).title, content);
             title->setObjectName(QStringLiteral("menuTitle"));
@@ -118,9 +117,7 @@ void QORIndividualCenterController::_buildCells()
             arrow->setObjectName(QStringLiteral("menuArrow"));
             arrow->setFont(Fonts::icon(15));
             arrow->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            QPalette arrowPalette = arrow->palette();
-            arrowPalette.setColor(QPalette::WindowText, QColor(199, 199, 204));
-            arrow->setPalette(arrowPalette);
+            Labels::setTextColour(arrow, QColor(199, 199, 204));
             if (section == 3 && r == 1) {
                 m_settingLeftSymbolLabel = icon;
                 m_settingRightSymbolLabel = arrow;

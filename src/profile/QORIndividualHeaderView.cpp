@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 #include "platform/tableview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
@@ -27,9 +28,7 @@ QLabel *whiteLabel(QWidget *parent, const QString &name, const QFont &font)
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
+    Labels::setTextColour(label, Qt::white);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

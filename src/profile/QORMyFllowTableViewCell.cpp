@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -12,13 +13,6 @@ namespace {
 
 constexpr char32_t kRightArrowGlyph = 0xE90D;
 constexpr int kAvatar = 50;
-
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 QString textOf(const QJsonValue &value)
 {
@@ -36,14 +30,14 @@ QORMyFllowTableViewCell::QORMyFllowTableViewCell(Style style, const QString &reu
     m_headerImageView = new QORRoundImageView(content);
     m_nicknameLabel = new QLabel(content);
     m_nicknameLabel->setFont(Fonts::system(15));
-    setTextColour(m_nicknameLabel, QColor(51, 51, 51));
+    Labels::setTextColour(m_nicknameLabel, QColor(51, 51, 51));
     m_timeLabel = new QLabel(content);
     m_timeLabel->setFont(Fonts::system(12));
-    setTextColour(m_timeLabel, QColor(153, 153, 153));
+    Labels::setTextColour(m_timeLabel, QColor(153, 153, 153));
     m_rightArrowLabel = new QLabel(Fonts::glyph(kRightArrowGlyph), content);
     m_rightArrowLabel->setFont(Fonts::icon(15));
     m_rightArrowLabel->setAlignment(Qt::AlignCenter);
-    setTextColour(m_rightArrowLabel, QColor(199, 199, 204));
+    Labels::setTextColour(m_rightArrowLabel, QColor(199, 199, 204));
 }
 
 QString QORMyFllowTableViewCell::dateText(const QJsonValue &createdAt)

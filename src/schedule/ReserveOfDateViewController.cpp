@@ -3,6 +3,7 @@
 #include "frame/LVViewController.h"
 #include "platform/button.h"
 #include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/window.h"
 #include "schedule/DayPanel.h"
 #include "schedule/ReserveViewController.h"
@@ -40,9 +41,7 @@ void ReserveOfDateViewController::loadView()
     m_minusButton = stepper.minus;
     m_addButton = stepper.add;
     m_orderLabel = stepper.count;
-    QPalette black = m_orderLabel->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    m_orderLabel->setPalette(black);
+    Labels::setTextColour(m_orderLabel, Qt::black);
 
     m_bottomView = new QWidget(view);
     m_bottomView->setGeometry(0, kHeight - 106, w, 106);

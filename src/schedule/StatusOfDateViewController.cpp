@@ -5,6 +5,7 @@
 #include "platform/button.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/window.h"
 #include "schedule/DayPanel.h"
 
@@ -325,9 +326,7 @@ void StatusOfDateViewController::setCloseSelected(bool selected)
 
 void StatusOfDateViewController::setLabelGrey(bool grey)
 {
-    QPalette palette = m_orderLabel->palette();
-    palette.setColor(QPalette::WindowText, grey ? kGreyLabel : QColor(Qt::black));
-    m_orderLabel->setPalette(palette);
+    Labels::setTextColour(m_orderLabel, grey ? kGreyLabel : QColor(Qt::black));
 }
 
 void StatusOfDateViewController::setLabelCount(qint64 count)

@@ -7,6 +7,7 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/labels.h"
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
 #include "sets/LVSetTexts.h"
@@ -31,15 +32,6 @@ QWidget *whiteBlock(QWidget *parent)
     return block;
 }
 
-QLabel *label(QWidget *parent, qreal points, const QColor &color, Qt::Alignment alignment = Qt::AlignCenter)
-{
-    auto *l = new QLabel(parent);
-    l->setFont(Fonts::system(points));
-    l->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(color.name()));
-    l->setAlignment(alignment);
-    return l;
-}
-
 } // namespace
 
 QORPreviewSetView::QORPreviewSetView(QWidget *parent)
@@ -56,39 +48,40 @@ QORPreviewSetView::QORPreviewSetView(QWidget *parent)
     m_middleBackView = whiteBlock(this);
     // The photographer's name rides on the cover's lower edge, over both blocks.
     m_nickNameBackView = new QWidget(this);
-    m_nameLabel = label(m_middleBackView, 18, kParagraphColor);
-    m_typeLabel = label(m_middleBackView, 13, QColor(150, 150, 150));
-    m_priceCaption = label(m_middleBackView, 12, QColor(150, 150, 150));
-    m_priceCaption->setText(QStringLiteral("价格"));
-    m_priceLabel = label(m_middleBackView, 20, LVColors::brand);
-    m_earnestCaption = label(m_middleBackView, 12, QColor(150, 150, 150));
-    m_earnestCaption->setText(QStringLiteral("定金"));
-    m_earnestMoneyLabel = label(m_middleBackView, 20, LVColors::brand);
+    m_nameLabel = Labels::make(m_middleBackView, QString(), Fonts::system(18), kParagraphColor, Qt::AlignCenter);
+    m_typeLabel = Labels::make(m_middleBackView, QString(), Fonts::system(13), QColor(150, 150, 150), Qt::AlignCenter);
+    m_priceCaption = Labels::make(m_middleBackView, QStringLiteral("价格"), Fonts::system(12), QColor(150, 150, 150),
+                                  Qt::AlignCenter);
+    m_priceLabel = Labels::make(m_middleBackView, QString(), Fonts::system(20), LVColors::brand, Qt::AlignCenter);
+    m_earnestCaption = Labels::make(m_middleBackView, QStringLiteral("定金"), Fonts::system(12), QColor(150, 150, 150),
+                                    Qt::AlignCenter);
+    m_earnestMoneyLabel =
+        Labels::make(m_middleBackView, QString(), Fonts::system(20), LVColors::brand, Qt::AlignCenter);
 
     m_contentBackView = whiteBlock(this);
     for (char32_t glyph : contentGlyphs()) {
-        QLabel *icon = label(m_contentBackView, 20, LVColors::brand);
-        icon->setFont(Fonts::icon(20));
-        icon->setText(Fonts::glyph(glyph));
+        QLabel *icon = Labels::glyph(m_contentBackView, glyph, 20, LVColors::brand, Qt::AlignCenter);
         icon->setStyleSheet(QStringLiteral("color:%1;background:white;").arg(LVColors::brand.name()));
         m_iconLabels.append(icon);
     }
-    m_captureTimeLabel = label(m_contentBackView, 13, kParagraphColor);
-    m_sendCountLabel = label(m_contentBackView, 13, kParagraphColor);
-    m_delicateFilmLabel = label(m_contentBackView, 13, kParagraphColor);
-    m_sendLabel = label(m_contentBackView, 13, kParagraphColor);
-    m_clothingLabel = label(m_contentBackView, 13, kParagraphColor);
-    m_dressingLabel = label(m_contentBackView, 13, kParagraphColor);
+    m_captureTimeLabel =
+        Labels::make(m_contentBackView, QString(), Fonts::system(13), kParagraphColor, Qt::AlignCenter);
+    m_sendCountLabel = Labels::make(m_contentBackView, QString(), Fonts::system(13), kParagraphColor, Qt::AlignCenter);
+    m_delicateFilmLabel =
+        Labels::make(m_contentBackView, QString(), Fonts::system(13), kParagraphColor, Qt::AlignCenter);
+    m_sendLabel = Labels::make(m_contentBackView, QString(), Fonts::system(13), kParagraphColor, Qt::AlignCenter);
+    m_clothingLabel = Labels::make(m_contentBackView, QString(), Fonts::system(13), kParagraphColor, Qt::AlignCenter);
+    m_dressingLabel = Labels::make(m_contentBackView, QString(), Fonts::system(13), kParagraphColor, Qt::AlignCenter);
 
     m_productsBackView = whiteBlock(this);
-    m_productsCaption = label(m_productsBackView, 14, QColor(150, 150, 150));
-    m_productsCaption->setText(QStringLiteral("成品"));
+    m_productsCaption = Labels::make(m_productsBackView, QStringLiteral("成品"), Fonts::system(14),
+                                     QColor(150, 150, 150), Qt::AlignCenter);
     m_otherProductionsLabel = new QORParagraphLabel(m_productsBackView);
     m_otherProductionsLabel->setFont(Fonts::system(14));
 
     m_reminderBackView = whiteBlock(this);
-    m_reminderCaption = label(m_reminderBackView, 14, QColor(150, 150, 150));
-    m_reminderCaption->setText(QStringLiteral("温馨提示"));
+    m_reminderCaption = Labels::make(m_reminderBackView, QStringLiteral("温馨提示"), Fonts::system(14),
+                                     QColor(150, 150, 150), Qt::AlignCenter);
     m_reminderTipsLabel = new QORParagraphLabel(m_reminderBackView);
     m_reminderTipsLabel->setFont(Fonts::system(14));
 
@@ -101,8 +94,8 @@ QORPreviewSetView::QORPreviewSetView(QWidget *parent)
         "QPushButton{border:none;border-radius:4px;background:rgb(246,98,72);color:white;}"));
 
     m_bottomBackView = whiteBlock(this);
-    m_policyCaption = label(m_bottomBackView, 14, QColor(150, 150, 150), Qt::AlignLeft | Qt::AlignVCenter);
-    m_policyCaption->setText(QStringLiteral("退订政策"));
+    m_policyCaption = Labels::make(m_bottomBackView, QStringLiteral("退订政策"), Fonts::system(14),
+                                   QColor(150, 150, 150), Qt::AlignLeft | Qt::AlignVCenter);
     m_checkPolicyButton = new QPushButton(QStringLiteral("查看退订政策"), m_bottomBackView);
     m_checkPolicyButton->setAccessibleName(QStringLiteral("查看退订政策"));
     m_checkPolicyButton->setFont(Fonts::system(14));
@@ -140,7 +133,7 @@ void QORPreviewSetView::_reloadData()
     ImageLoader::shared().setImage(m_coverImageView, LVSetTexts::detailCoverUrl(set.cover_url()));
 
     if (!m_grapherLabel) {
-        m_grapherLabel = label(m_nickNameBackView, 12, kGrapherColor);
+        m_grapherLabel = Labels::make(m_nickNameBackView, QString(), Fonts::system(12), kGrapherColor, Qt::AlignCenter);
         m_grapherLabel->setStyleSheet(QStringLiteral("color:%1;background:white;").arg(kGrapherColor.name()));
     }
     m_grapherLabel->setText(LVSetTexts::grapherName(set.photographer_user_name()));

@@ -1,5 +1,7 @@
 #include "wallet/LVPaymentAccountViewController.h"
 
+#include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/navigationcontroller.h"
 #include "platform/taprecognizer.h"
 #include "platform/window.h"
@@ -22,10 +24,10 @@ QWidget *kindRow(QWidget *parent, char32_t glyph, const QColor &glyphColor, cons
     row->setPalette(palette);
     row->setAccessibleName(title);
     const int width = Screen::width();
-    glyphLabel(row, glyph, 26, glyphColor)->setGeometry(15, 0, 36, 64);
-    label(row, title, 16, QColor(51, 51, 51))->setGeometry(62, 12, 200, 22);
-    label(row, subtitle, 12, grey)->setGeometry(62, 34, width - 110, 18);
-    glyphLabel(row, arrowGlyph, 16, QColor(199, 199, 204))->setGeometry(width - 30, 0, 20, 64);
+    Labels::glyph(row, glyph, 26, glyphColor, Qt::AlignCenter)->setGeometry(15, 0, 36, 64);
+    Labels::make(row, title, Fonts::system(16), QColor(51, 51, 51))->setGeometry(62, 12, 200, 22);
+    Labels::make(row, subtitle, Fonts::system(12), grey)->setGeometry(62, 34, width - 110, 18);
+    Labels::glyph(row, arrowGlyph, 16, QColor(199, 199, 204), Qt::AlignCenter)->setGeometry(width - 30, 0, 20, 64);
     return row;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/hud.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/labels.h"
 #include "platform/navigationcontroller.h"
 #include "platform/taprecognizer.h"
 #include "platform/window.h"
@@ -65,7 +66,8 @@ public:
         m_box->resize(120, 90);
         spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::WhiteLarge, m_box);
         spinner->setGeometry(45, 15, 30, 30);
-        QLabel *text = label(m_box, QStringLiteral("正在上传..."), 12, Qt::white, Qt::AlignCenter);
+        QLabel *text =
+            Labels::make(m_box, QStringLiteral("正在上传..."), Fonts::system(12), Qt::white, Qt::AlignCenter);
         text->setGeometry(0, 40, 120, 50);
     }
     ActivityIndicatorView *spinner = nullptr;
@@ -116,11 +118,12 @@ void LVRealNameViewController::_customWidget()
     m_photoBackView = new QWidget(page);
     fill(m_photoBackView, background);
     m_photoBackView->setGeometry(15, 15, width - 30, 200);
-    m_photoIconLabel = glyphLabel(m_photoBackView, photoGlyph, 28, QColor(170, 170, 170));
+    m_photoIconLabel = Labels::glyph(m_photoBackView, photoGlyph, 28, QColor(170, 170, 170), Qt::AlignCenter);
     m_photoIconLabel->setGeometry(0, 60, width - 30, 36);
-    label(m_photoBackView, QStringLiteral("点击上传身份证正面照片"), 14, QColor(102, 102, 102), Qt::AlignCenter)
+    Labels::make(m_photoBackView, QStringLiteral("点击上传身份证正面照片"), Fonts::system(14), QColor(102, 102, 102),
+                 Qt::AlignCenter)
         ->setGeometry(0, 104, width - 30, 22);
-    label(m_photoBackView, QStringLiteral("请确保照片清晰、完整"), 12, grey, Qt::AlignCenter)
+    Labels::make(m_photoBackView, QStringLiteral("请确保照片清晰、完整"), Fonts::system(12), grey, Qt::AlignCenter)
         ->setGeometry(0, 128, width - 30, 20);
 
     m_photoImageView = new ImageView(page);
@@ -128,15 +131,15 @@ void LVRealNameViewController::_customWidget()
     m_photoImageView->setAccessibleName(QStringLiteral("选择身份证照片"));
     m_photoImageView->setGeometry(m_photoBackView->geometry());
 
-    m_compltionLabel = label(page, QString(), 15, brand, Qt::AlignCenter);
+    m_compltionLabel = Labels::make(page, QString(), Fonts::system(15), brand, Qt::AlignCenter);
     m_compltionLabel->setGeometry(15, 222, width - 30, 24);
 
     m_checkStateView = new QWidget(page);
     fill(m_checkStateView, QColor(255, 246, 244));
     m_checkStateView->setGeometry(15, 254, width - 30, 70);
-    m_rejectTitleLabel = label(m_checkStateView, QString(), 16, brand);
+    m_rejectTitleLabel = Labels::make(m_checkStateView, QString(), Fonts::system(16), brand);
     m_rejectTitleLabel->setGeometry(12, 8, width - 54, 24);
-    m_rejectReasonLabel = label(m_checkStateView, QString(), 13, QColor(102, 102, 102));
+    m_rejectReasonLabel = Labels::make(m_checkStateView, QString(), Fonts::system(13), QColor(102, 102, 102));
     m_rejectReasonLabel->setWordWrap(true);
     m_rejectReasonLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_rejectReasonLabel->setGeometry(12, 34, width - 54, 34);
@@ -144,10 +147,10 @@ void LVRealNameViewController::_customWidget()
     m_labelTipView = new QWidget(page);
     fill(m_labelTipView, background);
     m_labelTipView->setGeometry(15, 334, width - 30, 86);
-    QLabel *note = label(m_labelTipView,
-                         QStringLiteral("温馨提示：\n1. 请上传本人身份证正面照片，文字清晰可辨；\n"
-                                        "2. 认证通过后才能提现，审核一般在1-3个工作日内完成。"),
-                         12, QColor(102, 102, 102), Qt::AlignLeft | Qt::AlignTop);
+    QLabel *note = Labels::make(m_labelTipView,
+                                QStringLiteral("温馨提示：\n1. 请上传本人身份证正面照片，文字清晰可辨；\n"
+                                               "2. 认证通过后才能提现，审核一般在1-3个工作日内完成。"),
+                                Fonts::system(12), QColor(102, 102, 102), Qt::AlignLeft | Qt::AlignTop);
     note->setWordWrap(true);
     note->setGeometry(12, 8, width - 54, 72);
 

@@ -4,6 +4,7 @@
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/labels.h"
 #include "platform/navigationcontroller.h"
 #include "platform/window.h"
 #include "wallet/LVPaymentAccountViewController.h"
@@ -82,7 +83,8 @@ void LVReceivingAccountForm::_customWidget()
     panel->setPalette(panelPalette);
     panel->setGeometry(0, 15, width, int(m_specs.size()) * rowHeight);
     for (int i = 0; i < m_specs.size(); ++i) {
-        label(panel, m_specs[i].title, 15, QColor(51, 51, 51))->setGeometry(15, i * rowHeight, 80, rowHeight);
+        Labels::make(panel, m_specs[i].title, Fonts::system(15), QColor(51, 51, 51))
+            ->setGeometry(15, i * rowHeight, 80, rowHeight);
         auto *field = new TextField(panel);
         field->setPlaceholder(m_specs[i].placeholder);
         field->setFont(Fonts::system(15));

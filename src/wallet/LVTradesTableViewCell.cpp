@@ -1,6 +1,7 @@
 #include "wallet/LVTradesTableViewCell.h"
 
 #include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/money.h"
 #include "platform/taprecognizer.h"
 #include "platform/tipbubble.h"
@@ -22,11 +23,11 @@ LVTradesHeaderViewForSection::LVTradesHeaderViewForSection(QWidget *parent) : QW
     setPalette(palette);
     const int width = Screen::width();
     resize(width, 62);
-    m_dateLabel = label(this, QString(), 14, QColor(51, 51, 51));
+    m_dateLabel = Labels::make(this, QString(), Fonts::system(14), QColor(51, 51, 51));
     m_dateLabel->setGeometry(15, 0, width - 30, 32);
-    m_incomeLabel = label(this, QString(), 13, QColor(102, 102, 102));
+    m_incomeLabel = Labels::make(this, QString(), Fonts::system(13), QColor(102, 102, 102));
     m_incomeLabel->setGeometry(15, 33, width / 2 - 15, 28);
-    m_onlineIncomeLabel = label(this, QString(), 13, QColor(102, 102, 102));
+    m_onlineIncomeLabel = Labels::make(this, QString(), Fonts::system(13), QColor(102, 102, 102));
     m_onlineIncomeLabel->setGeometry(width / 2, 33, width / 2 - 15, 28);
 }
 
@@ -53,14 +54,15 @@ LVTradesTableViewCell::LVTradesTableViewCell() : TableViewCell(Style::Default, Q
 {
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
-    m_tradeTypeLabel = label(content, QString(), 15, QColor(51, 51, 51));
-    m_userNameLabel = label(content, QString(), 13, QColor(102, 102, 102));
-    m_dateLabel = label(content, QString(), 11, QColor(170, 170, 170));
-    m_moneyLabel = label(content, QString(), 17, Qt::black, Qt::AlignRight | Qt::AlignVCenter);
-    m_tipLabel = label(content, QStringLiteral("不可提现"), 11, brand, Qt::AlignCenter);
+    m_tradeTypeLabel = Labels::make(content, QString(), Fonts::system(15), QColor(51, 51, 51));
+    m_userNameLabel = Labels::make(content, QString(), Fonts::system(13), QColor(102, 102, 102));
+    m_dateLabel = Labels::make(content, QString(), Fonts::system(11), QColor(170, 170, 170));
+    m_moneyLabel = Labels::make(content, QString(), Fonts::system(17), Qt::black, Qt::AlignRight | Qt::AlignVCenter);
+    m_tipLabel = Labels::make(content, QStringLiteral("不可提现"), Fonts::system(11), brand, Qt::AlignCenter);
     m_tipLabel->setAccessibleName(QStringLiteral("不可提现"));
     m_tipLabel->setStyleSheet(QStringLiteral("border:1px solid rgb(246,98,72); border-radius:3px;"));
-    m_paymentMode = label(content, QString(), 12, QColor(140, 140, 140), Qt::AlignRight | Qt::AlignVCenter);
+    m_paymentMode =
+        Labels::make(content, QString(), Fonts::system(12), QColor(140, 140, 140), Qt::AlignRight | Qt::AlignVCenter);
     connect(new TapRecognizer(m_tipLabel), &TapRecognizer::tapped, this, &LVTradesTableViewCell::tempStorage);
 }
 
@@ -115,9 +117,7 @@ void LVTradesTableViewCell::_reloadData()
     m_tradeTypeLabel->setText(LVWalletRules::tradeKindText(tradeType, incomeType));
     m_moneyLabel->setText(LVWalletRules::tradeAmountText(
         tradeType, Money::fromJsonOrZero(m_dataDict.value(QStringLiteral("amount")))));
-    QPalette palette = m_moneyLabel->palette();
-    palette.setColor(QPalette::WindowText, tradeType == 0 ? income : QColor(Qt::black));
-    m_moneyLabel->setPalette(palette);
+    Labels::setTextColour(m_moneyLabel, tradeType == 0 ? income : QColor(Qt::black));
 
     // The glyph and the time; an unreadable time shows the glyph alone.
     const QString time = LVWalletRules::tradeTimeText(m_dataDict.value(QStringLiteral("createdAt")).toString());

@@ -8,6 +8,7 @@
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/labels.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
 #include "platform/taprecognizer.h"
@@ -39,10 +40,10 @@ QWidget *stateRow(QWidget *parent, const QString &title, QPointer<QLabel> *state
     row->setPalette(palette);
     row->setAccessibleName(title);
     const int width = Screen::width();
-    label(row, title, 15, QColor(51, 51, 51))->setGeometry(15, 0, 150, 48);
-    *stateLabel = label(row, QString(), 14, grey, Qt::AlignRight | Qt::AlignVCenter);
+    Labels::make(row, title, Fonts::system(15), QColor(51, 51, 51))->setGeometry(15, 0, 150, 48);
+    *stateLabel = Labels::make(row, QString(), Fonts::system(14), grey, Qt::AlignRight | Qt::AlignVCenter);
     (*stateLabel)->setGeometry(width - 175, 0, 140, 48);
-    glyphLabel(row, arrowGlyph, 16, QColor(199, 199, 204))->setGeometry(width - 30, 0, 20, 48);
+    Labels::glyph(row, arrowGlyph, 16, QColor(199, 199, 204), Qt::AlignCenter)->setGeometry(width - 30, 0, 20, 48);
     return row;
 }
 
@@ -93,8 +94,9 @@ void LVWalletViewController::setViewStyle()
     cardPalette.setColor(QPalette::Window, brand);
     card->setPalette(cardPalette);
     card->setGeometry(0, 0, width, 180);
-    label(card, QStringLiteral("钱包余额（元）"), 14, QColor(255, 255, 255, 210))->setGeometry(20, 18, 200, 20);
-    m_accountBalance = label(card, QStringLiteral("￥0.00"), 34, Qt::white);
+    Labels::make(card, QStringLiteral("钱包余额（元）"), Fonts::system(14), QColor(255, 255, 255, 210))
+        ->setGeometry(20, 18, 200, 20);
+    m_accountBalance = Labels::make(card, QStringLiteral("￥0.00"), Fonts::system(34), Qt::white);
     m_accountBalance->setGeometry(20, 44, width - 40, 50);
     auto *details = new Button(card);
     details->setTitle(QStringLiteral("明细"));
@@ -109,13 +111,14 @@ void LVWalletViewController::setViewStyle()
     splitPalette.setColor(QPalette::Window, QColor(255, 255, 255, 60));
     split->setPalette(splitPalette);
     split->setGeometry(width / 2, 118, 1, 44);
-    label(card, QStringLiteral("可提现部分（元）"), 13, QColor(255, 255, 255, 210), Qt::AlignCenter)
+    Labels::make(card, QStringLiteral("可提现部分（元）"), Fonts::system(13), QColor(255, 255, 255, 210),
+                 Qt::AlignCenter)
         ->setGeometry(0, 112, width / 2, 20);
-    m_newFinishIncome = label(card, QStringLiteral("￥0.00"), 18, Qt::white, Qt::AlignCenter);
+    m_newFinishIncome = Labels::make(card, QStringLiteral("￥0.00"), Fonts::system(18), Qt::white, Qt::AlignCenter);
     m_newFinishIncome->setGeometry(0, 136, width / 2, 28);
-    label(card, QStringLiteral("线下收入（元）"), 13, QColor(255, 255, 255, 210), Qt::AlignCenter)
+    Labels::make(card, QStringLiteral("线下收入（元）"), Fonts::system(13), QColor(255, 255, 255, 210), Qt::AlignCenter)
         ->setGeometry(width / 2, 112, width / 2, 20);
-    m_offlineIncome = label(card, QStringLiteral("￥0.00"), 18, Qt::white, Qt::AlignCenter);
+    m_offlineIncome = Labels::make(card, QStringLiteral("￥0.00"), Fonts::system(18), Qt::white, Qt::AlignCenter);
     m_offlineIncome->setGeometry(width / 2, 136, width / 2, 28);
 
     // The note under the amounts: lines after the first are indented.

@@ -2,28 +2,11 @@
 
 #include "platform/button.h"
 #include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
 
 namespace LVWalletWidgets {
-
-QLabel *label(QWidget *parent, const QString &text, qreal points, const QColor &color, Qt::Alignment alignment)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(Fonts::system(points));
-    l->setAlignment(alignment);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
-    return l;
-}
-
-QLabel *glyphLabel(QWidget *parent, char32_t glyph, qreal points, const QColor &color)
-{
-    QLabel *l = label(parent, Fonts::glyph(glyph), points, color, Qt::AlignCenter);
-    l->setFont(Fonts::icon(points));
-    return l;
-}
 
 Button *filledButton(QWidget *parent, const QString &title, const QColor &color, qreal cornerRadius)
 {
@@ -54,7 +37,7 @@ void showEmptyView(QWidget *list, const QString &text)
         existing->raise();
         return;
     }
-    QLabel *empty = label(list, text, 15, grey, Qt::AlignCenter);
+    QLabel *empty = Labels::make(list, text, Fonts::system(15), grey, Qt::AlignCenter);
     ViewTags::setTag(empty, emptyViewTag);
     empty->setGeometry(0, list->height() / 2 - 64 - 10, Screen::width(), 20);
     empty->show();

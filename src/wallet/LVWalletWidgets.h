@@ -7,7 +7,7 @@
 class Button;
 class QWidget;
 
-// Small pieces the wallet's screens share: their colours, labels, glyph labels, rows and the empty-list label.
+// Small pieces the wallet's screens share: their colours, big buttons and the empty-list label.
 namespace LVWalletWidgets {
 
 inline const QColor background{239, 239, 244};
@@ -20,9 +20,6 @@ inline const QColor separator{220, 220, 220};
 inline constexpr char32_t arrowGlyph = 0xE90D;
 inline constexpr int emptyViewTag = 1602;
 
-QLabel *label(QWidget *parent, const QString &text, qreal points, const QColor &color,
-              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
-QLabel *glyphLabel(QWidget *parent, char32_t glyph, qreal points, const QColor &color);
 // A filled button with a title: the screens' big buttons.
 Button *filledButton(QWidget *parent, const QString &title, const QColor &color, qreal cornerRadius);
 // Touch-down shows the colour at half alpha, the release puts it back: the press effect of the big buttons.

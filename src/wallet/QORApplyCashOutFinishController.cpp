@@ -1,6 +1,8 @@
 #include "wallet/QORApplyCashOutFinishController.h"
 
 #include "platform/button.h"
+#include "platform/fonts.h"
+#include "platform/labels.h"
 #include "platform/window.h"
 #include "wallet/LVWalletWidgets.h"
 
@@ -27,12 +29,13 @@ void QORApplyCashOutFinishController::_customWidget()
     page->setPalette(palette);
     const int width = Screen::width();
 
-    label(page, QStringLiteral("提现"), 17, QColor(51, 51, 51), Qt::AlignCenter)->setGeometry(0, 20, width, 44);
-    QLabel *symbol = glyphLabel(page, symbolGlyph, 64, income);
+    Labels::make(page, QStringLiteral("提现"), Fonts::system(17), QColor(51, 51, 51), Qt::AlignCenter)
+        ->setGeometry(0, 20, width, 44);
+    QLabel *symbol = Labels::glyph(page, symbolGlyph, 64, income, Qt::AlignCenter);
     symbol->setGeometry(0, 110, width, 80);
-    label(page, QStringLiteral("提现申请已提交"), 20, QColor(51, 51, 51), Qt::AlignCenter)
+    Labels::make(page, QStringLiteral("提现申请已提交"), Fonts::system(20), QColor(51, 51, 51), Qt::AlignCenter)
         ->setGeometry(0, 200, width, 30);
-    label(page, QStringLiteral("预计1-3个工作日到账，请留意收款账户"), 14, grey, Qt::AlignCenter)
+    Labels::make(page, QStringLiteral("预计1-3个工作日到账，请留意收款账户"), Fonts::system(14), grey, Qt::AlignCenter)
         ->setGeometry(0, 236, width, 22);
 
     m_checkButton = filledButton(page, QStringLiteral("查看提现记录"), background, 5);

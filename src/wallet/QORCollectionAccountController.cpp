@@ -4,7 +4,9 @@
 #include "frame/LVSignInSupport.h"
 #include "platform/alert.h"
 #include "platform/button.h"
+#include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/labels.h"
 #include "platform/navigationcontroller.h"
 #include "platform/taprecognizer.h"
 #include "platform/window.h"
@@ -44,11 +46,12 @@ void QORCollectionAccountController::_customWidget()
     m_accountRow->setPalette(rowPalette);
     m_accountRow->setAccessibleName(QStringLiteral("编辑收款账户"));
     m_accountRow->setGeometry(0, 15, width, 64);
-    m_typeTipLabel = label(m_accountRow, QString(), 16, QColor(51, 51, 51));
+    m_typeTipLabel = Labels::make(m_accountRow, QString(), Fonts::system(16), QColor(51, 51, 51));
     m_typeTipLabel->setGeometry(15, 10, width - 60, 24);
-    m_countLabel = label(m_accountRow, QString(), 14, grey);
+    m_countLabel = Labels::make(m_accountRow, QString(), Fonts::system(14), grey);
     m_countLabel->setGeometry(15, 34, width - 60, 20);
-    glyphLabel(m_accountRow, arrowGlyph, 16, QColor(199, 199, 204))->setGeometry(width - 30, 0, 20, 64);
+    Labels::glyph(m_accountRow, arrowGlyph, 16, QColor(199, 199, 204), Qt::AlignCenter)
+        ->setGeometry(width - 30, 0, 20, 64);
     connect(new TapRecognizer(m_accountRow), &TapRecognizer::tapped, this, &QORCollectionAccountController::editCount);
 
     m_changeButton = filledButton(page, QStringLiteral("更换收款方式"), brand, 5);

@@ -3,7 +3,9 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVViewController.h"
+#include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/labels.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
 #include "platform/window.h"
@@ -23,9 +25,10 @@ const QString kCell = QStringLiteral("Cell");
 QORWithdrawalsRecordCell::QORWithdrawalsRecordCell() : TableViewCell(Style::Default, kCell)
 {
     setSelectionStyle(SelectionStyle::None);
-    m_countType = label(contentView(), QString(), 15, QColor(51, 51, 51));
-    m_timeLabel = label(contentView(), QString(), 13, grey);
-    m_amountLabel = label(contentView(), QString(), 17, QColor(51, 51, 51), Qt::AlignRight | Qt::AlignVCenter);
+    m_countType = Labels::make(contentView(), QString(), Fonts::system(15), QColor(51, 51, 51));
+    m_timeLabel = Labels::make(contentView(), QString(), Fonts::system(13), grey);
+    m_amountLabel = Labels::make(contentView(), QString(), Fonts::system(17), QColor(51, 51, 51),
+                                 Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void QORWithdrawalsRecordCell::layoutSubviews()

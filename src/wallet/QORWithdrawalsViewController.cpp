@@ -5,6 +5,7 @@
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/labels.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
 #include "platform/window.h"
@@ -91,7 +92,7 @@ void QORWithdrawalsViewController::_customWidget()
         return r;
     };
     QWidget *accountRow = row(0);
-    m_countTypeLabel = label(accountRow, QStringLiteral("收款账户"), 15, QColor(51, 51, 51));
+    m_countTypeLabel = Labels::make(accountRow, QStringLiteral("收款账户"), Fonts::system(15), QColor(51, 51, 51));
     m_countTypeLabel->setGeometry(15, 0, 95, 48);
     m_countField = new TextField(accountRow);
     m_countField->setReadOnly(true);
@@ -101,7 +102,8 @@ void QORWithdrawalsViewController::_customWidget()
     m_countField->setGeometry(110, 4, width - 125, 40);
 
     QWidget *amountRow = row(49);
-    label(amountRow, QStringLiteral("提现金额"), 15, QColor(51, 51, 51))->setGeometry(15, 0, 95, 48);
+    Labels::make(amountRow, QStringLiteral("提现金额"), Fonts::system(15), QColor(51, 51, 51))
+        ->setGeometry(15, 0, 95, 48);
     m_amountFiled = new TextField(amountRow);
     m_amountFiled->setPlaceholder(QStringLiteral("请输入提现金额"));
     m_amountFiled->setFrame(false);
@@ -110,7 +112,8 @@ void QORWithdrawalsViewController::_customWidget()
     m_amountFiled->setDelegate(this);
     m_amountFiled->setGeometry(110, 4, width - 125, 40);
 
-    m_balanceLabel = label(page, QStringLiteral("可提现余额：%1元").arg(Money::display(m_balance)), 13, grey);
+    m_balanceLabel =
+        Labels::make(page, QStringLiteral("可提现余额：%1元").arg(Money::display(m_balance)), Fonts::system(13), grey);
     m_balanceLabel->setGeometry(15, 118, width - 30, 24);
 
     m_submitButton = filledButton(page, QStringLiteral("确认提现"), brand, 5);

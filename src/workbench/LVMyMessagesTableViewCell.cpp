@@ -2,6 +2,7 @@
 
 #include "frame/LVViewController.h"
 #include "platform/fonts.h"
+#include "platform/labels.h"
 
 #include <QLabel>
 
@@ -17,9 +18,7 @@ LVMyMessagesTableViewCell::LVMyMessagesTableViewCell(TableViewCell::Style style,
     m_headlineLabel = new QLabel(content);
     m_headlineLabel->setObjectName(QStringLiteral("headlineLabel"));
     m_headlineLabel->setFont(Fonts::system(15));
-    QPalette headline = m_headlineLabel->palette();
-    headline.setColor(QPalette::WindowText, QColor(51, 51, 51));
-    m_headlineLabel->setPalette(headline);
+    Labels::setTextColour(m_headlineLabel, QColor(51, 51, 51));
     m_numberView = new QWidget(content);
     m_numberView->setObjectName(QStringLiteral("numberView"));
     m_numberView->setAttribute(Qt::WA_StyledBackground);

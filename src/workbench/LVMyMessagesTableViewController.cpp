@@ -5,6 +5,7 @@
 #include "frame/LVSignInSupport.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/labels.h"
 #include "platform/storyboard.h"
 #include "profile/UnreadNotificationCounts.h"
 #include "workbench/LVMyMessagesTableViewCell.h"
@@ -122,9 +123,7 @@ TableViewCell *LVMyMessagesTableViewController::cellForRowAtIndexPath(TableView 
     cell->headlineLabel()->setText(row.headline);
     cell->setAccessibleName(row.headline);
     cell->symbolLabel()->setText(Fonts::glyph(row.glyph));
-    QPalette palette = cell->symbolLabel()->palette();
-    palette.setColor(QPalette::WindowText, row.color);
-    cell->symbolLabel()->setPalette(palette);
+    Labels::setTextColour(cell->symbolLabel(), row.color);
     if (_valueIsNullWithKey(row.countKey)) {
         cell->numberLabel()->setText(QStringLiteral("0"));
         cell->numberView()->hide();

@@ -2,7 +2,6 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QORNotifTipView.h"
@@ -12,8 +11,6 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
-#include "platform/share.h"
-#include "works/library/QORShareView.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -196,24 +193,7 @@ void LVShareQRCodeViewController::getQRCode()
 
 void LVShareQRCodeViewController::shareToWx()
 {
-    auto *sheet = new QORShareView;
-    sheet->setHideBindlingButton(true);
-    sheet->setHideSharePlatformExceptedWechat(true);
-    sheet->setDidClickedPlatformItem([](qint64 item) {
-        if (item == QORShareView::WechatSession)
-            _shareActionWithPlatformTypes(QString::fromLatin1(ShareClient::WechatSession));
-        else if (item == QORShareView::WechatTimeline)
-            _shareActionWithPlatformTypes(QString::fromLatin1(ShareClient::WechatTimeline));
-    });
-    sheet->show();
-    LVAnchorStatistics::anchorStatistics(QString::fromLatin1(AnchorOperationCode::WechatQRShare));
-}
-
-void LVShareQRCodeViewController::_shareActionWithPlatformTypes(const QString &platformType)
-{
     // The same invitation as the binding popup's: its texts, picture and the binding page of the signed-in user.
-    LVGlobalHelper::shareActionWithPlatformTypes(platformType, LVGlobalHelper::ShareWithoutStatistics,
-                                                 Image::named(QORNotifTipView::shareImageName()).toImage(),
-                                                 QORNotifTipView::shareTitle(), QORNotifTipView::shareText(),
-                                                 QORNotifTipView::shareLink());
+    QORNotifTipView::showShareSheet();
+    LVAnchorStatistics::anchorStatistics(QString::fromLatin1(AnchorOperationCode::WechatQRShare));
 }

@@ -41,7 +41,6 @@ private:
     void line2Styel();
     void line3Styel();
     void getQRCode();
-    static void _shareActionWithPlatformTypes(const QString &platformType);
 
     QPointer<QORParagraphLabel> m_line1;
     QPointer<QORParagraphLabel> m_line2;

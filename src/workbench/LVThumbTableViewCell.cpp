@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 #include "platform/modelmapper.h"
 #include "platform/random.h"
 
@@ -14,17 +15,6 @@ namespace {
 
 constexpr char32_t kRightArrow = 0xE90D;
 constexpr int kAvatar = 50;
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 } // namespace
 
@@ -44,25 +34,28 @@ LVThumbTableViewCell::LVThumbTableViewCell(TableViewCell::Style style, const QSt
     m_headerButton->setFocusPolicy(Qt::NoFocus);
     m_headerButton->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
     connect(m_headerButton, &QPushButton::clicked, this, [this] { _headerViewClick(); });
-    m_nickName = makeLabel(content, QStringLiteral("nickName"), Fonts::system(15), QColor(51, 51, 51));
-    m_descriptionLabel = makeLabel(content, QStringLiteral("descriptionLabel"), Fonts::system(12), Qt::lightGray);
+    m_nickName = Labels::make(content, QString(), Fonts::system(15), QColor(51, 51, 51));
+    m_nickName->setObjectName(QStringLiteral("nickName"));
+    m_descriptionLabel = Labels::make(content, QString(), Fonts::system(12), Qt::lightGray);
+    m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
     m_descriptionLabel->setTextFormat(Qt::RichText);
-    m_createTimeLabel = makeLabel(content, QStringLiteral("createTimeLabel"), Fonts::system(12), QColor(160, 160, 160));
-    m_createTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_rightArrowLabel = makeLabel(content, QStringLiteral("rightArrowLabel"), Fonts::icon(16), QColor(199, 199, 204));
-    m_rightArrowLabel->setAlignment(Qt::AlignCenter);
-    m_rightArrowLabel->setText(Fonts::glyph(kRightArrow));
+    m_createTimeLabel =
+        Labels::make(content, QString(), Fonts::system(12), QColor(160, 160, 160), Qt::AlignRight | Qt::AlignVCenter);
+    m_createTimeLabel->setObjectName(QStringLiteral("createTimeLabel"));
+    m_rightArrowLabel = Labels::glyph(content, kRightArrow, 16, QColor(199, 199, 204), Qt::AlignCenter);
+    m_rightArrowLabel->setObjectName(QStringLiteral("rightArrowLabel"));
     m_systemBackView = new QWidget(content);
     m_systemBackView->setObjectName(QStringLiteral("systemBackView"));
     m_systemBackView->setAutoFillBackground(true);
     QPalette back = m_systemBackView->palette();
     back.setColor(QPalette::Window, Qt::white);
     m_systemBackView->setPalette(back);
-    m_systemTitleLabel = makeLabel(m_systemBackView, QStringLiteral("systemTitleLabel"), Fonts::system(15),
-                                   QColor(51, 51, 51));
-    m_systemLabel = makeLabel(m_systemBackView, QStringLiteral("systemLabel"), Fonts::system(13), QColor(120, 120, 120));
+    m_systemTitleLabel = Labels::make(m_systemBackView, QString(), Fonts::system(15), QColor(51, 51, 51));
+    m_systemTitleLabel->setObjectName(QStringLiteral("systemTitleLabel"));
+    m_systemLabel = Labels::make(m_systemBackView, QString(), Fonts::system(13), QColor(120, 120, 120),
+                                 Qt::AlignLeft | Qt::AlignTop);
+    m_systemLabel->setObjectName(QStringLiteral("systemLabel"));
     m_systemLabel->setWordWrap(true);
-    m_systemLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_systemBackView->hide();
 }
 

@@ -5,22 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
-
-namespace {
-
-
-QLabel *makeLabel(QWidget *parent, const QFont &font, const QColor &colour, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
+#include "platform/labels.h"
 
 // --- Order task ------------------------------------------------------------------------------------------------------
 
@@ -32,12 +17,15 @@ QORMessageManagementCell::QORMessageManagementCell(TableViewCell::Style style, c
     m_headerImageView = new TKRoundImageView(content);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
-    m_titleLabel = makeLabel(content, Fonts::system(16), QColor(51, 51, 51), QStringLiteral("titleLabel"));
-    m_descriptionLabel = makeLabel(content, Fonts::system(13), QColor(120, 120, 120), QStringLiteral("descriptionLabel"));
+    m_titleLabel = Labels::make(content, QString(), Fonts::system(16), QColor(51, 51, 51));
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_descriptionLabel =
+        Labels::make(content, QString(), Fonts::system(13), QColor(120, 120, 120), Qt::AlignLeft | Qt::AlignTop);
+    m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
     m_descriptionLabel->setWordWrap(true);
-    m_descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_dateTimeLabel = makeLabel(content, Fonts::system(12), QColor(160, 160, 160), QStringLiteral("dateTimeLabel"));
-    m_dateTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_dateTimeLabel =
+        Labels::make(content, QString(), Fonts::system(12), QColor(160, 160, 160), Qt::AlignRight | Qt::AlignVCenter);
+    m_dateTimeLabel->setObjectName(QStringLiteral("dateTimeLabel"));
 }
 
 const OrderStateTable &QORMessageManagementCell::orderStateDictionary()
@@ -98,13 +86,14 @@ QORSysMessageCell::QORSysMessageCell(TableViewCell::Style style, const QString &
     m_postImageView->setObjectName(QStringLiteral("postImageView"));
     m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_postImageView->setCornerRadius(4);
-    m_titleLabel = makeLabel(content, Fonts::system(16), QColor(51, 51, 51), QStringLiteral("titleLabel"));
+    m_titleLabel = Labels::make(content, QString(), Fonts::system(16), QColor(51, 51, 51));
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_pointView = new QWidget(content);
     m_pointView->setObjectName(QStringLiteral("pointView"));
     m_pointView->setFixedSize(6, 6);
     m_pointView->setStyleSheet(QStringLiteral("background: rgb(246, 98, 72); border-radius: 3px;"));
-    m_integralLabel = makeLabel(content, Fonts::system(11), Qt::white, QStringLiteral("integralLabel"));
-    m_integralLabel->setAlignment(Qt::AlignCenter);
+    m_integralLabel = Labels::make(content, QString(), Fonts::system(11), Qt::white, Qt::AlignCenter);
+    m_integralLabel->setObjectName(QStringLiteral("integralLabel"));
     m_integralLabel->setStyleSheet(QStringLiteral("background: rgb(246, 98, 72); border-radius: 5px; color: white;"));
     m_subtitleButton = new QPushButton(content);
     m_subtitleButton->setObjectName(QStringLiteral("subtitleButton"));
@@ -113,8 +102,8 @@ QORSysMessageCell::QORSysMessageCell(TableViewCell::Style style, const QString &
     m_subtitleButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_subtitleButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     // The button's title runs over as many lines as it needs.
-    m_subtitleLabel = makeLabel(m_subtitleButton, Fonts::system(13), QColor(120, 120, 120),
-                                QStringLiteral("subtitleLabel"));
+    m_subtitleLabel = Labels::make(m_subtitleButton, QString(), Fonts::system(13), QColor(120, 120, 120));
+    m_subtitleLabel->setObjectName(QStringLiteral("subtitleLabel"));
     m_subtitleLabel->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120);"));
     m_subtitleLabel->setWordWrap(true);
     m_subtitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -16,6 +16,7 @@
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/labels.h"
 #include "platform/modelmapper.h"
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
@@ -382,9 +383,7 @@ QWidget *QORMessageManagementController::viewForHeaderInSection(TableView *table
     header->resize(width, 30);
     auto *label = new QLabel(QStringLiteral("来自系统的%1条信息").arg(m_systemTaskDataArr.size()), header);
     label->setFont(Fonts::system(11));
-    QPalette text = label->palette();
-    text.setColor(QPalette::WindowText, QColor(140, 140, 140));
-    label->setPalette(text);
+    Labels::setTextColour(label, QColor(140, 140, 140));
     label->setGeometry(15, 0, width - 15, 30);
     return header;
 }

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/labels.h"
 #include "platform/notificationcenter.h"
 #include "platform/refreshcontrol.h"
 #include "schedule/calendar/QDCalendarCell.h"
@@ -622,9 +623,7 @@ void QDCalendar::invalidateLayout()
                 auto *label = new QLabel(m_contentView);
                 label->setAlignment(Qt::AlignCenter);
                 label->setFont(m_appearance->preferredWeekdayFont());
-                QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText, m_appearance->weekdayTextColor());
-                label->setPalette(palette);
+                Labels::setTextColour(label, m_appearance->weekdayTextColor());
                 label->show();
                 m_weekdays.append(label);
             }
@@ -710,9 +709,7 @@ void QDCalendar::invalidateWeekdayFont()
 void QDCalendar::invalidateWeekdayTextColor()
 {
     for (QLabel *label : std::as_const(m_weekdays)) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, m_appearance->weekdayTextColor());
-        label->setPalette(palette);
+        Labels::setTextColour(label, m_appearance->weekdayTextColor());
     }
     for (QDCalendarStickyHeader *header : visibleStickyHeaders())
         header->invalidateWeekdayTextColor();

@@ -1,6 +1,7 @@
 #include "schedule/calendar/QDCalendarCell.h"
 
 #include "platform/imageview.h"
+#include "platform/labels.h"
 #include "schedule/calendar/QDCalendar.h"
 
 #include <QCoreApplication>
@@ -28,9 +29,7 @@ void setLabelColor(QLabel *label, const QColor &color)
     const QColor shown = color.isValid() ? color : QColor(Qt::black);
     if (labelColor(label) == shown)
         return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, shown);
-    label->setPalette(palette);
+    Labels::setTextColour(label, shown);
 }
 
 bool sameColor(const QColor &a, const QColor &b)

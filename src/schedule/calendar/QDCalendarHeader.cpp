@@ -1,5 +1,6 @@
 #include "schedule/calendar/QDCalendarHeader.h"
 
+#include "platform/labels.h"
 #include "schedule/calendar/QDCalendar.h"
 #include "schedule/calendar/QDCalendarAppearance.h"
 #include "schedule/calendar/QDCalendarCollectionView.h"
@@ -15,13 +16,6 @@
 namespace {
 
 const QString kTitleCellIdentifier = QStringLiteral("cell");
-
-void setLabelColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 bool upperCaseHeader(const QDCalendarAppearance *appearance)
 {
@@ -200,7 +194,7 @@ CollectionViewCell *QDCalendarHeader::cellForItemAtIndexPath(CollectionView *col
     QLabel *label = cell->titleLabel();
     if (m_appearance) {
         label->setFont(m_appearance->preferredHeaderTitleFont());
-        setLabelColor(label, m_appearance->headerTitleColor());
+        Labels::setTextColour(label, m_appearance->headerTitleColor());
     }
     const QDCalendarPageModel &pages = m_calendar->pages();
     const int item = indexPath.item();
@@ -265,7 +259,7 @@ void QDCalendarHeaderCell::invalidateHeaderFont()
 void QDCalendarHeaderCell::invalidateHeaderTextColor()
 {
     if (m_header && m_header->appearance())
-        setLabelColor(m_titleLabel, m_header->appearance()->headerTitleColor());
+        Labels::setTextColour(m_titleLabel, m_header->appearance()->headerTitleColor());
 }
 
 void QDCalendarHeaderCell::setNeedsLayout()
@@ -424,7 +418,7 @@ void QDCalendarStickyHeader::invalidateHeaderFont()
 void QDCalendarStickyHeader::invalidateHeaderTextColor()
 {
     if (m_appearance)
-        setLabelColor(m_titleLabel, m_appearance->headerTitleColor());
+        Labels::setTextColour(m_titleLabel, m_appearance->headerTitleColor());
 }
 
 void QDCalendarStickyHeader::invalidateWeekdayFont()
@@ -439,9 +433,9 @@ void QDCalendarStickyHeader::invalidateWeekdayTextColor()
 {
     for (int i = 0; i < m_weekdayLabels.size(); ++i) {
         if (i == 0 || i == 6)
-            setLabelColor(m_weekdayLabels[i], weekendColor());
+            Labels::setTextColour(m_weekdayLabels[i], weekendColor());
         else if (m_appearance)
-            setLabelColor(m_weekdayLabels[i], m_appearance->weekdayTextColor());
+            Labels::setTextColour(m_weekdayLabels[i], m_appearance->weekdayTextColor());
     }
 }
 

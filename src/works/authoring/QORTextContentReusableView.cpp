@@ -1,5 +1,7 @@
 #include "works/authoring/QORTextContentReusableView.h"
 
+#include "platform/labels.h"
+
 #include <QFontMetricsF>
 
 QORTextContentReusableView::QORTextContentReusableView(QWidget *parent)
@@ -36,9 +38,7 @@ void QORTextContentReusableView::setAligment(int aligment)
 void QORTextContentReusableView::setTextColor(const QColor &color)
 {
     m_textColor = color;
-    QPalette palette = m_textLabel->palette();
-    palette.setColor(QPalette::WindowText, color);
-    m_textLabel->setPalette(palette);
+    Labels::setTextColour(m_textLabel, color);
 }
 
 void QORTextContentReusableView::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
+#include "platform/labels.h"
 #include "platform/viewcontroller.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
@@ -39,13 +40,6 @@ constexpr qint64 kMostAvatars = 5000;
 qint64 shownCount(const QVariant &value)
 {
     return qMax<qint64>(0, value.toLongLong());
-}
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
 }
 
 void setBackground(QWidget *widget, const QColor &color)
@@ -118,11 +112,11 @@ void QORPreviewProFooterView::_initializeWidget()
     m_countBackView = new QWidget(this);
     m_browseCountLabel = new QLabel(m_countBackView);
     m_browseCountLabel->setFont(Fonts::system(13));
-    setTextColor(m_browseCountLabel, QColor(140, 140, 140));
+    Labels::setTextColour(m_browseCountLabel, QColor(140, 140, 140));
     m_likeLabel = new QLabel(m_countBackView);
     m_likeLabel->setFont(Fonts::system(13));
     m_likeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setTextColor(m_likeLabel, QColor(140, 140, 140));
+    Labels::setTextColour(m_likeLabel, QColor(140, 140, 140));
     m_browseCountLabel->setText(QStringLiteral("0次浏览"));
     m_likeLabel->setText(QStringLiteral("0人喜欢"));
 
@@ -162,7 +156,7 @@ void QORPreviewProFooterView::_initializeWidget()
     m_nickNameLabel->setFont(Fonts::system(15));
     m_productionCountLabel = new QLabel(m_middleBackView);
     m_productionCountLabel->setFont(Fonts::system(12));
-    setTextColor(m_productionCountLabel, QColor(140, 140, 140));
+    Labels::setTextColour(m_productionCountLabel, QColor(140, 140, 140));
     for (QWidget *sub : m_middleBackView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         setBackground(sub, background);
     m_authorButton = overlayButton(m_middleBackView, QStringLiteral("作者主页"));
@@ -346,7 +340,7 @@ void QORPreviewProFooterView::_floatGlyph(const QString &glyph, const QColor &co
     label->setFont(Fonts::icon(30));
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setTextColor(label, color);
+    Labels::setTextColour(label, color);
     const QPoint centre = m_praiseButton->geometry().center() + m_countBackView->pos() - QPoint(0, 10);
     label->setGeometry(centre.x() - 20, centre.y() - 20, 40, 40);
     label->show();

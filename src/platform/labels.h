@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+
+// Plain labels made in one call (text, font, text colour, alignment), and the text colour of any widget that draws
+// its text in the palette's WindowText.
+namespace Labels {
+
+// Sets the colour the widget's text is drawn in; the rest of its palette stays as it was.
+void setTextColour(QWidget *widget, const QColor &colour);
+
+// A new label of the given text, font and text colour, aligned as asked; its background stays see-through.
+QLabel *make(QWidget *parent, const QString &text, const QFont &font, const QColor &colour,
+             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// A new label that shows one glyph of the icon font at the given size.
+QLabel *glyph(QWidget *parent, char32_t glyph, qreal points, const QColor &colour,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+} // namespace Labels
