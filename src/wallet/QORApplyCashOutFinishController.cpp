@@ -1,5 +1,6 @@
 #include "wallet/QORApplyCashOutFinishController.h"
 
+#include "platform/background.h"
 #include "platform/button.h"
 #include "platform/window.h"
 #include "wallet/LVWalletWidgets.h"
@@ -21,10 +22,7 @@ void QORApplyCashOutFinishController::viewDidLoad()
 void QORApplyCashOutFinishController::_customWidget()
 {
     QWidget *page = view();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, background);
-    page->setPalette(palette);
+    fillBackground(page, background);
     const int width = Screen::width();
 
     label(page, QStringLiteral("提现"), 17, QColor(51, 51, 51), Qt::AlignCenter)->setGeometry(0, 20, width, 44);
