@@ -2,6 +2,7 @@
 
 #include "orders/LVOrderShare.h"
 #include "platform/appconfig.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageview.h"
@@ -53,6 +54,16 @@ QPushButton *filledButton(QWidget *parent, const QString &title)
     return button;
 }
 
+// The white page of a screen, named after it, the size of the screen.
+QWidget *whitePage(const QString &objectName)
+{
+    auto *root = new QWidget;
+    root->setObjectName(objectName);
+    fillBackground(root, Qt::white);
+    root->resize(Screen::size());
+    return root;
+}
+
 void pushAlbumPresentation(ViewController *from, const QString &orderID)
 {
     NavigationController *navigation = from->navigationController();
@@ -75,13 +86,7 @@ LVPhotoAlbumCashbackViewController::LVPhotoAlbumCashbackViewController(QObject *
 
 void LVPhotoAlbumCashbackViewController::loadView()
 {
-    auto *root = new QWidget;
-    root->setObjectName(QStringLiteral("LVPhotoAlbumCashbackViewController"));
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    root->setPalette(palette);
-    root->resize(Screen::size());
+    QWidget *root = whitePage(QStringLiteral("LVPhotoAlbumCashbackViewController"));
     const int w = Screen::width();
     const int h = Screen::height() - kNavigationBottom;
     auto *heading = new QLabel(QStringLiteral("精修片满20张，即可为客户制作印刷相册"), root);
@@ -159,13 +164,7 @@ LVShareAlbumLinkViewController::LVShareAlbumLinkViewController(QObject *parent)
 
 void LVShareAlbumLinkViewController::loadView()
 {
-    auto *root = new QWidget;
-    root->setObjectName(QStringLiteral("LVShareAlbumLinkViewController"));
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    root->setPalette(palette);
-    root->resize(Screen::size());
+    QWidget *root = whitePage(QStringLiteral("LVShareAlbumLinkViewController"));
     const int w = Screen::width();
     const int bottom = Screen::height() - kNavigationBottom;
     m_shareButton = filledButton(root, QStringLiteral("分享给客户"));

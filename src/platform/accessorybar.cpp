@@ -1,5 +1,6 @@
 #include "platform/accessorybar.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
 
@@ -11,14 +12,6 @@ const QColor kTint = QColor::fromRgbF(0.0f, 0.478f, 1.0f);
 constexpr int kButtonSide = 40;
 constexpr int kMargin = 15;
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 KeyboardAccessoryBar::KeyboardAccessoryBar(bool withPaste, QWidget *parent)
@@ -29,7 +22,7 @@ KeyboardAccessoryBar::KeyboardAccessoryBar(bool withPaste, QWidget *parent)
     resize(width, barHeight);
     setBarColor(QColor::fromRgbF(0.941f, 0.941f, 0.941f));
     auto *line = new QWidget(this);
-    fill(line, QColor::fromRgbF(0.8f, 0.8f, 0.8f));
+    fillBackground(line, QColor::fromRgbF(0.8f, 0.8f, 0.8f));
     line->setGeometry(0, 0, width, 1);
     m_cancel = makeButton(QStringLiteral("取消"), kMargin);
     m_done = makeButton(QStringLiteral("确定"), width - kButtonSide - kMargin);
@@ -43,7 +36,7 @@ KeyboardAccessoryBar::KeyboardAccessoryBar(bool withPaste, QWidget *parent)
 
 void KeyboardAccessoryBar::setBarColor(const QColor &color)
 {
-    fill(this, color);
+    fillBackground(this, color);
 }
 
 QPushButton *KeyboardAccessoryBar::makeButton(const QString &title, int x)

@@ -1,6 +1,7 @@
 #include "profile/LVElementTableViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
 #include "platform/dispatch.h"
 #include "platform/hud.h"
@@ -172,28 +173,28 @@ void LVElementTableViewController::_failRefresh(const QJsonValue *reply)
         HUD::showInfo(kNetworkFailure);
 }
 
+SuccessHandler LVElementTableViewController::_whenRefreshed(std::function<void(const QJsonValue &datas)> apply)
+{
+    return LVReply::whenSucceeded(this, std::move(apply), [this](const QJsonValue &reply) { _failRefresh(&reply); });
+}
+
+FailedHandler LVElementTableViewController::_refreshFailed()
+{
+    return LVReply::whenFailed(this, [this] { _failRefresh(nullptr); });
+}
+
 void LVElementTableViewController::updateNetWorkData()
 {
-    QPointer<LVElementTableViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestDiscoveryProductionListWithCid(
         categoryId(), QJsonValue(), QStringLiteral("1"), QString::number(m_pageSize),
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                self->_failRefresh(&reply);
-                return;
-            }
-            self->m_isWorksUpdataDone = true;
-            self->m_productListArray = ModelMapper::mapList<LVDiscoveryProductionListModel>(reply[QStringLiteral("datas")]);
-            self->_joinRefresh();
-            if (self->m_table)
-                self->m_table->reloadData();
-        },
-        [self](const HTTPError &) {
-            if (self)
-                self->_failRefresh(nullptr);
-        });
+        _whenRefreshed([this](const QJsonValue &datas) {
+            m_isWorksUpdataDone = true;
+            m_productListArray = ModelMapper::mapList<LVDiscoveryProductionListModel>(datas);
+            _joinRefresh();
+            if (m_table)
+                m_table->reloadData();
+        }),
+        _refreshFailed());
 }
 
 void LVElementTableViewController::loadMoreDataPageNum(const QString &pageNum, const QString &pageSize)
@@ -237,52 +238,31 @@ void LVElementTableViewController::loadMoreDataPageNum(const QString &pageNum, c
 
 void LVElementTableViewController::updateBannerData()
 {
-    QPointer<LVElementTableViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestDiscoveryBannerListSuccessHandler(
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                self->_failRefresh(&reply);
-                return;
-            }
-            self->m_isBannerUpdataDone = true;
-            self->m_bannerModelArray = ModelMapper::mapList<LVDiscoveryBannerModel>(reply[QStringLiteral("datas")]);
+        _whenRefreshed([this](const QJsonValue &datas) {
+            m_isBannerUpdataDone = true;
+            m_bannerModelArray = ModelMapper::mapList<LVDiscoveryBannerModel>(datas);
             QStringList urls;
-            for (const LVDiscoveryBannerModel &banner : std::as_const(self->m_bannerModelArray))
+            for (const LVDiscoveryBannerModel &banner : std::as_const(m_bannerModelArray))
                 urls.append(banner.cover_url);
-            if (self->m_infiniteScrollView)
-                self->m_infiniteScrollView->imageURLArray(urls, QImage(), QImage(), bannerInterval);
-            self->_joinRefresh();
-        },
-        [self](const HTTPError &) {
-            if (self)
-                self->_failRefresh(nullptr);
-        });
+            if (m_infiniteScrollView)
+                m_infiniteScrollView->imageURLArray(urls, QImage(), QImage(), bannerInterval);
+            _joinRefresh();
+        }),
+        _refreshFailed());
 }
 
 void LVElementTableViewController::updateHotListData()
 {
-    QPointer<LVElementTableViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestDiscoveryHotListWithCid(
-        categoryId(), QJsonValue(), QJsonValue(), QJsonValue(),
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                self->_failRefresh(&reply);
-                return;
-            }
-            self->m_isHotListUpdataDone = true;
-            self->m_hotListModelArray = ModelMapper::mapList<LVDiscoveryHotListModel>(reply[QStringLiteral("datas")]);
-            self->_joinRefresh();
-            if (self->m_table)
-                self->m_table->reloadData();
-        },
-        [self](const HTTPError &) {
-            if (self)
-                self->_failRefresh(nullptr);
-        });
+        categoryId(), QJsonValue(), QJsonValue(), QJsonValue(), _whenRefreshed([this](const QJsonValue &datas) {
+            m_isHotListUpdataDone = true;
+            m_hotListModelArray = ModelMapper::mapList<LVDiscoveryHotListModel>(datas);
+            _joinRefresh();
+            if (m_table)
+                m_table->reloadData();
+        }),
+        _refreshFailed());
 }
 
 // --- Taps ------------------------------------------------------------------------------------------------------------

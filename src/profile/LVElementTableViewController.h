@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/QORHTTPSessionManager.h"
 #include "platform/refreshcontrol.h"
 #include "platform/tableview.h"
 #include "platform/viewcontroller.h"
@@ -83,6 +84,10 @@ private:
     void _refresh();
     void _joinRefresh();
     void _failRefresh(const QJsonValue *reply);
+    // The handlers of one of the refresh's requests: the "datas" of a successful reply go to apply, only while the
+    // screen lives; a refused reply or a failed request ends the refresh with its message.
+    SuccessHandler _whenRefreshed(std::function<void(const QJsonValue &datas)> apply);
+    FailedHandler _refreshFailed();
     void _fillHotStrip(LVDiscoveryHotTableViewCell *cell);
     void tapIconView(QWidget *avatar);
     void tapHotListImageView(int tag);

@@ -1,11 +1,12 @@
 #include "profile/QOREditCoverImageController.h"
 
 #include "api/QORHTTPSessionManager.h"
+#include "frame/LVPhotoGridEditing.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/TKNavigationController.h"
-#include "platform/activityindicator.h"
 #include "platform/alert.h"
 #include "platform/appconfig.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
@@ -30,14 +31,6 @@ const QString kCellIdentifier = QStringLiteral("EditCoverImageCell");
 const QString kFooterIdentifier = QStringLiteral("FooterView");
 const QColor kLightGray(170, 170, 170);
 constexpr int kSpacing = 10;
-
-void paintBackground(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
 
 } // namespace
 
@@ -106,7 +99,7 @@ void QOREditCoverImageController::_customWidget()
     m_layout->setFooterReferenceSize(QSizeF(width, footerHeight));
     m_collectionView = new ZBDragCellCollectionView(m_layout, view());
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
-    paintBackground(m_collectionView, Qt::white);
+    fillBackground(m_collectionView, Qt::white);
     m_collectionView->setContentInset(EdgeInsets{kSpacing, kSpacing, 0, kSpacing});
     m_collectionView->registerClass<QOREditImageCollectionViewCell>(kCellIdentifier);
     m_collectionView->registerClass<QORTextContentReusableView>(CollectionElementKindSectionFooter, kFooterIdentifier);
@@ -117,7 +110,7 @@ void QOREditCoverImageController::_customWidget()
 void QOREditCoverImageController::_customSelectButton()
 {
     m_bottomView = new QWidget(view());
-    paintBackground(m_bottomView, LVColors::screenBackground);
+    fillBackground(m_bottomView, LVColors::screenBackground);
     m_selectImageButton = new QPushButton(m_bottomView);
     m_selectImageButton->setObjectName(QStringLiteral("selectImageButton"));
     m_selectImageButton->setFont(Fonts::system(16));
@@ -200,16 +193,11 @@ CollectionReusableView *QOREditCoverImageController::viewForSupplementaryElement
                                                                                       const QString &kind,
                                                                                       IndexPath indexPath)
 {
-    if (kind != CollectionElementKindSectionFooter)
-        return nullptr;
-    auto *footer = qobject_cast<QORTextContentReusableView *>(
-        collectionView->dequeueReusableSupplementaryView(kind, kFooterIdentifier, indexPath));
-    if (!footer)
-        return nullptr;
-    footer->setObjectName(QStringLiteral("footerView"));
-    footer->setTextString(m_dataSource.isEmpty() ? QString() : QStringLiteral("长按图片排序或编辑"));
-    footer->setAligment(1);
-    footer->setTextColor(kLightGray);
+    QORTextContentReusableView *footer = QORTextContentReusableView::dequeueHintFooter(
+        collectionView, kind, kFooterIdentifier, indexPath,
+        m_dataSource.isEmpty() ? QString() : QStringLiteral("长按图片排序或编辑"));
+    if (footer)
+        footer->setObjectName(QStringLiteral("footerView"));
     return footer;
 }
 
@@ -285,10 +273,7 @@ void QOREditCoverImageController::setColletionViewditStatusType(unsigned status)
 
 void QOREditCoverImageController::_getIntoNormalStatus()
 {
-    m_selectImageButton->setText(QStringLiteral("添加照片"));
-    m_selectImageButton->setAccessibleName(QStringLiteral("添加照片"));
-    m_selectImageButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(246, 98, 72);"
-                                                      " border: none; border-radius: 3px; }"));
+    LVPhotoGridEditing::styleAddButton(m_selectImageButton, false);
     m_completionButton->setEnabled(true);
     m_completionButton->setStyleSheet(
         QStringLiteral("QPushButton { color: rgb(246, 98, 72); border: none; background: transparent; }"));
@@ -297,10 +282,7 @@ void QOREditCoverImageController::_getIntoNormalStatus()
 
 void QOREditCoverImageController::_getIntoEditStatus()
 {
-    m_selectImageButton->setText(QStringLiteral("保存修改"));
-    m_selectImageButton->setAccessibleName(QStringLiteral("保存修改"));
-    m_selectImageButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(246, 98, 72); background: white;"
-                                                      " border: 1px solid rgb(246, 98, 72); border-radius: 3px; }"));
+    LVPhotoGridEditing::styleAddButton(m_selectImageButton, true);
     m_completionButton->setEnabled(false);
     m_completionButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                                           .arg(kLightGray.name()));
@@ -323,12 +305,7 @@ void QOREditCoverImageController::_addNewImage()
 
 void QOREditCoverImageController::_addProductionFromLocation()
 {
-    auto *picker = new KaPhotoPickerViewController;
-    picker->setMultipleSelection(true);
-    picker->setMaximumNumberOfSelection(maximumPerPick);
-    picker->setAssetsFilter(PhotoAssetFilter::AllPhotos);
-    picker->setShowEmptyGroups(false);
-    picker->setSelectionFilter([](const PhotoAsset &) { return true; });
+    auto *picker = KaPhotoPickerViewController::libraryPicker(maximumPerPick);
     picker->setDelegate(static_cast<KaPhotoPickerProtocol *>(this));
     presentViewController(new TKNavigationController(picker), true);
 }
@@ -368,19 +345,7 @@ void QOREditCoverImageController::_uploadWithImageArr(const QList<QImage> &image
 {
     if (index < 0 || index >= images.size() || !m_collectionView)
         return;
-    _removeIndicator();
-    auto *indicator = new QWidget(m_collectionView->contentView());
-    indicator->setObjectName(QStringLiteral("uploadIndicator"));
-    ViewTags::setTag(indicator, uploadIndicatorTag);
-    paintBackground(indicator, QColor(220, 220, 220));
-    const QSize cell = m_layout->itemSize().toSize();
-    indicator->resize(cell);
-    auto *spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::White, indicator);
-    spinner->resize(spinner->sizeHint());
-    spinner->move((cell.width() - spinner->width()) / 2, (cell.height() - spinner->height()) / 2);
-    spinner->startAnimating();
-    indicator->show();
-    m_indicator = indicator;
+    m_indicator.show(m_collectionView->contentView(), m_layout->itemSize().toSize());
     _updateRemainderFrame();
 
     QPointer<QOREditCoverImageController> self(this);
@@ -412,16 +377,9 @@ void QOREditCoverImageController::_uploadWithImageArr(const QList<QImage> &image
 
 void QOREditCoverImageController::_updateRemainderFrame()
 {
-    if (!m_indicator || !m_layout)
-        return;
-    // Where the next cover will stand: the grid's inset, then whole items and their spacing.
-    const qsizetype count = m_dataSource.size();
-    const qsizetype column = count % 4;
-    const qsizetype row = count / 4;
-    const QSizeF item = m_layout->itemSize();
-    m_indicator->move(int(std::lround(column * (item.width() + kSpacing))),
-                      int(std::lround(row * (item.height() + kSpacing))));
-    m_indicator->raise();
+    // Where the next cover will stand: whole items and their spacing from the grid's content inset.
+    if (m_layout)
+        m_indicator.placeAfter(m_dataSource.size(), m_layout->itemSize(), kSpacing);
 }
 
 void QOREditCoverImageController::_updateUploadIndicatorViewFrame()
@@ -431,11 +389,7 @@ void QOREditCoverImageController::_updateUploadIndicatorViewFrame()
 
 void QOREditCoverImageController::_removeIndicator()
 {
-    if (m_indicator) {
-        m_indicator->hide();
-        m_indicator->deleteLater();
-    }
-    m_indicator = nullptr;
+    m_indicator.remove();
 }
 
 // --- Deleting -------------------------------------------------------------------------------------------------

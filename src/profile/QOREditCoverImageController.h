@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/QiniuUploadHelper.h"
+#include "frame/LVPhotoGridEditing.h"
 #include "frame/LVViewController.h"
 #include "profile/LVInfomationModel.h"
 #include "platform/collectionview.h"
@@ -52,7 +53,7 @@ public:
     QPushButton *selectImageButton() const { return m_selectImageButton; }
     QPushButton *completionButton() const { return m_completionButton; }
     // The grey square with a spinner where the cover being uploaded will stand, or none.
-    QWidget *uploadIndicator() const { return m_indicator; }
+    QWidget *uploadIndicator() const { return m_indicator.widget(); }
 
     // The cover made for an uploaded URL: its "id" is the storage key (after the image host and its slash) without
     // the key's first character.
@@ -60,7 +61,7 @@ public:
     // The side of a grid item for a screen width.
     static qreal itemSide(int screenWidth) { return (screenWidth - 50) / 4.0; }
 
-    static constexpr int uploadIndicatorTag = 1600;
+    static constexpr int uploadIndicatorTag = LVGridUploadIndicator::tag;
     static constexpr int maximumPerPick = 9;
     static constexpr int footerHeight = 114;
     static constexpr int bottomHeight = 60;
@@ -122,7 +123,7 @@ private:
     QPointer<QWidget> m_bottomView;
     QPointer<QPushButton> m_selectImageButton;
     QPointer<QPushButton> m_completionButton;
-    QPointer<QWidget> m_indicator;
+    LVGridUploadIndicator m_indicator;
     QiniuUploadHelper::Ptr m_uploader;
     // Picks made while another pick uploads, in order: they follow it, so that uploads never overlap.
     QList<QList<QImage>> m_waitingPicks;

@@ -1,7 +1,9 @@
 #include "wallet/LVReceivingAccountForm.h"
 
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/button.h"
+#include "platform/endeditingpage.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/labels.h"
@@ -11,24 +13,7 @@
 #include "wallet/LVWalletRules.h"
 #include "wallet/LVWalletWidgets.h"
 
-#include <QMouseEvent>
-
 using namespace LVWalletWidgets;
-
-namespace {
-
-// The page behind the fields; a touch on it ends editing.
-class FormPage : public QWidget
-{
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        endEditing(this);
-        QWidget::mousePressEvent(event);
-    }
-};
-
-} // namespace
 
 LVReceivingAccountForm::LVReceivingAccountForm(const QString &title, const QString &kind,
                                                const QList<FieldSpec> &specs, qreal buttonRadius, QObject *parent)
@@ -63,16 +48,13 @@ void LVReceivingAccountForm::viewDidLoad()
 
 void LVReceivingAccountForm::loadView()
 {
-    setView(new FormPage);
+    setView(new EndEditingPage);
 }
 
 void LVReceivingAccountForm::_customWidget()
 {
     QWidget *page = view();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, background);
-    page->setPalette(palette);
+    fillBackground(page, background);
     const int width = Screen::width();
     constexpr int rowHeight = 48;
 

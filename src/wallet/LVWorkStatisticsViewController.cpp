@@ -1,10 +1,8 @@
 #include "wallet/LVWorkStatisticsViewController.h"
 
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVSignInSupport.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
-#include "platform/hud.h"
 #include "platform/numbers.h"
 #include "platform/window.h"
 
@@ -189,32 +187,20 @@ void LVWorkStatisticsViewController::drawDevicesProfile(double android, double i
 
 void LVWorkStatisticsViewController::requestMultipleDataTypeIntegrated()
 {
-    QPointer<LVWorkStatisticsViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestWorkMultipleDataTypeStatisticsWithWorkID(
-        m_workID,
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                showToast(reply);
-                return;
-            }
-            const auto &m = self->m_integrated =
-                ModelMapper::map<LVWorkMultipleStatisticsModel>(reply.toObject().value(QStringLiteral("datas")));
-            self->m_allReadCountLabel->setText(QString::number(saturatingSum(m.h5_pv_count, m.app_pv_count)));
-            self->m_outsideReadCountLabel->setText(QString::number(m.h5_pv_count));
-            self->m_insideReadCountLabel->setText(QString::number(m.app_pv_count));
-            self->m_h5PlayCountLabel->setText(QString::number(m.h5_play_count));
-            self->m_h5ShareMomentsCountLabel->setText(QString::number(m.h5_share_1_count));
-            self->m_h5ShareFriendCountLabel->setText(QString::number(m.h5_share_2_count));
-            self->m_h5JumpCountLabel->setText(QString::number(m.h5_jump_count));
-            self->m_thumbCountLabel->setText(QString::number(m.h5_favor_count));
-            self->drawDevicesProfile(m.h5_pv_android_percentage, m.h5_pv_ios_percentage, m.h5_pv_other_percentage);
-        },
-        [self](const HTTPError &) {
-            if (self)
-                HUD::showInfo(QStringLiteral("网络不给力"));
-        });
+        m_workID, whenSucceeded([this](const QJsonValue &datas) {
+            const auto &m = m_integrated = ModelMapper::map<LVWorkMultipleStatisticsModel>(datas);
+            m_allReadCountLabel->setText(QString::number(saturatingSum(m.h5_pv_count, m.app_pv_count)));
+            m_outsideReadCountLabel->setText(QString::number(m.h5_pv_count));
+            m_insideReadCountLabel->setText(QString::number(m.app_pv_count));
+            m_h5PlayCountLabel->setText(QString::number(m.h5_play_count));
+            m_h5ShareMomentsCountLabel->setText(QString::number(m.h5_share_1_count));
+            m_h5ShareFriendCountLabel->setText(QString::number(m.h5_share_2_count));
+            m_h5JumpCountLabel->setText(QString::number(m.h5_jump_count));
+            m_thumbCountLabel->setText(QString::number(m.h5_favor_count));
+            drawDevicesProfile(m.h5_pv_android_percentage, m.h5_pv_ios_percentage, m.h5_pv_other_percentage);
+        }),
+        networkFailure());
 }
 
 void LVWorkStatisticsViewController::sendRangeRequest(Source source, int type,

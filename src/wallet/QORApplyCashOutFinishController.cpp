@@ -1,5 +1,6 @@
 #include "wallet/QORApplyCashOutFinishController.h"
 
+#include "platform/background.h"
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
@@ -23,10 +24,7 @@ void QORApplyCashOutFinishController::viewDidLoad()
 void QORApplyCashOutFinishController::_customWidget()
 {
     QWidget *page = view();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, background);
-    page->setPalette(palette);
+    fillBackground(page, background);
     const int width = Screen::width();
 
     Labels::make(page, QStringLiteral("提现"), Fonts::system(17), QColor(51, 51, 51), Qt::AlignCenter)

@@ -1,6 +1,7 @@
 #include "wallet/QORStatisticsBaseViewController.h"
 
 #include "frame/LVAnchorStatistics.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -147,18 +148,21 @@ void QORStatisticsBaseViewController::requestRanges()
 void QORStatisticsBaseViewController::requestRange(Chart chart, Source source)
 {
     const bool hourly = chart == Chart::Hour;
-    QPointer<QORStatisticsBaseViewController> self(this);
-    sendRangeRequest(
-        source, hourly ? QORStatisticsSeries::hourType : QORStatisticsSeries::dayType,
-        hourly ? m_dayRange : m_weekRange,
-        [self, chart, source](const QJsonValue &reply) {
-            if (self)
-                self->rangeReplied(chart, source, reply);
-        },
-        [self](const HTTPError &) {
-            if (self)
-                HUD::showInfo(kNetworkFailure);
-        });
+    sendRangeRequest(source, hourly ? QORStatisticsSeries::hourType : QORStatisticsSeries::dayType,
+                     hourly ? m_dayRange : m_weekRange, whenSucceeded([this, chart, source](const QJsonValue &datas) {
+                         rangeReplied(chart, source, datas);
+                     }),
+                     networkFailure());
+}
+
+SuccessHandler QORStatisticsBaseViewController::whenSucceeded(std::function<void(const QJsonValue &datas)> apply)
+{
+    return LVReply::whenSucceeded(this, std::move(apply), &showToast);
+}
+
+FailedHandler QORStatisticsBaseViewController::networkFailure()
+{
+    return LVReply::whenFailed(this, [] { HUD::showInfo(kNetworkFailure); });
 }
 
 void QORStatisticsBaseViewController::showToast(const QJsonValue &reply)
@@ -166,17 +170,13 @@ void QORStatisticsBaseViewController::showToast(const QJsonValue &reply)
     HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
 }
 
-void QORStatisticsBaseViewController::rangeReplied(Chart chart, Source source, const QJsonValue &reply)
+void QORStatisticsBaseViewController::rangeReplied(Chart chart, Source source, const QJsonValue &datas)
 {
-    if (!LVSignIn::isSuccess(reply)) {
-        showToast(reply);
-        return;
-    }
     const int c = index(chart);
     const int s = index(source);
     if (m_done[c][s])
         return;
-    m_models[c][s] = ModelMapper::mapList<QORStatisticsDataModel>(reply.toObject().value(QStringLiteral("datas")));
+    m_models[c][s] = ModelMapper::mapList<QORStatisticsDataModel>(datas);
     m_series[c][s] = chart == Chart::Hour ? QORStatisticsSeries::hourSeries(m_models[c][s])
                                           : QORStatisticsSeries::weekSeries(m_models[c][s]);
     m_done[c][s] = true;

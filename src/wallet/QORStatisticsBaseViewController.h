@@ -90,6 +90,10 @@ protected:
     // A figure in a box's grid: the number over its caption; answers the number's label.
     static QLabel *addFigure(QGridLayout *grid, int row, int column, const QString &caption,
                              const QString &objectName, int numberPoints = 20);
+    // The handlers of a request of the page: the "datas" of a successful reply go to apply, only while the screen
+    // lives; a refused reply shows the server's message, a failed request "网络不给力".
+    SuccessHandler whenSucceeded(std::function<void(const QJsonValue &datas)> apply);
+    FailedHandler networkFailure();
     static void showToast(const QJsonValue &reply);
 
 private:
@@ -97,7 +101,7 @@ private:
     static int index(Source source) { return source == Source::Inside ? 0 : 1; }
     DrawView *browseChartView(Chart chart);
     void requestRange(Chart chart, Source source);
-    void rangeReplied(Chart chart, Source source, const QJsonValue &reply);
+    void rangeReplied(Chart chart, Source source, const QJsonValue &datas);
     void complete(Chart chart);
     void slide(Chart chart, const QRect &to);
 

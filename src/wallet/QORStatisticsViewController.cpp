@@ -1,8 +1,6 @@
 #include "wallet/QORStatisticsViewController.h"
 
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVSignInSupport.h"
-#include "platform/hud.h"
 #include "platform/numbers.h"
 #include "platform/storyboard.h"
 
@@ -79,69 +77,32 @@ int QORStatisticsViewController::layoutPage(int width)
 
 void QORStatisticsViewController::requestFollowCount()
 {
-    QPointer<QORStatisticsViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestUserSpecifiedDataWithOnlyFields(
-        QJsonArray{QStringLiteral("fans_count")},
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                showToast(reply);
-                return;
-            }
-            const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
-            self->m_followCount->setText(
-                QString::number(countOf(datas.toObject().value(QStringLiteral("fans_count")))));
-        },
-        [self](const HTTPError &) {
-            if (self)
-                HUD::showInfo(QStringLiteral("网络不给力"));
-        });
+        QJsonArray{QStringLiteral("fans_count")}, whenSucceeded([this](const QJsonValue &datas) {
+            m_followCount->setText(QString::number(countOf(datas.toObject().value(QStringLiteral("fans_count")))));
+        }),
+        networkFailure());
 }
 
 void QORStatisticsViewController::requestReserveCount()
 {
-    QPointer<QORStatisticsViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestUserReserveCountSuccessHandler(
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                showToast(reply);
-                return;
-            }
-            self->m_reserveCountLabel->setText(
-                QString::number(countOf(reply.toObject().value(QStringLiteral("datas")))));
-        },
-        [self](const HTTPError &) {
-            if (self)
-                HUD::showInfo(QStringLiteral("网络不给力"));
-        });
+        whenSucceeded(
+            [this](const QJsonValue &datas) { m_reserveCountLabel->setText(QString::number(countOf(datas))); }),
+        networkFailure());
 }
 
 void QORStatisticsViewController::requestInsideOutsideAllBrowseCount()
 {
-    QPointer<QORStatisticsViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestUserInsideOutsideAllBrowseStatisticsWithStartStampTime(
-        QString(), QString(),
-        [self](const QJsonValue &reply) {
-            if (!self)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                showToast(reply);
-                return;
-            }
-            const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
-            const qint64 app = countOf(datas.value(QStringLiteral("app_read_count")));
-            const qint64 h5 = countOf(datas.value(QStringLiteral("h5_read_count")));
-            self->m_insideReadCountLabel->setText(QString::number(app));
-            self->m_outsideReadCountLabel->setText(QString::number(h5));
-            self->m_allReadCountLabel->setText(QString::number(saturatingSum(app, h5)));
-        },
-        [self](const HTTPError &) {
-            if (self)
-                HUD::showInfo(QStringLiteral("网络不给力"));
-        });
+        QString(), QString(), whenSucceeded([this](const QJsonValue &datas) {
+            const qint64 app = countOf(datas.toObject().value(QStringLiteral("app_read_count")));
+            const qint64 h5 = countOf(datas.toObject().value(QStringLiteral("h5_read_count")));
+            m_insideReadCountLabel->setText(QString::number(app));
+            m_outsideReadCountLabel->setText(QString::number(h5));
+            m_allReadCountLabel->setText(QString::number(saturatingSum(app, h5)));
+        }),
+        networkFailure());
 }
 
 // --- Charts --------------------------------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/button.h"
+#include "platform/endeditingpage.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/labels.h"
@@ -15,24 +17,12 @@
 #include "wallet/QORWithdrawalsRecordController.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 using namespace LVWalletWidgets;
 
 namespace {
 
 const QString kNetworkFailure = QStringLiteral("网络不给力");
-
-// The form's page; a touch on it ends editing.
-class WithdrawalPage : public QWidget
-{
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        endEditing(this);
-        QWidget::mousePressEvent(event);
-    }
-};
 
 } // namespace
 
@@ -44,7 +34,7 @@ QORWithdrawalsViewController::~QORWithdrawalsViewController() = default;
 
 void QORWithdrawalsViewController::loadView()
 {
-    setView(new WithdrawalPage);
+    setView(new EndEditingPage);
 }
 
 void QORWithdrawalsViewController::viewDidLoad()
@@ -59,10 +49,7 @@ void QORWithdrawalsViewController::viewDidLoad()
 void QORWithdrawalsViewController::_customWidget()
 {
     QWidget *page = view();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, background);
-    page->setPalette(palette);
+    fillBackground(page, background);
     const int width = Screen::width();
 
     auto *records = new Button;

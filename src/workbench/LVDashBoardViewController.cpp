@@ -3,6 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
 #include "orders/QOREvaluationViewController.h"
@@ -48,6 +49,13 @@ struct AccountFlags
 void networkToast()
 {
     HUD::showInfo(QStringLiteral("网络不给力"));
+}
+
+// The success handler of the page's requests: the reply is for the page only while its card lives, and a refused
+// one shows the server's message.
+SuccessHandler whenCardReplied(LVDashBoardView *card, std::function<void(const QJsonValue &datas)> apply)
+{
+    return LVReply::whenSucceeded(card, std::move(apply), toastOf);
 }
 
 } // namespace
@@ -219,22 +227,12 @@ void LVDashBoardViewController::handleTap()
 
 void LVDashBoardViewController::requestNetworkData()
 {
-    QPointer<LVDashBoardViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestWalletAmountSuccessHandler(
-        [self](const QJsonValue &reply) {
-            if (!self || !self->m_dashBoardView)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                toastOf(reply);
-                return;
-            }
-            const QJsonValue income = reply[QStringLiteral("datas")][QStringLiteral("new_finish_income")];
-            self->m_dashBoardView->setBalanceText(balanceText(income));
-        },
-        [self](const HTTPError &) {
-            if (self)
-                networkToast();
-        });
+        whenCardReplied(m_dashBoardView,
+                        [this](const QJsonValue &datas) {
+                            m_dashBoardView->setBalanceText(balanceText(datas[QStringLiteral("new_finish_income")]));
+                        }),
+        LVReply::whenFailed(this, networkToast));
 }
 
 void LVDashBoardViewController::requestUserInfo()
@@ -242,22 +240,10 @@ void LVDashBoardViewController::requestUserInfo()
     const QJsonArray fields{QStringLiteral("avatar_url"), QStringLiteral("user_name"), QStringLiteral("location"),
                             QStringLiteral("fans_count"), QStringLiteral("follow_count"), QStringLiteral("is_verify"),
                             QStringLiteral("is_v")};
-    QPointer<LVDashBoardViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestUserSpecifiedDataWithOnlyFields(
         fields,
-        [self](const QJsonValue &reply) {
-            if (!self || !self->m_dashBoardView)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                toastOf(reply);
-                return;
-            }
-            self->realoadUserInfoData(reply[QStringLiteral("datas")].toObject());
-        },
-        [self](const HTTPError &) {
-            if (self)
-                networkToast();
-        });
+        whenCardReplied(m_dashBoardView, [this](const QJsonValue &datas) { realoadUserInfoData(datas.toObject()); }),
+        LVReply::whenFailed(this, networkToast));
 }
 
 void LVDashBoardViewController::realoadUserInfoData(const QJsonObject &datas)
@@ -275,23 +261,14 @@ void LVDashBoardViewController::realoadUserInfoData(const QJsonObject &datas)
 
 void LVDashBoardViewController::requestUnreadMessage()
 {
-    QPointer<LVDashBoardViewController> self(this);
     QORHTTPSessionManager::defaultManager()->requestUnReadMessageCountSuccessHandler(
-        [self](const QJsonValue &reply) {
-            if (!self || !self->m_dashBoardView)
-                return;
-            if (!LVSignIn::isSuccess(reply)) {
-                toastOf(reply);
-                return;
-            }
-            const auto counts = ModelMapper::map<LVUnreadMessageModel>(reply[QStringLiteral("datas")]);
-            self->m_dashBoardView->setMessageCount(counts.workCount);
-            self->m_dashBoardView->setOrderCount(counts.orderCount);
-            LVGlobalHelper::setTabbarPendCount(counts.pendCount());
-            LVGlobalHelper::setTabbarMessageCount(counts.messageCount());
-        },
-        [self](const HTTPError &) {
-            if (self)
-                networkToast();
-        });
+        whenCardReplied(m_dashBoardView,
+                        [this](const QJsonValue &datas) {
+                            const auto counts = ModelMapper::map<LVUnreadMessageModel>(datas);
+                            m_dashBoardView->setMessageCount(counts.workCount);
+                            m_dashBoardView->setOrderCount(counts.orderCount);
+                            LVGlobalHelper::setTabbarPendCount(counts.pendCount());
+                            LVGlobalHelper::setTabbarMessageCount(counts.messageCount());
+                        }),
+        LVReply::whenFailed(this, networkToast));
 }

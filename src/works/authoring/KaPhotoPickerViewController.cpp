@@ -89,6 +89,23 @@ KaPhotoPickerViewController::KaPhotoPickerViewController(const QList<PhotoAsset>
 
 KaPhotoPickerViewController::~KaPhotoPickerViewController() = default;
 
+KaPhotoPickerViewController *KaPhotoPickerViewController::libraryPicker(qint64 maximum)
+{
+    auto *picker = new KaPhotoPickerViewController;
+    picker->setMaximumNumberOfSelection(maximum);
+    picker->setMultipleSelection(true);
+    picker->setAssetsFilter(PhotoAssetFilter::AllPhotos);
+    picker->setShowEmptyGroups(false);
+    picker->setSelectionFilter([](const PhotoAsset &) { return true; });
+    return picker;
+}
+
+QList<QORCloudPhotoCellModelPtr>
+KaPhotoPickerViewController::selectedPhotosOf(const KaPhotoPickerViewController *picker)
+{
+    return picker && picker->storage() ? picker->storage()->selectedPhoto() : QList<QORCloudPhotoCellModelPtr>();
+}
+
 void KaPhotoPickerViewController::setDelegate(KaPhotoPickerProtocol *delegate)
 {
     m_delegate = std::shared_ptr<KaPhotoPickerProtocol>(delegate, [](KaPhotoPickerProtocol *) {});

@@ -55,6 +55,11 @@ public:
     explicit KaPhotoPickerViewController(const QList<PhotoAsset> &selectedAssets, QObject *parent = nullptr);
     ~KaPhotoPickerViewController() override;
 
+    // A picker of up to maximum photos from every album that has photos, any photo allowed.
+    static KaPhotoPickerViewController *libraryPicker(qint64 maximum);
+    // The photos picked in picker as models, none when there is no picker or no storage.
+    static QList<QORCloudPhotoCellModelPtr> selectedPhotosOf(const KaPhotoPickerViewController *picker);
+
     // The delegate is kept alive by the picker (a helper that lives only through it); a screen that is its own
     // delegate passes itself without ownership.
     void setDelegate(std::shared_ptr<KaPhotoPickerProtocol> delegate) { m_delegate = std::move(delegate); }

@@ -1,5 +1,6 @@
 #include "works/authoring/LVCreateWorkGuideController.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageview.h"
 #include "platform/scrollview.h"
@@ -18,14 +19,6 @@ namespace {
 QColor rgbF(double r, double g, double b)
 {
     return QColor::fromRgbF(float(r), float(g), float(b));
-}
-
-void paintBackground(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
 }
 
 // A strip that fades from a soft grey to nothing between two points given as fractions of its size.
@@ -71,10 +64,10 @@ void LVCreateWorkGuideController::_customInterface()
 {
     setTitle(QStringLiteral("生成作品"));
     const QColor background(239, 239, 244);
-    paintBackground(view(), background);
+    fillBackground(view(), background);
     m_scrollView = new ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    paintBackground(m_scrollView, background);
+    fillBackground(m_scrollView, background);
     m_scrollView->setGeometry(view()->rect().isEmpty() ? QRect(QPoint(0, 0), Screen::size()) : view()->rect());
     m_scrollView->setAlwaysBounceVertical(true);
     _customTopImageView();
@@ -95,7 +88,7 @@ void LVCreateWorkGuideController::_customTopImageView()
     const int width = Screen::width() - 30;
     m_imageView = new ImageView(m_scrollView->contentView());
     m_imageView->setObjectName(QStringLiteral("imageView"));
-    paintBackground(m_imageView, Qt::white);
+    fillBackground(m_imageView, Qt::white);
     m_imageView->setContentMode(ImageView::ContentMode::ScaleToFill);
     m_imageView->setGeometry(15, 50, width, int(std::lround(width / 1.725)));
     m_imageView->setImage(qor_bundleImage(QStringLiteral("cloudPhone")));
@@ -108,7 +101,7 @@ void LVCreateWorkGuideController::_customBottomView()
     const double height = width / 1.6428571428571428;
     m_bottomView = new QWidget(m_scrollView->contentView());
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    paintBackground(m_bottomView, Qt::white);
+    fillBackground(m_bottomView, Qt::white);
     m_bottomView->setGeometry(15, picture.bottom() + 1, width, int(std::lround(height)));
 
     auto *title = new QLabel(QStringLiteral("生成作品并分享给客户"), m_bottomView);

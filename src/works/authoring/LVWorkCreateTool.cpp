@@ -30,13 +30,8 @@ void LVWorkCreateTool::createWork(qint64 source)
             navigation->setNavigationBarHidden(true, false);
         next = scanner;
     } else if (source == 1) {
-        auto *picker = new KaPhotoPickerViewController;
-        picker->setMaximumNumberOfSelection(pickerMaximum);
-        picker->setMultipleSelection(true);
-        picker->setAssetsFilter(PhotoAssetFilter::AllPhotos);
-        picker->setShowEmptyGroups(false);
+        auto *picker = KaPhotoPickerViewController::libraryPicker(pickerMaximum);
         picker->setDelegate(shared_from_this());
-        picker->setSelectionFilter([](const PhotoAsset &) { return true; });
         LVAnchorStatistics::anchorStatistics(QString::fromLatin1(AnchorOperationCode::CreateWorkFromAlbum));
         next = picker;
     } else {

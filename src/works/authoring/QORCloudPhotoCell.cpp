@@ -1,7 +1,10 @@
 #include "works/authoring/QORCloudPhotoCell.h"
 
+#include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/imageview.h"
 #include "platform/viewtransform.h"
+#include "platform/window.h"
 #include "works/authoring/ImageView+SelectSource.h"
 #include "works/authoring/QORAlbumDataStorage.h"
 
@@ -74,6 +77,32 @@ void QORCloudPhotoCell::wire(QORCloudPhotoCell *cell, const QORCloudPhotoCellMod
         if (changed)
             changed();
     };
+}
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("CloudPhotoCell");
+} // namespace
+
+CollectionView *QORCloudPhotoCell::makePickerGrid(QWidget *parent)
+{
+    auto *layout = new CollectionViewFlowLayout;
+    layout->setItemSize(itemSize(Screen::width()));
+    layout->setMinimumInteritemSpacing(2);
+    layout->setMinimumLineSpacing(2);
+    auto *grid = new CollectionView(layout, parent);
+    grid->setObjectName(QStringLiteral("collectionView"));
+    fillBackground(grid, LVColors::screenBackground);
+    grid->registerClass<QORCloudPhotoCell>(kCellIdentifier);
+    return grid;
+}
+
+QORCloudPhotoCell *QORCloudPhotoCell::dequeueWired(CollectionView *grid, IndexPath indexPath,
+                                                   const QORCloudPhotoCellModelPtr &model, QORAlbumDataStorage *storage,
+                                                   std::function<void()> changed)
+{
+    auto *cell = static_cast<QORCloudPhotoCell *>(grid->dequeueReusableCell(kCellIdentifier, indexPath));
+    wire(cell, model, storage, std::move(changed));
+    return cell;
 }
 
 void QORCloudPhotoCell::prepareForReuse()

@@ -35,6 +35,13 @@ public:
                      std::function<void()> changed);
     // The side of the square cells of the pickers' grids for a screen width.
     static qreal itemSide(qreal screenWidth) { return (screenWidth - 6) * 0.25 - 1; }
+    static QSizeF itemSize(qreal screenWidth) { return QSizeF(itemSide(screenWidth), itemSide(screenWidth)); }
+    // A picker's grid: square cells two points apart on the screens' background, with this cell registered.
+    static CollectionView *makePickerGrid(QWidget *parent);
+    // The cell of a picker's grid at indexPath, wired to model and storage.
+    static QORCloudPhotoCell *dequeueWired(CollectionView *grid, IndexPath indexPath,
+                                           const QORCloudPhotoCellModelPtr &model, QORAlbumDataStorage *storage,
+                                           std::function<void()> changed);
 
     void selectButtonClicked();
     void prepareForReuse() override;

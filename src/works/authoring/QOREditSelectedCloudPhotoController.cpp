@@ -3,9 +3,11 @@
 #include "api/LVImageCompress.h"
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
+#include "frame/LVPhotoGridEditing.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORCollectionViewCell.h"
 #include "frame/TKNavigationController.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -36,14 +38,6 @@ const QString kFooterIdentifier = QStringLiteral("FooterView");
 const QColor kLightGray(170, 170, 170);
 constexpr int kTipRowHeight = 30;
 constexpr int kBottomHeight = 60;
-
-void paintBackground(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
 
 bool isServerPhoto(const QORCloudPhotoCellModelPtr &photo)
 {
@@ -203,7 +197,7 @@ void QOREditSelectedCloudPhotoController::_customWidget()
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setDelegate(this);
-    paintBackground(m_scrollView, LVColors::screenBackground);
+    fillBackground(m_scrollView, LVColors::screenBackground);
 
     m_coverTipLabel = new QLabel(QStringLiteral("如何更换封面？"), root);
     m_coverTipLabel->setObjectName(QStringLiteral("coverTipLabel"));
@@ -227,7 +221,7 @@ void QOREditSelectedCloudPhotoController::_customWidget()
     m_layout->setFooterReferenceSize(QSizeF(width, 114));
     m_collectionView = new ZBDragCellCollectionView(m_layout, root);
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
-    paintBackground(m_collectionView, LVColors::screenBackground);
+    fillBackground(m_collectionView, LVColors::screenBackground);
     m_collectionView->registerClass<QORCollectionViewCell>(kCellIdentifier);
     m_collectionView->registerClass<QORTextContentReusableView>(CollectionElementKindSectionFooter, kFooterIdentifier);
     m_collectionView->setDataSource(this);
@@ -235,7 +229,7 @@ void QOREditSelectedCloudPhotoController::_customWidget()
 
     // The bottom button.
     m_bottomView = new QWidget(root);
-    paintBackground(m_bottomView, LVColors::screenBackground);
+    fillBackground(m_bottomView, LVColors::screenBackground);
     m_uploadImageBtn = new QPushButton(m_bottomView);
     m_uploadImageBtn->setObjectName(QStringLiteral("uploadImageBtn"));
     m_uploadImageBtn->setFont(Fonts::system(16));
@@ -363,7 +357,7 @@ void QOREditSelectedCloudPhotoController::_placeImageView(bool resetOffset)
     const qreal zoom = m_scrollView->zoomScale();
     const QSizeF size = imageViewSize(imageSize, Screen::width());
     m_scrollView->setZoomScale(1.0);
-    paintBackground(m_imageView, LVColors::screenBackground);
+    fillBackground(m_imageView, LVColors::screenBackground);
     m_imageView->setContentMode(ImageView::ContentMode::AspectFit);
     m_imageView->setGeometry(QRect(QPoint(0, 0), size.toSize()));
     m_imageView->show();
@@ -401,7 +395,7 @@ void QOREditSelectedCloudPhotoController::_configCollectionViewCell(CollectionVi
     if (!image) {
         image = new ImageView(content);
         ViewTags::setTag(image, imageViewTag);
-        paintBackground(image, Qt::black);
+        fillBackground(image, Qt::black);
         image->setContentMode(ImageView::ContentMode::AspectFill);
         // Presses go through to the grid: a tap chooses the cover, a long press starts a drag.
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -438,15 +432,8 @@ void QOREditSelectedCloudPhotoController::_configCollectionViewCell(CollectionVi
 CollectionReusableView *QOREditSelectedCloudPhotoController::viewForSupplementaryElementOfKind(
     CollectionView *collectionView, const QString &kind, IndexPath indexPath)
 {
-    if (kind != CollectionElementKindSectionFooter)
-        return nullptr;
-    auto *footer = qobject_cast<QORTextContentReusableView *>(
-        collectionView->dequeueReusableSupplementaryView(kind, kFooterIdentifier, indexPath));
-    if (!footer)
-        return nullptr;
-    footer->setTextString(QStringLiteral("点击更换封面，长按拖动排序"));
-    footer->setAligment(1);
-    footer->setTextColor(kLightGray);
+    QORTextContentReusableView *footer = QORTextContentReusableView::dequeueHintFooter(
+        collectionView, kind, kFooterIdentifier, indexPath, QStringLiteral("点击更换封面，长按拖动排序"));
     ViewTags::setTag(footer, footerTag);
     return footer;
 }
@@ -459,15 +446,24 @@ QSizeF QOREditSelectedCloudPhotoController::referenceSizeForFooterInSection(Coll
 
 void QOREditSelectedCloudPhotoController::didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath)
 {
+    const QORCloudPhotoCellModelPtr chosen = _markCoverTapped(collectionView, indexPath);
+    if (!chosen)
+        return;
+    _updateCoverImageViewWithModel(chosen);
+    m_selectedCoverIndex = indexPath.row;
+}
+
+QORCloudPhotoCellModelPtr QOREditSelectedCloudPhotoController::_markCoverTapped(CollectionView *collectionView,
+                                                                                IndexPath indexPath)
+{
     collectionView->deselectItemAtIndexPath(indexPath, false);
     const QList<QORCloudPhotoCellModelPtr> list = workingList();
     if (indexPath.row < 0 || indexPath.row >= list.size())
-        return;
+        return nullptr;
     for (const QORCloudPhotoCellModelPtr &photo : list)
         photo->useAsCoverImageModel = false;
     list.at(indexPath.row)->useAsCoverImageModel = true;
-    _updateCoverImageViewWithModel(list.at(indexPath.row));
-    m_selectedCoverIndex = indexPath.row;
+    return list.at(indexPath.row);
 }
 
 std::optional<QVariantList>
@@ -528,20 +524,14 @@ void QOREditSelectedCloudPhotoController::_enableRightNavigationItem(bool enable
 
 void QOREditSelectedCloudPhotoController::_getIntoNormalStatus()
 {
-    m_uploadImageBtn->setText(QStringLiteral("添加照片"));
-    m_uploadImageBtn->setAccessibleName(QStringLiteral("添加照片"));
-    m_uploadImageBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(246, 98, 72);"
-                                                   " border: none; border-radius: 3px; }"));
+    LVPhotoGridEditing::styleAddButton(m_uploadImageBtn, false);
     _enableRightNavigationItem(!workingList().isEmpty());
     m_collectionView->reloadData();
 }
 
 void QOREditSelectedCloudPhotoController::_getIntoEditStatus()
 {
-    m_uploadImageBtn->setText(QStringLiteral("保存修改"));
-    m_uploadImageBtn->setAccessibleName(QStringLiteral("保存修改"));
-    m_uploadImageBtn->setStyleSheet(QStringLiteral("QPushButton { color: rgb(246, 98, 72); background: white;"
-                                                   " border: 1px solid rgb(246, 98, 72); border-radius: 3px; }"));
+    LVPhotoGridEditing::styleAddButton(m_uploadImageBtn, true);
     _enableRightNavigationItem(false);
     for (CollectionViewCell *cell : m_collectionView->visibleCells())
         if (QWidget *badge = ViewTags::viewWithTag(cell->contentView(), deleteBadgeTag))
@@ -587,12 +577,7 @@ void QOREditSelectedCloudPhotoController::_deleteItemAtIndexPath(QPushButton *ba
 
 void QOREditSelectedCloudPhotoController::_presentLibraryPicker(int maximum)
 {
-    auto *picker = new KaPhotoPickerViewController;
-    picker->setMaximumNumberOfSelection(maximum);
-    picker->setMultipleSelection(true);
-    picker->setAssetsFilter(PhotoAssetFilter::AllPhotos);
-    picker->setShowEmptyGroups(false);
-    picker->setSelectionFilter([](const PhotoAsset &) { return true; });
+    auto *picker = KaPhotoPickerViewController::libraryPicker(maximum);
     picker->setDelegate(static_cast<KaPhotoPickerProtocol *>(this));
     presentViewController(new TKNavigationController(picker), true);
 }
@@ -628,8 +613,7 @@ void QOREditSelectedCloudPhotoController::_append(const QList<QORCloudPhotoCellM
 void QOREditSelectedCloudPhotoController::photoPickerDidSelectAssets(KaPhotoPickerViewController *picker,
                                                                      const QList<PhotoAsset> &)
 {
-    const QList<QORCloudPhotoCellModelPtr> picked =
-        picker && picker->storage() ? picker->storage()->selectedPhoto() : QList<QORCloudPhotoCellModelPtr>();
+    const QList<QORCloudPhotoCellModelPtr> picked = KaPhotoPickerViewController::selectedPhotosOf(picker);
     if (picked.isEmpty()) {
         // Nothing picked: the picker stays open.
         _enableRightNavigationItem(!workingList().isEmpty() && m_status == 0);

@@ -127,6 +127,8 @@ protected:
     void _showCoverImage(const QORCloudPhotoCellModelPtr &model, bool resetOffset);
     void _setWorkingList(const QList<QORCloudPhotoCellModelPtr> &list);
     void _append(const QList<QORCloudPhotoCellModelPtr> &photos);
+    // Takes the tap off the grid and marks the tapped photo as the only cover; the photo, or none off the list.
+    QORCloudPhotoCellModelPtr _markCoverTapped(CollectionView *collectionView, IndexPath indexPath);
 
 private:
     void _customWidget();

@@ -1,7 +1,6 @@
 #include "works/authoring/QORModifyProImageController.h"
 
 #include "frame/LVUserSession.h"
-#include "platform/activityindicator.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -36,7 +35,7 @@ QORModifyProImageController::~QORModifyProImageController() = default;
 
 QWidget *QORModifyProImageController::uploadIndicator() const
 {
-    return m_indicator;
+    return m_indicator.widget();
 }
 
 // --- Building -------------------------------------------------------------------------------------------------
@@ -158,14 +157,9 @@ void QORModifyProImageController::_getIntoNormalStatus()
 
 void QORModifyProImageController::didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath)
 {
-    collectionView->deselectItemAtIndexPath(indexPath, false);
-    const QList<QORCloudPhotoCellModelPtr> list = workingList();
-    if (indexPath.row < 0 || indexPath.row >= list.size())
+    const QORCloudPhotoCellModelPtr chosen = _markCoverTapped(collectionView, indexPath);
+    if (!chosen)
         return;
-    for (const QORCloudPhotoCellModelPtr &photo : list)
-        photo->useAsCoverImageModel = false;
-    const QORCloudPhotoCellModelPtr chosen = list.at(indexPath.row);
-    chosen->useAsCoverImageModel = true;
     m_selectedCoverIndex = indexPath.row;
     CoverImageInfo info = m_tempStorage->coverImageInfo.value_or(CoverImageInfo{});
     info.model = chosen;
@@ -266,8 +260,7 @@ void QORModifyProImageController::_uploadImage()
 void QORModifyProImageController::photoPickerDidSelectAssets(KaPhotoPickerViewController *picker,
                                                              const QList<PhotoAsset> &)
 {
-    const QList<QORCloudPhotoCellModelPtr> picked =
-        picker && picker->storage() ? picker->storage()->selectedPhoto() : QList<QORCloudPhotoCellModelPtr>();
+    const QList<QORCloudPhotoCellModelPtr> picked = KaPhotoPickerViewController::selectedPhotosOf(picker);
     if (picked.isEmpty())
         return;   // the picker stays open
     const auto form = m_storage.lock();
@@ -283,8 +276,7 @@ void QORModifyProImageController::photoPickerDidSelectAssets(KaPhotoPickerViewCo
 
 void QORModifyProImageController::photoPickerPreviewTapAction(KaPhotoPickerViewController *picker)
 {
-    const QList<QORCloudPhotoCellModelPtr> picked =
-        picker && picker->storage() ? picker->storage()->selectedPhoto() : QList<QORCloudPhotoCellModelPtr>();
+    const QList<QORCloudPhotoCellModelPtr> picked = KaPhotoPickerViewController::selectedPhotosOf(picker);
     NavigationController *navigation = picker ? picker->navigationController() : nullptr;
     if (picked.isEmpty() || !navigation)
         return;
@@ -317,22 +309,7 @@ void QORModifyProImageController::_uploadWithImageArr(const QList<QImage> &image
 {
     if (index < 0 || index >= images.size())
         return;
-    _removeIndicator();
-    auto *indicator = new QWidget(m_collectionView->contentView());
-    ViewTags::setTag(indicator, uploadIndicatorTag);
-    indicator->setObjectName(QStringLiteral("uploadIndicator"));
-    indicator->setAutoFillBackground(true);
-    QPalette palette = indicator->palette();
-    palette.setColor(QPalette::Window, QColor(220, 220, 220));
-    indicator->setPalette(palette);
-    const QSize cell = m_layout->itemSize().toSize();
-    indicator->resize(cell);
-    auto *spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::White, indicator);
-    spinner->resize(spinner->sizeHint());
-    spinner->move((cell.width() - spinner->width()) / 2, (cell.height() - spinner->height()) / 2);
-    spinner->startAnimating();
-    indicator->show();
-    m_indicator = indicator;
+    m_indicator.show(m_collectionView->contentView(), m_layout->itemSize().toSize());
     _updateRemainderFrame();
 
     QPointer<QORModifyProImageController> self(this);
@@ -373,26 +350,16 @@ void QORModifyProImageController::_uploadWithImageArr(const QList<QImage> &image
 
 void QORModifyProImageController::_updateRemainderFrame()
 {
-    if (!m_indicator || !m_layout)
+    if (!m_indicator.widget() || !m_layout)
         return;
-    const qsizetype count = workingList().size();
-    const QSizeF cell = m_layout->itemSize();
-    const EdgeInsets inset = m_layout->sectionInset();
-    const qsizetype column = count % 4;
-    const qsizetype row = count / 4;
     // Where the next photo's cell will appear.
-    m_indicator->move(int(std::lround(inset.left + column * (cell.width() + 5))),
-                      int(std::lround(inset.top + row * (cell.height() + 5))));
-    m_indicator->raise();
+    const EdgeInsets inset = m_layout->sectionInset();
+    m_indicator.placeAfter(workingList().size(), m_layout->itemSize(), 5, QPointF(inset.left, inset.top));
 }
 
 void QORModifyProImageController::_removeIndicator()
 {
-    if (m_indicator)
-        m_indicator->deleteLater();
-    if (m_indicator)
-        m_indicator->hide();
-    m_indicator = nullptr;
+    m_indicator.remove();
 }
 
 void QORModifyProImageController::_handBack()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/QiniuUploadHelper.h"
+#include "frame/LVPhotoGridEditing.h"
 #include "works/authoring/QOREditSelectedCloudPhotoController.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ public:
     // The grey cell with a spinner where the photo being uploaded will appear, or none.
     QWidget *uploadIndicator() const;
 
-    static constexpr int uploadIndicatorTag = 1600;
+    static constexpr int uploadIndicatorTag = LVGridUploadIndicator::tag;
     static constexpr int barHeight = 64;
 
     void didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
@@ -73,7 +74,7 @@ private:
     QPointer<QPushButton> m_naviLeftItemBtn;
     QPointer<QPushButton> m_naviRightItemBtn;
     QPointer<QLabel> m_titleLabel;
-    QPointer<QWidget> m_indicator;
+    LVGridUploadIndicator m_indicator;
     QiniuUploadHelper::Ptr m_uploader;
     bool m_closing = false;
 };

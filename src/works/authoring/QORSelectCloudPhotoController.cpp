@@ -2,6 +2,7 @@
 
 #include "frame/LVUserSession.h"
 #include "platform/alert.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -35,14 +36,6 @@ const bool kSegues = [] {
 
 constexpr char32_t kClosedArrow = 0xE90C;
 constexpr char32_t kOpenArrow = 0xE90A;
-
-void paintBackground(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
 
 QPushButton *barTextButton(const QString &title, QWidget *parent)
 {
@@ -159,15 +152,7 @@ void QORSelectCloudPhotoController::viewDidLoad()
     LVUserSession::requestQiNiuUploadToken();
 
     // The grid.
-    auto *layout = new CollectionViewFlowLayout;
-    const qreal side = QORCloudPhotoCell::itemSide(Screen::width());
-    layout->setItemSize(QSizeF(side, side));
-    layout->setMinimumInteritemSpacing(2);
-    layout->setMinimumLineSpacing(2);
-    m_collectionView = new CollectionView(layout, root);
-    m_collectionView->setObjectName(QStringLiteral("collectionView"));
-    paintBackground(m_collectionView, LVColors::screenBackground);
-    m_collectionView->registerClass<QORCloudPhotoCell>(QStringLiteral("CloudPhotoCell"));
+    m_collectionView = QORCloudPhotoCell::makePickerGrid(root);
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
     m_collectionView->setContentInset(EdgeInsets{0, 0, bottomBarHeight, 0});
@@ -185,9 +170,9 @@ void QORSelectCloudPhotoController::viewDidLoad()
     // The bottom bar: preview, the counter and finish.
     m_bottomBar = new QWidget(root);
     m_bottomBar->setObjectName(QStringLiteral("bottomBar"));
-    paintBackground(m_bottomBar, LVColors::screenBackground);
+    fillBackground(m_bottomBar, LVColors::screenBackground);
     auto *line = new QWidget(m_bottomBar);
-    paintBackground(line, QColor(204, 204, 204));
+    fillBackground(line, QColor(204, 204, 204));
     line->setGeometry(0, 0, Screen::width(), 1);
     m_preViewButton = barTextButton(QStringLiteral("预览"), m_bottomBar);
     m_preViewButton->setGeometry(0, 1, 70, bottomBarHeight - 1);
@@ -318,20 +303,17 @@ int QORSelectCloudPhotoController::numberOfItemsInSection(CollectionView *, int)
 CollectionViewCell *QORSelectCloudPhotoController::cellForItemAtIndexPath(CollectionView *collectionView,
                                                                         IndexPath indexPath)
 {
-    auto *cell = static_cast<QORCloudPhotoCell *>(
-        collectionView->dequeueReusableCell(QStringLiteral("CloudPhotoCell"), indexPath));
     QPointer<QORSelectCloudPhotoController> self(this);
-    QORCloudPhotoCell::wire(cell, m_items.value(indexPath.item()), m_storage, [self] {
-        if (self)
-            self->_refreshCounter();
-    });
-    return cell;
+    return QORCloudPhotoCell::dequeueWired(collectionView, indexPath, m_items.value(indexPath.item()), m_storage,
+                                           [self] {
+                                               if (self)
+                                                   self->_refreshCounter();
+                                           });
 }
 
 QSizeF QORSelectCloudPhotoController::sizeForItemAtIndexPath(CollectionView *, CollectionViewLayout *, IndexPath)
 {
-    const qreal side = QORCloudPhotoCell::itemSide(Screen::width());
-    return QSizeF(side, side);
+    return QORCloudPhotoCell::itemSize(Screen::width());
 }
 
 void QORSelectCloudPhotoController::_refreshCounter()

@@ -84,18 +84,7 @@ void QORSelectOrderViewController::viewDidLoad()
     grey.setColor(QPalette::Window, QColor(204, 204, 204));
     line->setPalette(grey);
 
-    auto *layout = new CollectionViewFlowLayout;
-    const qreal side = QORCloudPhotoCell::itemSide(Screen::width());
-    layout->setItemSize(QSizeF(side, side));
-    layout->setMinimumInteritemSpacing(2);
-    layout->setMinimumLineSpacing(2);
-    m_collectionView = new CollectionView(layout, root);
-    m_collectionView->setObjectName(QStringLiteral("collectionView"));
-    m_collectionView->setAutoFillBackground(true);
-    QPalette background = m_collectionView->palette();
-    background.setColor(QPalette::Window, LVColors::screenBackground);
-    m_collectionView->setPalette(background);
-    m_collectionView->registerClass<QORCloudPhotoCell>(QStringLiteral("CloudPhotoCell"));
+    m_collectionView = QORCloudPhotoCell::makePickerGrid(root);
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
 
@@ -186,18 +175,15 @@ int QORSelectOrderViewController::numberOfItemsInSection(CollectionView *, int)
 CollectionViewCell *QORSelectOrderViewController::cellForItemAtIndexPath(CollectionView *collectionView,
                                                                         IndexPath indexPath)
 {
-    auto *cell = static_cast<QORCloudPhotoCell *>(
-        collectionView->dequeueReusableCell(QStringLiteral("CloudPhotoCell"), indexPath));
     QPointer<QORSelectOrderViewController> self(this);
-    QORCloudPhotoCell::wire(cell, m_items.value(indexPath.item()), m_storage, [self] {
-        if (self)
-            self->_refreshCounter();
-    });
-    return cell;
+    return QORCloudPhotoCell::dequeueWired(collectionView, indexPath, m_items.value(indexPath.item()), m_storage,
+                                           [self] {
+                                               if (self)
+                                                   self->_refreshCounter();
+                                           });
 }
 
 QSizeF QORSelectOrderViewController::sizeForItemAtIndexPath(CollectionView *, CollectionViewLayout *, IndexPath)
 {
-    const qreal side = QORCloudPhotoCell::itemSide(Screen::width());
-    return QSizeF(side, side);
+    return QORCloudPhotoCell::itemSize(Screen::width());
 }

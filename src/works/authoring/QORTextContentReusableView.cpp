@@ -17,6 +17,23 @@ QORTextContentReusableView::QORTextContentReusableView(QWidget *parent)
     setAligment(0);
 }
 
+QORTextContentReusableView *QORTextContentReusableView::dequeueHintFooter(CollectionView *collectionView,
+                                                                          const QString &kind,
+                                                                          const QString &identifier,
+                                                                          IndexPath indexPath, const QString &text)
+{
+    if (kind != CollectionElementKindSectionFooter)
+        return nullptr;
+    auto *footer = qobject_cast<QORTextContentReusableView *>(
+        collectionView->dequeueReusableSupplementaryView(kind, identifier, indexPath));
+    if (!footer)
+        return nullptr;
+    footer->setTextString(text);
+    footer->setAligment(1);
+    footer->setTextColor(QColor(170, 170, 170));
+    return footer;
+}
+
 void QORTextContentReusableView::setTextString(const QString &text)
 {
     m_textString = text;

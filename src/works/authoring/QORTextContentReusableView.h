@@ -13,6 +13,11 @@ class QORTextContentReusableView : public CollectionReusableView
 public:
     explicit QORTextContentReusableView(QWidget *parent = nullptr);
 
+    // The grid's footer of that identifier showing text centred in light grey, or none when kind is not the footer's.
+    static QORTextContentReusableView *dequeueHintFooter(CollectionView *collectionView, const QString &kind,
+                                                         const QString &identifier, IndexPath indexPath,
+                                                         const QString &text);
+
     QLabel *textLabel() const { return m_textLabel; }
     QString textString() const { return m_textString; }
     void setTextString(const QString &text);
