@@ -9,10 +9,8 @@
 #include "orders/LVEntryCustomerInfoViewController.h"
 #include "orders/LVEntryOrderInfoTableViewCell.h"
 #include "orders/LVOrderDetailsViewController.h"
-#include "orders/LVOrderEditTextViewController.h"
 #include "orders/LVOrderFormEditors.h"
 #include "orders/LVOrderTime.h"
-#include "platform/accessorybar.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -20,7 +18,6 @@
 #include "platform/modelmapper.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
-#include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
 #include "platform/wheel.h"
 #include "platform/window.h"
@@ -31,7 +28,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimeZone>
 
 LUMVANE_REGISTER_SCENE("OrderManagement", "LVEntryOrderInfoTableViewController", LVEntryOrderInfoTableViewController);
 

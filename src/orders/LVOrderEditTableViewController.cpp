@@ -3,17 +3,14 @@
 #include "frame/LVSignInSupport.h"
 #include "frame/LVViewController.h"
 #include "orders/LVOrderEditTableViewCell.h"
-#include "orders/LVOrderEditTextViewController.h"
 #include "orders/LVOrderFormEditors.h"
 #include "orders/LVOrderTime.h"
-#include "platform/accessorybar.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
-#include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
 #include "platform/wheel.h"
 #include "platform/window.h"
@@ -22,7 +19,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimeZone>
 
 LUMVANE_REGISTER_SCENE("OrderManagement", "EditOrder", LVOrderEditTableViewController);
 

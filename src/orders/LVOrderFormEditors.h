@@ -28,7 +28,8 @@ class ValueWheel;
 class ViewController;
 
 // What the two order forms (editing an order, entering a new one) share: the dimming layer of their wheels and amount
-// fields, the editor open over it, the date sheet, the set list and the rules of the amounts.
+// fields, the editor open over it, the date sheet, the set list and the rules of the amounts; the bar of 取消 and 确定
+// is also the order reason screen's.
 
 // The dimming layer over the whole window while a wheel or an amount field is open: black at 50 %, faded in and out
 // over 0.25 s. It swallows taps, so nothing under it (the navigation bar, other rows) can be touched until the editor
