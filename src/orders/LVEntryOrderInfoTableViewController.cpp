@@ -9,10 +9,8 @@
 #include "orders/LVEntryCustomerInfoViewController.h"
 #include "orders/LVEntryOrderInfoTableViewCell.h"
 #include "orders/LVOrderDetailsViewController.h"
-#include "orders/LVOrderEditTextViewController.h"
 #include "orders/LVOrderFormEditors.h"
 #include "orders/LVOrderTime.h"
-#include "platform/accessorybar.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -20,7 +18,6 @@
 #include "platform/modelmapper.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
-#include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
 #include "platform/wheel.h"
 #include "platform/window.h"
@@ -31,7 +28,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimeZone>
 
 LUMVANE_REGISTER_SCENE("OrderManagement", "LVEntryOrderInfoTableViewController", LVEntryOrderInfoTableViewController);
 
@@ -70,17 +66,15 @@ QString helpText()
 LVEntryOrderInfoTableViewController::LVEntryOrderInfoTableViewController(TableView::Style style, QObject *parent)
     : ViewController(parent)
     , m_style(style)
+    , m_editor(this, [this] { keyboardAccessoryDoneButton(); }, [this] { keyboardAccessoryCancelButton(); },
+               [this] { paste(); })
 {
     setTitle(QStringLiteral("新增订单"));
 }
 
 LVEntryOrderInfoTableViewController::~LVEntryOrderInfoTableViewController()
 {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    if (m_mask)
-        m_mask->deleteLater();
-    if (m_dateSheet)
-        m_dateSheet->close();
+    m_editor.formDestroyed();
 }
 
 void LVEntryOrderInfoTableViewController::buildConfig()
@@ -170,15 +164,7 @@ void LVEntryOrderInfoTableViewController::viewWillAppear(bool animated)
     QPointer<LVEntryOrderInfoTableViewController> self(this);
     if (auto *navigation = qobject_cast<TKNavigationController *>(navigationController()))
         navigation->setIsShouldPop([self] { return self ? self->askBeforeLeaving() : true; });
-    m_isExecute = true;
-    if (!m_observing) {
-        m_observing = true;
-        NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(Keyboard::willHideNotification),
-                                                        [self](const Notification &) {
-                                                            if (self)
-                                                                self->keyboardWillHide();
-                                                        });
-    }
+    m_editor.formWillAppear();
 }
 
 void LVEntryOrderInfoTableViewController::viewWillDisappear(bool animated)
@@ -191,13 +177,8 @@ void LVEntryOrderInfoTableViewController::viewWillDisappear(bool animated)
 void LVEntryOrderInfoTableViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    const QList<DataTask> tasks = m_dataTaskArray;
-    m_dataTaskArray.clear();
-    for (const DataTask &task : tasks)
-        if (task)
-            task->abort();
-    NotificationCenter::defaultCenter().removeObserver(this);
-    m_observing = false;
+    LVOrderForm::abortTasks(m_dataTaskArray);
+    m_editor.formDidDisappear();
 }
 
 bool LVEntryOrderInfoTableViewController::askBeforeLeaving()
@@ -298,7 +279,7 @@ QPushButton *LVEntryOrderInfoTableViewController::helpButton() const
 bool LVEntryOrderInfoTableViewController::shouldHighlightRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     // A touch opens the row's editor at once; rows never highlight.
-    if (indexPath.section >= 1 && !m_mask && !m_dateSheet) {
+    if (indexPath.section >= 1 && !m_editor.isBusy()) {
         const QString method = configDic(indexPath.section, indexPath.row).value(QStringLiteral("method")).toString();
         if (!method.isEmpty())
             QMetaObject::invokeMethod(this, method.toLatin1().constData(), Qt::DirectConnection,
@@ -319,25 +300,6 @@ IndexPath LVEntryOrderInfoTableViewController::pathOf(QObject *cell) const
 }
 
 // --- Editors -------------------------------------------------------------------------------------------------------
-
-KeyboardAccessoryBar *LVEntryOrderInfoTableViewController::makeBar(bool withPaste)
-{
-    auto *bar = new KeyboardAccessoryBar(withPaste);
-    QPointer<LVEntryOrderInfoTableViewController> self(this);
-    connect(bar, &KeyboardAccessoryBar::doneTapped, this, [self] {
-        if (self)
-            self->keyboardAccessoryDoneButton();
-    });
-    connect(bar, &KeyboardAccessoryBar::cancelTapped, this, [self] {
-        if (self)
-            self->keyboardAccessoryCancelButton();
-    });
-    connect(bar, &KeyboardAccessoryBar::pasteTapped, this, [self] {
-        if (self)
-            self->paste();
-    });
-    return bar;
-}
 
 void LVEntryOrderInfoTableViewController::editCustomer(QObject *cell)
 {
@@ -382,24 +344,15 @@ void LVEntryOrderInfoTableViewController::editNumber(QObject *cell)
 {
     const IndexPath path = pathOf(cell);
     auto *row = qobject_cast<TableViewCell *>(cell);
-    if (!path.isValid() || !row || m_mask)
+    if (!path.isValid() || !row || m_editor.mask())
         return;
-    m_currentEditPath = path;
-    const bool phone = path.section == kPhoneSection;
+    m_editor.path = path;
     QWidget *content = row->contentView();
-    QPointer<LVEntryOrderInfoTableViewController> self(this);
-    TextField *field = LVOrderForm::openNumberField(
-        content, QStringLiteral("numberField"), configDic(path.section, path.row).value(QStringLiteral("Title")).toString(),
-        value(path.section, path.row), QRect(content->width() - 16 - 200, 1, 200, qMax(0, content->height() - 2)), this,
-        [self](const QString &current) {
-            if (self)
-                self->m_currentString = current;
-        });
-    m_mask = LVOrderFormMask::showOnKeyWindow();
-    Keyboard::setInputAccessoryView(field, makeBar(phone));
-    m_currentTextField = field;
-    m_currentString = field->placeholderText();
-    field->becomeFirstResponder();
+    m_editor.openField(content, QStringLiteral("numberField"),
+                       configDic(path.section, path.row).value(QStringLiteral("Title")).toString(),
+                       value(path.section, path.row),
+                       QRect(content->width() - 16 - 200, 1, 200, qMax(0, content->height() - 2)), this,
+                       path.section == kPhoneSection);
 }
 
 bool LVEntryOrderInfoTableViewController::textFieldShouldChangeCharacters(TextField *, int location, int,
@@ -410,57 +363,47 @@ bool LVEntryOrderInfoTableViewController::textFieldShouldChangeCharacters(TextFi
 
 bool LVEntryOrderInfoTableViewController::textFieldShouldReturn(TextField *)
 {
-    LVOrderForm::endOnReturn(this, [this] {
-        if (m_currentTextField)
-            keyboardAccessoryDoneButton();
-    });
-    return false;
+    return m_editor.returnKey();
 }
 
 void LVEntryOrderInfoTableViewController::paste()
 {
-    if (!m_currentTextField)
+    TextField *field = m_editor.field();
+    if (!field)
         return;
     QString text = QGuiApplication::clipboard()->text();
     if (text.size() >= 17)
         text = text.left(16);
-    m_currentTextField->setText(text);
-    m_currentString = text.isEmpty() ? m_currentTextField->placeholderText() : text;
+    field->setText(text);
+    m_editor.text = text.isEmpty() ? field->placeholderText() : text;
 }
 
 void LVEntryOrderInfoTableViewController::editDate(QObject *cell)
 {
     const IndexPath path = pathOf(cell);
-    if (!path.isValid() || m_dateSheet)
+    if (!path.isValid() || m_editor.dateSheet())
         return;
-    m_currentEditPath = path;
+    m_editor.path = path;
     const int section = path.section;
     const int row = path.row;
     QPointer<LVEntryOrderInfoTableViewController> self(this);
     // The calendar always opens on today, whatever the row shows.
-    m_dateSheet = LVOrderDateSheet::open(this, QDCalendar::dayOf(Clock::currentDateTime()),
-                                         [self, section, row](const QDate &day) {
-                                             if (!self)
-                                                 return;
-                                             const QDateTime noon(day, QTime(12, 0), QTimeZone(8 * 3600));
-                                             self->setValue(section, row, LVOrderTime::shootTexts(noon).date);
-                                             self->reload();
-                                         });
+    m_editor.setDateSheet(LVOrderDateSheet::open(this, QDCalendar::dayOf(Clock::currentDateTime()),
+                                                 [self, section, row](const QDate &day) {
+                                                     if (!self)
+                                                         return;
+                                                     self->setValue(section, row, LVOrderForm::dayText(day));
+                                                     self->reload();
+                                                 }));
 }
 
 void LVEntryOrderInfoTableViewController::editTime(QObject *cell)
 {
     const IndexPath path = pathOf(cell);
-    if (!path.isValid() || m_mask)
+    if (!path.isValid() || m_editor.mask())
         return;
-    m_currentEditPath = path;
-    auto *wheel = new TimeWheel;
-    wheel->setObjectName(QStringLiteral("timeWheel"));
-    wheel->setAutoFillBackground(true);
-    QPalette palette = wheel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    wheel->setPalette(palette);
-    wheel->setDateTime(m_sourceTime.value_or(Clock::currentDateTime()));
+    m_editor.path = path;
+    TimeWheel *wheel = LVOrderForm::makeTimeWheel(m_sourceTime.value_or(Clock::currentDateTime()));
     const int section = path.section;
     const int row = path.row;
     QPointer<LVEntryOrderInfoTableViewController> self(this);
@@ -470,12 +413,7 @@ void LVEntryOrderInfoTableViewController::editTime(QObject *cell)
         self->setValue(section, row, LVOrderTime::shootTexts(when).time);
         self->reload();
     });
-    m_mask = LVOrderFormMask::showOnKeyWindow();
-    if (m_mask)
-        m_mask->placeAtBottom(wheel, makeBar(false));
-    else
-        wheel->deleteLater();
-    m_currentPickerView = wheel;
+    m_editor.showWheel(wheel);
 }
 
 void LVEntryOrderInfoTableViewController::editAddress(QObject *cell)
@@ -485,19 +423,14 @@ void LVEntryOrderInfoTableViewController::editAddress(QObject *cell)
     if (!path.isValid() || !navigation)
         return;
     const QString place = value(path.section, path.row);
-    auto *editor = new LVOrderEditTextViewController;
-    editor->setTitle(QStringLiteral("编辑拍摄地点"));
-    editor->setPlaceHolder(place.isEmpty() || place == QStringLiteral("待定") ? QString() : place);
-    QPointer<LVEntryOrderInfoTableViewController> self(this);
     const int section = path.section;
     const int row = path.row;
-    editor->setText = [self, section, row](const QString &text) {
-        if (!self)
-            return;
-        self->setValue(section, row, IsEmpty::isNonEmpty(text) ? text : QStringLiteral("待定"));
-        self->reload();
-    };
-    navigation->pushViewController(editor, true);
+    LVOrderForm::pushTextEditor(navigation, this, QStringLiteral("编辑拍摄地点"),
+                                place.isEmpty() || place == QStringLiteral("待定") ? QString() : place, false,
+                                [this, section, row](const QString &text) {
+                                    setValue(section, row, IsEmpty::isNonEmpty(text) ? text : QStringLiteral("待定"));
+                                    reload();
+                                });
 }
 
 void LVEntryOrderInfoTableViewController::editRemark(QObject *cell)
@@ -506,43 +439,22 @@ void LVEntryOrderInfoTableViewController::editRemark(QObject *cell)
     NavigationController *navigation = navigationController();
     if (!path.isValid() || !navigation)
         return;
-    auto *editor = new LVOrderEditTextViewController;
-    editor->setTitle(QStringLiteral("编辑备注"));
-    editor->isShowTip = true;
-    editor->setPlaceHolder(value(path.section, path.row));
-    QPointer<LVEntryOrderInfoTableViewController> self(this);
     const int section = path.section;
     const int row = path.row;
-    editor->setText = [self, section, row](const QString &text) {
-        if (!self)
-            return;
-        self->setValue(section, row, text);
-        self->reload();
-    };
-    navigation->pushViewController(editor, true);
-}
-
-QList<LVOrderSeriesListModel> LVEntryOrderInfoTableViewController::seriesListModelArray()
-{
-    // Mapped from the first reply that arrived, then kept for the form's life.
-    if (!m_seriesListModelArray && m_seriesDataDic)
-        m_seriesListModelArray = LVOrderForm::seriesOfReply(*m_seriesDataDic);
-    return m_seriesListModelArray.value_or(QList<LVOrderSeriesListModel>());
+    LVOrderForm::pushTextEditor(navigation, this, QStringLiteral("编辑备注"), value(path.section, path.row), true,
+                                [this, section, row](const QString &text) {
+                                    setValue(section, row, text);
+                                    reload();
+                                });
 }
 
 void LVEntryOrderInfoTableViewController::editSeries(QObject *cell)
 {
     const IndexPath path = pathOf(cell);
-    if (!path.isValid() || m_mask || m_currentPickerView)
+    if (!path.isValid() || m_editor.mask() || m_editor.picker())
         return;
-    m_currentEditPath = path;
-    auto *wheel = new ValueWheel;
-    wheel->setObjectName(QStringLiteral("seriesWheel"));
-    wheel->setAccessibleName(QStringLiteral("预定套系"));
-    wheel->setAutoFillBackground(true);
-    QPalette palette = wheel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    wheel->setPalette(palette);
+    m_editor.path = path;
+    ValueWheel *wheel = LVOrderForm::makeSeriesWheel();
     wheel->hide();
     QPointer<ValueWheel> wheelGuard(wheel);
     QPointer<LVEntryOrderInfoTableViewController> self(this);
@@ -550,14 +462,14 @@ void LVEntryOrderInfoTableViewController::editSeries(QObject *cell)
         if (self)
             self->association(row);
     });
-    m_currentPickerView = wheel;
+    m_editor.setPicker(wheel);
     HUD::lv_show();
     auto dropWheel = [self, wheelGuard] {
         if (wheelGuard)
             wheelGuard->deleteLater();
-        if (self && self->m_currentPickerView == wheelGuard) {
-            self->m_currentPickerView = nullptr;
-            self->m_currentEditPath = IndexPath(-1, -1);
+        if (self && self->m_editor.picker() == wheelGuard) {
+            self->m_editor.setPicker(nullptr);
+            self->m_editor.path = IndexPath(-1, -1);
         }
     };
     const DataTask task = QORHTTPSessionManager::defaultManager()->requestGetSeriesListWithId(
@@ -573,23 +485,15 @@ void LVEntryOrderInfoTableViewController::editSeries(QObject *cell)
                 dropWheel();
                 return;
             }
-            self->m_mask = LVOrderFormMask::showOnKeyWindow();
-            if (!self->m_mask) {
+            if (!self->m_editor.placeWheel(wheelGuard)) {
                 dropWheel();
                 return;
             }
-            self->m_mask->placeAtBottom(wheelGuard, self->makeBar(false));
-            self->m_seriesDataDic = reply;
-            const QList<LVOrderSeriesListModel> series = self->seriesListModelArray();
-            QStringList names;
-            for (const LVOrderSeriesListModel &set : series)
-                names << set.name;
-            wheelGuard->setRows(names);
-            const std::optional<int> found =
-                LVOrderForm::lastSeriesNamed(series, self->value(kShootSection, kSetRow));
+            self->m_series.setReply(reply);
+            const std::optional<int> found = LVOrderForm::fillSeriesWheel(wheelGuard, self->m_series.series(),
+                                                                          self->value(kShootSection, kSetRow));
             if (found)
                 self->m_sourceSeries = *found;
-            wheelGuard->selectRow(found.value_or(0), 0, true);
             self->association(found.value_or(0));
         },
         [dropWheel](const HTTPError &error) {
@@ -600,18 +504,17 @@ void LVEntryOrderInfoTableViewController::editSeries(QObject *cell)
                 HUD::showInfo(QStringLiteral("网络不给力"));
             dropWheel();
         });
-    m_dataTaskArray.removeIf([](const DataTask &t) { return t.isNull(); });
-    m_dataTaskArray.append(task);
+    LVOrderForm::keepTask(m_dataTaskArray, task);
 }
 
 void LVEntryOrderInfoTableViewController::association(int index)
 {
-    const QList<LVOrderSeriesListModel> series = seriesListModelArray();
-    if (series.isEmpty() || index < 0 || index >= series.size() || !m_currentEditPath.isValid())
+    const QList<LVOrderSeriesListModel> series = m_series.series();
+    if (series.isEmpty() || index < 0 || index >= series.size() || !m_editor.path.isValid())
         return;
     const LVOrderSeriesListModel &set = series.at(index);
-    const int section = m_currentEditPath.section;
-    const int row = m_currentEditPath.row;
+    const int section = m_editor.path.section;
+    const int row = m_editor.path.row;
     setValue(section, row, set.name);
     setValue(section, row + 1, Money::display(set.price));
     setValue(section, row + 2, Money::display(set.deposit));
@@ -620,21 +523,19 @@ void LVEntryOrderInfoTableViewController::association(int index)
 
 void LVEntryOrderInfoTableViewController::keyboardAccessoryDoneButton()
 {
-    if (m_currentTextField && !m_currentTextField->text().isEmpty()) {
-        const int section = m_currentEditPath.section;
-        const int row = m_currentEditPath.row;
+    if (m_editor.field() && !m_editor.field()->text().isEmpty()) {
+        const int section = m_editor.path.section;
+        const int row = m_editor.path.row;
         if (section == kPhoneSection) {
-            setValue(section, row, m_currentString);
+            setValue(section, row, m_editor.text);
         } else {
             const bool price = row == 4;
-            const qint64 cents = LVOrderForm::centsOfText(m_currentString);
-            const qint64 other = LVOrderForm::centsOfText(value(section, price ? 5 : 4));
-            if (const auto refusal = LVOrderForm::amountRefusal(
-                    price ? LVOrderForm::Amount::Price : LVOrderForm::Amount::Deposit, cents, other)) {
-                HUD::showInfo(*refusal);
+            const auto amount = LVOrderForm::acceptedAmount(
+                price ? LVOrderForm::Amount::Price : LVOrderForm::Amount::Deposit, m_editor.text,
+                value(section, price ? 5 : 4));
+            if (!amount)
                 return;
-            }
-            setValue(section, row, Money::display(cents));
+            setValue(section, row, *amount);
         }
     }
     closeEditor(true);
@@ -647,39 +548,17 @@ void LVEntryOrderInfoTableViewController::keyboardAccessoryCancelButton()
 
 void LVEntryOrderInfoTableViewController::closeEditor(bool done)
 {
-    if (m_currentTextField) {
-        m_isExecute = false;
-        TextField *field = m_currentTextField;
-        m_currentTextField = nullptr;
-        field->resignFirstResponder();
-        field->hide();
-        field->deleteLater();
-        m_isExecute = true;
-    }
-    if (auto *time = qobject_cast<TimeWheel *>(m_currentPickerView)) {
+    m_editor.dropField();
+    if (auto *time = qobject_cast<TimeWheel *>(m_editor.picker())) {
         if (done)
             m_sourceTime = time->dateTime();
-        setValue(m_currentEditPath.section, m_currentEditPath.row,
+        setValue(m_editor.path.section, m_editor.path.row,
                  m_sourceTime ? LVOrderTime::shootTexts(*m_sourceTime).time : QString());
-    } else if (qobject_cast<ValueWheel *>(m_currentPickerView) && !done) {
+    } else if (qobject_cast<ValueWheel *>(m_editor.picker()) && !done) {
         association(m_sourceSeries);
     }
-    if (m_mask)
-        m_mask->close();
-    m_mask = nullptr;
-    m_currentPickerView = nullptr;
-    m_currentString.clear();
-    m_currentEditPath = IndexPath(-1, -1);
+    m_editor.finish();
     reload();
-}
-
-void LVEntryOrderInfoTableViewController::keyboardWillHide()
-{
-    // An extension keyboard may go away by itself; the edit must not leave the dimming behind without its bar.
-    if (!m_isExecute || !Keyboard::shared().isExtensionInputMode() || !m_currentTextField)
-        return;
-    HUD::dismiss();
-    keyboardAccessoryCancelButton();
 }
 
 // --- Help and saving -----------------------------------------------------------------------------------------------
@@ -725,7 +604,7 @@ void LVEntryOrderInfoTableViewController::clickSaveButton()
 
 void LVEntryOrderInfoTableViewController::sendOrder(const QString &executeTime)
 {
-    const QString sid = LVOrderForm::seriesIdNamed(seriesListModelArray(), value(kShootSection, kSetRow));
+    const QString sid = LVOrderForm::seriesIdNamed(m_series.series(), value(kShootSection, kSetRow));
     const QString customerID = m_customerDic ? m_customerDic->value(QStringLiteral("CustomerID")).toString() : QString();
     HUD::lv_show();
     QPointer<LVEntryOrderInfoTableViewController> self(this);

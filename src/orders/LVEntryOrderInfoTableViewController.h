@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class KeyboardAccessoryBar;
 class LVEntryOrderInfoTableViewCell;
 
 // "新增订单": the form for an order agreed outside the application. The photographer picks how far it is paid, the
@@ -40,10 +39,10 @@ public:
     QString value(int section, int row) const;
     QString orderState() const { return m_orderState; }
     std::optional<QVariantMap> customerDic() const { return m_customerDic; }
-    TextField *currentTextField() const { return m_currentTextField; }
-    QWidget *currentPickerView() const { return m_currentPickerView; }
-    LVOrderFormMask *mask() const { return m_mask; }
-    LVOrderDateSheet *dateSheet() const { return m_dateSheet; }
+    TextField *currentTextField() const { return m_editor.field(); }
+    QWidget *currentPickerView() const { return m_editor.picker(); }
+    LVOrderFormMask *mask() const { return m_editor.mask(); }
+    LVOrderDateSheet *dateSheet() const { return m_editor.dateSheet(); }
     QPushButton *saveButton() const { return m_saveButton; }
     QPushButton *helpButton() const;
     TableViewCell *cellAt(int section, int row) const;
@@ -89,32 +88,21 @@ private:
     void setValue(int section, int row, const QString &text);
     void reload();
     IndexPath pathOf(QObject *cell) const;
-    KeyboardAccessoryBar *makeBar(bool withPaste);
     void editNumber(QObject *cell);
     void association(int index);
     void closeEditor(bool done);
-    QList<LVOrderSeriesListModel> seriesListModelArray();
-    void keyboardWillHide();
     bool askBeforeLeaving();
     void sendOrder(const QString &executeTime);
 
     TableView::Style m_style;
+    LVOrderFormEditor m_editor;
     QList<QList<QVariantMap>> m_cellConfigArr;
     QString m_orderState;
     std::optional<QVariantMap> m_customerDic;
-    std::optional<QJsonValue> m_seriesDataDic;
-    std::optional<QList<LVOrderSeriesListModel>> m_seriesListModelArray;
+    LVOrderSeriesCache m_series;
     std::optional<QDateTime> m_sourceTime;
     int m_sourceSeries = 0;
-    IndexPath m_currentEditPath{-1, -1};
-    QPointer<TextField> m_currentTextField;
-    QString m_currentString;
-    QPointer<QWidget> m_currentPickerView;
-    QPointer<LVOrderFormMask> m_mask;
-    QPointer<LVOrderDateSheet> m_dateSheet;
     QList<DataTask> m_dataTaskArray;
-    bool m_isExecute = false;
-    bool m_observing = false;
     QPointer<TableView> m_tableView;
     QPointer<QPushButton> m_saveButton;
     QPointer<QWidget> m_stateHeader;

@@ -3,17 +3,14 @@
 #include "frame/LVSignInSupport.h"
 #include "frame/LVViewController.h"
 #include "orders/LVOrderEditTableViewCell.h"
-#include "orders/LVOrderEditTextViewController.h"
 #include "orders/LVOrderFormEditors.h"
 #include "orders/LVOrderTime.h"
-#include "platform/accessorybar.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
-#include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
 #include "platform/wheel.h"
 #include "platform/window.h"
@@ -22,7 +19,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimeZone>
 
 LUMVANE_REGISTER_SCENE("OrderManagement", "EditOrder", LVOrderEditTableViewController);
 
@@ -56,6 +52,7 @@ QPushButton *textButton(const QString &title)
 
 LVOrderEditTableViewController::LVOrderEditTableViewController(QObject *parent)
     : ViewController(parent)
+    , m_editor(this, [this] { keyboardAccessoryDoneButton(); }, [this] { keyboardAccessoryCancelButton(); })
 {
     setTitle(QStringLiteral("编辑订单"));
     setHidesBottomBarWhenPushed(true);
@@ -63,11 +60,7 @@ LVOrderEditTableViewController::LVOrderEditTableViewController(QObject *parent)
 
 LVOrderEditTableViewController::~LVOrderEditTableViewController()
 {
-    NotificationCenter::defaultCenter().removeObserver(this);
-    if (m_mask)
-        m_mask->deleteLater();
-    if (m_dateSheet)
-        m_dateSheet->close();
+    m_editor.formDestroyed();
 }
 
 const LVOrderEditTableViewController::Row *LVOrderEditTableViewController::rowOf(int code)
@@ -153,28 +146,14 @@ void LVOrderEditTableViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     m_tableView->setGeometry(view()->rect());
-    m_isExecute = true;
-    if (!m_observing) {
-        m_observing = true;
-        QPointer<LVOrderEditTableViewController> self(this);
-        NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(Keyboard::willHideNotification),
-                                                        [self](const Notification &) {
-                                                            if (self)
-                                                                self->keyboardWillHide();
-                                                        });
-    }
+    m_editor.formWillAppear();
 }
 
 void LVOrderEditTableViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    const QList<DataTask> tasks = m_dataTaskArray;
-    m_dataTaskArray.clear();
-    for (const DataTask &task : tasks)
-        if (task)
-            task->abort();
-    NotificationCenter::defaultCenter().removeObserver(this);
-    m_observing = false;
+    LVOrderForm::abortTasks(m_dataTaskArray);
+    m_editor.formDidDisappear();
 }
 
 // --- Table ---------------------------------------------------------------------------------------------------------
@@ -221,7 +200,7 @@ bool LVOrderEditTableViewController::shouldHighlightRowAtIndexPath(TableView *ta
 {
     // A touch opens the row's editor at once; rows never highlight.
     const Row *row = rowOf(indexPath.section * 10 + indexPath.row);
-    if (row && !m_mask && !m_dateSheet)
+    if (row && !m_editor.isBusy())
         QMetaObject::invokeMethod(this, row->method, Qt::DirectConnection,
                                   Q_ARG(QObject *, tableView->cellForRowAtIndexPath(indexPath)));
     return false;
@@ -256,32 +235,12 @@ void LVOrderEditTableViewController::showValue(int section, int row, const QStri
 
 // --- Editors -------------------------------------------------------------------------------------------------------
 
-void LVOrderEditTableViewController::openMask()
-{
-    m_mask = LVOrderFormMask::showOnKeyWindow();
-}
-
-KeyboardAccessoryBar *LVOrderEditTableViewController::makeBar()
-{
-    auto *bar = new KeyboardAccessoryBar;
-    QPointer<LVOrderEditTableViewController> self(this);
-    connect(bar, &KeyboardAccessoryBar::doneTapped, this, [self] {
-        if (self)
-            self->keyboardAccessoryDoneButton();
-    });
-    connect(bar, &KeyboardAccessoryBar::cancelTapped, this, [self] {
-        if (self)
-            self->keyboardAccessoryCancelButton();
-    });
-    return bar;
-}
-
 void LVOrderEditTableViewController::editDate(QObject *cell)
 {
     const IndexPath path = pathOf(cell);
-    if (!path.isValid() || m_dateSheet)
+    if (!path.isValid() || m_editor.dateSheet())
         return;
-    m_currentEditPath = path;
+    m_editor.path = path;
     // The order's day shows as chosen only while the shoot (at noon when it has no time) is still ahead.
     const QString time = m_infoArr.value(1) == kNoTime ? kNoon : m_infoArr.value(1);
     QDate preselect;
@@ -289,43 +248,30 @@ void LVOrderEditTableViewController::editDate(QObject *cell)
         if (*moment >= Clock::currentDateTime())
             preselect = QDCalendar::dayOf(*moment);
     QPointer<LVOrderEditTableViewController> self(this);
-    m_dateSheet = LVOrderDateSheet::open(this, preselect, [self](const QDate &day) {
-        if (!self)
-            return;
-        const QDateTime noon(day, QTime(12, 0), QTimeZone(8 * 3600));
-        self->showValue(0, 0, LVOrderTime::shootTexts(noon).date, true);
-    });
+    m_editor.setDateSheet(LVOrderDateSheet::open(this, preselect, [self](const QDate &day) {
+        if (self)
+            self->showValue(0, 0, LVOrderForm::dayText(day), true);
+    }));
 }
 
 void LVOrderEditTableViewController::editTime(QObject *cell)
 {
     const IndexPath path = pathOf(cell);
-    if (!path.isValid() || m_mask)
+    if (!path.isValid() || m_editor.mask())
         return;
-    m_currentEditPath = path;
+    m_editor.path = path;
     // Opening the wheel gives an order without a time midnight, the value that stands for none.
     if (m_infoArr.value(1) == kNoTime)
         m_infoArr[1] = kMidnight;
     m_sourceTimeText = m_infoArr.value(1);
-    auto *wheel = new TimeWheel;
-    wheel->setObjectName(QStringLiteral("timeWheel"));
-    wheel->setAutoFillBackground(true);
-    QPalette palette = wheel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    wheel->setPalette(palette);
     const auto start = LVOrderTime::shootMoment(m_infoArr.value(0), m_infoArr.value(1));
-    wheel->setDateTime(start.value_or(Clock::currentDateTime()));
+    TimeWheel *wheel = LVOrderForm::makeTimeWheel(start.value_or(Clock::currentDateTime()));
     QPointer<LVOrderEditTableViewController> self(this);
     connect(wheel, &TimeWheel::dateTimeChanged, this, [self](const QDateTime &value) {
         if (self)
             self->showValue(0, 1, LVOrderTime::shootTexts(value).time, false);
     });
-    openMask();
-    if (m_mask)
-        m_mask->placeAtBottom(wheel, makeBar());
-    else
-        wheel->deleteLater();
-    m_currentPickerView = wheel;
+    m_editor.showWheel(wheel);
 }
 
 void LVOrderEditTableViewController::editAddress(QObject *cell)
@@ -335,56 +281,28 @@ void LVOrderEditTableViewController::editAddress(QObject *cell)
     if (!path.isValid() || !navigation)
         return;
     const QString place = m_infoArr.value(2);
-    auto *editor = new LVOrderEditTextViewController;
-    editor->setTitle(QStringLiteral("编辑拍摄地址"));
-    editor->setPlaceHolder(place.contains(kUndecidedPlace) ? QString() : place);
-    QPointer<LVOrderEditTableViewController> self(this);
-    editor->setText = [self](const QString &text) {
-        if (!self)
-            return;
-        const QString result = text.trimmed().isEmpty() ? kUndecidedPlace : text;
-        if (result != self->m_infoArr.value(2))
-            self->showValue(0, 2, result, true);
-    };
-    navigation->pushViewController(editor, true);
-}
-
-QList<LVOrderSeriesListModel> LVOrderEditTableViewController::seriesListModelArray()
-{
-    // Mapped from the first reply that arrived, then kept for the screen's life.
-    if (!m_seriesListModelArray && m_seriesDataDic)
-        m_seriesListModelArray = LVOrderForm::seriesOfReply(*m_seriesDataDic);
-    return m_seriesListModelArray.value_or(QList<LVOrderSeriesListModel>());
+    LVOrderForm::pushTextEditor(navigation, this, QStringLiteral("编辑拍摄地址"),
+                                place.contains(kUndecidedPlace) ? QString() : place, false, [this](const QString &text) {
+                                    const QString result = text.trimmed().isEmpty() ? kUndecidedPlace : text;
+                                    if (result != m_infoArr.value(2))
+                                        showValue(0, 2, result, true);
+                                });
 }
 
 void LVOrderEditTableViewController::editSeries(QObject *cell)
 {
     const IndexPath path = pathOf(cell);
-    if (!path.isValid() || m_mask)
+    if (!path.isValid() || m_editor.mask())
         return;
-    m_currentEditPath = path;
-    auto *wheel = new ValueWheel;
-    wheel->setObjectName(QStringLiteral("seriesWheel"));
-    wheel->setAccessibleName(QStringLiteral("预定套系"));
-    wheel->setAutoFillBackground(true);
-    QPalette palette = wheel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    wheel->setPalette(palette);
-    QStringList names;
-    for (const LVOrderSeriesListModel &set : seriesListModelArray())
-        names << set.name;
-    wheel->setRows(names);
+    m_editor.path = path;
+    ValueWheel *wheel = LVOrderForm::makeSeriesWheel();
+    wheel->setRows(LVOrderForm::seriesNames(m_series.series()));
     QPointer<LVOrderEditTableViewController> self(this);
     connect(wheel, &ValueWheel::rowSettled, this, [self](int row, int) {
         if (self)
             self->applySeries(row, false);
     });
-    openMask();
-    if (m_mask)
-        m_mask->placeAtBottom(wheel, makeBar());
-    else
-        wheel->deleteLater();
-    m_currentPickerView = wheel;
+    m_editor.showWheel(wheel);
     requestSeriesList();
 }
 
@@ -400,38 +318,32 @@ void LVOrderEditTableViewController::requestSeriesList()
                 HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
                 return;
             }
-            self->m_seriesDataDic = reply;
-            const QList<LVOrderSeriesListModel> series = self->seriesListModelArray();
-            auto *wheel = qobject_cast<ValueWheel *>(self->m_currentPickerView);
+            self->m_series.setReply(reply);
+            const QList<LVOrderSeriesListModel> series = self->m_series.series();
+            auto *wheel = qobject_cast<ValueWheel *>(self->m_editor.picker());
             if (!wheel)
                 return;
-            QStringList names;
-            for (const LVOrderSeriesListModel &set : series)
-                names << set.name;
-            wheel->setRows(names);
-            const std::optional<int> found = LVOrderForm::lastSeriesNamed(series, self->m_seriseArr.value(0));
+            const std::optional<int> found = LVOrderForm::fillSeriesWheel(wheel, series, self->m_seriseArr.value(0));
             if (found)
                 self->m_sourceSeries = *found;
-            wheel->selectRow(found.value_or(0), 0, true);
         },
         [](const HTTPError &error) {
             // A request the screen dropped on leaving is no failure to report.
             if (error.kind != HTTPError::Kind::Cancelled)
                 HUD::showInfo(QStringLiteral("网络不给力"));
         });
-    m_dataTaskArray.removeIf([](const DataTask &t) { return t.isNull(); });
-    m_dataTaskArray.append(task);
+    LVOrderForm::keepTask(m_dataTaskArray, task);
 }
 
 void LVOrderEditTableViewController::applySeries(int index, bool changed)
 {
-    const QList<LVOrderSeriesListModel> series = seriesListModelArray();
+    const QList<LVOrderSeriesListModel> series = m_series.series();
     // Nothing to apply from an empty or not yet loaded list.
-    if (index < 0 || index >= series.size() || !m_currentEditPath.isValid())
+    if (index < 0 || index >= series.size() || !m_editor.path.isValid())
         return;
     const LVOrderSeriesListModel &set = series.at(index);
-    const int section = m_currentEditPath.section;
-    const int row = m_currentEditPath.row;
+    const int section = m_editor.path.section;
+    const int row = m_editor.path.row;
     showValue(section, row, set.name, changed);
     showValue(section, row + 1, Money::display(set.price), changed);
     showValue(section, row + 2, Money::display(set.deposit), changed);
@@ -451,24 +363,14 @@ void LVOrderEditTableViewController::editAmount(QObject *cell)
 {
     const IndexPath path = pathOf(cell);
     auto *row = qobject_cast<LVOrderEditTableViewCell *>(cell);
-    if (!path.isValid() || !row || m_mask)
+    if (!path.isValid() || !row || m_editor.mask())
         return;
-    m_currentEditPath = path;
+    m_editor.path = path;
     const int left = row->itemLabel()->geometry().right() + 1;
     const int width = row->contentView()->width();
-    QPointer<LVOrderEditTableViewController> self(this);
-    TextField *field = LVOrderForm::openNumberField(
-        row->contentView(), QStringLiteral("amountField"), row->itemLabel()->text(), row->informationLabel()->text(),
-        QRect(left, 1, qMax(0, width - 16 - left), row->contentView()->height() - 2), this,
-        [self](const QString &current) {
-            if (self)
-                self->m_currentString = current;
-        });
-    openMask();
-    Keyboard::setInputAccessoryView(field, makeBar());
-    m_currentTextField = field;
-    m_currentString = field->placeholderText();
-    field->becomeFirstResponder();
+    m_editor.openField(row->contentView(), QStringLiteral("amountField"), row->itemLabel()->text(),
+                       row->informationLabel()->text(),
+                       QRect(left, 1, qMax(0, width - 16 - left), row->contentView()->height() - 2), this, false);
 }
 
 bool LVOrderEditTableViewController::textFieldShouldChangeCharacters(TextField *, int location, int,
@@ -479,28 +381,19 @@ bool LVOrderEditTableViewController::textFieldShouldChangeCharacters(TextField *
 
 bool LVOrderEditTableViewController::textFieldShouldReturn(TextField *)
 {
-    LVOrderForm::endOnReturn(this, [this] {
-        if (m_currentTextField)
-            keyboardAccessoryDoneButton();
-    });
-    return false;
+    return m_editor.returnKey();
 }
 
 void LVOrderEditTableViewController::keyboardAccessoryDoneButton()
 {
-    if (m_currentTextField) {
-        const QString typed = m_currentTextField->text();
-        if (!typed.isEmpty()) {
-            const bool price = m_currentEditPath.row == 1;
-            const qint64 cents = LVOrderForm::centsOfText(m_currentString);
-            const qint64 other = LVOrderForm::centsOfText(m_seriseArr.value(price ? 2 : 1));
-            if (const auto refusal = LVOrderForm::amountRefusal(
-                    price ? LVOrderForm::Amount::Price : LVOrderForm::Amount::Deposit, cents, other)) {
-                HUD::showInfo(*refusal);
-                return;
-            }
-            showValue(m_currentEditPath.section, m_currentEditPath.row, Money::display(cents), true);
-        }
+    if (m_editor.field() && !m_editor.field()->text().isEmpty()) {
+        const bool price = m_editor.path.row == 1;
+        const auto amount = LVOrderForm::acceptedAmount(
+            price ? LVOrderForm::Amount::Price : LVOrderForm::Amount::Deposit, m_editor.text,
+            m_seriseArr.value(price ? 2 : 1));
+        if (!amount)
+            return;
+        showValue(m_editor.path.section, m_editor.path.row, *amount, true);
     }
     closeEditor(true);
 }
@@ -512,38 +405,16 @@ void LVOrderEditTableViewController::keyboardAccessoryCancelButton()
 
 void LVOrderEditTableViewController::closeEditor(bool done)
 {
-    if (m_currentTextField) {
-        m_isExecute = false;
-        TextField *field = m_currentTextField;
-        m_currentTextField = nullptr;
-        field->resignFirstResponder();
-        field->hide();
-        field->deleteLater();
-        m_isExecute = true;
-    }
-    if (auto *time = qobject_cast<TimeWheel *>(m_currentPickerView)) {
+    m_editor.dropField();
+    if (auto *time = qobject_cast<TimeWheel *>(m_editor.picker())) {
         if (done)
             showValue(0, 1, LVOrderTime::shootTexts(time->dateTime()).time, true);
         else
             showValue(0, 1, m_sourceTimeText, false);
-    } else if (auto *series = qobject_cast<ValueWheel *>(m_currentPickerView)) {
+    } else if (auto *series = qobject_cast<ValueWheel *>(m_editor.picker())) {
         applySeries(done ? series->selectedRow() : m_sourceSeries, done);
     }
-    if (m_mask)
-        m_mask->close();
-    m_mask = nullptr;
-    m_currentPickerView = nullptr;
-    m_currentString.clear();
-    m_currentEditPath = IndexPath(-1, -1);
-}
-
-void LVOrderEditTableViewController::keyboardWillHide()
-{
-    // An extension keyboard may go away by itself; the edit must not leave the dimming behind without its bar.
-    if (!m_isExecute || !Keyboard::shared().isExtensionInputMode() || !m_currentTextField)
-        return;
-    HUD::dismiss();
-    keyboardAccessoryCancelButton();
+    m_editor.finish();
 }
 
 // --- Saving --------------------------------------------------------------------------------------------------------
@@ -598,8 +469,7 @@ void LVOrderEditTableViewController::requestModifyOrder()
         return;
     }
     const QString executeTime = QString::number(moment->toMSecsSinceEpoch());
-    const QString sid = m_seriesListModelArray ? LVOrderForm::seriesIdNamed(*m_seriesListModelArray, m_seriseArr.value(0))
-                                               : QString();
+    const QString sid = LVOrderForm::seriesIdNamed(m_series.mapped(), m_seriseArr.value(0));
     HUD::show(HUD::MaskType::None);
     QPointer<LVOrderEditTableViewController> self(this);
     const qint64 state = m_stateID;
@@ -636,6 +506,5 @@ void LVOrderEditTableViewController::requestModifyOrder()
                 HUD::showInfo(QStringLiteral("网络不给力"));
         });
     m_saving = true;
-    m_dataTaskArray.removeIf([](const DataTask &t) { return t.isNull(); });
-    m_dataTaskArray.append(task);
+    LVOrderForm::keepTask(m_dataTaskArray, task);
 }

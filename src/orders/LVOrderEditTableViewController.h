@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class KeyboardAccessoryBar;
 class LVOrderEditTableViewCell;
 
 // "编辑订单": where the photographer changes when and where an order is shot, its set, price and deposit (only when
@@ -48,10 +47,10 @@ public:
     TableView *tableView() const { return m_tableView; }
     QStringList infoArr() const { return m_infoArr; }
     QStringList seriseArr() const { return m_seriseArr; }
-    TextField *currentTextField() const { return m_currentTextField; }
-    QWidget *currentPickerView() const { return m_currentPickerView; }
-    LVOrderFormMask *mask() const { return m_mask; }
-    LVOrderDateSheet *dateSheet() const { return m_dateSheet; }
+    TextField *currentTextField() const { return m_editor.field(); }
+    QWidget *currentPickerView() const { return m_editor.picker(); }
+    LVOrderFormMask *mask() const { return m_editor.mask(); }
+    LVOrderDateSheet *dateSheet() const { return m_editor.dateSheet(); }
     QPushButton *saveButton() const { return m_saveButton; }
     LVOrderEditTableViewCell *cellAt(int section, int row) const;
 
@@ -96,16 +95,13 @@ private:
     QStringList &sectionValues(int section);
     void showValue(int section, int row, const QString &text, bool changed);
     IndexPath pathOf(QObject *cell) const;
-    void openMask();
-    KeyboardAccessoryBar *makeBar();
     void editAmount(QObject *cell);
     void closeEditor(bool done);
     void applySeries(int index, bool changed);
     void requestSeriesList();
-    QList<LVOrderSeriesListModel> seriesListModelArray();
     void requestModifyOrder();
-    void keyboardWillHide();
 
+    LVOrderFormEditor m_editor;
     qint64 m_stateID = 0;
     QStringList m_editInformationArray;
     QStringList m_infoArr;
@@ -114,18 +110,9 @@ private:
     QList<IndexPath> m_changed;
     QPointer<TableView> m_tableView;
     QPointer<QPushButton> m_saveButton;
-    IndexPath m_currentEditPath{-1, -1};
-    QPointer<TextField> m_currentTextField;
-    QString m_currentString;
-    QPointer<QWidget> m_currentPickerView;
-    QPointer<LVOrderFormMask> m_mask;
-    QPointer<LVOrderDateSheet> m_dateSheet;
     QString m_sourceTimeText;
     int m_sourceSeries = 0;
-    std::optional<QJsonValue> m_seriesDataDic;
-    std::optional<QList<LVOrderSeriesListModel>> m_seriesListModelArray;
+    LVOrderSeriesCache m_series;
     QList<DataTask> m_dataTaskArray;
-    bool m_isExecute = false;
     bool m_saving = false;   // a modify is on its way: a second 保存 sends nothing
-    bool m_observing = false;
 };

@@ -2,12 +2,16 @@
 
 #include "frame/LVViewController.h"
 #include "frame/QORValidate.h"
+#include "orders/LVOrderEditTextViewController.h"
+#include "orders/LVOrderTime.h"
 #include "platform/accessorybar.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/modelmapper.h"
 #include "platform/money.h"
+#include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
 #include "platform/tabbarcontroller.h"
 #include "platform/textfield.h"
 #include "platform/viewtransform.h"
@@ -17,6 +21,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimeZone>
 
 // --- LVOrderFormMask -----------------------------------------------------------------------------------------------
 
@@ -170,6 +175,135 @@ void LVOrderDateSheet::close()
     Animations::animate(m_picker->view(), "pos", QPoint(0, Screen::height()), LVOrderFormMask::fadeMs, finish);
 }
 
+// --- LVOrderFormEditor ---------------------------------------------------------------------------------------------
+
+LVOrderFormEditor::LVOrderFormEditor(QObject *form, std::function<void()> done, std::function<void()> cancel,
+                                     std::function<void()> paste)
+    : m_form(form)
+    , m_done(std::move(done))
+    , m_cancel(std::move(cancel))
+    , m_paste(std::move(paste))
+{
+}
+
+KeyboardAccessoryBar *LVOrderFormEditor::makeBar(bool withPaste)
+{
+    return LVOrderForm::makeBar(m_form, m_done, m_cancel, withPaste ? m_paste : std::function<void()>());
+}
+
+void LVOrderFormEditor::openField(QWidget *content, const QString &objectName, const QString &title,
+                                  const QString &value, const QRect &geometry, TextFieldDelegate *delegate,
+                                  bool withPaste)
+{
+    QPointer<QObject> form(m_form);
+    TextField *field = LVOrderForm::openNumberField(content, objectName, title, value, geometry, delegate,
+                                                    [this, form](const QString &current) {
+                                                        if (form)
+                                                            text = current;
+                                                    });
+    m_mask = LVOrderFormMask::showOnKeyWindow();
+    Keyboard::setInputAccessoryView(field, makeBar(withPaste));
+    m_field = field;
+    text = field->placeholderText();
+    field->becomeFirstResponder();
+}
+
+bool LVOrderFormEditor::placeWheel(QWidget *wheel)
+{
+    m_mask = LVOrderFormMask::showOnKeyWindow();
+    if (!m_mask)
+        return false;
+    m_mask->placeAtBottom(wheel, makeBar(false));
+    return true;
+}
+
+void LVOrderFormEditor::showWheel(QWidget *wheel)
+{
+    if (!placeWheel(wheel))
+        wheel->deleteLater();
+    m_picker = wheel;
+}
+
+bool LVOrderFormEditor::returnKey()
+{
+    LVOrderForm::endOnReturn(m_form, [this] {
+        if (m_field && m_done)
+            m_done();
+    });
+    return false;
+}
+
+void LVOrderFormEditor::dropField()
+{
+    if (!m_field)
+        return;
+    m_ready = false;
+    TextField *field = m_field;
+    m_field = nullptr;
+    field->resignFirstResponder();
+    field->hide();
+    field->deleteLater();
+    m_ready = true;
+}
+
+void LVOrderFormEditor::finish()
+{
+    if (m_mask)
+        m_mask->close();
+    m_mask = nullptr;
+    m_picker = nullptr;
+    text.clear();
+    path = IndexPath(-1, -1);
+}
+
+void LVOrderFormEditor::formWillAppear()
+{
+    m_ready = true;
+    if (m_observing || !m_form)
+        return;
+    m_observing = true;
+    QPointer<QObject> form(m_form);
+    NotificationCenter::defaultCenter().addObserver(m_form, QString::fromLatin1(Keyboard::willHideNotification),
+                                                    [this, form](const Notification &) {
+                                                        if (form)
+                                                            keyboardWillHide();
+                                                    });
+}
+
+void LVOrderFormEditor::formDidDisappear()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_form);
+    m_observing = false;
+}
+
+void LVOrderFormEditor::formDestroyed()
+{
+    NotificationCenter::defaultCenter().removeObserver(m_form);
+    if (m_mask)
+        m_mask->deleteLater();
+    if (m_dateSheet)
+        m_dateSheet->close();
+}
+
+void LVOrderFormEditor::keyboardWillHide()
+{
+    // An extension keyboard may go away by itself; the edit must not leave the dimming behind without its bar.
+    if (!m_ready || !Keyboard::shared().isExtensionInputMode() || !m_field)
+        return;
+    HUD::dismiss();
+    if (m_cancel)
+        m_cancel();
+}
+
+// --- LVOrderSeriesCache --------------------------------------------------------------------------------------------
+
+QList<LVOrderSeriesListModel> LVOrderSeriesCache::series()
+{
+    if (!m_series && m_reply)
+        m_series = LVOrderForm::seriesOfReply(*m_reply);
+    return mapped();
+}
+
 // --- Rules ---------------------------------------------------------------------------------------------------------
 
 namespace LVOrderForm {
@@ -240,6 +374,104 @@ bool numberFieldAccepts(int location, const QString &replacement, int limit)
     return location < limit;
 }
 
+KeyboardAccessoryBar *makeBar(QObject *owner, std::function<void()> done, std::function<void()> cancel,
+                              std::function<void()> paste)
+{
+    auto *bar = new KeyboardAccessoryBar(bool(paste));
+    QPointer<QObject> self(owner);
+    auto wire = [bar, owner, self](void (KeyboardAccessoryBar::*tapped)(), std::function<void()> handler) {
+        QObject::connect(bar, tapped, owner, [self, handler] {
+            if (self && handler)
+                handler();
+        });
+    };
+    wire(&KeyboardAccessoryBar::doneTapped, std::move(done));
+    wire(&KeyboardAccessoryBar::cancelTapped, std::move(cancel));
+    if (paste)
+        wire(&KeyboardAccessoryBar::pasteTapped, std::move(paste));
+    return bar;
+}
+
+void fillBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+TimeWheel *makeTimeWheel(const QDateTime &start)
+{
+    auto *wheel = new TimeWheel;
+    wheel->setObjectName(QStringLiteral("timeWheel"));
+    fillBackground(wheel, Qt::white);
+    wheel->setDateTime(start);
+    return wheel;
+}
+
+ValueWheel *makeSeriesWheel()
+{
+    auto *wheel = new ValueWheel;
+    wheel->setObjectName(QStringLiteral("seriesWheel"));
+    wheel->setAccessibleName(QStringLiteral("预定套系"));
+    fillBackground(wheel, Qt::white);
+    return wheel;
+}
+
+QStringList seriesNames(const QList<LVOrderSeriesListModel> &series)
+{
+    QStringList names;
+    for (const LVOrderSeriesListModel &set : series)
+        names << set.name;
+    return names;
+}
+
+std::optional<int> fillSeriesWheel(ValueWheel *wheel, const QList<LVOrderSeriesListModel> &series,
+                                   const QString &current)
+{
+    wheel->setRows(seriesNames(series));
+    const std::optional<int> found = lastSeriesNamed(series, current);
+    wheel->selectRow(found.value_or(0), 0, true);
+    return found;
+}
+
+QString dayText(const QDate &day)
+{
+    const QDateTime noon(day, QTime(12, 0), QTimeZone(8 * 3600));
+    return LVOrderTime::shootTexts(noon).date;
+}
+
+void pushTextEditor(NavigationController *navigation, QObject *form, const QString &title, const QString &placeholder,
+                    bool tip, std::function<void(const QString &text)> entered)
+{
+    auto *editor = new LVOrderEditTextViewController;
+    editor->setTitle(title);
+    if (tip)
+        editor->isShowTip = true;
+    editor->setPlaceHolder(placeholder);
+    QPointer<QObject> self(form);
+    editor->setText = [self, entered](const QString &text) {
+        if (self && entered)
+            entered(text);
+    };
+    navigation->pushViewController(editor, true);
+}
+
+void keepTask(QList<DataTask> &tasks, const DataTask &task)
+{
+    tasks.removeIf([](const DataTask &t) { return t.isNull(); });
+    tasks.append(task);
+}
+
+void abortTasks(QList<DataTask> &tasks)
+{
+    const QList<DataTask> dropped = tasks;
+    tasks.clear();
+    for (const DataTask &task : dropped)
+        if (task)
+            task->abort();
+}
+
 void endOnReturn(QObject *form, std::function<void()> done)
 {
     if (form && done)
@@ -253,6 +485,16 @@ std::optional<QString> amountRefusal(Amount edited, qint64 newCents, qint64 othe
     if (edited == Amount::Deposit && otherCents < newCents)
         return QStringLiteral("定金不能大于价格");
     return std::nullopt;
+}
+
+std::optional<QString> acceptedAmount(Amount edited, const QString &typed, const QString &otherRow)
+{
+    const qint64 cents = centsOfText(typed);
+    if (const auto refusal = amountRefusal(edited, cents, centsOfText(otherRow))) {
+        HUD::showInfo(*refusal);
+        return std::nullopt;
+    }
+    return Money::display(cents);
 }
 
 } // namespace LVOrderForm

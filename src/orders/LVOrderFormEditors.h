@@ -1,26 +1,35 @@
 #pragma once
 
+#include "api/QORHTTPSessionManager.h"
 #include "orders/LVOrderSeriesListModel.h"
 #include "platform/activityindicator.h"
+#include "platform/indexpath.h"
 #include "schedule/LVOrderDateSelecteViewController.h"
 
+#include <QColor>
 #include <QDate>
+#include <QDateTime>
 #include <QJsonValue>
 #include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 class KeyboardAccessoryBar;
+class NavigationController;
 class TextField;
 class TextFieldDelegate;
+class TimeWheel;
+class ValueWheel;
 class ViewController;
 
 // What the two order forms (editing an order, entering a new one) share: the dimming layer of their wheels and amount
-// fields, the date sheet, the set list and the rules of the amounts.
+// fields, the editor open over it, the date sheet, the set list and the rules of the amounts; the bar of 取消 and 确定
+// is also the order reason screen's.
 
 // The dimming layer over the whole window while a wheel or an amount field is open: black at 50 %, faded in and out
 // over 0.25 s. It swallows taps, so nothing under it (the navigation bar, other rows) can be touched until the editor
@@ -71,6 +80,89 @@ private:
     bool m_closing = false;
 };
 
+// The one editor an order form has open at a time over its dimming layer, with the bar of 取消 and 确定: an in-place
+// number field over a row (the bar on its keyboard) or a wheel at the bottom of the screen (the bar right above it).
+// It keeps the row being edited and what the field would give that row; the form decides what 确定 and 取消 do to its
+// rows, then lets the editor end. While the form shows, an extension keyboard going away by itself cancels the field.
+class LVOrderFormEditor
+{
+public:
+    // done and cancel: the form's 确定 and 取消 (also the return key, and the keyboard going away by itself); paste:
+    // the form's 粘贴, for bars that have it. None of them runs once the form is gone.
+    LVOrderFormEditor(QObject *form, std::function<void()> done, std::function<void()> cancel,
+                      std::function<void()> paste = {});
+
+    // The row being edited; (-1, -1) between edits.
+    IndexPath path{-1, -1};
+    // What the open field would give the row: the typed text, or the row's value while the field is empty.
+    QString text;
+
+    TextField *field() const { return m_field; }
+    QWidget *picker() const { return m_picker; }
+    LVOrderFormMask *mask() const { return m_mask; }
+    LVOrderDateSheet *dateSheet() const { return m_dateSheet; }
+    void setDateSheet(LVOrderDateSheet *sheet) { m_dateSheet = sheet; }
+    // Whether a wheel, a field or the date sheet is open, so that a row touched meanwhile opens nothing.
+    bool isBusy() const { return m_mask || m_dateSheet; }
+
+    // The bar of 取消 and 确定 (and 粘贴 when asked for), wired to the form.
+    KeyboardAccessoryBar *makeBar(bool withPaste = false);
+    // Opens the number field over a row (see LVOrderForm::openNumberField), the dimming layer and the bar on its
+    // keyboard, and gives it the focus. The form sets path first.
+    void openField(QWidget *content, const QString &objectName, const QString &title, const QString &value,
+                   const QRect &geometry, TextFieldDelegate *delegate, bool withPaste);
+    // The wheel being edited, before it shows (a wheel waiting for its rows).
+    void setPicker(QWidget *wheel) { m_picker = wheel; }
+    // Opens the dimming layer with the wheel and the bar at the bottom of the screen; false (nothing opened) without a
+    // window.
+    bool placeWheel(QWidget *wheel);
+    // placeWheel, the wheel becoming the editor's; a wheel that cannot show is deleted.
+    void showWheel(QWidget *wheel);
+    // The return key in the field: 确定, once the key has been handled. Returns false (the field keeps no newline).
+    bool returnKey();
+    // Takes the field away without its keyboard's going counting as a cancel.
+    void dropField();
+    // Ends what is open: the layer fades out with the wheel on it, the path and the text are cleared.
+    void finish();
+
+    // The form shows: from now on the keyboard going away by itself cancels an open field.
+    void formWillAppear();
+    // The form is gone from the screen: the keyboard is no longer listened to.
+    void formDidDisappear();
+    // The form goes away: the layer and the date sheet go with it.
+    void formDestroyed();
+
+private:
+    void keyboardWillHide();
+
+    QPointer<QObject> m_form;
+    std::function<void()> m_done;
+    std::function<void()> m_cancel;
+    std::function<void()> m_paste;
+    QPointer<TextField> m_field;
+    QPointer<QWidget> m_picker;
+    QPointer<LVOrderFormMask> m_mask;
+    QPointer<LVOrderDateSheet> m_dateSheet;
+    bool m_ready = false;       // the form has shown and no field is being taken away
+    bool m_observing = false;   // listening to the keyboard
+};
+
+// The sets of the first set-list reply a form got: mapped once, then kept for the form's life, whatever replies come
+// after.
+class LVOrderSeriesCache
+{
+public:
+    void setReply(const QJsonValue &reply) { m_reply = reply; }
+    // Maps the reply the first time it is asked for after one came; none before.
+    QList<LVOrderSeriesListModel> series();
+    // The sets mapped so far (none before the first series()).
+    QList<LVOrderSeriesListModel> mapped() const { return m_series.value_or(QList<LVOrderSeriesListModel>()); }
+
+private:
+    std::optional<QJsonValue> m_reply;
+    std::optional<QList<LVOrderSeriesListModel>> m_series;
+};
+
 namespace LVOrderForm {
 
 // The sets of a set-list reply's "datas", in order; none for a reply of another shape.
@@ -96,6 +188,36 @@ TextField *openNumberField(QWidget *content, const QString &objectName, const QS
 // refused non-digit shows the validator's message; a refusal for the position shows nothing.
 bool numberFieldAccepts(int location, const QString &replacement, int limit);
 
+// A bar of 取消 and 确定 (with 粘贴 when a paste handler is given) whose buttons run the handlers, none of them once the
+// owner is gone.
+KeyboardAccessoryBar *makeBar(QObject *owner, std::function<void()> done, std::function<void()> cancel,
+                              std::function<void()> paste = {});
+
+// Paints the widget's whole area in that colour behind what it shows.
+void fillBackground(QWidget *widget, const QColor &colour);
+// The time wheel of the shooting time, white behind its rows, showing start.
+TimeWheel *makeTimeWheel(const QDateTime &start);
+// The set wheel ("预定套系"), white behind its rows, still without rows.
+ValueWheel *makeSeriesWheel();
+// The sets' names as a wheel lists them.
+QStringList seriesNames(const QList<LVOrderSeriesListModel> &series);
+// Gives the set wheel the sets and turns it to the last set named current (to the first when none is); returns that
+// set's row, nothing when no set has the name.
+std::optional<int> fillSeriesWheel(ValueWheel *wheel, const QList<LVOrderSeriesListModel> &series,
+                                   const QString &current);
+// The shooting-date text of a day chosen on the calendar (its noon in GMT+8).
+QString dayText(const QDate &day);
+
+// Pushes the text editor with that title and placeholder ("isShowTip" with tip); what is entered goes to entered,
+// not once the form is gone.
+void pushTextEditor(NavigationController *navigation, QObject *form, const QString &title, const QString &placeholder,
+                    bool tip, std::function<void(const QString &text)> entered);
+
+// A request the form keeps so that leaving can drop it (the finished ones are forgotten).
+void keepTask(QList<DataTask> &tasks, const DataTask &task);
+// Drops every request kept, the list emptied first.
+void abortTasks(QList<DataTask> &tasks);
+
 // The return key of a number field: `done` runs once the key has been handled (the field may go away in it), and
 // not at all once the form is gone.
 void endOnReturn(QObject *form, std::function<void()> done);
@@ -105,5 +227,8 @@ enum class Amount { Price, Deposit };
 // The refusal of a new amount against the other one (a price below the deposit, a deposit above the price):
 // "价格不能小于定金" or "定金不能大于价格"; nothing when the two agree. Equal amounts agree.
 std::optional<QString> amountRefusal(Amount edited, qint64 newCents, qint64 otherCents);
+// The text an amount row takes when 确定 ends its field: the typed amount as rows show amounts; nothing, after the
+// refusal's message, when it disagrees with the other amount's row.
+std::optional<QString> acceptedAmount(Amount edited, const QString &typed, const QString &otherRow);
 
 } // namespace LVOrderForm

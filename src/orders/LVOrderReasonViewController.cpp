@@ -2,6 +2,7 @@
 
 #include "frame/IsEmpty.h"
 #include "frame/LVSignInSupport.h"
+#include "orders/LVOrderFormEditors.h"
 #include "platform/accessorybar.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
@@ -25,14 +26,6 @@ constexpr char32_t kCloseGlyph = 0xE91B;
 const QColor kPlaceholderGrey = QColor::fromRgbF(0.667f, 0.667f, 0.667f);
 const QColor kBarBackground = QColor::fromRgbF(0.937f, 0.937f, 0.957f);
 
-void fill(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 LVOrderReasonViewController::LVOrderReasonViewController(QObject *parent)
@@ -49,7 +42,7 @@ void LVOrderReasonViewController::loadView()
 {
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("LVOrderReasonViewController"));
-    fill(root, QColor(245, 245, 245));
+    LVOrderForm::fillBackground(root, QColor(245, 245, 245));
     root->resize(Screen::size());
     const int width = Screen::width();
     m_closeButton = new QPushButton(root);
@@ -116,17 +109,9 @@ void LVOrderReasonViewController::viewDidAppear(bool animated)
 
 QWidget *LVOrderReasonViewController::makeInputAccessoryView()
 {
-    auto *bar = new KeyboardAccessoryBar;
+    KeyboardAccessoryBar *bar = LVOrderForm::makeBar(
+        this, [this] { keyboardAccessoryDoneButton(); }, [this] { keyboardAccessoryCancelButton(); });
     bar->setBarColor(kBarBackground);
-    QPointer<LVOrderReasonViewController> self(this);
-    connect(bar, &KeyboardAccessoryBar::doneTapped, this, [self] {
-        if (self)
-            self->keyboardAccessoryDoneButton();
-    });
-    connect(bar, &KeyboardAccessoryBar::cancelTapped, this, [self] {
-        if (self)
-            self->keyboardAccessoryCancelButton();
-    });
     return bar;
 }
 
