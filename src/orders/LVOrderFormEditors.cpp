@@ -5,6 +5,7 @@
 #include "orders/LVOrderEditTextViewController.h"
 #include "orders/LVOrderTime.h"
 #include "platform/accessorybar.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -390,14 +391,6 @@ KeyboardAccessoryBar *makeBar(QObject *owner, std::function<void()> done, std::f
     if (paste)
         wire(&KeyboardAccessoryBar::pasteTapped, std::move(paste));
     return bar;
-}
-
-void fillBackground(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
 }
 
 TimeWheel *makeTimeWheel(const QDateTime &start)

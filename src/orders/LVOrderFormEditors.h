@@ -193,8 +193,6 @@ bool numberFieldAccepts(int location, const QString &replacement, int limit);
 KeyboardAccessoryBar *makeBar(QObject *owner, std::function<void()> done, std::function<void()> cancel,
                               std::function<void()> paste = {});
 
-// Paints the widget's whole area in that colour behind what it shows.
-void fillBackground(QWidget *widget, const QColor &colour);
 // The time wheel of the shooting time, white behind its rows, showing start.
 TimeWheel *makeTimeWheel(const QDateTime &start);
 // The set wheel ("预定套系"), white behind its rows, still without rows.

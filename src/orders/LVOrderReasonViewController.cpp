@@ -3,6 +3,7 @@
 #include "frame/IsEmpty.h"
 #include "frame/LVSignInSupport.h"
 #include "orders/LVOrderFormEditors.h"
+#include "platform/background.h"
 #include "platform/accessorybar.h"
 #include "platform/alert.h"
 #include "platform/clock.h"
@@ -42,7 +43,7 @@ void LVOrderReasonViewController::loadView()
 {
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("LVOrderReasonViewController"));
-    LVOrderForm::fillBackground(root, QColor(245, 245, 245));
+    fillBackground(root, QColor(245, 245, 245));
     root->resize(Screen::size());
     const int width = Screen::width();
     m_closeButton = new QPushButton(root);

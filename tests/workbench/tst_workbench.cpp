@@ -288,6 +288,9 @@ private slots:
                                   [] { return static_cast<ViewController *>(new EditorStandIn); });
         TestApp app;
         signIn();
+        // The demo photographer is verified, which hides the real-name button as soon as the card's details reply
+        // arrives: an unverified account keeps it in place whenever the reply comes.
+        app.server().queueReply(kDetails, StandinReply::success(QJsonObject{{"is_verify", 0}}));
         const Shown shown = showWorkbench(app);
         QVERIFY(app.waitFor([&] { return !app.requestsTo(kDetails).isEmpty(); }));
         app.processEvents();
