@@ -39,6 +39,7 @@ class TestSelectMusic : public QObject
     QPointer<QORSelectMusicViewController> m_picker;
     QORCreateProStorage::Ptr m_work;
     QList<QPointer<SilentMusicPlayer>> m_players;
+    bool m_ownHasMusic = true;   // the signed-in account has music of its own (10001 has two)
 
     // The picker as the work form pushes it, with both lists answered.
     void open(bool waitForBoth = true)
@@ -55,8 +56,12 @@ class TestSelectMusic : public QObject
         QVERIFY(m_picker);
         m_nav->pushViewController(scene, false);
         m_app->processEvents();
+        // Both lists are in: each comes with its own reply, and the own one may follow the library's.
         if (waitForBoth)
-            QVERIFY(m_app->waitFor([&] { return answered(kLibrary) && answered(kOwn) && !HUD::isSpinning(); }));
+            QVERIFY(m_app->waitFor([&] {
+                return answered(kLibrary) && answered(kOwn) && !HUD::isSpinning()
+                       && (!m_ownHasMusic || !m_picker->customMusicDataSource().isEmpty());
+            }));
         m_app->processEvents();
     }
 
@@ -110,6 +115,7 @@ private slots:
         signIn(10001, QStringLiteral("3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01"));
         m_work = QORCreateProStorage::defaultStorage();
         m_players.clear();
+        m_ownHasMusic = true;
         MusicPlayer::setFactory([this](const QUrl &url, QObject *parent) {
             auto *player = new SilentMusicPlayer(url, parent);
             m_players.append(player);
@@ -240,6 +246,7 @@ private slots:
         QFETCH(int, footerHeight);
         if (!ownHasMusic)
             signIn(10002, QStringLiteral("3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e02"));
+        m_ownHasMusic = ownHasMusic;
         open();
         tapTab(true);
         if (!ownTab)
@@ -346,6 +353,8 @@ private slots:
         if (own)
             tapTab(true);
         tapRow(row);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(m_picker->musicPlayer());
         const QString url = m_picker->musicPlayer()->url().toString();
         QVERIFY(url.endsWith(file));
         QVERIFY(m_app->tap(QStringLiteral("保存")));
