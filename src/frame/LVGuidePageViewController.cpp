@@ -1,5 +1,6 @@
 #include "frame/LVGuidePageViewController.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/storyboard.h"
@@ -105,10 +106,7 @@ void LVGuidePageViewController::viewDidLoad()
         }
     }
 
-    view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, QColor(255, 165, 0));
-    view()->setPalette(palette);
+    fillBackground(view(), QColor(255, 165, 0));
 
     m_pageControl->setParent(view());
     // The dots only follow the pager; swipes that start on them belong to the pager beneath.

@@ -1,5 +1,6 @@
 #include "frame/LVViewController.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 
 #include <QHeaderView>
@@ -11,10 +12,7 @@ namespace {
 
 void setBackground(QWidget *view)
 {
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    view->setPalette(palette);
+    fillBackground(view, LVColors::screenBackground);
 }
 
 } // namespace

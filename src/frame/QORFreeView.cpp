@@ -1,5 +1,6 @@
 #include "frame/QORFreeView.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageview.h"
@@ -11,10 +12,7 @@ const QColor kBackground(239, 239, 244);
 
 void paintBackground(QWidget *view)
 {
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, kBackground);
-    view->setPalette(p);
+    fillBackground(view, kBackground);
 }
 
 } // namespace

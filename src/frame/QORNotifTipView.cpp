@@ -7,6 +7,7 @@
 #include "frame/LVUserSession.h"
 #include "platform/activityindicator.h"
 #include "platform/appconfig.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -111,10 +112,7 @@ QORNotifTipView::QORNotifTipView()
     m_qrCodeImageView = new ImageView(m_card);
     m_qrCodeImageView->setObjectName(QStringLiteral("notifTipQRCode"));
     m_qrCodeImageView->setContentMode(ImageView::ContentMode::AspectFit);
-    m_qrCodeImageView->setAutoFillBackground(true);
-    QPalette qrPalette = m_qrCodeImageView->palette();
-    qrPalette.setColor(QPalette::Window, QColor(238, 238, 238));
-    m_qrCodeImageView->setPalette(qrPalette);
+    fillBackground(m_qrCodeImageView, QColor(238, 238, 238));
     m_qrCodeImageView->setFixedSize(metrics.qrSide, metrics.qrSide);
     m_qrCodeImageView->setAccessibleName(QStringLiteral("绑定微信服务二维码"));
     // Only the narrow layout names its QR view; the others are found by their tag.

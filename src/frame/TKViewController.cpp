@@ -1,6 +1,7 @@
 #include "frame/TKViewController.h"
 
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 
 #include <QPushButton>
 
@@ -12,10 +13,7 @@ TKViewController::TKViewController(QObject *parent)
 void TKViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    view()->setPalette(palette);
+    fillBackground(view(), LVColors::screenBackground);
     _redefineNavigationBackItem();
 }
 

@@ -17,6 +17,7 @@
 #include "orders/LVOrderStateViewNew.h"
 #include "orders/LVOrderTime.h"
 #include "orders/LVSelectPhotoViewController.h"
+#include "platform/background.h"
 #include "platform/button.h"
 #include "platform/clock.h"
 #include "platform/dialer.h"
@@ -113,10 +114,7 @@ void LVOrderDetailsViewController::loadView()
 {
     auto *root = new ResizingView;
     root->setObjectName(QStringLiteral("LVOrderDetailsViewController"));
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.941f, 0.941f, 0.941f));
-    root->setPalette(palette);
+    fillBackground(root, QColor::fromRgbF(0.941f, 0.941f, 0.941f));
     m_scrollView = new ScrollView(root);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setAlwaysBounceVertical(true);

@@ -11,6 +11,7 @@
 #include "orders/LVOrderManagementTableViewController.h"
 #include "orders/LVOrderState.h"
 #include "platform/appconfig.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
@@ -71,10 +72,7 @@ void LVOrderManagementViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     QWidget *root = view();
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.941f, 0.941f, 0.941f));
-    root->setPalette(palette);
+    fillBackground(root, QColor::fromRgbF(0.941f, 0.941f, 0.941f));
     setPageController();
     customNavigationRightItem();
 }
@@ -110,10 +108,7 @@ void LVOrderManagementViewController::setPageController()
 
     QWidget *pagesView = pages->view();
     pagesView->setParent(root);
-    pagesView->setAutoFillBackground(true);
-    QPalette palette = pagesView->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.863f, 0.863f, 0.863f));
-    pagesView->setPalette(palette);
+    fillBackground(pagesView, QColor::fromRgbF(0.863f, 0.863f, 0.863f));
     pagesView->setGeometry(root->rect());
     pagesView->show();
     // The container fills the page; each menu item takes a third of its width.

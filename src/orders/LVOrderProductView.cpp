@@ -1,6 +1,7 @@
 #include "orders/LVOrderProductView.h"
 
 #include "orders/LVOrderBoxStyle.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageview.h"
 #include "platform/labels.h"
@@ -33,10 +34,7 @@ LVOrderProductView::LVOrderProductView(QWidget *parent)
     m_cover = new ImageView(m_tap);
     m_cover->setObjectName(QStringLiteral("coverImageView"));
     m_cover->setContentMode(ImageView::ContentMode::AspectFill);
-    m_cover->setAutoFillBackground(true);
-    QPalette palette = m_cover->palette();
-    palette.setColor(QPalette::Window, QColor(230, 230, 230));
-    m_cover->setPalette(palette);
+    fillBackground(m_cover, QColor(230, 230, 230));
 
     m_titleView = new QWidget(this);
     m_titleView->setObjectName(QStringLiteral("titleView"));

@@ -196,10 +196,7 @@ void LVShareAlbumLinkViewController::viewDidLoad()
     initialize();
     m_pageControl->setNumberOfPages(int(titleArr.size()));
     m_pageControl->setCurrentPage(0);
-    m_scrollView->setAutoFillBackground(true);
-    QPalette palette = m_scrollView->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_scrollView->setPalette(palette);
+    fillBackground(m_scrollView, Qt::white);
     m_scrollView->setDelegate(this);
 }
 

@@ -4,6 +4,7 @@
 #include "orders/LVPhotoBrowseCollectionViewController.h"
 #include "orders/LVSelectPhotoCollectionViewCell.h"
 #include "orders/LVSelectPhotoViewController.h"
+#include "platform/background.h"
 #include "platform/hud.h"
 #include "platform/imageloader.h"
 #include "platform/modelmapper.h"
@@ -59,10 +60,7 @@ void LVSelectPhotoCollectionViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     CollectionView *grid = m_collection;
-    grid->setAutoFillBackground(true);
-    QPalette palette = grid->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    grid->setPalette(palette);
+    fillBackground(grid, Qt::white);
     grid->setContentInset({2, 2, 2, 2});
     grid->setBounces(false);
     grid->registerClass<LVSelectPhotoCollectionViewCell>(kCell);

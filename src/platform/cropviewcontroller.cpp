@@ -1,5 +1,6 @@
 #include "platform/cropviewcontroller.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageview.h"
 
@@ -110,10 +111,7 @@ QWidget *CropViewController::viewForZooming(ScrollView *scrollView)
 void CropViewController::loadView()
 {
     auto *root = new QWidget;
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    root->setPalette(palette);
+    fillBackground(root, Qt::black);
 
     m_scrollView = new ScrollView(root);
     m_scrollView->setDelegate(this);

@@ -1,6 +1,7 @@
 #include "platform/feedbackviewcontroller.h"
 
 #include "platform/audiorecorder.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -101,10 +102,7 @@ bool FeedbackViewController::isRecording() const
 void FeedbackViewController::loadView()
 {
     auto *root = new QWidget;
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    root->setPalette(palette);
+    fillBackground(root, kBackground);
     setView(root);
 }
 

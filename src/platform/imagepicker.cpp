@@ -1,6 +1,7 @@
 #include "platform/imagepicker.h"
 
 #include "platform/appconfig.h"
+#include "platform/background.h"
 #include "platform/camera.h"
 #include "platform/fonts.h"
 #include "platform/imageview.h"
@@ -38,10 +39,7 @@ protected:
     void loadView() override
     {
         auto *root = new QWidget;
-        root->setAutoFillBackground(true);
-        QPalette palette = root->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        root->setPalette(palette);
+        fillBackground(root, Qt::black);
         m_preview = new ImageView(root);
         m_preview->setContentMode(ImageView::ContentMode::AspectFill);
         m_shutter = new QPushButton(root);

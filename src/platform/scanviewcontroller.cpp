@@ -1,5 +1,6 @@
 #include "platform/scanviewcontroller.h"
 
+#include "platform/background.h"
 #include "platform/camera.h"
 #include "platform/clock.h"
 #include "platform/qrdecoder.h"
@@ -162,10 +163,7 @@ void ScanViewController::setStyle(const ScanStyle &style)
 void ScanViewController::loadView()
 {
     auto *v = new QWidget;
-    v->setAutoFillBackground(true);
-    QPalette palette = v->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    v->setPalette(palette);
+    fillBackground(v, Qt::black);
     m_scanView = new ScanView(v);
     m_scanView->setObjectName(QStringLiteral("scanView"));
     m_scanView->lower();

@@ -1,5 +1,6 @@
 #include "platform/tableview.h"
 
+#include "platform/background.h"
 #include "platform/imageview.h"
 
 #include "platform/clock.h"
@@ -1415,10 +1416,7 @@ QWidget *TableView::_makeTitleView(const QString &title, bool header)
     layout->addWidget(label);
     QPalette palette = label->palette();
     if (m_style == Style::Plain) {
-        view->setAutoFillBackground(true);
-        QPalette bg = view->palette();
-        bg.setColor(QPalette::Window, QColor(247, 247, 247));
-        view->setPalette(bg);
+        fillBackground(view, QColor(247, 247, 247));
         label->setFont(Fonts::bold(15));
         palette.setColor(QPalette::WindowText, Qt::black);
         layout->setContentsMargins(kMargin, 0, kMargin, 0);

@@ -1,5 +1,6 @@
 #include "platform/viewcontroller.h"
 
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/navigationcontroller.h"
 #include "platform/storyboard.h"
@@ -190,10 +191,7 @@ QWidget *ViewController::view()
 void ViewController::loadView()
 {
     auto *v = new QWidget;
-    v->setAutoFillBackground(true);
-    QPalette p = v->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    v->setPalette(p);
+    fillBackground(v, Qt::white);
     setView(v);
 }
 

@@ -1,6 +1,7 @@
 #include "profile/LVElementTableViewCell.h"
 
 #include "frame/QOREnablePopScrollView.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
@@ -101,10 +102,7 @@ LVElementTableViewCell::LVElementTableViewCell(Style style, const QString &reuse
     m_baseView = new CardView(content);
     m_coverImageView = new ImageView(m_baseView);
     m_coverImageView->setContentMode(ImageView::ContentMode::AspectFill);
-    m_coverImageView->setAutoFillBackground(true);
-    QPalette cover = m_coverImageView->palette();
-    cover.setColor(QPalette::Window, QColor(216, 216, 225));
-    m_coverImageView->setPalette(cover);
+    fillBackground(m_coverImageView, QColor(216, 216, 225));
 
     m_shadowView = new AvatarShadow(m_baseView);
     auto *shadow = new QGraphicsDropShadowEffect(m_shadowView);

@@ -3,6 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/hud.h"
 #include "platform/imageloader.h"
@@ -39,10 +40,7 @@ void toastOf(const QJsonValue &reply)
 QWidget *spacer(const QColor &colour)
 {
     auto *view = new QWidget;
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, colour);
-    view->setPalette(palette);
+    fillBackground(view, colour);
     return view;
 }
 
@@ -391,10 +389,7 @@ void LVElementTableViewController::_fillHotStrip(LVDiscoveryHotTableViewCell *ce
         cover->setAccessibleName(work.title.isEmpty() ? QStringLiteral("热门作品") : work.title);
         cover->setGeometry(10 + LVElementLayout::hotCoverStep * i, 0, LVElementLayout::hotCoverWidth,
                            LVElementLayout::hotCoverHeight);
-        cover->setAutoFillBackground(true);
-        QPalette palette = cover->palette();
-        palette.setColor(QPalette::Window, QColor::fromRgbF(0.847, 0.847, 0.882));
-        cover->setPalette(palette);
+        fillBackground(cover, QColor::fromRgbF(0.847, 0.847, 0.882));
         cover->setContentMode(ImageView::ContentMode::AspectFill);
         cover->setCursor(Qt::PointingHandCursor);
         auto *tap = new TapRecognizer(cover);

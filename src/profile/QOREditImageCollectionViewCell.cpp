@@ -1,6 +1,7 @@
 #include "profile/QOREditImageCollectionViewCell.h"
 
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageview.h"
 
@@ -11,10 +12,7 @@ QOREditImageCollectionViewCell::QOREditImageCollectionViewCell(QWidget *parent)
 {
     m_imageView = new ImageView(contentView());
     m_imageView->setObjectName(QStringLiteral("coverImage"));
-    m_imageView->setAutoFillBackground(true);
-    QPalette palette = m_imageView->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    m_imageView->setPalette(palette);
+    fillBackground(m_imageView, LVColors::screenBackground);
     m_imageView->setContentMode(ImageView::ContentMode::AspectFill);
     // Presses go through to the grid: a tap opens the preview, a long press starts a drag.
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);

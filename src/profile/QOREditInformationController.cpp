@@ -6,6 +6,7 @@
 #include "frame/LVUserSession.h"
 #include "platform/alert.h"
 #include "platform/appconfig.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -83,10 +84,7 @@ QLabel *rowLabel(const QString &text, QWidget *parent, const QColor &color = QCo
 
 void setGreyBackground(QWidget *widget)
 {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    widget->setPalette(palette);
+    fillBackground(widget, LVColors::screenBackground);
 }
 
 } // namespace
@@ -144,10 +142,7 @@ void QOREditInformationController::_customWidget()
 
     m_newsView = RQNewsView::newsViewWithAspectRatio(headerRatio);
     m_newsView->move(0, 0);
-    m_newsView->setAutoFillBackground(true);
-    QPalette palette = m_newsView->palette();
-    palette.setColor(QPalette::Window, Qt::red);
-    m_newsView->setPalette(palette);
+    fillBackground(m_newsView, Qt::red);
     m_newsView->setNewses({RQNews{QStringLiteral("personalDefaultCoverImage"), QVariant()}});
     m_newsView->setAccessibleName(QStringLiteral("主页封面"));
     QPointer<QOREditInformationController> self(this);

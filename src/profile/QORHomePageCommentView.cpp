@@ -3,6 +3,7 @@
 #include "frame/LVSignInSupport.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QORRoundImageView.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -58,10 +59,7 @@ void QORHPCommentTableViewCell::setRowBackground(const QColor &color)
 {
     m_background = color;
     setBackgroundColor(color);
-    contentView()->setAutoFillBackground(true);
-    QPalette palette = contentView()->palette();
-    palette.setColor(QPalette::Window, color);
-    contentView()->setPalette(palette);
+    fillBackground(contentView(), color);
     m_starBackView->setStars(m_starBackView->stars(), color);
 }
 
@@ -157,10 +155,7 @@ void QORHomePageCommentView::_customWidgte()
     m_praiseRateLabel = plainLabel(Fonts::system(14), QORStarRow::gold, this);
     m_praiseRateLabel->setAlignment(Qt::AlignCenter);
     m_topSeparatorLineView = new QWidget(this);
-    m_topSeparatorLineView->setAutoFillBackground(true);
-    QPalette line = m_topSeparatorLineView->palette();
-    line.setColor(QPalette::Window, kSeparator);
-    m_topSeparatorLineView->setPalette(line);
+    fillBackground(m_topSeparatorLineView, kSeparator);
 
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setBackgroundColor(tableBackground);

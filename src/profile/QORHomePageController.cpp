@@ -6,6 +6,7 @@
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORNotifTipView.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -53,10 +54,7 @@ const bool registered = [] {
 
 void fill(QWidget *widget, const QColor &color)
 {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
+    fillBackground(widget, color);
 }
 
 qreal worksRowHeight()

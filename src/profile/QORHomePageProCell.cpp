@@ -1,5 +1,6 @@
 #include "profile/QORHomePageProCell.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
@@ -38,10 +39,7 @@ QORHomePageProCell::QORHomePageProCell(Style style, const QString &reuseIdentifi
     m_postImageView = new ImageView(content);
     m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_postImageView->setStyleSheet(QStringLiteral("background:rgb(216,216,225);"));
-    m_postImageView->setAutoFillBackground(true);
-    QPalette cover = m_postImageView->palette();
-    cover.setColor(QPalette::Window, QColor(216, 216, 225));
-    m_postImageView->setPalette(cover);
+    fillBackground(m_postImageView, QColor(216, 216, 225));
     m_titleLabel = plainLabel(content, 14);
     m_titleLabel->setStyleSheet(QStringLiteral("color:black;background:white;"));
     m_praiseLabel = new QLabel(content);

@@ -4,6 +4,7 @@
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -219,10 +220,7 @@ void QORHomePageTopView::_customBottomView()
     const int c = coverHeight(s);
     m_bottomView = new QWidget(this);
     m_bottomView->setGeometry(0, c, s, 100);
-    m_bottomView->setAutoFillBackground(true);
-    QPalette white = m_bottomView->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_bottomView->setPalette(white);
+    fillBackground(m_bottomView, Qt::white);
     m_bottomView->stackUnder(findChild<QWidget *>(QStringLiteral("avatarRing")));
 
     m_nickName = new QLabel(m_bottomView);

@@ -1,6 +1,7 @@
 #include "profile/QORIndividualHeaderView.h"
 
 #include "frame/QORRoundImageView.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -43,10 +44,7 @@ QORIndividualHeaderView::QORIndividualHeaderView(QWidget *parent)
     m_backImageView->setObjectName(QStringLiteral("backImageView"));
     m_backImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_backImageView->setImage(Image::named(QStringLiteral("home02.jpg")));
-    m_backImageView->setAutoFillBackground(true);
-    QPalette back = m_backImageView->palette();
-    back.setColor(QPalette::Window, QColor(60, 60, 66));
-    m_backImageView->setPalette(back);
+    fillBackground(m_backImageView, QColor(60, 60, 66));
     // A veil over the picture keeps the white texts readable on any part of it.
     auto *veil = new QWidget(m_backImageView);
     veil->setObjectName(QStringLiteral("headerVeil"));

@@ -2,6 +2,7 @@
 
 #include "frame/LVSignInSupport.h"
 #include "platform/alert.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/storyboard.h"
 #include "platform/textfield.h"
@@ -66,10 +67,7 @@ void QORMultiplexController::_customNavigationItem()
 void QORMultiplexController::_customWidget()
 {
     auto *row = new QWidget(view());
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    row->setPalette(palette);
+    fillBackground(row, Qt::white);
     row->setGeometry(0, 15, Screen::width(), 50);
     m_inputTextField = new TextField(row);
     m_inputTextField->setObjectName(QStringLiteral("inputTextField"));

@@ -1,5 +1,6 @@
 #include "profile/QORPreviewCoverImage.h"
 
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/imageview.h"
 #include "platform/taprecognizer.h"
@@ -16,10 +17,7 @@ const QString kCellIdentifier = QStringLiteral("cell");
 
 void paintBlack(QWidget *widget)
 {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    widget->setPalette(palette);
+    fillBackground(widget, Qt::black);
 }
 
 } // namespace

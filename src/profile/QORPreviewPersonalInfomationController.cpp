@@ -2,6 +2,7 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "frame/QORRoundImageView.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
@@ -132,10 +133,7 @@ void QORPreviewPersonalInfomationController::_customWidget()
     m_scrollView->setDelegate(this);
     m_scrollView->setAlwaysBounceVertical(true);
     ViewTags::setTag(m_scrollView, scrollViewTag);
-    m_scrollView->setAutoFillBackground(true);
-    QPalette white = m_scrollView->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_scrollView->setPalette(white);
+    fillBackground(m_scrollView, Qt::white);
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scrollView);

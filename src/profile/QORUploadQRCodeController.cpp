@@ -2,6 +2,7 @@
 
 #include "api/QiniuUploadHelper.h"
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/image.h"
@@ -73,10 +74,7 @@ void QORUploadQRCodeController::_customWidget()
     const int width = Screen::width();
 
     auto *fieldRow = new QWidget(root);
-    fieldRow->setAutoFillBackground(true);
-    QPalette white = fieldRow->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    fieldRow->setPalette(white);
+    fillBackground(fieldRow, Qt::white);
     fieldRow->setGeometry(0, 10, width, kFieldHeight);
     auto *title = new QLabel(QStringLiteral("微信号"), fieldRow);
     title->setFont(Fonts::system(15));

@@ -1,6 +1,7 @@
 #include "schedule/DailyOrderSetViewController.h"
 
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -47,10 +48,7 @@ void DailyOrderSetViewController::loadView()
     const int w = Screen::width();
     auto *view = new QWidget;
     view->resize(w, Screen::height());
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    view->setPalette(palette);
+    fillBackground(view, LVColors::screenBackground);
 
     auto *row = new QWidget(view);
     row->setObjectName(QStringLiteral("countRow"));

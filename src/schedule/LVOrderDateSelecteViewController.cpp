@@ -4,6 +4,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
 #include "platform/activityindicator.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/numbers.h"
@@ -110,10 +111,7 @@ void LVOrderDateSelecteViewController::initCalendarView()
 {
     auto *calendar = new QDCalendar(m_baseView);
     calendar->setGeometry(0, 0, Screen::width(), Screen::height() / 2);
-    calendar->setAutoFillBackground(true);
-    QPalette palette = calendar->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    calendar->setPalette(palette);
+    fillBackground(calendar, Qt::white);
     calendar->setDataSource(this);
     calendar->setDelegate(this);
     calendar->setShouldScrollToTop(false);

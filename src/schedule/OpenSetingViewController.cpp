@@ -4,6 +4,7 @@
 #include "frame/LVSignInSupport.h"
 #include "frame/LVViewController.h"
 #include "platform/alert.h"
+#include "platform/background.h"
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -58,10 +59,7 @@ void OpenSetingViewController::loadView()
     const int w = Screen::width();
     auto *view = new QWidget;
     view->resize(w, Screen::height());
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    view->setPalette(palette);
+    fillBackground(view, LVColors::screenBackground);
 
     const QStringList titles{QStringLiteral("全部关闭"), QStringLiteral("全部开启"), QStringLiteral("仅工作日开启"),
                              QStringLiteral("仅周末开启")};

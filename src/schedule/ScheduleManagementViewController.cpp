@@ -7,6 +7,7 @@
 #include "frame/LVViewController.h"
 #include "orders/LVEntryOrderInfoTableViewController.h"
 #include "platform/alert.h"
+#include "platform/background.h"
 #include "platform/button.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -219,10 +220,7 @@ void ScheduleManagementViewController::setUpCalendar()
 {
     auto *calendar = new QDCalendar(m_baseView);
     calendar->setGeometry(m_baseView->rect());
-    calendar->setAutoFillBackground(true);
-    QPalette palette = calendar->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    calendar->setPalette(palette);
+    fillBackground(calendar, Qt::white);
     calendar->setDataSource(this);
     calendar->setDelegate(this);
     calendar->setPagingEnabled(false);

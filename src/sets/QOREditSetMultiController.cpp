@@ -1,6 +1,7 @@
 #include "sets/QOREditSetMultiController.h"
 
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -27,10 +28,7 @@ void QOREditSetMultiController::viewDidLoad()
 void QOREditSetMultiController::_customWidget()
 {
     auto *row = new QWidget(view());
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    row->setPalette(palette);
+    fillBackground(row, Qt::white);
     row->setGeometry(0, 15, Screen::width(), 50);
     m_textField = new TextField(row);
     m_textField->setGeometry(15, 0, Screen::width() - 30, 50);

@@ -4,6 +4,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/QORDescriptionView.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -22,10 +23,7 @@ namespace {
 
 void fill(QWidget *widget, const QColor &colour)
 {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
+    fillBackground(widget, colour);
 }
 
 // The help button: a bulb at the end of the line that names the amount.

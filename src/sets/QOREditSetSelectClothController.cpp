@@ -1,6 +1,7 @@
 #include "sets/QOREditSetSelectClothController.h"
 
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/storyboard.h"
@@ -21,10 +22,7 @@ namespace {
 QWidget *whiteRow(QWidget *parent, int top, const QString &title)
 {
     auto *row = new QWidget(parent);
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    row->setPalette(palette);
+    fillBackground(row, Qt::white);
     row->setGeometry(0, top, Screen::width(), 50);
     auto *label = new QLabel(title, row);
     label->setFont(Fonts::system(15));

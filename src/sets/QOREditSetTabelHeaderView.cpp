@@ -2,6 +2,7 @@
 
 #include "frame/LVSignInSupport.h"
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
@@ -17,10 +18,7 @@ namespace {
 
 void greyBackground(QWidget *widget)
 {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    widget->setPalette(palette);
+    fillBackground(widget, LVColors::screenBackground);
 }
 
 } // namespace
@@ -38,10 +36,7 @@ QOREditSetTabelHeaderView::QOREditSetTabelHeaderView(QWidget *parent)
     m_topCoverImageView = new ImageView(this);
     m_topCoverImageView->setGeometry(0, 0, width, coverHeight);
     m_topCoverImageView->setContentMode(ImageView::ContentMode::AspectFill);
-    m_topCoverImageView->setAutoFillBackground(true);
-    QPalette coverPalette = m_topCoverImageView->palette();
-    coverPalette.setColor(QPalette::Window, QColor(200, 200, 205));
-    m_topCoverImageView->setPalette(coverPalette);
+    fillBackground(m_topCoverImageView, QColor(200, 200, 205));
 
     m_tipLabel = new QLabel(m_topCoverImageView);
     m_tipLabel->setTextFormat(Qt::RichText);

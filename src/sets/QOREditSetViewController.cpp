@@ -8,6 +8,7 @@
 #include "frame/TKNavigationController.h"
 #include "platform/activityindicator.h"
 #include "platform/alert.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -78,10 +79,7 @@ QOREditSetTableViewCell::QOREditSetTableViewCell(QWidget *parent)
     : TableViewCell(Style::Default, QString(), parent)
 {
     setBackgroundColor(LVColors::screenBackground);
-    contentView()->setAutoFillBackground(true);
-    QPalette palette = contentView()->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    contentView()->setPalette(palette);
+    fillBackground(contentView(), Qt::white);
     setSelectionStyle(SelectionStyle::None);
 }
 
@@ -213,10 +211,7 @@ void QOREditSetViewController::_customTableFooterView()
 {
     auto *footer = new QWidget;
     footer->resize(Screen::width(), 70);
-    footer->setAutoFillBackground(true);
-    QPalette palette = footer->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    footer->setPalette(palette);
+    fillBackground(footer, LVColors::screenBackground);
     QPushButton *remove = LVSignIn::textButton(QStringLiteral("删除套系"), LVColors::brand, 15, footer);
     remove->setAccessibleName(QStringLiteral("删除套系"));
     remove->setStyleSheet(remove->styleSheet() + QStringLiteral("QPushButton{background:white;}"));
@@ -387,10 +382,7 @@ QWidget *QOREditSetViewController::viewForHeaderInSection(TableView *, int secti
     label->setTextFormat(Qt::RichText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::system(15));
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    label->setPalette(palette);
+    fillBackground(label, LVColors::screenBackground);
     return label;
 }
 

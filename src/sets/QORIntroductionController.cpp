@@ -3,6 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/QORDescriptionView.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
@@ -83,10 +84,7 @@ void QORIntroductionController::_customWidget()
 
     const int width = Screen::width();
     m_textViewBackgroundView = new QWidget(view());
-    m_textViewBackgroundView->setAutoFillBackground(true);
-    QPalette palette = m_textViewBackgroundView->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_textViewBackgroundView->setPalette(palette);
+    fillBackground(m_textViewBackgroundView, Qt::white);
     m_textViewBackgroundView->setGeometry(0, 10, width, 160);
 
     m_introductionView = new NPLimitText(1, m_textViewBackgroundView);

@@ -1,6 +1,7 @@
 #include "sets/QORPolicyViewController.h"
 
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
@@ -63,10 +64,7 @@ void QORPolicyViewController::viewDidLoad()
     }
 
     m_contentBackview = new QWidget(view());
-    m_contentBackview->setAutoFillBackground(true);
-    QPalette palette = m_contentBackview->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_contentBackview->setPalette(palette);
+    fillBackground(m_contentBackview, Qt::white);
     m_contentBackview->setGeometry(15, 80, width - 30, 260);
     m_tipLabel = new QLabel(m_contentBackview);
     m_tipLabel->setFont(Fonts::system(16));

@@ -4,6 +4,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/QORNotifTipView.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -84,10 +85,7 @@ void QORPreviewSetController::loadView()
     m_scrollView = new ScrollView(root);
     m_naviView = new NaviView(root);
     m_naviBottomLineView = new QWidget(m_naviView);
-    m_naviBottomLineView->setAutoFillBackground(true);
-    QPalette line = m_naviBottomLineView->palette();
-    line.setColor(QPalette::Window, LVColors::tableSeparator);
-    m_naviBottomLineView->setPalette(line);
+    fillBackground(m_naviBottomLineView, LVColors::tableSeparator);
     m_titleLabel = new QLabel(m_naviView);
     m_titleLabel->setFont(Fonts::system(17));
     m_titleLabel->setAlignment(Qt::AlignCenter);

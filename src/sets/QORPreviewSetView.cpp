@@ -2,6 +2,7 @@
 
 #include "frame/LVViewController.h"
 #include "frame/QORDescriptionView.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -25,10 +26,7 @@ constexpr qreal kSingleLineHeight = 17.5;
 QWidget *whiteBlock(QWidget *parent)
 {
     auto *block = new QWidget(parent);
-    block->setAutoFillBackground(true);
-    QPalette palette = block->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    block->setPalette(palette);
+    fillBackground(block, Qt::white);
     return block;
 }
 

@@ -1,6 +1,7 @@
 #include "sets/QORSetManageCell.h"
 
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
 #include "sets/LVSetTexts.h"
@@ -17,10 +18,7 @@ QORSetManageCell::QORSetManageCell(Style style, const QString &reuseIdentifier, 
 
     // The row is a white card on the list's grey, with a strip of grey between rows.
     m_card = new QWidget(contentView());
-    m_card->setAutoFillBackground(true);
-    QPalette cardPalette = m_card->palette();
-    cardPalette.setColor(QPalette::Window, Qt::white);
-    m_card->setPalette(cardPalette);
+    fillBackground(m_card, Qt::white);
 
     m_headerImageView = new ImageView(m_card);
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);

@@ -5,6 +5,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/QORDescriptionView.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/refreshcontrol.h"
@@ -75,10 +76,7 @@ void QORSetManagementController::viewWillAppear(bool animated)
 void QORSetManagementController::_customWidget()
 {
     setTitle(QStringLiteral("套系管理"));
-    view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    view()->setPalette(palette);
+    fillBackground(view(), LVColors::screenBackground);
     _redefineNavigationRightItem();
     _customTabelView();
     _addEmptyPlaceholder();

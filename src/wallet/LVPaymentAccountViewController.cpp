@@ -1,5 +1,6 @@
 #include "wallet/LVPaymentAccountViewController.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
 #include "platform/navigationcontroller.h"
@@ -18,10 +19,7 @@ QWidget *kindRow(QWidget *parent, char32_t glyph, const QColor &glyphColor, cons
                  const QString &subtitle)
 {
     auto *row = new QWidget(parent);
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    row->setPalette(palette);
+    fillBackground(row, Qt::white);
     row->setAccessibleName(title);
     const int width = Screen::width();
     Labels::glyph(row, glyph, 26, glyphColor, Qt::AlignCenter)->setGeometry(15, 0, 36, 64);
@@ -42,10 +40,7 @@ void LVPaymentAccountViewController::viewDidLoad()
     ViewController::viewDidLoad();
     setTitle(QStringLiteral("收款方式"));
     QWidget *page = view();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, background);
-    page->setPalette(palette);
+    fillBackground(page, background);
     const int width = Screen::width();
 
     m_setAlipayView = kindRow(page, alipayGlyph, QColor(0, 170, 238), QStringLiteral("支付宝"),

@@ -59,10 +59,7 @@ void LVReceivingAccountForm::_customWidget()
     constexpr int rowHeight = 48;
 
     auto *panel = new QWidget(page);
-    panel->setAutoFillBackground(true);
-    QPalette panelPalette = panel->palette();
-    panelPalette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(panelPalette);
+    fillBackground(panel, Qt::white);
     panel->setGeometry(0, 15, width, int(m_specs.size()) * rowHeight);
     for (int i = 0; i < m_specs.size(); ++i) {
         Labels::make(panel, m_specs[i].title, Fonts::system(15), QColor(51, 51, 51))
@@ -76,10 +73,7 @@ void LVReceivingAccountForm::_customWidget()
         m_fields << field;
         if (i > 0) {
             auto *line = new QWidget(panel);
-            line->setAutoFillBackground(true);
-            QPalette linePalette = line->palette();
-            linePalette.setColor(QPalette::Window, separator);
-            line->setPalette(linePalette);
+            fillBackground(line, separator);
             line->setGeometry(15, i * rowHeight, width - 15, 1);
         }
     }

@@ -5,6 +5,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/QORDescriptionView.h"
+#include "platform/background.h"
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -34,10 +35,7 @@ constexpr char32_t kHelpGlyph = 0xE916;
 QWidget *stateRow(QWidget *parent, const QString &title, QPointer<QLabel> *stateLabel)
 {
     auto *row = new QWidget(parent);
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    row->setPalette(palette);
+    fillBackground(row, Qt::white);
     row->setAccessibleName(title);
     const int width = Screen::width();
     Labels::make(row, title, Fonts::system(15), QColor(51, 51, 51))->setGeometry(15, 0, 150, 48);
@@ -69,10 +67,7 @@ void LVWalletViewController::viewDidLoad()
 void LVWalletViewController::setViewStyle()
 {
     QWidget *page = view();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, background);
-    page->setPalette(palette);
+    fillBackground(page, background);
     setTitle(QStringLiteral("我的钱包"));
     const int width = Screen::width();
 
@@ -89,10 +84,7 @@ void LVWalletViewController::setViewStyle()
 
     // The amounts card.
     auto *card = new QWidget(page);
-    card->setAutoFillBackground(true);
-    QPalette cardPalette = card->palette();
-    cardPalette.setColor(QPalette::Window, brand);
-    card->setPalette(cardPalette);
+    fillBackground(card, brand);
     card->setGeometry(0, 0, width, 180);
     Labels::make(card, QStringLiteral("钱包余额（元）"), Fonts::system(14), QColor(255, 255, 255, 210))
         ->setGeometry(20, 18, 200, 20);
@@ -106,10 +98,7 @@ void LVWalletViewController::setViewStyle()
     connect(details, &QAbstractButton::clicked, this, &LVWalletViewController::clickRightButton);
 
     auto *split = new QWidget(card);
-    split->setAutoFillBackground(true);
-    QPalette splitPalette = split->palette();
-    splitPalette.setColor(QPalette::Window, QColor(255, 255, 255, 60));
-    split->setPalette(splitPalette);
+    fillBackground(split, QColor(255, 255, 255, 60));
     split->setGeometry(width / 2, 118, 1, 44);
     Labels::make(card, QStringLiteral("可提现部分（元）"), Fonts::system(13), QColor(255, 255, 255, 210),
                  Qt::AlignCenter)

@@ -3,6 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVSignInSupport.h"
 #include "platform/alert.h"
+#include "platform/background.h"
 #include "platform/button.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -40,10 +41,7 @@ void QORCollectionAccountController::_customWidget()
     const int width = Screen::width();
 
     m_accountRow = new QWidget(page);
-    m_accountRow->setAutoFillBackground(true);
-    QPalette rowPalette = m_accountRow->palette();
-    rowPalette.setColor(QPalette::Window, Qt::white);
-    m_accountRow->setPalette(rowPalette);
+    fillBackground(m_accountRow, Qt::white);
     m_accountRow->setAccessibleName(QStringLiteral("编辑收款账户"));
     m_accountRow->setGeometry(0, 15, width, 64);
     m_typeTipLabel = Labels::make(m_accountRow, QString(), Fonts::system(16), QColor(51, 51, 51));

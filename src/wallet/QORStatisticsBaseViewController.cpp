@@ -3,6 +3,7 @@
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -76,10 +77,7 @@ QPushButton *chartButton(const QString &title, const QString &objectName, QWidge
 QWidget *selectionMark(QWidget *parent)
 {
     auto *mark = new QWidget(parent);
-    mark->setAutoFillBackground(true);
-    QPalette palette = mark->palette();
-    palette.setColor(QPalette::Window, LVColors::brand);
-    mark->setPalette(palette);
+    fillBackground(mark, LVColors::brand);
     return mark;
 }
 

@@ -64,17 +64,11 @@ void QORWithdrawalsViewController::_customWidget()
 
     // The panel behind the fields shows through as the hairline between them.
     auto *backView = new QWidget(page);
-    backView->setAutoFillBackground(true);
-    QPalette backPalette = backView->palette();
-    backPalette.setColor(QPalette::Window, separator);
-    backView->setPalette(backPalette);
+    fillBackground(backView, separator);
     backView->setGeometry(0, 15, width, 97);
     const auto row = [&](int y) {
         auto *r = new QWidget(backView);
-        r->setAutoFillBackground(true);
-        QPalette rowPalette = r->palette();
-        rowPalette.setColor(QPalette::Window, Qt::white);
-        r->setPalette(rowPalette);
+        fillBackground(r, Qt::white);
         r->setGeometry(0, y, width, 48);
         return r;
     };

@@ -1,6 +1,7 @@
 #include "workbench/LVThumbTableViewCell.h"
 
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
@@ -46,10 +47,7 @@ LVThumbTableViewCell::LVThumbTableViewCell(TableViewCell::Style style, const QSt
     m_rightArrowLabel->setObjectName(QStringLiteral("rightArrowLabel"));
     m_systemBackView = new QWidget(content);
     m_systemBackView->setObjectName(QStringLiteral("systemBackView"));
-    m_systemBackView->setAutoFillBackground(true);
-    QPalette back = m_systemBackView->palette();
-    back.setColor(QPalette::Window, Qt::white);
-    m_systemBackView->setPalette(back);
+    fillBackground(m_systemBackView, Qt::white);
     m_systemTitleLabel = Labels::make(m_systemBackView, QString(), Fonts::system(15), QColor(51, 51, 51));
     m_systemTitleLabel->setObjectName(QStringLiteral("systemTitleLabel"));
     m_systemLabel = Labels::make(m_systemBackView, QString(), Fonts::system(13), QColor(120, 120, 120),

@@ -13,6 +13,7 @@
 #include "orders/LVOrderManagementModel.h"
 #include "orders/LVOrderState.h"
 #include "platform/appconfig.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -375,10 +376,7 @@ QWidget *QORMessageManagementController::viewForHeaderInSection(TableView *table
         return nullptr;
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("systemTaskHeader"));
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    header->setPalette(palette);
+    fillBackground(header, LVColors::screenBackground);
     const int width = tableView->width() > 0 ? tableView->width() : Screen::width();
     header->resize(width, 30);
     auto *label = new QLabel(QStringLiteral("来自系统的%1条信息").arg(m_systemTaskDataArr.size()), header);

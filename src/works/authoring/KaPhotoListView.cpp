@@ -1,6 +1,7 @@
 #include "works/authoring/KaPhotoListView.h"
 
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/imageview.h"
 #include "platform/viewtransform.h"
@@ -159,10 +160,7 @@ void KaTapAssetView::ripple(QPointF at)
 KaPhotoListCell::KaPhotoListCell(QWidget *parent)
     : CollectionViewCell(parent)
 {
-    contentView()->setAutoFillBackground(true);
-    QPalette palette = contentView()->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    contentView()->setPalette(palette);
+    fillBackground(contentView(), Qt::white);
     m_imageView = new ImageView(contentView());
     m_imageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_tapAssetView = new KaTapAssetView(contentView());

@@ -3,6 +3,7 @@
 #include "frame/LVViewController.h"
 #include "platform/alert.h"
 #include "platform/application.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -145,10 +146,7 @@ bool KaPhotoPickerViewController::isGroupViewShowing() const
 void KaPhotoPickerViewController::loadView()
 {
     auto *root = new ResizingView;
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    root->setPalette(palette);
+    fillBackground(root, Qt::white);
     root->resize(Screen::size());
     setView(root);
 }
@@ -170,10 +168,7 @@ void KaPhotoPickerViewController::viewDidLoad()
     m_bgMaskView = new QWidget(root);
     m_bgMaskView->setObjectName(QStringLiteral("bgMaskView"));
     m_bgMaskView->setAccessibleName(QStringLiteral("关闭相册列表"));
-    m_bgMaskView->setAutoFillBackground(true);
-    QPalette mask = m_bgMaskView->palette();
-    mask.setColor(QPalette::Window, QColor(0, 0, 0, int(0.4 * 255)));
-    m_bgMaskView->setPalette(mask);
+    fillBackground(m_bgMaskView, QColor(0, 0, 0, int(0.4 * 255)));
     m_bgMaskView->hide();
     m_bgMaskView->installEventFilter(this);
 
@@ -219,10 +214,7 @@ void KaPhotoPickerViewController::_buildBar()
     const int width = Screen::width();
 
     auto *line = new QWidget(m_navBar);
-    line->setAutoFillBackground(true);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::Window, QColor(204, 204, 204));
-    line->setPalette(linePalette);
+    fillBackground(line, QColor(204, 204, 204));
     line->setGeometry(0, 63, width, 1);   // 0.5 points on the phone's double-density screen
 
     m_cancelBtn = barButton(QStringLiteral("取消"), m_navBar);

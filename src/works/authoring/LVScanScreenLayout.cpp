@@ -1,6 +1,7 @@
 #include "works/authoring/LVScanScreenLayout.h"
 
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/viewcontroller.h"
 
@@ -74,10 +75,7 @@ Widgets build(ViewController *controller, const QString &title, Symbol symbol, c
     // No back button: these screens leave through their own buttons.
     controller->navigationItem()->setLeftBarButtonItem(new BarButtonItem(new QWidget));
     QWidget *view = controller->view();
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, LVColors::screenBackground);
-    view->setPalette(palette);
+    fillBackground(view, LVColors::screenBackground);
 
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(30, 60, 30, 30);

@@ -1,6 +1,7 @@
 #include "works/authoring/QORAlbumTableCell.h"
 
 #include "frame/LVViewController.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
 
@@ -39,10 +40,7 @@ QORAlbumTableCell::QORAlbumTableCell(const QString &reuseIdentifier, QWidget *pa
     setBackgroundColor(LVColors::screenBackground);
     m_postImageView = new ImageView(contentView());
     m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
-    m_postImageView->setAutoFillBackground(true);
-    QPalette palette = m_postImageView->palette();
-    palette.setColor(QPalette::Window, QColor(228, 228, 232));
-    m_postImageView->setPalette(palette);
+    fillBackground(m_postImageView, QColor(228, 228, 232));
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setFont(Fonts::system(15));
     m_titleLabel->setObjectName(QStringLiteral("albumTitle"));

@@ -3,6 +3,7 @@
 #include "api/LVImageCompress.h"
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/imageview.h"
@@ -146,10 +147,7 @@ void QORCreateProController::viewDidLoad()
     // The tool bar: one tap recogniser decides by thirds which tool was meant.
     m_bottomView = new QWidget(root);
     m_bottomView->setObjectName(QStringLiteral("toolBar"));
-    m_bottomView->setAutoFillBackground(true);
-    QPalette palette = m_bottomView->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_bottomView->setPalette(palette);
+    fillBackground(m_bottomView, Qt::white);
     const auto makeLabel = [this](char32_t glyph, const QString &words) {
         auto *label = new QLabel(m_bottomView);
         label->setTextFormat(Qt::RichText);
@@ -237,10 +235,7 @@ TableViewCell *QORCreateProController::cellForRowAtIndexPath(TableView *tableVie
         image = new ImageView(content);
         ViewTags::setTag(image, imageViewTag);
         image->setContentMode(ImageView::ContentMode::AspectFill);
-        image->setAutoFillBackground(true);
-        QPalette palette = image->palette();
-        palette.setColor(QPalette::Window, LVColors::screenBackground);
-        image->setPalette(palette);
+        fillBackground(image, LVColors::screenBackground);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     image->setGeometry(0, 0, tableView->width(), int(std::lround(heightForRowAtIndexPath(tableView, indexPath))));

@@ -2,6 +2,7 @@
 
 #include "frame/LVViewController.h"
 #include "frame/QORDashBorderField.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -36,10 +37,7 @@ QORCreateProHeaderView::QORCreateProHeaderView(QWidget *parent)
     m_postImageView->setObjectName(QStringLiteral("postImageView"));
     m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_postImageView->setGeometry(m_topView->rect());
-    m_postImageView->setAutoFillBackground(true);
-    QPalette coverPalette = m_postImageView->palette();
-    coverPalette.setColor(QPalette::Window, QColor(120, 120, 120));
-    m_postImageView->setPalette(coverPalette);
+    fillBackground(m_postImageView, QColor(120, 120, 120));
 
     m_titleTextfield = new QORDashBorderField(m_topView);
     m_titleTextfield->setObjectName(QStringLiteral("titleTextfield"));
@@ -66,10 +64,7 @@ QORCreateProHeaderView::QORCreateProHeaderView(QWidget *parent)
 
     // The description area.
     m_bottomView = new QWidget(this);
-    m_bottomView->setAutoFillBackground(true);
-    QPalette areaPalette = m_bottomView->palette();
-    areaPalette.setColor(QPalette::Window, Qt::white);
-    m_bottomView->setPalette(areaPalette);
+    fillBackground(m_bottomView, Qt::white);
     m_bottomView->setGeometry(0, topHeight, width, height() - topHeight);
 
     m_textView = new GVTextView(m_bottomView);

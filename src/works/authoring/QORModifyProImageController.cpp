@@ -1,6 +1,7 @@
 #include "works/authoring/QORModifyProImageController.h"
 
 #include "frame/LVUserSession.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -59,10 +60,7 @@ void QORModifyProImageController::_buildBar()
     QPointer<QORModifyProImageController> self(this);
     m_naviBackView = new QWidget(view());
     m_naviBackView->setObjectName(QStringLiteral("naviBackView"));
-    m_naviBackView->setAutoFillBackground(true);
-    QPalette palette = m_naviBackView->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_naviBackView->setPalette(palette);
+    fillBackground(m_naviBackView, Qt::white);
     m_naviBackView->setGeometry(0, 0, Screen::width(), barHeight);
 
     m_titleLabel = new QLabel(QStringLiteral("修改图片"), m_naviBackView);

@@ -1,5 +1,6 @@
 #include "works/authoring/QORPreviewCloudPhotoController.h"
 
+#include "platform/background.h"
 #include "platform/imageview.h"
 #include "platform/storyboard.h"
 #include "works/authoring/ImageView+SelectSource.h"
@@ -83,10 +84,7 @@ void QORPreviewCloudPhotoController::viewDidLoad()
     layout->setMinimumInteritemSpacing(0);
     grid->setPagingEnabled(true);
     grid->setShowsHorizontalScrollIndicator(false);
-    grid->setAutoFillBackground(true);
-    QPalette palette = grid->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    grid->setPalette(palette);
+    fillBackground(grid, Qt::black);
     grid->registerClass(CollectionView::CellFactory([] { return new PreviewCell; }),
                         QStringLiteral("previewSelectedCloudCell"));
 }

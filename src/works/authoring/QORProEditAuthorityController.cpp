@@ -3,6 +3,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
 #include "platform/activityindicator.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -228,10 +229,7 @@ void QORProEditAuthorityController::_buildInterface()
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     // A grey plate holds the cover's place while a remote cover loads.
-    m_headerImageView->setAutoFillBackground(true);
-    QPalette plate = m_headerImageView->palette();
-    plate.setColor(QPalette::Window, QColor(230, 230, 233));
-    m_headerImageView->setPalette(plate);
+    fillBackground(m_headerImageView, QColor(230, 230, 233));
     // The cover's own proportions (0.59375 of its width).
     m_headerImageView->setGeometry(15, 15, 128, 76);
     m_titleLabel = new QLabel(header);

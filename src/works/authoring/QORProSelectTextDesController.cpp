@@ -3,6 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -53,10 +54,7 @@ QStringList QORProSelectTextDesController::categoryRowTitles()
 void QORProSelectTextDesController::loadView()
 {
     auto *v = new QWidget;
-    v->setAutoFillBackground(true);
-    QPalette palette = v->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    v->setPalette(palette);
+    fillBackground(v, kBackground);
     const int W = Screen::width();
 
     m_cancelButton = LVSignIn::glyphButton(0xE91B, QStringLiteral("取消"), Qt::white, 16, v);

@@ -1,5 +1,6 @@
 #include "works/authoring/QORSelectOrderViewController.h"
 
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/resizingview.h"
@@ -45,10 +46,7 @@ void QORSelectOrderViewController::viewDidLoad()
 
     auto *header = new QWidget(root);
     header->setObjectName(QStringLiteral("header"));
-    header->setAutoFillBackground(true);
-    QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    header->setPalette(white);
+    fillBackground(header, Qt::white);
 
     m_dismissButton = new QPushButton(Fonts::glyph(kWorkBackGlyph), header);
     m_dismissButton->setObjectName(QStringLiteral("dismissButton"));
@@ -79,10 +77,7 @@ void QORSelectOrderViewController::viewDidLoad()
     m_countLabel->setStyleSheet(QStringLiteral("color: white; background: rgb(246,98,72); border-radius: 10px;"));
 
     auto *line = new QWidget(header);
-    line->setAutoFillBackground(true);
-    QPalette grey = line->palette();
-    grey.setColor(QPalette::Window, QColor(204, 204, 204));
-    line->setPalette(grey);
+    fillBackground(line, QColor(204, 204, 204));
 
     m_collectionView = QORCloudPhotoCell::makePickerGrid(root);
     m_collectionView->setDataSource(this);

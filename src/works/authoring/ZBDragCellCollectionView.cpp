@@ -1,5 +1,6 @@
 #include "works/authoring/ZBDragCellCollectionView.h"
 
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/crashreporter.h"
 #include "platform/dispatch.h"
@@ -203,10 +204,7 @@ void ZBDragCellCollectionView::zbp_lift()
     Bounce::play(snapshot, Bounce::Kind::Grow);
     auto *dimming = new QWidget(snapshot);
     dimming->setAttribute(Qt::WA_TransparentForMouseEvents);
-    dimming->setAutoFillBackground(true);
-    QPalette palette = dimming->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, int(std::lround(0.3 * 255))));
-    dimming->setPalette(palette);
+    fillBackground(dimming, QColor(0, 0, 0, int(std::lround(0.3 * 255))));
     dimming->setGeometry(snapshot->rect());
     ViewTags::setTag(dimming, dimmingViewTag);
     dimming->show();

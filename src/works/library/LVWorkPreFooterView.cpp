@@ -4,6 +4,7 @@
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
 #include "frame/QORRoundImageView.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
@@ -61,10 +62,7 @@ void LVWorkPreFooterView::_customInterface()
     m_playBtn = flatButton(this, QStringLiteral("播放"), Play);
     m_statisticsBtn = flatButton(this, QStringLiteral("统计"), Statistics);
     m_statisticsLeftLine = new QWidget(this);
-    m_statisticsLeftLine->setAutoFillBackground(true);
-    QPalette linePal = m_statisticsLeftLine->palette();
-    linePal.setColor(QPalette::Window, QColor(221, 221, 221));
-    m_statisticsLeftLine->setPalette(linePal);
+    fillBackground(m_statisticsLeftLine, QColor(221, 221, 221));
 
     for (QPushButton *button : {m_authorBtn, m_playBtn, m_statisticsBtn})
         connect(button, &QPushButton::clicked, this, [this, button] { btnAction(button); });

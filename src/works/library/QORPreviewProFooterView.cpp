@@ -3,6 +3,7 @@
 #include "frame/IsEmpty.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORRoundImageView.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -44,10 +45,7 @@ qint64 shownCount(const QVariant &value)
 
 void setBackground(QWidget *widget, const QColor &color)
 {
-    widget->setAutoFillBackground(true);
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, color);
-    widget->setPalette(pal);
+    fillBackground(widget, color);
 }
 
 // A transparent button over a block, so the whole block answers a tap.

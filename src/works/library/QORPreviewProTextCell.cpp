@@ -2,6 +2,7 @@
 
 #include "frame/LVViewController.h"
 #include "frame/QORRoundImageView.h"
+#include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
@@ -49,19 +50,13 @@ QORPreviewProTextCell::QORPreviewProTextCell(const QString &reuseIdentifier)
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerImageView->resize(kAvatar, kAvatar);
     m_headerImageView->setCornerRadius(kAvatar / 2.0);
-    m_headerImageView->setAutoFillBackground(true);
-    QPalette avatarPal = m_headerImageView->palette();
-    avatarPal.setColor(QPalette::Window, Qt::white);
-    m_headerImageView->setPalette(avatarPal);
+    fillBackground(m_headerImageView, Qt::white);
 
     m_descriptionLabel = new QORParagraphLabel(contentView());
 
     // The labels take the cell's colour, so the row reads as one white block.
     for (QWidget *label : {static_cast<QWidget *>(m_titleLabel), static_cast<QWidget *>(m_descriptionLabel)}) {
-        label->setAutoFillBackground(true);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::Window, backgroundColor());
-        label->setPalette(pal);
+        fillBackground(label, backgroundColor());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/IsEmpty.h"
 #include "frame/LVAnchorStatistics.h"
+#include "platform/background.h"
 #include "platform/crashreporter.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -145,10 +146,7 @@ void QORProPreviewController::viewDidDisappear(bool animated)
 void QORProPreviewController::_customWidget()
 {
     QWidget *root = view();
-    root->setAutoFillBackground(true);
-    QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    root->setPalette(pal);
+    fillBackground(root, Qt::white);
     _customTableView();
     _customNavigationRightItem();
 }

@@ -2,6 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/IsEmpty.h"
+#include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
@@ -46,10 +47,7 @@ void QORProReportController::viewDidLoad()
 void QORProReportController::_customWidget()
 {
     QWidget *root = view();
-    root->setAutoFillBackground(true);
-    QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, QColor(239, 239, 244));
-    root->setPalette(pal);
+    fillBackground(root, QColor(239, 239, 244));
 
     auto *scroll = new ScrollView(root);
     m_scrollView = scroll;

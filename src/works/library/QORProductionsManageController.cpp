@@ -7,6 +7,7 @@
 #include "frame/LVUserSession.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QOREnablePopScrollView.h"
+#include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -164,10 +165,7 @@ void QORProductionsManageController::_layoutPages()
 void QORProductionsManageController::_customWidget()
 {
     QWidget *root = view();
-    root->setAutoFillBackground(true);
-    QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, kBackground);
-    root->setPalette(pal);
+    fillBackground(root, kBackground);
     _customNavigationItem();
     _customSegmentedControl();
     _customBackgroundScrollView();
@@ -219,10 +217,7 @@ void QORProductionsManageController::_customBackgroundScrollView()
     m_scrollView->setBounces(false);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
-    m_scrollView->setAutoFillBackground(true);
-    QPalette pal = m_scrollView->palette();
-    pal.setColor(QPalette::Window, kBackground);
-    m_scrollView->setPalette(pal);
+    fillBackground(m_scrollView, kBackground);
     ViewTags::setTag(m_scrollView, scrollViewTag);
     m_scrollView->setDelegate(this);
     m_scrollView->show();
@@ -238,10 +233,7 @@ CollectionView *QORProductionsManageController::_customCollectionViewWithIndex(i
     auto *grid = new CollectionView(layout, m_scrollView->contentView());
     grid->setGeometry(frame);
     grid->setObjectName(index == 1 ? QStringLiteral("publicWorks") : QStringLiteral("privateWorks"));
-    grid->setAutoFillBackground(true);
-    QPalette pal = grid->palette();
-    pal.setColor(QPalette::Window, kBackground);
-    grid->setPalette(pal);
+    fillBackground(grid, kBackground);
     grid->setShowsHorizontalScrollIndicator(false);
     grid->setShowsVerticalScrollIndicator(false);
     grid->registerClass<QORProManageCollectionViewCell>(kCellIdentifier);

@@ -2,6 +2,7 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
+#include "platform/background.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
 #include "platform/hud.h"
@@ -64,10 +65,7 @@ void LVPlayingViewController::loadView()
 {
     auto *root = new PlayerRootView;
     root->setObjectName(QStringLiteral("LVPlayingView"));
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    root->setPalette(palette);
+    fillBackground(root, Qt::black);
     root->resize(Screen::size());
     m_stage = new LayerStage(root);
     m_stage->setObjectName(QStringLiteral("playerStage"));
