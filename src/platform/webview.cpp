@@ -80,7 +80,7 @@ public:
 
     void loadRequest(const QUrl &url) override
     {
-        if (!shouldStartLoad(url, NavigationType::Other))
+        if (!shouldStartLoad(url, NavigationType::Other, Initiator::Screen))
             return;
         fetch(url);
     }
@@ -124,6 +124,7 @@ public:
             m_browser->scrollToAnchor(target.fragment());
             return;
         }
+        noteUserTap();
         if (!shouldStartLoad(target, NavigationType::LinkClicked))
             return;
         fetch(target);
@@ -136,7 +137,7 @@ public:
         if (m_backList.isEmpty())
             return;
         const QUrl target = m_backList.constLast();
-        if (!shouldStartLoad(target, NavigationType::BackForward))
+        if (!shouldStartLoad(target, NavigationType::BackForward, Initiator::Screen))
             return;
         fetch(target, Visit::Back);
     }
@@ -166,7 +167,7 @@ private:
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = m_network.get(request);
         m_reply = reply;
-        // A redirect is a navigation like any other: off the allowed hosts it goes outside.
+        // A redirect is the page's own navigation: off the allowed hosts it is stopped.
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
             if (shouldStartLoad(reply->url().resolved(target), NavigationType::Other)) {
                 emit reply->redirectAllowed();
@@ -184,7 +185,7 @@ private:
             m_reply = nullptr;
             setLoading(false);
             if (reply->property("leftTheHosts").toBool())
-                return;   // the redirect went outside; the page that was shown stays
+                return;   // the redirect was stopped (and reported); the page that was shown stays
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
                 emit loadFailed(reply->errorString());
@@ -249,6 +250,7 @@ public:
         callbacks.decideNavigation = [this](const QUrl &url, int type) {
             return shouldStartLoad(url, navigationType(type));
         };
+        callbacks.userTapped = [this] { noteUserTap(); };
         callbacks.loadStarted = [this] {
             setLoading(true);
             emit loadStarted();
@@ -280,7 +282,7 @@ public:
 
     void loadRequest(const QUrl &url) override
     {
-        if (shouldStartLoad(url, NavigationType::Other))
+        if (shouldStartLoad(url, NavigationType::Other, Initiator::Screen))
             m_bridge->load(url);
     }
 
@@ -312,6 +314,7 @@ public:
     void clickLink(const QUrl &link) override
     {
         const QUrl target = url().resolved(link);
+        noteUserTap();
         const QString script = QStringLiteral("(function(){var a=document.createElement('a');a.href=%1;"
                                               "document.body.appendChild(a);a.click();a.remove();})();")
                                    .arg(jsString(target.toString()));
@@ -482,15 +485,39 @@ bool WebView::receiveScriptCall(const QString &name, const QVariantList &argumen
     return true;
 }
 
-bool WebView::shouldStartLoad(const QUrl &url, NavigationType type)
+void WebView::noteUserTap()
 {
+    m_tap.start();
+}
+
+bool WebView::shouldStartLoad(const QUrl &url, NavigationType type, Initiator initiator)
+{
+    // A tap is spent on the first link navigation that follows it, wherever it goes: a page cannot send the user
+    // away twice for one tap, nor long after it.
+    bool tapped = false;
+    if (initiator == Initiator::Page && type == NavigationType::LinkClicked) {
+        tapped = m_tap.isValid() && !m_tap.hasExpired(tapWindowMs);
+        m_tap.invalidate();
+    }
     if (!url.isValid())
         return false;
     if (url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
         return false;
     if (!isAllowedURL(url)) {
-        Application::shared()->openURL(url);
-        emit openedOutside(url);
+        const bool chosen = initiator == Initiator::Screen || tapped;
+        if (chosen && Application::shared()->openURL(url)) {
+            emit openedOutside(url);
+        } else {
+            // Stopped: the screen hears it as it hears any page that failed to load.
+            QPointer<WebView> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self] {
+                    if (self)
+                        emit self->loadFailed(QStringLiteral("the page may not leave for another address"));
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
     return !m_policy || m_policy(url, type);
