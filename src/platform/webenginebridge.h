@@ -18,8 +18,9 @@ public:
     // The view's side: it decides every navigation of the page's main frame and hears how loading goes.
     struct Callbacks
     {
-        // type: 0 link clicked (pop-ups included: only a tap the view saw lets one leave), 1 form submitted,
-        // 2 back/forward, 3 reload, 4 typed, 5 other (redirects included)
+        // type: 0 link clicked, 1 form submitted, 2 back/forward, 3 reload, 4 typed, 5 other (redirects included),
+        // 6 the first address of a pop-up (decided as a link: only a tap the view saw lets one leave). A refused
+        // navigation of types 0 to 5 ends in loadFinished(false); a refused pop-up only goes away.
         std::function<bool(const QUrl &url, int type)> decideNavigation;
         std::function<void()> loadStarted;
         std::function<void(bool ok)> loadFinished;

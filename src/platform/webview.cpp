@@ -248,7 +248,11 @@ public:
     {
         WebEngineBridge::Callbacks callbacks;
         callbacks.decideNavigation = [this](const QUrl &url, int type) {
-            return shouldStartLoad(url, navigationType(type));
+            // The engine ends a refused navigation of the page's own as a failed load; a pop-up just goes away.
+            m_engineReportsStop = type != popUpType;
+            const bool follows = shouldStartLoad(url, navigationType(type));
+            m_engineReportsStop = false;
+            return follows;
         };
         callbacks.userTapped = [this] { noteUserTap(); };
         callbacks.loadStarted = [this] {
@@ -310,6 +314,12 @@ protected:
         m_bridge->setScriptFunctions(origin, names);
     }
 
+    void navigationStopped() override
+    {
+        if (!m_engineReportsStop)
+            WebView::navigationStopped();
+    }
+
 public:
     void clickLink(const QUrl &link) override
     {
@@ -322,10 +332,13 @@ public:
     }
 
 private:
+    static constexpr int popUpType = 6;
+
     static NavigationType navigationType(int type)
     {
         switch (type) {
         case 0:
+        case popUpType:
             return NavigationType::LinkClicked;
         case 1:
             return NavigationType::FormSubmitted;
@@ -355,6 +368,7 @@ private:
     }
 
     std::unique_ptr<WebEngineBridge> m_bridge;
+    bool m_engineReportsStop = false;   // deciding a navigation whose refusal the engine reports itself
 };
 
 } // namespace
@@ -508,19 +522,24 @@ bool WebView::shouldStartLoad(const QUrl &url, NavigationType type, Initiator in
         if (chosen && Application::shared()->openURL(url)) {
             emit openedOutside(url);
         } else {
-            // Stopped: the screen hears it as it hears any page that failed to load.
-            QPointer<WebView> self(this);
-            QMetaObject::invokeMethod(
-                this,
-                [self] {
-                    if (self)
-                        emit self->loadFailed(QStringLiteral("the page may not leave for another address"));
-                },
-                Qt::QueuedConnection);
+            navigationStopped();
         }
         return false;
     }
     return !m_policy || m_policy(url, type);
+}
+
+void WebView::navigationStopped()
+{
+    // The screen hears it as it hears any page that failed to load, once the decision has been made.
+    QPointer<WebView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                emit self->loadFailed(QStringLiteral("the page may not leave for another address"));
+        },
+        Qt::QueuedConnection);
 }
 
 #include "webview.moc"

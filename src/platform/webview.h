@@ -106,6 +106,9 @@ protected:
     bool shouldStartLoad(const QUrl &url, NavigationType type, Initiator initiator = Initiator::Page);
     // The user touched the page: the next link navigation within tapWindowMs counts as chosen by the user.
     void noteUserTap();
+    // A navigation off the allowed hosts was stopped (or refused by the open-URL service): the screen hears a failed
+    // load. A backend whose engine reports the stopped load itself says nothing more.
+    virtual void navigationStopped();
     void setLoading(bool loading) { m_loading = loading; }
     // The backend's part of setScriptFunctions: makes the functions exist in its pages (origin as
     // "scheme://host[:port]"). The light backend runs no scripts and has nothing to do.

@@ -338,6 +338,7 @@ private slots:
             QVERIFY2(app.waitFor([&] { return !failed.isEmpty(); }, 15000), path.constData());
             QTest::qWait(300);   // what the page might still do after
             QVERIFY2(Application::shared()->openedURLs().isEmpty(), path.constData());
+            QVERIFY2(failed.size() == 1, path.constData());   // one failure for one stopped page
         }
 
         finished.clear();
@@ -355,6 +356,27 @@ private slots:
         QTest::qWait(1000);
         QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{QUrl("http://outside.example/tapped")});
         QCOMPARE(view->url(), pages.page("/links"));
+
+        // A finger on the link itself, as the window delivers it: once more, exactly once.
+        Application::shared()->clearOpenedURLs();
+        QVariant centre;
+        view->evaluateJavaScript(QStringLiteral("(function () { var r = document.querySelector('a')"
+                                                ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                                " r.top + r.height / 2]; })()"),
+                                 [&](const QVariant &result) { centre = result; });
+        QVERIFY(app.waitFor([&] { return centre.isValid(); }, 10000));
+        const QVariantList xy = centre.toList();
+        QCOMPARE(xy.size(), 2);
+        const QPoint at(qRound(xy.at(0).toDouble()), qRound(xy.at(1).toDouble()));
+        QWidget *surface = view->childAt(at);
+        QVERIFY(surface);
+        const QPoint local = surface->mapFrom(view.get(), at);
+        QTest::mousePress(surface, Qt::LeftButton, {}, local);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, local);
+        QVERIFY(app.waitFor([&] { return !Application::shared()->openedURLs().isEmpty(); }, 15000));
+        view->evaluateJavaScript(burst);
+        QTest::qWait(1000);
+        QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{QUrl("http://outside.example/tapped")});
     }
 };
 

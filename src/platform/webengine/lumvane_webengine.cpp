@@ -326,10 +326,9 @@ public:
         return !m_callbacks.decideNavigation || m_callbacks.decideNavigation(url, type);
     }
 
-    // A pop-up is decided as a link: it leaves the host only for a tap the view saw just before, never by itself.
     void followFromNewWindow(const QUrl &url)
     {
-        if (!m_callbacks.decideNavigation || m_callbacks.decideNavigation(url, 0))
+        if (!m_callbacks.decideNavigation || m_callbacks.decideNavigation(url, 6))
             load(url);
     }
 
