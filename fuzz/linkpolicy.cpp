@@ -1,12 +1,17 @@
 // The web view's link policy: a link of any text, clicked on a page of the web host (resolved against the page as a
-// finger's click is), or loaded directly, with or without the screen's own say. A page may only go to an allowed
-// host (scheme, host and port) or about:; javascript: goes nowhere; every other valid link leaves for the open-URL
-// service. The URL that is then loaded reads back to the same host, so the decision holds for what is fetched.
+// finger's click is), or loaded directly, by the page or by the screen, after a tap or not, with or without the
+// screen's own say. A page may only go to an allowed host (scheme, host and port) or about:; javascript: goes
+// nowhere; another valid link leaves for the open-URL service only when the screen loads it or it is the link a tap
+// just chose, and only as an address that service opens (a web address, a phone number, the phone's own pages);
+// everything else is stopped and reported as a failed load. The URL that is then loaded reads back to the same
+// host, so the decision holds for what is fetched.
 #include "fuzzapp.h"
 
 #include "platform/application.h"
+#include "platform/dialer.h"
 #include "platform/webview.h"
 
+#include <QCoreApplication>
 #include <fuzzer/FuzzedDataProvider.h>
 
 namespace {
@@ -19,6 +24,8 @@ public:
         : WebView(Backend::Light, nullptr)
     {
     }
+    using WebView::Initiator;
+    using WebView::noteUserTap;
     using WebView::shouldStartLoad;
     void loadRequest(const QUrl &) override {}
     void reload() override {}
@@ -50,8 +57,18 @@ bool allowed(const QList<QUrl> &hosts, const QUrl &url)
     return false;
 }
 
+// What the open-URL service opens.
+bool opensOutside(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+           || scheme == QLatin1String("tel") || scheme == QLatin1String("itms-apps")
+           || url == Application::openSettingsURL();
+}
+
 PolicyView *g_view = nullptr;
 int g_openedOutside = 0;
+int g_failed = 0;
 
 } // namespace
 
@@ -61,6 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     g_view = new PolicyView;
     g_view->addAllowedHost(QUrl(QStringLiteral("https://h5.lumvane.example:8443/")));
     QObject::connect(g_view, &WebView::openedOutside, [] { ++g_openedOutside; });
+    QObject::connect(g_view, &WebView::loadFailed, [] { ++g_failed; });
     return 0;
 }
 
@@ -74,15 +92,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto type = WebView::NavigationType(input.ConsumeIntegralInRange<int>(0, 5));
     const int policy = input.ConsumeIntegralInRange<int>(0, 2);   // none, yes, no
     const bool clicked = input.ConsumeBool();
+    const bool byScreen = input.ConsumeBool();
+    const bool tapped = input.ConsumeBool();
     const QString link = QString::fromStdString(input.ConsumeRemainingBytesAsString());
 
     g_view->setNavigationPolicy(policy == 0 ? WebView::NavigationPolicy()
                                             : [policy](const QUrl &, WebView::NavigationType) { return policy == 1; });
     const QUrl target = clicked ? page.resolved(QUrl(link)) : QUrl(link);
     Application::shared()->clearOpenedURLs();
+    Dialer::clearDialedURLs();
     const int outsideBefore = g_openedOutside;
-    const bool follows = g_view->shouldStartLoad(target, type);
+    const int failedBefore = g_failed;
+    g_view->shouldStartLoad(QUrl(QStringLiteral("about:blank")), WebView::NavigationType::LinkClicked);   // no tap left
+    if (tapped)
+        g_view->noteUserTap();
+    const auto initiator = byScreen ? PolicyView::Initiator::Screen : PolicyView::Initiator::Page;
+    const bool follows = g_view->shouldStartLoad(target, type, initiator);
+    QCoreApplication::sendPostedEvents(g_view, QEvent::MetaCall);   // the failure is reported after the decision
     const bool wentOutside = !Application::shared()->openedURLs().isEmpty();
+    const bool failed = g_failed > failedBefore;
 
     const bool isScript = target.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0;
     const bool isAbout = target.scheme().compare(QLatin1String("about"), Qt::CaseInsensitive) == 0;
@@ -93,9 +121,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FuzzApp::fail("a page followed a link its screen refused");
     if (inside && policy != 2 && !follows)
         FuzzApp::fail("a page refused a link within its hosts");
-    const bool leaves = target.isValid() && !isScript && !inside;
+    const bool chosen = byScreen || (tapped && type == WebView::NavigationType::LinkClicked);
+    const bool offHosts = target.isValid() && !isScript && !inside;
+    const bool leaves = offHosts && chosen && opensOutside(target);
     if (wentOutside != leaves || (g_openedOutside > outsideBefore) != leaves)
         FuzzApp::fail(leaves ? "a link off the hosts did not go outside" : "a link went outside that should not");
+    if (failed != (offHosts && !leaves))
+        FuzzApp::fail(failed ? "a load was reported failed that was not stopped" : "a stopped load was not reported");
+    // A tap chooses one link at most.
+    if (tapped && type == WebView::NavigationType::LinkClicked && !byScreen) {
+        Application::shared()->clearOpenedURLs();
+        g_view->shouldStartLoad(target, type);
+        QCoreApplication::sendPostedEvents(g_view, QEvent::MetaCall);
+        if (!Application::shared()->openedURLs().isEmpty())
+            FuzzApp::fail("one tap sent the user outside twice");
+    }
     if (follows && !isAbout) {
         // What is fetched: the URL as the network stack sends it, read again.
         const QUrl fetched(QString::fromUtf8(target.toEncoded()), QUrl::StrictMode);

@@ -4,6 +4,7 @@
 #include "frame/LVGlobalHelper.h"
 #include "platform/appconfig.h"
 #include "platform/notificationcenter.h"
+#include "platform/replylimit.h"
 #include "platform/userdefaults.h"
 
 #include <QJsonArray>
@@ -280,14 +281,13 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
                 endReply(reply, kRedirectRefused);
         });
     }
+    // Replies beyond the limit are cut off as soon as their length is announced, or as soon as they have grown
+    // past it.
+    ReplyLimit::apply(reply, maxReplyBytes,
+                      [reply] { reply->setProperty(kEndedBecause, QByteArray(kTooLarge)); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, body, toAPIServer] {
-        // Replies beyond the limit are cut off as soon as their length is announced, or (readyRead) as soon as
-        // they have grown past it.
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxReplyBytes) {
-            endReply(reply, kTooLarge);
-            return;
-        }
+        if (!reply->property(kEndedBecause).isNull())
+            return;   // already ended (cut off for its size)
         // A 307 or 308 sends the body again, to the new address: the body may be rewound for that when the
         // redirect will be followed (the head arrives before the HTTP layer asks for the rewind). From the API
         // server that is only to its own origin.
@@ -297,10 +297,6 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
             if (!toAPIServer || isAPIServer(target))
                 body->allowOneRewind();
         }
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [reply] {
-        if (reply->bytesAvailable() > maxReplyBytes)
-            endReply(reply, kTooLarge);
     });
     // The time-out counts from the last sign of life, as a transfer time-out does; it is our own timer rather than
     // the request's, so that a reply the caller aborts reads as cancelled and one that went quiet as timed out

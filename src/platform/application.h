@@ -73,8 +73,10 @@ public:
     int applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(int number) { m_badge = number; }
 
-    // Opens a URL outside the application (the desktop's handler). When recording, the URL is only kept; tests read
-    // them with openedURLs().
+    // Opens a URL outside the application: a web address ("http", "https") in the desktop's handler, a "tel:"
+    // number in the dialer; the phone's own pages (openSettingsURL, the store) are only answered as done. Every
+    // other address (a file, a script, another application's scheme) is refused and logged without its query. When
+    // recording, an address that is not refused is also kept; tests read them with openedURLs().
     bool openURL(const QUrl &url);
     // The application's own page of the system settings (its privacy switches). The desktop has no such page, so
     // opening it is only recorded (when recording) and answered as done.

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/imageview.h"
+#include "platform/replylimit.h"
 #include "platform/window.h"
 
 #include <QBuffer>
@@ -40,6 +41,9 @@ struct ImageLoader::Renditions
 
 namespace {
 
+// Set on a download that was cut off at the size limit.
+constexpr char kTooLarge[] = "lumvane_imageTooLarge";
+
 QUrl parse(const QString &text)
 {
     const QUrl url(text.trimmed(), QUrl::TolerantMode);
@@ -70,7 +74,10 @@ QByteArray readCacheFile(const QString &directory, const QUrl &url)
     QNetworkDiskCache reader;
     reader.setCacheDirectory(directory);
     std::unique_ptr<QIODevice> device(reader.data(url));
-    return device ? device->readAll() : QByteArray();
+    // Nothing over the limit is written any more; an entry that is (from an older version) is not read whole.
+    if (!device || device->size() > ImageLoader::maxImageBytes)
+        return {};
+    return device->readAll();
 }
 
 } // namespace
@@ -244,6 +251,8 @@ void ImageLoader::startNetwork(const std::shared_ptr<Fetch> &fetch)
     request.setTransferTimeout(timeoutMs);
     request.setRawHeader("Accept", "image/*,*/*;q=0.8");
     fetch->reply = m_network.get(request);
+    QNetworkReply *reply = fetch->reply;
+    ReplyLimit::apply(reply, maxImageBytes, [reply] { reply->setProperty(kTooLarge, true); });
     connect(fetch->reply, &QNetworkReply::finished, this, [this, fetch] { finishNetwork(fetch); });
 }
 
@@ -258,9 +267,12 @@ void ImageLoader::finishNetwork(const std::shared_ptr<Fetch> &fetch)
         m_fetches.remove(fetch->key);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray bytes = reply->readAll();
+    const bool tooLarge = reply->property(kTooLarge).toBool();
+    const QByteArray bytes = tooLarge ? QByteArray() : reply->readAll();
     QString error;
-    if (reply->error() != QNetworkReply::NoError)
+    if (tooLarge)
+        error = QStringLiteral("image larger than %1 bytes").arg(maxImageBytes);
+    else if (reply->error() != QNetworkReply::NoError)
         error = status >= 400 ? QStringLiteral("HTTP %1").arg(status) : reply->errorString();
     else if (!looksLikeImage(bytes))
         error = QStringLiteral("not an image");
@@ -531,7 +543,7 @@ void ImageLoader::setCacheDirectory(const QString &path)
 
 void ImageLoader::storeOnDisk(const QUrl &url, const QByteArray &bytes, const QByteArray &contentType)
 {
-    if (!m_usesDisk)
+    if (!m_usesDisk || bytes.size() > maxImageBytes)
         return;
     QNetworkCacheMetaData meta;
     meta.setUrl(url);

@@ -42,7 +42,7 @@ using ImageSizing = std::function<QSize(const QSize &naturalSize)>;
 
 // Remote images: loads http(s) images into image views or hands them to a completion, with one download per URL at a
 // time, decoding on background threads straight at the size that is shown, and a memory and a disk cache keyed by the
-// URL. Only images go into the caches: error pages and other bytes are never kept.
+// URL. Only images go into the caches: error pages, other bytes and bodies over maxImageBytes are never kept.
 //
 // Into a view: the view shows the placeholder (or nothing when none is given) until the image arrives; a failed load
 // leaves the placeholder. A newer request for the same view replaces the older one, whose image then never lands on
@@ -115,6 +115,9 @@ public:
     static constexpr int timeoutMs = 15000;
     static constexpr qint64 memoryLimitBytes = 96ll * 1024 * 1024;
     static constexpr qint64 diskLimitBytes = 256ll * 1024 * 1024;
+    // The largest image body downloaded: a full-size photo from a camera is well under it. A bigger one is cut off
+    // (by its Content-Length, or as its bytes arrive), fails like any failed load and is never cached.
+    static constexpr qint64 maxImageBytes = 20ll * 1024 * 1024;
 
 private:
     struct Target

@@ -103,8 +103,20 @@ MusicPlayer::~MusicPlayer()
         Clock::cancel(handle);
 }
 
+bool MusicPlayer::isPlayableURL(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 MusicPlayer *MusicPlayer::create(const QUrl &url, QObject *parent)
 {
+    if (!isPlayableURL(url)) {
+        auto *refused = new SilentMusicPlayer(url, parent);
+        refused->setStatus(Status::Failed);
+        return refused;
+    }
     if (factory())
         if (MusicPlayer *player = factory()(url, parent))
             return player;

@@ -21,7 +21,10 @@ public:
     };
 
     using Factory = std::function<MusicPlayer *(const QUrl &url, QObject *parent)>;
+    // Music is played only from the web: an address other than "http"/"https" with a host (a file, another scheme)
+    // gets a player that has failed, and nothing reads it.
     static MusicPlayer *create(const QUrl &url, QObject *parent = nullptr);
+    static bool isPlayableURL(const QUrl &url);
     // Replaces how create() makes players; an empty factory restores the default.
     static void setFactory(Factory factory);
 

@@ -18,11 +18,15 @@ public:
     // The view's side: it decides every navigation of the page's main frame and hears how loading goes.
     struct Callbacks
     {
-        // type: 0 link clicked, 1 form submitted, 2 back/forward, 3 reload, 4 typed, 5 other (redirects included)
+        // type: 0 link clicked, 1 form submitted, 2 back/forward, 3 reload, 4 typed, 5 other (redirects included),
+        // 6 the first address of a pop-up (decided as a link: only a tap the view saw lets one leave). A refused
+        // navigation of types 0 to 5 ends in loadFinished(false); a refused pop-up only goes away.
         std::function<bool(const QUrl &url, int type)> decideNavigation;
         std::function<void()> loadStarted;
         std::function<void(bool ok)> loadFinished;
         std::function<void(const QString &title)> titleChanged;
+        // The user pressed on the page (a mouse click or a touch): what the page does next may be the user's choice.
+        std::function<void()> userTapped;
         // A page called one of the script functions: its name, its arguments as a JSON array text, and the origin
         // of the document that called (as that document's own location gives it).
         std::function<void(const QString &name, const QString &argumentsJson, const QUrl &frameOrigin)> scriptCall;

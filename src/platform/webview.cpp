@@ -80,7 +80,7 @@ public:
 
     void loadRequest(const QUrl &url) override
     {
-        if (!shouldStartLoad(url, NavigationType::Other))
+        if (!shouldStartLoad(url, NavigationType::Other, Initiator::Screen))
             return;
         fetch(url);
     }
@@ -124,6 +124,7 @@ public:
             m_browser->scrollToAnchor(target.fragment());
             return;
         }
+        noteUserTap();
         if (!shouldStartLoad(target, NavigationType::LinkClicked))
             return;
         fetch(target);
@@ -136,7 +137,7 @@ public:
         if (m_backList.isEmpty())
             return;
         const QUrl target = m_backList.constLast();
-        if (!shouldStartLoad(target, NavigationType::BackForward))
+        if (!shouldStartLoad(target, NavigationType::BackForward, Initiator::Screen))
             return;
         fetch(target, Visit::Back);
     }
@@ -166,7 +167,7 @@ private:
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = m_network.get(request);
         m_reply = reply;
-        // A redirect is a navigation like any other: off the allowed hosts it goes outside.
+        // A redirect is the page's own navigation: off the allowed hosts it is stopped.
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
             if (shouldStartLoad(reply->url().resolved(target), NavigationType::Other)) {
                 emit reply->redirectAllowed();
@@ -184,7 +185,7 @@ private:
             m_reply = nullptr;
             setLoading(false);
             if (reply->property("leftTheHosts").toBool())
-                return;   // the redirect went outside; the page that was shown stays
+                return;   // the redirect was stopped (and reported); the page that was shown stays
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
                 emit loadFailed(reply->errorString());
@@ -247,8 +248,13 @@ public:
     {
         WebEngineBridge::Callbacks callbacks;
         callbacks.decideNavigation = [this](const QUrl &url, int type) {
-            return shouldStartLoad(url, navigationType(type));
+            // The engine ends a refused navigation of the page's own as a failed load; a pop-up just goes away.
+            m_engineReportsStop = type != popUpType;
+            const bool follows = shouldStartLoad(url, navigationType(type));
+            m_engineReportsStop = false;
+            return follows;
         };
+        callbacks.userTapped = [this] { noteUserTap(); };
         callbacks.loadStarted = [this] {
             setLoading(true);
             emit loadStarted();
@@ -280,7 +286,7 @@ public:
 
     void loadRequest(const QUrl &url) override
     {
-        if (shouldStartLoad(url, NavigationType::Other))
+        if (shouldStartLoad(url, NavigationType::Other, Initiator::Screen))
             m_bridge->load(url);
     }
 
@@ -308,10 +314,17 @@ protected:
         m_bridge->setScriptFunctions(origin, names);
     }
 
+    void navigationStopped() override
+    {
+        if (!m_engineReportsStop)
+            WebView::navigationStopped();
+    }
+
 public:
     void clickLink(const QUrl &link) override
     {
         const QUrl target = url().resolved(link);
+        noteUserTap();
         const QString script = QStringLiteral("(function(){var a=document.createElement('a');a.href=%1;"
                                               "document.body.appendChild(a);a.click();a.remove();})();")
                                    .arg(jsString(target.toString()));
@@ -319,10 +332,13 @@ public:
     }
 
 private:
+    static constexpr int popUpType = 6;
+
     static NavigationType navigationType(int type)
     {
         switch (type) {
         case 0:
+        case popUpType:
             return NavigationType::LinkClicked;
         case 1:
             return NavigationType::FormSubmitted;
@@ -352,6 +368,7 @@ private:
     }
 
     std::unique_ptr<WebEngineBridge> m_bridge;
+    bool m_engineReportsStop = false;   // deciding a navigation whose refusal the engine reports itself
 };
 
 } // namespace
@@ -482,18 +499,47 @@ bool WebView::receiveScriptCall(const QString &name, const QVariantList &argumen
     return true;
 }
 
-bool WebView::shouldStartLoad(const QUrl &url, NavigationType type)
+void WebView::noteUserTap()
 {
+    m_tap.start();
+}
+
+bool WebView::shouldStartLoad(const QUrl &url, NavigationType type, Initiator initiator)
+{
+    // A tap is spent on the first link navigation that follows it, wherever it goes: a page cannot send the user
+    // away twice for one tap, nor long after it.
+    bool tapped = false;
+    if (initiator == Initiator::Page && type == NavigationType::LinkClicked) {
+        tapped = m_tap.isValid() && !m_tap.hasExpired(tapWindowMs);
+        m_tap.invalidate();
+    }
     if (!url.isValid())
         return false;
     if (url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
         return false;
     if (!isAllowedURL(url)) {
-        Application::shared()->openURL(url);
-        emit openedOutside(url);
+        const bool chosen = initiator == Initiator::Screen || tapped;
+        if (chosen && Application::shared()->openURL(url)) {
+            emit openedOutside(url);
+        } else {
+            navigationStopped();
+        }
         return false;
     }
     return !m_policy || m_policy(url, type);
+}
+
+void WebView::navigationStopped()
+{
+    // The screen hears it as it hears any page that failed to load, once the decision has been made.
+    QPointer<WebView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                emit self->loadFailed(QStringLiteral("the page may not leave for another address"));
+        },
+        Qt::QueuedConnection);
 }
 
 #include "webview.moc"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -9,8 +10,11 @@
 #include <functional>
 
 // A view that shows web pages of the application's web host (the user agreement, help and task pages, and the H5
-// pages of works and sets). It follows links only within its allowed hosts (by default the configured web host);
-// a link to any other host, or to another scheme, is opened outside the application through the open-URL service.
+// pages of works and sets). It follows links only within its allowed hosts (by default the configured web host).
+// An address on any other host, or of another scheme, leaves the application (through the open-URL service, which
+// opens only web addresses) only when the user chose it: a link the user tapped in the page (once per tap), or a
+// page the screen itself was asked to load. What a page does on its own towards another host (a redirect, a script,
+// a meta refresh, a pop-up, a form it sends) is stopped, and shows as a failed load.
 //
 // Two backends: Qt WebEngine, the real browser engine (in a module loaded on first use), and a light one that fetches the page with the network
 // client and shows it as rich text (for tests and screens that need no scripts). Screens make views with create().
@@ -44,7 +48,8 @@ public:
     virtual void toPlainText(std::function<void(const QString &)> callback) const = 0;
     // Runs a script in the page and hands back its result; the light backend runs none and answers an invalid value.
     virtual void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback = {}) = 0;
-    // Follows a link as a finger on it would (relative links resolve against the page's URL).
+    // Follows a link as a finger on it would (relative links resolve against the page's URL): it counts as the
+    // user's tap.
     virtual void clickLink(const QUrl &link) = 0;
 
     // The pages opened inside the view, as a browser's back history: each page that loaded and was then left for
@@ -79,18 +84,31 @@ public:
     // Whether two URLs have the same origin: scheme, host and port (the scheme's default port when none is given).
     static bool isSameOrigin(const QUrl &a, const QUrl &b);
 
+    // How long after a tap the page's link navigation counts as that tap's (the engine reports it a moment later).
+    static constexpr int tapWindowMs = 2000;
+
 signals:
     void loadStarted();
     void loadFinished();
     void loadFailed(const QString &error);
     void titleChanged(const QString &title);
-    // A link that left the allowed hosts and went to the open-URL service.
+    // An address that left the allowed hosts and went to the open-URL service.
     void openedOutside(const QUrl &url);
 
 protected:
     WebView(Backend backend, QWidget *parent);
-    // The decision for a navigation of the page's main frame: outside links go to the open-URL service.
-    bool shouldStartLoad(const QUrl &url, NavigationType type);
+    // Who asked for a navigation: the page itself (its links, scripts, redirects, forms and pop-ups), or the
+    // screen (loadRequest, back).
+    enum class Initiator { Page, Screen };
+    // The decision for a navigation of the page's main frame. Within the allowed hosts the screen's policy decides.
+    // Elsewhere the navigation never happens in the view: the screen's own load, or a link the user just tapped,
+    // goes to the open-URL service; anything else the page started is stopped and reported as a failed load.
+    bool shouldStartLoad(const QUrl &url, NavigationType type, Initiator initiator = Initiator::Page);
+    // The user touched the page: the next link navigation within tapWindowMs counts as chosen by the user.
+    void noteUserTap();
+    // A navigation off the allowed hosts was stopped (or refused by the open-URL service): the screen hears a failed
+    // load. A backend whose engine reports the stopped load itself says nothing more.
+    virtual void navigationStopped();
     void setLoading(bool loading) { m_loading = loading; }
     // The backend's part of setScriptFunctions: makes the functions exist in its pages (origin as
     // "scheme://host[:port]"). The light backend runs no scripts and has nothing to do.
@@ -107,5 +125,6 @@ private:
     bool m_loading = false;
     QUrl m_scriptOrigin;
     QMap<QString, ScriptFunction> m_scriptFunctions;
+    QElapsedTimer m_tap;   // since the user's last tap not yet spent on a navigation; invalid when none
 };
 

@@ -1,5 +1,7 @@
-// The application object: launch, state changes reaching the delegate, deliveries and the open-URL service.
+// The application object: launch, state changes reaching the delegate, deliveries and the open-URL service, which
+// opens only web addresses and phone numbers.
 #include "platform/application.h"
+#include "platform/dialer.h"
 #include "platform/navigationcontroller.h"
 #include "testapp.h"
 
@@ -82,6 +84,46 @@ private slots:
         QCOMPARE(application->openedURLs(), QList<QUrl>{QUrl("itms-apps://store.example/app/id1")});
         application->setApplicationIconBadgeNumber(3);
         QCOMPARE(application->applicationIconBadgeNumber(), 3);
+    }
+
+    void openURLOpensOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("dialled");   // what the dialer got, if anything
+        QTest::newRow("http") << "http://outside.example/page?a=1" << true << "";
+        QTest::newRow("https") << "https://outside.example/page" << true << "";
+        QTest::newRow("HTTPS in capitals") << "HTTPS://outside.example/" << true << "";
+        QTest::newRow("tel") << "tel:10086" << true << "tel:10086";
+        QTest::newRow("tel with slashes") << "tel://13800138000" << true << "tel:13800138000";
+        QTest::newRow("file") << "file:///etc/passwd" << false << "";
+        QTest::newRow("javascript") << "javascript:alert(document.cookie)" << false << "";
+        QTest::newRow("another application's scheme") << "lumvaneverify://do-something?token=s3cret" << false << "";
+        QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << false << "";
+        QTest::newRow("ftp") << "ftp://outside.example/file" << false << "";
+        QTest::newRow("http without a host") << "http:///etc/passwd" << false << "";
+        QTest::newRow("no scheme") << "outside.example/page" << false << "";
+    }
+    void openURLOpensOnlyWebAddresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, opened);
+        QFETCH(QString, dialled);
+        TestApp app;
+        Dialer::clearDialedURLs();
+        static QStringList warnings;
+        warnings.clear();
+        const auto keep = [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings << text; };
+        const QtMessageHandler previous = qInstallMessageHandler(keep);
+        const bool answer = Application::shared()->openURL(QUrl(url));
+        qInstallMessageHandler(previous);
+        QCOMPARE(answer, opened);
+        QCOMPARE(Application::shared()->openedURLs(), opened ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
+        QCOMPARE(Dialer::dialedURLs(), dialled.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(dialled)});
+        // A refused address is logged, without its query.
+        QCOMPARE(warnings.size(), opened ? 0 : 1);
+        for (const QString &warning : std::as_const(warnings))
+            QVERIFY2(!warning.contains(QLatin1String("s3cret")), qPrintable(warning));
     }
 };
 

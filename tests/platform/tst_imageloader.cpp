@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -55,6 +57,76 @@ struct Recorder
             last = result;
         };
     }
+};
+
+// A server of one large body, sent as the client takes it (never more than a few chunks ahead), that counts what
+// left it before the client hung up: a download cut off early leaves most of the body unsent.
+class BigBodyServer : public QObject
+{
+public:
+    BigBodyServer(QByteArray body, bool announcesLength)
+        : m_body(std::move(body))
+        , m_announcesLength(announcesLength)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(path);
+    }
+    qint64 sent() const { return m_sent; }
+    bool hungUp() const { return m_hungUp; }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto *request = new QByteArray;
+        connect(socket, &QObject::destroyed, this, [request] { delete request; });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_hungUp = true;
+            socket->deleteLater();
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+            const bool started = request->contains("\r\n\r\n");
+            request->append(socket->readAll());
+            if (started || !request->contains("\r\n\r\n"))
+                return;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n";
+            if (m_announcesLength)
+                head += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
+            socket->write(head + "\r\n");
+            m_offset = 0;
+            more(socket);
+        });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket](qint64 written) {
+            m_sent += written;
+            more(socket);
+        });
+    }
+
+    void more(QTcpSocket *socket)
+    {
+        constexpr qint64 chunk = 256 * 1024;
+        while (m_offset < m_body.size() && socket->bytesToWrite() < 4 * chunk) {
+            const qint64 n = qMin(chunk, m_body.size() - m_offset);
+            socket->write(m_body.constData() + m_offset, n);
+            m_offset += n;
+        }
+        if (m_offset >= m_body.size() && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_body;
+    bool m_announcesLength;
+    qint64 m_offset = 0;
+    qint64 m_sent = 0;
+    bool m_hungUp = false;
 };
 
 } // namespace
@@ -335,6 +407,38 @@ private slots:
         QCOMPARE(wide.last.image.size(), QSize(1334, 890));
         QCOMPARE(server().requestsTo(path).size(), 1);
         QCOMPARE(loader().memoryImage(url(path)).size(), QSize(1334, 890));
+    }
+
+    // A body far over the limit (a real picture at its start, so that it would decode): cut off at the limit, with
+    // or without a Content-Length, and nothing of it kept; the view keeps its failure image.
+    void anImageOverTheLimitFails_data()
+    {
+        QTest::addColumn<bool>("announcesLength");
+        QTest::newRow("60 MB with Content-Length") << true;
+        QTest::newRow("60 MB without Content-Length") << false;
+    }
+    void anImageOverTheLimitFails()
+    {
+        QFETCH(bool, announcesLength);
+        QByteArray body = encoded(filled(QSize(64, 48), Qt::darkYellow), "JPEG");
+        body.append(QByteArray(60 * 1024 * 1024 - body.size(), '\0'));
+        BigBodyServer big(body, announcesLength);
+        const QString address = big.url(QStringLiteral("huge-body.jpg"));
+
+        const QImage placeholder = placeholderImage();
+        ImageView *v = view(QSize(80, 80));
+        Recorder done;
+        loader().setImage(v, address, placeholder, done.completion());
+        QVERIFY(m_app->waitFor([&] { return done.calls > 0; }, 30000));
+        QVERIFY(m_app->waitFor([&] { return big.hungUp(); }, 30000));
+        QVERIFY(!done.last.ok());
+        QVERIFY(!done.last.error.isEmpty());
+        QCOMPARE(v->image(), placeholder);
+        // Stopped at the limit: what left the server is the limit at most, plus what the sockets held.
+        QVERIFY2(big.sent() < ImageLoader::maxImageBytes + 8 * 1024 * 1024, qPrintable(QString::number(big.sent())));
+        QVERIFY(loader().memoryImage(address).isNull());
+        QVERIFY(loader().diskImage(address).isNull());
+        QCOMPARE(loader().diskCacheSize(), 0);
     }
 
     void withStyle_data()

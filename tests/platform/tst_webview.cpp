@@ -1,5 +1,5 @@
-// The web view: pages of the web host load in both backends, links stay within the allowed hosts and every other
-// link opens outside the application.
+// The web view: pages of the web host load in both backends, links stay within the allowed hosts, and only a link
+// the user taps opens another host outside the application.
 #include "frame/QORSignUpViewController.h"
 #include "frame/QORUserAgreementViewController.h"
 #include "platform/application.h"
@@ -18,6 +18,61 @@ QUrl webPage(const QString &path)
 {
     return AppConfig::resolve(AppConfig::current().webHost, path);
 }
+
+// A host of pages that try to take the user elsewhere on their own: a redirect, a script, a meta refresh, a pop-up
+// and a form sent by its script, each to another host; and a page with a link there.
+class LeavingPages : public QObject
+{
+public:
+    LeavingPages()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray path = request.split(' ').value(1);
+                    socket->write(answer(path));
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+
+    QUrl host() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort())); }
+    QUrl page(const QString &path) const { return host().resolved(QUrl(path)); }
+
+    static QList<QByteArray> leavingPaths() { return {"/redirect", "/script", "/meta", "/popup", "/form"}; }
+
+private:
+    static QByteArray html(const QByteArray &head, const QByteArray &body)
+    {
+        const QByteArray page = "<html><head><title>page</title>" + head + "</head><body><p>内容</p>" + body
+                                + "</body></html>";
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+               + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+    }
+
+    static QByteArray answer(const QByteArray &path)
+    {
+        if (path == "/redirect")
+            return "HTTP/1.1 302 Found\r\nLocation: http://outside.example/redirected\r\n"
+                   "Content-Length: 0\r\nConnection: close\r\n\r\n";
+        if (path == "/script")
+            return html({}, "<script>location.href = 'http://outside.example/scripted';</script>");
+        if (path == "/meta")
+            return html("<meta http-equiv=\"refresh\" content=\"0; url=http://outside.example/refreshed\">", {});
+        if (path == "/popup")
+            return html({}, "<script>window.open('http://outside.example/popped');</script>");
+        if (path == "/form")
+            return html({}, "<form method=\"post\" action=\"http://outside.example/posted\">"
+                            "<input name=\"a\" value=\"1\"></form><script>document.forms[0].submit();</script>");
+        return html({}, "<a href=\"http://outside.example/tapped\">外部链接</a>");
+    }
+
+    QTcpServer m_server;
+};
 
 } // namespace
 
@@ -129,7 +184,38 @@ private slots:
         QVERIFY(!view->canGoBack());
     }
 
-    void lightBackendRedirectOffTheHostGoesOutside()
+    // Only a tapped link leaves: pages of the allowed host that try to leave on their own are stopped, and show as
+    // failed loads; a tap on a link to another host opens it outside once.
+    void lightBackendLeavesOnlyForATap()
+    {
+        TestApp app;
+        LeavingPages pages;
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
+        view->setAllowedHosts({pages.host()});
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        QList<QByteArray> failedPaths;
+        for (const QByteArray &path : LeavingPages::leavingPaths()) {
+            finished.clear();
+            failed.clear();
+            view->loadRequest(pages.page(QString::fromLatin1(path)));
+            QVERIFY2(app.waitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }), path.constData());
+            app.processEvents();
+            QVERIFY2(Application::shared()->openedURLs().isEmpty(), path.constData());
+            if (!failed.isEmpty())
+                failedPaths << path;
+        }
+        // The redirect; the light view runs no scripts and follows no refresh.
+        QCOMPARE(failedPaths, QList<QByteArray>{"/redirect"});
+
+        view->loadRequest(pages.page("/links"));
+        QVERIFY(finished.wait(5000));
+        view->clickLink(QUrl("http://outside.example/tapped"));
+        app.processEvents();
+        QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{QUrl("http://outside.example/tapped")});
+    }
+
+    void lightBackendRedirectOffTheHostIsStopped()
     {
         TestApp app;
         // A host of its own that answers every request with a redirect to another host.
@@ -149,11 +235,12 @@ private slots:
         std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
         view->setAllowedHosts({host});
         QSignalSpy failed(view.get(), &WebView::loadFailed);
+        QSignalSpy outside(view.get(), &WebView::openedOutside);
         view->loadRequest(host.resolved(QUrl("go")));
-        QVERIFY(app.waitFor([&] { return !Application::shared()->openedURLs().isEmpty(); }));
-        QCOMPARE(Application::shared()->openedURLs().first(), QUrl("http://outside.example/landing"));
+        QVERIFY(failed.wait(5000));
         QVERIFY(app.waitFor([&] { return !view->isLoading(); }));
-        QVERIFY(failed.isEmpty());
+        QVERIFY(Application::shared()->openedURLs().isEmpty());
+        QVERIFY(outside.isEmpty());
     }
 
     void agreementPageFailureShowsToast()
@@ -197,11 +284,13 @@ private slots:
         QVERIFY(app.waitFor([&] { return !text.isEmpty(); }, 10000));
         QVERIFY(text.contains(QStringLiteral("在注册和使用本应用前")));
 
-        // A script that leaves for another host: the address goes outside, the page stays.
+        // A script that leaves for another host is stopped: nothing goes outside, the page stays.
         QSignalSpy outside(view.get(), &WebView::openedOutside);
+        failed.clear();
         view->evaluateJavaScript(QStringLiteral("location.href = 'http://outside.example/away';"));
-        QVERIFY(outside.wait(10000));
-        QCOMPARE(Application::shared()->openedURLs().value(0), QUrl("http://outside.example/away"));
+        QVERIFY(failed.wait(10000));
+        QVERIFY(outside.isEmpty());
+        QVERIFY(Application::shared()->openedURLs().isEmpty());
         QCOMPARE(view->url().path(), QStringLiteral("/rule"));
 
         // A link to a target window is followed in the view itself when it stays on the host.
@@ -214,7 +303,7 @@ private slots:
         view->clickLink(QUrl("/rule"));
         QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule") && !finished.isEmpty(); },
                             15000));
-        QCOMPARE(Application::shared()->openedURLs().size(), 1);
+        QVERIFY(Application::shared()->openedURLs().isEmpty());
 
         // Back walks the engine's history.
         finished.clear();
@@ -224,6 +313,70 @@ private slots:
         QVERIFY(view->canGoBack());
         view->goBack();
         QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule"); }, 15000));
+    }
+
+    // The same in the browser engine: a redirect, a script (also twenty times over), a meta refresh, a pop-up and a
+    // form its script sends, each to another host, open nothing outside and show as failed loads; a tapped link to
+    // another host opens it exactly once, and the page cannot use the tap again.
+    void webEngineLeavesOnlyForATap()
+    {
+        TestApp app;
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        LeavingPages pages;
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::WebEngine));
+        view->setAllowedHosts({pages.host()});
+        view->resize(375, 603);
+        view->show();
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->loadRequest(pages.page("/links"));
+        if (!app.waitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 60000))
+            QSKIP("Qt WebEngine did not finish loading a local page within 60 s on this machine (headless)");
+        for (const QByteArray &path : LeavingPages::leavingPaths()) {
+            failed.clear();
+            view->loadRequest(pages.page(QString::fromLatin1(path)));
+            QVERIFY2(app.waitFor([&] { return !failed.isEmpty(); }, 15000), path.constData());
+            QTest::qWait(300);   // what the page might still do after
+            QVERIFY2(Application::shared()->openedURLs().isEmpty(), path.constData());
+            QVERIFY2(failed.size() == 1, path.constData());   // one failure for one stopped page
+        }
+
+        finished.clear();
+        view->loadRequest(pages.page("/links"));
+        QVERIFY(app.waitFor([&] { return !finished.isEmpty(); }, 15000));
+        const QString burst = QStringLiteral("for (var i = 0; i < 20; ++i) setTimeout(function () {"
+                                             "location.href = 'http://outside.example/burst'; }, i * 20);");
+        view->evaluateJavaScript(burst);
+        QTest::qWait(1000);
+        QVERIFY(Application::shared()->openedURLs().isEmpty());
+
+        view->clickLink(QUrl("http://outside.example/tapped"));
+        QVERIFY(app.waitFor([&] { return !Application::shared()->openedURLs().isEmpty(); }, 15000));
+        view->evaluateJavaScript(burst);
+        QTest::qWait(1000);
+        QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{QUrl("http://outside.example/tapped")});
+        QCOMPARE(view->url(), pages.page("/links"));
+
+        // A finger on the link itself, as the window delivers it: once more, exactly once.
+        Application::shared()->clearOpenedURLs();
+        QVariant centre;
+        view->evaluateJavaScript(QStringLiteral("(function () { var r = document.querySelector('a')"
+                                                ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                                " r.top + r.height / 2]; })()"),
+                                 [&](const QVariant &result) { centre = result; });
+        QVERIFY(app.waitFor([&] { return centre.isValid(); }, 10000));
+        const QVariantList xy = centre.toList();
+        QCOMPARE(xy.size(), 2);
+        const QPoint at(qRound(xy.at(0).toDouble()), qRound(xy.at(1).toDouble()));
+        QWidget *surface = view->childAt(at);
+        QVERIFY(surface);
+        const QPoint local = surface->mapFrom(view.get(), at);
+        QTest::mousePress(surface, Qt::LeftButton, {}, local);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, local);
+        QVERIFY(app.waitFor([&] { return !Application::shared()->openedURLs().isEmpty(); }, 15000));
+        view->evaluateJavaScript(burst);
+        QTest::qWait(1000);
+        QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{QUrl("http://outside.example/tapped")});
     }
 };
 

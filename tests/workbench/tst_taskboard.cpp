@@ -7,6 +7,7 @@
 #include "frame/TKNavigationController.h"
 #include "orders/LVOrderDetailsViewController.h"
 #include "orders/LVOrderState.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/notificationcenter.h"
@@ -368,6 +369,34 @@ private slots:
         QVERIFY(app.tap(cellAt(shown.board, 0, 0)));
         QVERIFY(app.waitFor([&] { return shown.navigation->topViewController()->className() == screen; }));
         QVERIFY(shown.navigation->topViewController()->hidesBottomBarWhenPushed());
+    }
+
+    // A task's page from the server opens in the task page; only a web address may leave the application (a page
+    // on another host opens outside, once); a file, a script or another application's scheme never does.
+    void taskPageLeavesOnlyAsAWebAddress_data()
+    {
+        QTest::addColumn<QString>("detailUrl");
+        QTest::addColumn<bool>("opensOutside");
+        QTest::newRow("a file") << "file:///etc/passwd" << false;
+        QTest::newRow("a script") << "javascript:alert(document.cookie)" << false;
+        QTest::newRow("another application's scheme") << "lumvaneverify://do-something" << false;
+        QTest::newRow("a web page on another host") << "https://outside.example/task/help" << true;
+    }
+    void taskPageLeavesOnlyAsAWebAddress()
+    {
+        QFETCH(QString, detailUrl);
+        QFETCH(bool, opensOutside);
+        TestApp app;
+        signIn();
+        app.server().queueReply(kTasks, StandinReply::success(QJsonArray{task(QStringLiteral("invite"), detailUrl)}));
+        const Board shown = showBoard(app);
+        QVERIFY(settled(app, 1));
+        QVERIFY(app.tap(cellAt(shown.board, 0, 0)));
+        const QString page = QStringLiteral("LVTaskDoneGuideWebViewController");
+        QVERIFY(app.waitFor([&] { return shown.navigation->topViewController()->className() == page; }));
+        app.processEvents();
+        QCOMPARE(Application::shared()->openedURLs(),
+                 opensOutside ? QList<QUrl>{QUrl(detailUrl)} : QList<QUrl>{});
     }
 
     // The schedule task opens the schedule, reports the task done, and reloads the board on success.

@@ -2,6 +2,7 @@
 // a loadable module; it uses Qt and nothing of the application.
 #include "platform/webenginebridge.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -120,6 +121,48 @@ private:
     bool m_done = false;
 };
 
+// Hears the user's presses on the view: the engine draws into a child widget of the view that it may replace, so
+// every child gets the filter as it comes.
+class TapWatcher : public QObject
+{
+public:
+    TapWatcher(QWidget *view, std::function<void()> tapped)
+        : QObject(view)
+        , m_tapped(std::move(tapped))
+    {
+        watch(view);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildPolished:
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                watch(child);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+            if (m_tapped)
+                m_tapped();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+
+    std::function<void()> m_tapped;
+};
+
 class Bridge : public WebEngineBridge
 {
 public:
@@ -133,6 +176,11 @@ public:
         layout->addWidget(m_view);
         m_page = new GuardedPage(sharedProfile(), this, nullptr);
         m_view->setPage(m_page);
+        QPointer<QWidget> container(m_container);
+        new TapWatcher(m_view, [this, container] {
+            if (container && m_callbacks.userTapped)
+                m_callbacks.userTapped();
+        });
         QObject::connect(m_page, &QWebEnginePage::loadStarted, m_container, [this] {
             if (m_callbacks.loadStarted)
                 m_callbacks.loadStarted();
@@ -280,7 +328,7 @@ public:
 
     void followFromNewWindow(const QUrl &url)
     {
-        if (!m_callbacks.decideNavigation || m_callbacks.decideNavigation(url, 0))
+        if (!m_callbacks.decideNavigation || m_callbacks.decideNavigation(url, 6))
             load(url);
     }
 

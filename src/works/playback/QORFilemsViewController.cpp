@@ -34,13 +34,6 @@ protected:
     }
 };
 
-bool isWebMusic(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 } // namespace
 
 QORFilemsViewController::QORFilemsViewController(QObject *parent)
@@ -210,7 +203,7 @@ void QORFilemsViewController::workWillPlay(const QVariant &url)
     if (!m_musicUrlString.isEmpty() || url.typeId() != QMetaType::QString)
         return;
     const QString text = url.toString().trimmed();
-    if (!isWebMusic(QUrl(text)))
+    if (!MusicPlayer::isPlayableURL(QUrl(text)))
         return;
     m_musicUrlString = text;
 }

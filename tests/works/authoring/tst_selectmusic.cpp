@@ -332,6 +332,24 @@ private slots:
         QVERIFY(saveEnabled());
     }
 
+    // A server's music that is not a web address (a file, another scheme) is never read: the tap plays nothing.
+    void onlyWebMusicIsPlayed()
+    {
+        QJsonArray library;
+        library.append(QJsonObject{{"id", 1}, {"name", QStringLiteral("文件")}, {"url", "file:///etc/passwd"}});
+        library.append(QJsonObject{{"id", 2}, {"name", QStringLiteral("别的应用")}, {"url", "lumvaneverify://song"}});
+        library.append(QJsonObject{{"id", 3}, {"name", QStringLiteral("网上的歌")}, {"url", "http://m/3.mp3"}});
+        m_app->server().queueReply(kLibrary, StandinReply::success(library));
+        open();
+        tapRow(0);
+        tapRow(1);
+        QVERIFY(m_players.isEmpty());
+        QVERIFY(!m_picker->musicPlayer() || !m_picker->musicPlayer()->isPlaying());
+        tapRow(2);
+        QCOMPARE(m_players.size(), 1);
+        QCOMPARE(m_players.at(0)->url(), QUrl("http://m/3.mp3"));
+    }
+
     void saveWritesTheChoiceAndGoesBack_data()
     {
         QTest::addColumn<bool>("own");

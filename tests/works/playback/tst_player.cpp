@@ -358,6 +358,27 @@ private slots:
         QVERIFY(!m_player->musicPlayer());
     }
 
+    // Music from the server plays only from the web: any other address is never read, and the show goes on silent.
+    void musicOnlyFromTheWeb_data()
+    {
+        QTest::addColumn<QString>("music");
+        QTest::newRow("a file") << "file:///etc/passwd";
+        QTest::newRow("another scheme") << "lumvaneverify://music";
+        QTest::newRow("no host") << "http:///music.mp3";
+    }
+    void musicOnlyFromTheWeb()
+    {
+        QFETCH(QString, music);
+        present({libraryPhoto(QSize(640, 480), Qt::gray)}, 0, music);
+        QVERIFY(startShow());
+        QVERIFY(m_player->isPlaying());
+        QCOMPARE(m_musicMade, 0);
+        if (MusicPlayer *player = m_player->musicPlayer()) {
+            QCOMPARE(player->status(), MusicPlayer::Status::Failed);
+            QVERIFY(!player->isPlaying());
+        }
+    }
+
     void thePanelPausesAndPlayResumesExactlyWhereItStood()
     {
         present({libraryPhoto(QSize(640, 480), Qt::darkCyan), libraryPhoto(QSize(480, 640), Qt::darkMagenta)}, 1);
