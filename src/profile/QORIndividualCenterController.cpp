@@ -66,12 +66,12 @@ const QList<QList<QORIndividualCenterController::MenuRow>> &QORIndividualCenterC
 
 QString QORIndividualCenterController::recommendTitle()
 {
-    return QStringLiteral("OrvessaAPP");
+    return QStringLiteral("LumvaneAPP");
 }
 
 QString QORIndividualCenterController::recommendText()
 {
-    return QStringLiteral("我觉得Orvessa很不错，想推荐给你用哦~");
+    return QStringLiteral("我觉得Lumvane很不错，想推荐给你用哦~");
 }
 
 QString QORIndividualCenterController::recommendLink()

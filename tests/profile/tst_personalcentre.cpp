@@ -389,8 +389,8 @@ private slots:
         QVERIFY(app.waitFor([] { return !ShareClient::shared().posts().isEmpty(); }));
         const ShareClient::Post post = ShareClient::shared().posts().last();
         QCOMPARE(post.platform, QStringLiteral("wxsession"));
-        QCOMPARE(post.title, QStringLiteral("OrvessaAPP"));
-        QCOMPARE(post.description, QStringLiteral("我觉得Orvessa很不错，想推荐给你用哦~"));
+        QCOMPARE(post.title, QStringLiteral("LumvaneAPP"));
+        QCOMPARE(post.description, QStringLiteral("我觉得Lumvane很不错，想推荐给你用哦~"));
         QCOMPARE(post.image.size(), QImage(QStringLiteral(":/images/logo.png")).size());
         QString host = app.server().baseUrl().toString();
         host.chop(1);
