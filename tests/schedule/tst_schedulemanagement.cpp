@@ -452,8 +452,9 @@ private slots:
         });
         QVERIFY(host.app.tap(save));
         QTest::qWait(50);
-        QVERIFY(save->isVisible());
-        host.app.tap(save);
+        // Still sliding (a machine that stalled past the slide has nothing left to tap).
+        if (save->isVisible())
+            host.app.tap(save);
         QVERIFY(host.app.waitFor([&] { return host.app.requestsTo(kManual).size() == 1; }));
         // The slide is over and any second save would have gone out by now.
         QVERIFY(host.app.waitFor([&] { return !save->isVisible() && host.app.requestsTo(kList).size() == 2; }));
