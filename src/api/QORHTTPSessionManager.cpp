@@ -314,15 +314,21 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
         quiet->start();
     }
 
+    // The session the request went out under: its 401 speaks of that session only.
+    const std::optional<QByteArray> sentToken = toAPIServer ? m_token : std::nullopt;
     connect(reply, &QNetworkReply::finished, this,
-            [reply, throughRule, timeoutMs = m_timeoutMs, success = std::move(success), failure = std::move(failure)] {
+            [this, reply, throughRule, toAPIServer, sentToken, timeoutMs = m_timeoutMs, success = std::move(success),
+             failure = std::move(failure)] {
                 reply->deleteLater();
                 const QByteArray endedBecause = reply->property(kEndedBecause).toByteArray();
                 const int headStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 const int status = endedBecause.isEmpty() ? headStatus : 0;
                 // The head alone says the session has expired: a 401 cut off for its size is still a 401.
                 if (throughRule && headStatus == 401) {
-                    NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
+                    // A session that has ended (or changed) since the request left has nothing left to expire:
+                    // that answer must not bring the sign-in landing back over a user who signed out meanwhile.
+                    if (!toAPIServer || sentToken == m_token)
+                        NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
                     if (success)
                         success(sessionExpiredReply());
                     return;

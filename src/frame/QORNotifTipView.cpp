@@ -159,7 +159,7 @@ void QORNotifTipView::awakeFromNib()
 
 QString QORNotifTipView::shareTitle()
 {
-    return QStringLiteral("OrvessaPhotographer-摄影师端");
+    return QStringLiteral("LumvanePhotographer-摄影师端");
 }
 
 QString QORNotifTipView::shareText()

@@ -222,7 +222,7 @@ void LVShareAlbumLinkViewController::initialize()
         QStringLiteral("相册默认页数为20P，可加页\n入册照片数量在22~28张为宜\n制作周期10~15天"),
     };
     priceStr = QStringLiteral("￥300");
-    serviceStr = QStringLiteral("本服务由Orvessa提供\n如遇问题请联系客服QQ：") + AppConfig::current().serviceQQ;
+    serviceStr = QStringLiteral("本服务由Lumvane提供\n如遇问题请联系客服QQ：") + AppConfig::current().serviceQQ;
 
     const int W = Screen::width();
     const qreal H = Screen::height();

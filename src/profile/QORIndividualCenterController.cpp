@@ -66,12 +66,12 @@ const QList<QList<QORIndividualCenterController::MenuRow>> &QORIndividualCenterC
 
 QString QORIndividualCenterController::recommendTitle()
 {
-    return QStringLiteral("OrvessaAPP");
+    return QStringLiteral("LumvaneAPP");
 }
 
 QString QORIndividualCenterController::recommendText()
 {
-    return QStringLiteral("我觉得Orvessa很不错，想推荐给你用哦~");
+    return QStringLiteral("我觉得Lumvane很不错，想推荐给你用哦~");
 }
 
 QString QORIndividualCenterController::recommendLink()
@@ -205,9 +205,26 @@ void QORIndividualCenterController::viewWillAppear(bool animated)
     LVTableViewController::viewWillAppear(animated);
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
+    // Signed out (looking around after "退出登录"), the server would only answer that the session is missing, and
+    // that answer brings the sign-in landing back over a user who chose to look around: the header shows its
+    // fallbacks instead, and nothing is asked for.
+    if (!LVUserSession::isSignIn()) {
+        _showSignedOutHeader();
+        return;
+    }
     _requestHeaderViewData();
     _requestMessageCountData();
     _requestDianZanCount();
+}
+
+void QORIndividualCenterController::_showSignedOutHeader()
+{
+    if (QORIndividualHeaderView *header = headerView()) {
+        header->setModel(QORIndividulHeaderModel());
+        header->setDianZanCount(0);
+    }
+    m_praiseCount = 0;
+    _reloadUnreadMessageCountData(QJsonObject());
 }
 
 void QORIndividualCenterController::_requestHeaderViewData()
@@ -216,7 +233,8 @@ void QORIndividualCenterController::_requestHeaderViewData()
     QORHTTPSessionManager::defaultManager()->requestUserSpecifiedDataWithOnlyFields(
         QJsonArray::fromStringList(QORIndividulHeaderModel::requestedFields()),
         [self](const QJsonValue &reply) {
-            if (!self)
+            // A reply to a session that has ended since: the signed-out header stays.
+            if (!self || !LVUserSession::isSignIn())
                 return;
             if (LVSignIn::isSuccess(reply)) {
                 self->_reloadHeaderViewData(reply[QStringLiteral("datas")]);
@@ -246,7 +264,8 @@ void QORIndividualCenterController::_requestMessageCountData()
     QPointer<QORIndividualCenterController> self(this);
     QORHTTPSessionManager::defaultManager()->requestUnreadNotificationCountSuccessHandler(
         [self](const QJsonValue &reply) {
-            if (!self)
+            // A reply to a session that has ended since: the signed-out header stays.
+            if (!self || !LVUserSession::isSignIn())
                 return;
             if (LVSignIn::isSuccess(reply)) {
                 self->_reloadUnreadMessageCountData(reply[QStringLiteral("datas")]);
@@ -315,7 +334,8 @@ void QORIndividualCenterController::_requestDianZanCount()
     QPointer<QORIndividualCenterController> self(this);
     QORHTTPSessionManager::defaultManager()->requestDianZanCountSuccessHandler(
         [self](const QJsonValue &reply) {
-            if (!self)
+            // A reply to a session that has ended since: the signed-out header stays.
+            if (!self || !LVUserSession::isSignIn())
                 return;
             if (LVSignIn::isSuccess(reply)) {
                 self->m_praiseCount = UnreadNotificationCounts::countOf(reply[QStringLiteral("datas")],

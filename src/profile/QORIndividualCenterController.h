@@ -74,6 +74,7 @@ private:
     void _requestDianZanCount();
     void _reloadHeaderViewData(const QJsonValue &datas);
     void _reloadUnreadMessageCountData(const QJsonValue &datas);
+    void _showSignedOutHeader();
     void _didClickCellWithIndexPath(IndexPath indexPath);
     void _didClickHeaderItem(qint64 item);
     void _share();

@@ -6,8 +6,32 @@
 #include "platform/window.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace DayPanel {
+
+namespace {
+
+constexpr char kLeavingCover[] = "dayPanelLeavingCover";
+
+// Swallows the touches that land on a leaving panel, so that none reaches its buttons nor what lies below.
+class LeavingCover : public QWidget
+{
+public:
+    explicit LeavingCover(QWidget *panel)
+        : QWidget(panel)
+    {
+        setObjectName(QString::fromLatin1(kLeavingCover));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+};
+
+} // namespace
 
 Button *textButton(const QString &title, const QString &name, QWidget *parent)
 {
@@ -68,6 +92,23 @@ Stepper makeStepper(const QString &name, QWidget *parent, const QRect &frame)
     stepper.count->setGeometry(60, 0, inner - 120, height);
     stepper.count->setStyleSheet(QStringLiteral("background: transparent;"));
     return stepper;
+}
+
+void setLeaving(QWidget *panel, bool leaving)
+{
+    if (!panel)
+        return;
+    auto *cover = panel->findChild<QWidget *>(QString::fromLatin1(kLeavingCover), Qt::FindDirectChildrenOnly);
+    if (!leaving) {
+        if (cover)
+            cover->hide();
+        return;
+    }
+    if (!cover)
+        cover = new LeavingCover(panel);
+    cover->setGeometry(panel->rect());
+    cover->show();
+    cover->raise();
 }
 
 } // namespace DayPanel

@@ -35,4 +35,8 @@ struct Stepper {
 // The stepper in frame: "－" and "＋" 60 pt wide at its ends, the count between them.
 Stepper makeStepper(const QString &name, QWidget *parent, const QRect &frame);
 
+// A panel sliding away takes no more taps: a second "保存" would save again with the selection already cleared.
+// While leaving, a clear cover over the whole panel catches every touch; showing the panel again lifts it.
+void setLeaving(QWidget *panel, bool leaving);
+
 } // namespace DayPanel

@@ -18,6 +18,7 @@
 #include "platform/storyboard.h"
 #include "platform/window.h"
 #include "schedule/DailyOrderSetViewController.h"
+#include "schedule/DayPanel.h"
 #include "schedule/OpenSetingViewController.h"
 #include "schedule/ReserveOfDateViewController.h"
 #include "schedule/StatusOfDateViewController.h"
@@ -617,6 +618,7 @@ void ScheduleManagementViewController::showView(ViewController *panel, const QDa
     panel->beginAppearanceTransition(true, true);
     v->setParent(view());
     v->setGeometry(0, bottom, view()->width(), height);
+    DayPanel::setLeaving(v, false);
     v->show();
     v->raise();
     Animations::animate(v, "geometry", QRect(0, bottom - height, view()->width(), height), kPanelSlideMs);
@@ -637,6 +639,7 @@ void ScheduleManagementViewController::dismissView(ViewController *panel)
     QPointer<ViewController> gone(panel);
     QPointer<ScheduleManagementViewController> self(this);
     QWidget *v = panel->view();
+    DayPanel::setLeaving(v, true);
     const int height = panel == m_statusOfDate ? StatusOfDateViewController::kHeight : ReserveOfDateViewController::kHeight;
     Animations::animate(v, "geometry", QRect(0, v->y() + height, v->width(), height), kPanelSlideMs, [gone, self] {
         if (!gone || !self)

@@ -144,6 +144,55 @@ private slots:
         }
     }
 
+    // A 401 speaks of the session its request went out under: when that session has ended (or another began)
+    // before the answer, nothing is posted, so a user who signed out meanwhile does not get the sign-in landing
+    // back; the caller still gets the substitute reply.
+    void a401OfAnEndedSession_data()
+    {
+        QTest::addColumn<QString>("sentWith");
+        QTest::addColumn<QString>("answeredUnder");
+        QTest::addColumn<int>("posts");
+        QTest::newRow("the same session") << "t-9" << "t-9" << 1;
+        QTest::newRow("signed out meanwhile") << "t-9" << QString() << 0;
+        QTest::newRow("another session meanwhile") << "t-9" << "t-10" << 0;
+        QTest::newRow("signed in meanwhile") << QString() << "t-9" << 0;
+        QTest::newRow("signed out all along") << QString() << QString() << 1;
+    }
+
+    void a401OfAnEndedSession()
+    {
+        QFETCH(QString, sentWith);
+        QFETCH(QString, answeredUnder);
+        QFETCH(int, posts);
+        TestApp app;
+        auto *manager = QORHTTPSessionManager::defaultManager();
+        auto useToken = [&](const QString &token) {
+            if (token.isEmpty()) {
+                manager->removeXAuthToken();
+                return;
+            }
+            UserDefaults::standard().setObject("userInfomation", QVariantMap{{"token", token}, {"id", 7}});
+            manager->setXAuthToken();
+        };
+        useToken(sentWith);
+        StandinReply expired = StandinReply::envelope("failure", "身份认证已失效，请重新登陆");
+        expired.status = 401;
+        expired.delayMs = 300;
+        app.server().queueReply("api/p/test", expired);
+        Outcome outcome;
+        manager->POST("api/p/test", QJsonObject{{"a", 1}},
+                      [&](const QJsonValue &value) { outcome = {true, "success", value, {}}; },
+                      [&](const HTTPError &error) { outcome = {true, "failure", {}, error}; });
+        QVERIFY(waitForRequest(app, "api/p/test"));
+        QCOMPARE(app.requestsTo("api/p/test").first().header("X-auth-token"), sentWith.toLatin1());
+        useToken(answeredUnder);
+        QVERIFY(app.waitFor([&] { return outcome.done; }));
+        app.processEvents();
+        QCOMPARE(m_posts401, posts);
+        QCOMPARE(outcome.kind, QStringLiteral("success"));
+        QCOMPARE(outcome.reply.toObject(), sessionExpiredReply());
+    }
+
     // A connection that closes before the reply, whether before its first byte or after its head, ends the request
     // in the failure callback. A single drop is queued: were the request sent again, the second would get the
     // stand-in's normal answer and succeed.

@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(posts.at(1).platform, QStringLiteral("wxtimeline"));
         const QString link = app.server().baseUrl().toString() + QStringLiteral("bindWechat?id=10001");
         for (const ShareClient::Post &post : posts) {
-            QCOMPARE(post.title, QStringLiteral("OrvessaPhotographer-摄影师端"));
+            QCOMPARE(post.title, QStringLiteral("LumvanePhotographer-摄影师端"));
             QCOMPARE(post.description, QStringLiteral("绑定微信服务，随时随地查看摄影师个人主页"));
             QCOMPARE(post.link, link);
             QCOMPARE(post.image, Image::named(QStringLiteral("appIcon.png")).toImage());

@@ -755,6 +755,7 @@ private slots:
         QCOMPARE(pages->pageControl()->currentPage(), 5);
         auto *service = qobject_cast<QLabel *>(app.findByObjectName("serviceLabel"));
         QVERIFY(service && service->text().contains(AppConfig::current().serviceQQ));
+        QVERIFY(service->text().contains(QStringLiteral("本服务由Lumvane提供")));
         QCOMPARE(AppConfig::current().serviceQQ.size(), 10);
         app.screenshot("orderactions-album-page6");
         ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);

@@ -622,6 +622,37 @@ private slots:
         QVERIFY(preview->isOrder_or_pro_Page());
     }
 
+    // The demo business's order awaiting completion has its work: the box shows it and its tap opens a preview that
+    // the stand-in knows.
+    void demoOrderPastTheUploadShowsItsWork()
+    {
+        TestApp app;
+        signIn();
+        qint64 workId = 0;
+        for (const QJsonValue &o : app.server().store().list("orders", "orders"))
+            if (o["id"].toInteger() == 2010)
+                workId = o["work_id"].toInteger();
+        QVERIFY(workId > 0);
+        auto page = open(app, order(2010, 3009, {{"work_id", workId}}));
+        LVOrderProductView *work = box<LVOrderProductView>(page->details);
+        QVERIFY(work);
+        QVERIFY(app.waitFor([&] { return work->themeLabel()->text() == QStringLiteral("郑明轩的大理旅拍"); }));
+        QVERIFY(app.waitFor([&] { return work->coverImageView()->hasImage(); }));
+        page->details->scrollView()->setContentOffset(page->details->scrollView()->maximumContentOffset());
+        app.processEvents();
+        app.screenshot("orderdetails-3009-demo-work");
+
+        QVERIFY(app.tap(work->titleView()));
+        auto *preview = qobject_cast<QORProPreviewController *>(page->navigation->topViewController());
+        QVERIFY(preview);
+        QCOMPARE(preview->pid(), QString::number(workId));
+        QCOMPARE(preview->isVerify(), qint64(2));
+        QVERIFY(app.waitFor([&] { return !preview->imgArray().isEmpty(); }));
+        QVERIFY(app.toast() != QStringLiteral("数据不存在"));
+        app.advance(1000);
+        app.screenshot("orderdetails-3009-demo-work-preview");
+    }
+
     void workThatFailsToLoadKeepsItsFallbacks_data()
     {
         QTest::addColumn<QJsonObject>("work");

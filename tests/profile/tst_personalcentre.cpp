@@ -10,6 +10,7 @@
 #include "frame/LVSettingTableViewController.h"
 #include "frame/QORProblemViewController.h"
 #include "frame/QORTabBarView.h"
+#include "platform/clock.h"
 #include "platform/feedbackviewcontroller.h"
 #include "platform/hud.h"
 #include "platform/share.h"
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace workbenchfixture;
 
@@ -71,6 +73,12 @@ void comeBack(TestApp &app, Shown &shown)
     shown.tabs->setSelectedIndex(4);
     app.waitFor([&] { return app.requestsTo(kUnread).size() == before + 1; });
     app.advance(50);
+}
+
+bool landingShows(TestApp &app)
+{
+    ViewController *top = app.window()->topPresentedViewController();
+    return top && top->isKindOfClass("QORHomeViewController");
 }
 
 bool tapRow(TestApp &app, Shown &shown, int section, int row)
@@ -381,8 +389,8 @@ private slots:
         QVERIFY(app.waitFor([] { return !ShareClient::shared().posts().isEmpty(); }));
         const ShareClient::Post post = ShareClient::shared().posts().last();
         QCOMPARE(post.platform, QStringLiteral("wxsession"));
-        QCOMPARE(post.title, QStringLiteral("OrvessaAPP"));
-        QCOMPARE(post.description, QStringLiteral("我觉得Orvessa很不错，想推荐给你用哦~"));
+        QCOMPARE(post.title, QStringLiteral("LumvaneAPP"));
+        QCOMPARE(post.description, QStringLiteral("我觉得Lumvane很不错，想推荐给你用哦~"));
         QCOMPARE(post.image.size(), QImage(QStringLiteral(":/images/logo.png")).size());
         QString host = app.server().baseUrl().toString();
         host.chop(1);
@@ -393,6 +401,84 @@ private slots:
     }
 
     // The screen's navigation that no control calls: its own home page, the follow-us page and the bind popup.
+    // Looking around after signing out, on the real clock: the centre under the landing asks nothing without a
+    // session, so no answer of the server, however quick or slow, brings the landing back; the header shows its
+    // fallbacks.
+    void lookingAroundAfterSigningOut_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("401s answered at once") << 0;
+        QTest::newRow("401s answered after 1 s") << 1000;
+    }
+
+    void lookingAroundAfterSigningOut()
+    {
+        QFETCH(int, delayMs);
+        TestApp app;
+        Clock::setManual(false);
+        Animations::setInstant(false);
+        const auto manualAgain = qScopeGuard([] {
+            Animations::setInstant(true);
+            Clock::setManual(true);
+        });
+        signIn();
+        LVTabBarController *tabs = showTabBar(app);
+        tabs->setSelectedIndex(4);
+        auto *centre = rootOfTab<QORIndividualCenterController>(tabs, 4);
+        QVERIFY(centre);
+        QORIndividualHeaderView *header = centre->headerView();
+        QVERIFY(app.waitFor([&] {
+            return header->nicknameLabel()->text() == QStringLiteral("林小满") && centre->messageCountLabel()->isVisible()
+                   && header->praiseLabel()->text() != QStringLiteral("0");
+        }));
+
+        centre->tableView()->scrollToRowAtIndexPath(IndexPath{3, 1}, TableView::ScrollPosition::None, false);
+        app.processEvents();
+        QVERIFY(app.tap(centre->menuCell(3, 1)));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("退出登录")) != nullptr; }));
+        if (delayMs > 0) {
+            // The server ends the session at once: whatever it is asked from now on, it answers late with a 401,
+            // also what the centre asks while it comes back under the landing with the old token.
+            for (const QString &path : {kDetails, kUnread, kFavour}) {
+                for (int i = 0; i < 3; ++i) {
+                    StandinReply expired = StandinReply::envelope(QStringLiteral("failure"),
+                                                                  QStringLiteral("身份认证已失效，请重新登陆"));
+                    expired.status = 401;
+                    expired.delayMs = delayMs;
+                    app.server().queueReply(path, expired);
+                }
+            }
+        }
+        const qsizetype before = app.server().requests().size();
+        QVERIFY(app.tap(QStringLiteral("退出登录")));
+        QVERIFY(app.waitFor([&] { return landingShows(app) && !LVUserSession::isSignIn(); }));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("随便看看")) != nullptr; }));
+        QVERIFY(app.tap(QStringLiteral("随便看看")));
+        QVERIFY(app.waitFor([&] { return !landingShows(app); }));
+
+        // The landing stays away, also after the slow answers.
+        QVERIFY(!app.waitFor([&] { return landingShows(app); }, delayMs + 1500));
+        QVERIFY(app.toast() != QStringLiteral("身份认证已失效，请重新登陆"));
+        QCOMPARE(app.topViewController(), centre);
+        const QList<StandinRequest> sent = app.server().requests();
+        for (qsizetype i = before; i < sent.size(); ++i) {
+            if (sent.at(i).path.startsWith(QStringLiteral("api/p/")))
+                QVERIFY2(sent.at(i).hasHeader("X-auth-token"), qPrintable(sent.at(i).path));
+        }
+        QCOMPARE(header->nicknameLabel()->text(), QStringLiteral("昵称:未设置"));
+        QCOMPARE(header->locationLabel()->text(), QStringLiteral("地区:未设置"));
+        for (QLabel *count : {header->followLabel(), header->fansLabel(), header->praiseLabel()})
+            QCOMPARE(count->text(), QStringLiteral("0"));
+        QVERIFY(!centre->messageCountLabel()->isVisible());
+        app.screenshot(QStringLiteral("profile_centre_signed_out"));
+
+        // Its rows still lead where they lead: the settings open as before.
+        centre->tableView()->scrollToRowAtIndexPath(IndexPath{3, 1}, TableView::ScrollPosition::None, false);
+        app.processEvents();
+        QVERIFY(app.tap(centre->menuCell(3, 1)));
+        QVERIFY(app.waitFor([&] { return qobject_cast<LVSettingTableViewController *>(app.topViewController()); }));
+    }
+
     void uncalledNavigation()
     {
         TestApp app;

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -412,6 +413,57 @@ private slots:
         QVERIFY(host.app.tap(host.page->statusOfDateViewController()->saveButton()));
         QVERIFY(host.app.waitFor([&] { return host.app.requestsTo(kManual).size() == 1; }));
         QCOMPARE(host.app.requestsTo(kManual).first().json.toObject().value("ids").toArray(), QJsonArray{77});
+    }
+
+    // Two taps on a day panel's "保存" 50 ms apart, on the real clock: after the first the panel is sliding away and
+    // takes no more taps, so one save goes out and one reload follows.
+    void oneSavePerTap_data()
+    {
+        QTest::addColumn<bool>("booked");
+        QTest::newRow("day status panel") << false;
+        QTest::newRow("booked-day panel") << true;
+    }
+    void oneSavePerTap()
+    {
+        QFETCH(bool, booked);
+        Host host;
+        QVERIFY(host.openMay2016());
+        StatusOfDateViewController *status = host.page->statusOfDateViewController();
+        ReserveOfDateViewController *reserve = host.page->reserveOfDateViewController();
+        ViewController *panel = booked ? static_cast<ViewController *>(reserve) : status;
+        const QDate day = booked ? QDate(2016, 5, 24) : QDate(2016, 5, 22);
+        // Sent away once and shown again, the panel takes taps as before.
+        QVERIFY(host.tapDay(day));
+        QVERIFY(host.shows(panel));
+        QVERIFY(host.app.tap(QStringLiteral("取消")));
+        QVERIFY(!host.page->currentDateViewController());
+        QVERIFY(host.tapDay(day));
+        QVERIFY(host.shows(panel));
+        QVERIFY(host.app.tap(booked ? reserve->addButton() : status->addButton()));
+        Button *save = booked ? reserve->saveButton() : status->saveButton();
+        host.app.server().queueReply(kTime, StandinReply::success(double(kMay2016Ms)));
+        host.app.server().queueReply(kList, StandinReply::success(may2016()));
+
+        Clock::setManual(false);
+        Animations::setInstant(false);
+        const auto manualAgain = qScopeGuard([] {
+            Animations::setInstant(true);
+            Clock::setManual(true);
+        });
+        QVERIFY(host.app.tap(save));
+        QTest::qWait(50);
+        // Still sliding (a machine that stalled past the slide has nothing left to tap).
+        if (save->isVisible())
+            host.app.tap(save);
+        QVERIFY(host.app.waitFor([&] { return host.app.requestsTo(kManual).size() == 1; }));
+        // The slide is over and any second save would have gone out by now.
+        QVERIFY(host.app.waitFor([&] { return !save->isVisible() && host.app.requestsTo(kList).size() == 2; }));
+        QTest::qWait(300);
+        QCOMPARE(host.app.requestsTo(kManual).size(), 1);
+        QCOMPARE(host.app.requestsTo(kManual).first().json.toObject().value("ids").toArray(),
+                 booked ? QJsonArray{78} : QJsonArray{77});
+        QCOMPARE(host.app.requestsTo(kTime).size(), 2);
+        QCOMPARE(host.app.requestsTo(kList).size(), 2);
     }
 
     void transitions()

@@ -106,7 +106,7 @@ private slots:
         for (const auto &[document, key] : lists)
             QVERIFY2(!server.store().list(document, key).isEmpty(), qPrintable(document + "." + key));
         QCOMPARE(server.store().list("customers", "customers").size(), 15);
-        QCOMPARE(server.store().list("works", "works").size(), 27);
+        QCOMPARE(server.store().list("works", "works").size(), 38);
         QCOMPARE(server.store().list("sets", "series").size(), 6);
         QVERIFY(server.store().object("tips").value("tips").toObject().size() == 9);
     }
@@ -139,6 +139,23 @@ private slots:
 
         // Another photographer has none of them.
         QCOMPARE(post(server, "api/p/user/order/list", {}, SecondToken).datas().toArray().size(), 0);
+
+        // Every order whose details show the order's work (customer checking the retouched photos and after) has
+        // one, and the order details and the preview find it.
+        for (const QJsonValue &o : orders) {
+            const qint64 state = o["state"].toInteger();
+            if (state < 3008 || state > 3013)
+                continue;
+            const QString id = QString::number(o["id"].toInteger());
+            const qint64 work = o["work_id"].toInteger();
+            QVERIFY2(work > 0, qPrintable(id));
+            const QByteArray body = "{\"id\":" + QByteArray::number(work) + "}";
+            const Answer details = post(server, "api/p/user/work/details", body);
+            QCOMPARE(details.envelope(), QStringLiteral("success"));
+            QCOMPARE(details.datas()["order_id"].toInteger(), o["id"].toInteger());
+            const QJsonArray preview = post(server, "api/p/work/p/details", body).datas().toArray();
+            QVERIFY2(preview.size() == 1 && !preview.first()["content"].toArray().isEmpty(), qPrintable(id));
+        }
     }
 
     void theScheduleIsAMonthAroundToday()
@@ -403,10 +420,16 @@ private slots:
         post(server, "api/p/user/notify/sys/read", R"({"id":922})");
         QCOMPARE(post(server, "api/p/user/notify/unread/count").datas()["sysMsgCount"].toInteger(), 0);
 
-        // A withdrawal comes off the balance and heads the records.
-        const double balance = post(server, "api/p/user/wallet").datas()["account_balance"].toDouble();
+        // A withdrawal comes off the balance and heads the records. The withdrawable part is a part of the
+        // balance, before and after.
+        const QJsonValue amounts = post(server, "api/p/user/wallet").datas();
+        const double balance = amounts["account_balance"].toDouble();
+        QVERIFY(amounts["new_finish_income"].toDouble() > 0);
+        QVERIFY(amounts["new_finish_income"].toDouble() <= balance);
         QCOMPARE(post(server, "api/p/user/trade/withdraw", R"({"amount":"280.5"})").envelope(), QStringLiteral("success"));
-        QCOMPARE(post(server, "api/p/user/wallet").datas()["account_balance"].toDouble(), balance - 280.5);
+        const QJsonValue after = post(server, "api/p/user/wallet").datas();
+        QCOMPARE(after["account_balance"].toDouble(), balance - 280.5);
+        QVERIFY(after["new_finish_income"].toDouble() <= after["account_balance"].toDouble());
         const QJsonValue first = post(server, "api/p/user/withdraw/list").datas()[0];
         QCOMPARE(first["amount"].toDouble(), 280.5);
         QCOMPARE(first["trade_state"].toInteger(), 0);

@@ -61,7 +61,7 @@ private slots:
         setAccount(app, {{"account_balance", 3280.5}});
         const Wallet shown = showWallet(app);
         QVERIFY(app.waitFor([&] { return shown.wallet->accountBalanceLabel()->text() == "￥3280.50"; }));
-        QCOMPARE(shown.wallet->newFinishIncomeLabel()->text(), QStringLiteral("￥5280.00"));
+        QCOMPARE(shown.wallet->newFinishIncomeLabel()->text(), QStringLiteral("￥3280.50"));
         QCOMPARE(shown.wallet->offlineIncomeLabel()->text(), QStringLiteral("￥1200.00"));
         QCOMPARE(shown.wallet->title(), QStringLiteral("我的钱包"));
         app.screenshot("wallet");

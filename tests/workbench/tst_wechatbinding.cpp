@@ -133,7 +133,7 @@ private slots:
         QVERIFY(app.waitFor([&] { return ShareClient::shared().posts().size() == 1; }));
         const ShareClient::Post post = ShareClient::shared().posts().first();
         QCOMPARE(post.platform, QStringLiteral("wxtimeline"));
-        QCOMPARE(post.title, QStringLiteral("OrvessaPhotographer-摄影师端"));
+        QCOMPARE(post.title, QStringLiteral("LumvanePhotographer-摄影师端"));
         QCOMPARE(post.description, QStringLiteral("绑定微信服务，随时随地查看摄影师个人主页"));
         QCOMPARE(post.link, app.server().baseUrl().toString() + QStringLiteral("bindWechat?id=10001"));
         QCOMPARE(post.image, Image::named(QStringLiteral("appIcon.png")).toImage());

@@ -1,7 +1,7 @@
 // The wallet: balance and incomes, trades, withdrawals, real-name verification. The balance and the receiving
 // accounts are fields of the account record ("api/p/user/details" answers the field lists). "wallet" document
-// (data/wallet.json): per account "new_finish_income" and "offline_income"; "trade_groups" and "withdrawals"
-// with "user_id".
+// (data/wallet.json): per account "new_finish_income" (the withdrawable part of the balance, never above it) and
+// "offline_income"; "trade_groups" and "withdrawals" with "user_id".
 
 #include "demodata.h"
 
@@ -65,7 +65,21 @@ StandinReply withdraw(const StandinRequest &request, DemoStore &store)
     if (amount > balance + 1e-9)
         return StandinReply::failure(QStringLiteral("可提现余额不足"));
     const qint64 me = account.value(QStringLiteral("id")).toInteger();
-    store.updateAccount(me, {{QStringLiteral("account_balance"), qRound64((balance - amount) * 100) / 100.0}});
+    const double left = qRound64((balance - amount) * 100) / 100.0;
+    store.updateAccount(me, {{QStringLiteral("account_balance"), left}});
+    // The withdrawable part is a part of the balance: it never stays above what is left.
+    QJsonObject wallet = store.object(Wallet);
+    QJsonObject accounts = wallet.value(QStringLiteral("accounts")).toObject();
+    const QString key = QString::number(me);
+    if (accounts.contains(key)) {
+        QJsonObject extra = accounts.value(key).toObject();
+        if (extra.value(QStringLiteral("new_finish_income")).toDouble(0) > left) {
+            extra.insert(QStringLiteral("new_finish_income"), left);
+            accounts.insert(key, extra);
+            wallet.insert(QStringLiteral("accounts"), accounts);
+            store.setDocument(Wallet, wallet);
+        }
+    }
     const QJsonArray all = store.list(Wallet, QStringLiteral("withdrawals"));
     QJsonArray updated{QJsonObject{{QStringLiteral("id"), demo::nextId(all, 801)},
                                    {QStringLiteral("user_id"), me},

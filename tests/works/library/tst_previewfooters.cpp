@@ -413,7 +413,8 @@ private slots:
         QORPreviewProFooterView *footer = preview->tableFooterView();
         QCOMPARE(footer->workCount(), layout);
         QCOMPARE(footer->topThreeArray().size(), layout);
-        QCOMPARE(footer->productionCountLabel()->text(), QString("8部作品"));
+        // Every work of the demo photographer, the private works of the orders included.
+        QCOMPARE(footer->productionCountLabel()->text(), QString("19部作品"));
         const auto top3 = app.requestsTo("api/p/plaza/photographer/work/top3").first().json.toObject();
         QCOMPARE(top3.value("uid").toInteger(), 10001);
         QCOMPARE(top3.value("wid").toInteger(), 1001);

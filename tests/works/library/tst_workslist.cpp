@@ -158,10 +158,11 @@ private slots:
         CollectionView *publicGrid = s->list->publicCollectionView();
         CollectionView *privateGrid = s->list->privateCollectionView();
         QCOMPARE(s->list->publicDataSource().size(), 5);
-        QCOMPARE(s->list->privateDataSource().size(), 3);
+        // Three works of the photographer's own and the private works of eleven orders.
+        QCOMPARE(s->list->privateDataSource().size(), 14);
         QVERIFY(app.waitFor([&] { return headerOf(publicGrid) && headerOf(privateGrid); }));
         QCOMPARE(headerOf(publicGrid)->titleLabel()->text(), QString("5个作品"));
-        QCOMPARE(headerOf(privateGrid)->titleLabel()->text(), QString("3个作品"));
+        QCOMPARE(headerOf(privateGrid)->titleLabel()->text(), QString("14个作品"));
         QVERIFY(headerOf(publicGrid)->nickName()->text().startsWith("摄影师:"));
         QVERIFY(!app.findByTag(QORProductionsManageController::emptyLabelTag));
         // The work on top comes first, with its tag; the order work under review carries the stamp.
