@@ -313,16 +313,33 @@ void LVEntryOrderInfoTableViewController::editCustomer(QObject *cell)
     const int section = path.section;
     const int row = path.row;
     screen->setInfo = [self, section, row](const QVariantMap &info) {
-        if (!self)
-            return;
-        self->m_customerDic = info;
-        self->setValue(section, row, info.value(QStringLiteral("Name")).toString());
-        const QString phone = info.value(QStringLiteral("Phone")).toString();
-        if (IsEmpty::isNonEmpty(phone))
-            self->setValue(section, row + 1, phone);
-        self->reload();
+        if (self)
+            self->takeCustomer(section, row, info);
     };
     navigation->pushViewController(screen, true);
+}
+
+// An order is for one customer: a customer named anew replaces the one before together with what that one brought
+// (its id, and its phone while the row still shows it); a phone the photographer typed stays. The name handed back
+// unchanged, with nothing else, keeps the customer the form holds.
+void LVEntryOrderInfoTableViewController::takeCustomer(int section, int row, const QVariantMap &info)
+{
+    const QString name = info.value(QStringLiteral("Name")).toString();
+    const QString phone = info.value(QStringLiteral("Phone")).toString();
+    const QString customerID = info.value(QStringLiteral("CustomerID")).toString();
+    const bool kept = customerID.isEmpty() && phone.isEmpty() && name == value(section, row);
+    if (!kept) {
+        if (!m_customerPhone.isEmpty() && value(section, row + 1) == m_customerPhone)
+            setValue(section, row + 1, QString());
+        m_customerPhone.clear();
+        m_customerDic = info;
+        setValue(section, row, name);
+        if (IsEmpty::isNonEmpty(phone)) {
+            setValue(section, row + 1, phone);
+            m_customerPhone = phone;
+        }
+    }
+    reload();
 }
 
 void LVEntryOrderInfoTableViewController::editPhone(QObject *cell)
