@@ -18,6 +18,7 @@
 #include "platform/modelmapper.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
+#include "platform/resizingview.h"
 #include "platform/storyboard.h"
 #include "platform/wheel.h"
 #include "platform/window.h"
@@ -123,11 +124,16 @@ void LVEntryOrderInfoTableViewController::reload()
 void LVEntryOrderInfoTableViewController::loadView()
 {
     buildConfig();
-    auto *root = new QWidget;
+    auto *root = new ResizingView;
     root->setObjectName(QStringLiteral("LVEntryOrderInfoTableViewController"));
     root->resize(Screen::size());
     m_tableView = new TableView(m_style, root);
     m_tableView->setGeometry(root->rect());
+    // The table follows the screen's room, which shrinks and grows with the bars around it.
+    root->onResize = [this] {
+        if (m_tableView)
+            m_tableView->setGeometry(m_tableView->parentWidget()->rect());
+    };
     m_tableView->setBackgroundColor(QColor::fromRgbF(0.937f, 0.937f, 0.957f));
     m_tableView->setSeparatorColor(QColor::fromRgbF(0.863f, 0.863f, 0.863f, 0.4f));
     m_tableView->setShowsVerticalScrollIndicator(false);

@@ -12,6 +12,9 @@
 #include "orders/LVOrderTableViewCell.h"
 #include "orders/QORCustomerManagementController.h"
 #include "api/QORHTTPSessionManager.h"
+#include "frame/LVTabBarController.h"
+#include "works/authoring/QORProSelectPhotoPositionView.h"
+#include "orders/LVOrderEditTextViewController.h"
 #include "platform/storyboard.h"
 #include "schedule/CalendarDateModel.h"
 #include "schedule/ReserveViewController.h"
@@ -625,6 +628,73 @@ private slots:
                  moment->toTimeZone(china()).time() == QTime(0, 0)
                      ? QString()
                      : moment->toTimeZone(china()).toString(QStringLiteral("HH:mm")));
+    }
+
+    // Opened from the orders tab, the form and the new order's details keep clear of the bar and its raised button:
+    // the form's last row scrolls fully above them and a tap on it opens its editor.
+    void formAndDetailsClearTheTabBar()
+    {
+        TestApp app;
+        signIn();
+        ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);
+        auto *tabs = qobject_cast<LVTabBarController *>(Storyboard::instantiateInitial(QStringLiteral("Main")));
+        QVERIFY(tabs);
+        app.setRoot(tabs);
+        app.processEvents();
+        QVERIFY(app.tap(tabs->barView()->buttonWithTag(2)));
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("添加订单")) != nullptr; }));
+        QVERIFY(app.tap(QStringLiteral("添加订单")));
+        app.advance(600);
+        QVERIFY(app.waitFor([&] { return top<LVEntryOrderInfoTableViewController>(app) != nullptr; }));
+        auto *form = top<LVEntryOrderInfoTableViewController>(app);
+        QVERIFY(app.tap(app.findByTag(1101)));
+        QWidget *bar = tabs->barView();
+        QWidget *create = tabs->barView()->buttonWithTag(3);
+        QVERIFY(bar->isVisible() && create && create->isVisible());
+        // What the bar covers, in the window: from the raised button's top down.
+        const int barTop = qMin(bar->mapTo(app.window(), QPoint(0, 0)).y(), create->mapTo(app.window(), QPoint(0, 0)).y());
+
+        // Scrolled to its end by a finger, the last row stands fully above the bar.
+        TableView *table = form->tableView();
+        for (int i = 0; i < 3; ++i)
+            app.drag(table, QPoint(180, 420), QPoint(180, 60), 12, 16, 200);
+        app.advance(1000);
+        TableViewCell *last = form->cellAt(3, 0);
+        QVERIFY(last && last->isVisible());
+        const QRect lastRect(last->mapTo(app.window(), QPoint(0, 0)), last->size());
+        QVERIFY2(lastRect.bottom() < barTop, qPrintable(QStringLiteral("%1 / %2").arg(lastRect.bottom()).arg(barTop)));
+        app.screenshot(QStringLiteral("order_entry_over_tab_bar"));
+        // A tap on the middle of the row, where the raised button would stand, opens the row's editor.
+        const QPoint middleLow(lastRect.center().x(), lastRect.bottom() - 4);
+        QWidget *hit = app.window()->childAt(app.window()->mapFromGlobal(app.window()->mapToGlobal(middleLow)));
+        QVERIFY(hit && (hit == last || last->isAncestorOf(hit)));
+        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(app.window(), middleLow));
+        app.advance(600);
+        QVERIFY(app.waitFor([&] { return top<LVOrderEditTextViewController>(app) != nullptr; }));
+        QVERIFY(!app.findByTag(QORProSelectPhotoPositionView::popupTag));
+        top<LVOrderEditTextViewController>(app)->navigationController()->popViewController(false);
+        app.advance(400);
+        QCOMPARE(top<LVEntryOrderInfoTableViewController>(app), form);
+
+        // The new order's details, pushed by the save, end above the bar too.
+        Entry e{nullptr, form};
+        QVERIFY(nameCustomer(app, e, QStringLiteral("许清禾")));
+        QVERIFY(chooseDate(app, form, chinaToday().addDays(6)));
+        QVERIFY(confirmTime(app, form));
+        QVERIFY(chooseOwnSet(app, form));
+        QVERIFY(app.tap(form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY2(app.waitFor([&] { return top<LVOrderDetailsViewController>(app) != nullptr; }),
+                 qPrintable(app.toast() + QString::number(app.requestsTo(kAdd).size())));
+        auto *details = top<LVOrderDetailsViewController>(app);
+        QVERIFY(app.waitFor([&] { return settled(details) && details->orderInformationView(); }));
+        app.advance(600);
+        QVERIFY(bar->isVisible());
+        const QRect page(details->view()->mapTo(app.window(), QPoint(0, 0)), details->view()->size());
+        QVERIFY2(page.bottom() < barTop, qPrintable(QStringLiteral("%1 / %2").arg(page.bottom()).arg(barTop)));
+        app.screenshot(QStringLiteral("order_entry_saved_details_over_tab_bar"));
     }
 
     void leaving_data()
