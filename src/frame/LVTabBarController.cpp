@@ -116,6 +116,8 @@ void LVTabBarController::_customWidget()
     m_barView = new QORTabBarView;
     m_barView->setMy_delegate(this);
     setTabBar(m_barView);
+    // The create button stands above the bar: pushed screens end above it.
+    setTabBarOverhang(QORTabBarView::kCentreRaise);
     m_barView->setselectedIndex(selectedIndex());
 }
 

@@ -18,6 +18,7 @@
 #include "platform/modelmapper.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
+#include "platform/resizingview.h"
 #include "platform/storyboard.h"
 #include "platform/wheel.h"
 #include "platform/window.h"
@@ -123,11 +124,16 @@ void LVEntryOrderInfoTableViewController::reload()
 void LVEntryOrderInfoTableViewController::loadView()
 {
     buildConfig();
-    auto *root = new QWidget;
+    auto *root = new ResizingView;
     root->setObjectName(QStringLiteral("LVEntryOrderInfoTableViewController"));
     root->resize(Screen::size());
     m_tableView = new TableView(m_style, root);
     m_tableView->setGeometry(root->rect());
+    // The table follows the screen's room, which shrinks and grows with the bars around it.
+    root->onResize = [this] {
+        if (m_tableView)
+            m_tableView->setGeometry(m_tableView->parentWidget()->rect());
+    };
     m_tableView->setBackgroundColor(QColor::fromRgbF(0.937f, 0.937f, 0.957f));
     m_tableView->setSeparatorColor(QColor::fromRgbF(0.863f, 0.863f, 0.863f, 0.4f));
     m_tableView->setShowsVerticalScrollIndicator(false);
@@ -313,16 +319,33 @@ void LVEntryOrderInfoTableViewController::editCustomer(QObject *cell)
     const int section = path.section;
     const int row = path.row;
     screen->setInfo = [self, section, row](const QVariantMap &info) {
-        if (!self)
-            return;
-        self->m_customerDic = info;
-        self->setValue(section, row, info.value(QStringLiteral("Name")).toString());
-        const QString phone = info.value(QStringLiteral("Phone")).toString();
-        if (IsEmpty::isNonEmpty(phone))
-            self->setValue(section, row + 1, phone);
-        self->reload();
+        if (self)
+            self->takeCustomer(section, row, info);
     };
     navigation->pushViewController(screen, true);
+}
+
+// An order is for one customer: a customer named anew replaces the one before together with what that one brought
+// (its id, and its phone while the row still shows it); a phone the photographer typed stays. The name handed back
+// unchanged, with nothing else, keeps the customer the form holds.
+void LVEntryOrderInfoTableViewController::takeCustomer(int section, int row, const QVariantMap &info)
+{
+    const QString name = info.value(QStringLiteral("Name")).toString();
+    const QString phone = info.value(QStringLiteral("Phone")).toString();
+    const QString customerID = info.value(QStringLiteral("CustomerID")).toString();
+    const bool kept = customerID.isEmpty() && phone.isEmpty() && name == value(section, row);
+    if (!kept) {
+        if (!m_customerPhone.isEmpty() && value(section, row + 1) == m_customerPhone)
+            setValue(section, row + 1, QString());
+        m_customerPhone.clear();
+        m_customerDic = info;
+        setValue(section, row, name);
+        if (IsEmpty::isNonEmpty(phone)) {
+            setValue(section, row + 1, phone);
+            m_customerPhone = phone;
+        }
+    }
+    reload();
 }
 
 void LVEntryOrderInfoTableViewController::editPhone(QObject *cell)

@@ -93,12 +93,15 @@ private:
     void closeEditor(bool done);
     bool askBeforeLeaving();
     void sendOrder(const QString &executeTime);
+    void takeCustomer(int section, int row, const QVariantMap &info);
 
     TableView::Style m_style;
     LVOrderFormEditor m_editor;
     QList<QList<QVariantMap>> m_cellConfigArr;
     QString m_orderState;
     std::optional<QVariantMap> m_customerDic;
+    // The phone the current customer put into the phone row; empty when it brought none.
+    QString m_customerPhone;
     LVOrderSeriesCache m_series;
     std::optional<QDateTime> m_sourceTime;
     int m_sourceSeries = 0;

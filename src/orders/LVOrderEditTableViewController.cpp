@@ -419,21 +419,30 @@ void LVOrderEditTableViewController::closeEditor(bool done)
 
 // --- Saving --------------------------------------------------------------------------------------------------------
 
+// An order whose time the phone could not read shows neither day nor time; left so, it keeps the time it has on the
+// server, which the save does not send again.
+bool LVOrderEditTableViewController::keepsServerTime() const
+{
+    return m_infoArr.value(0).isEmpty() && m_infoArr.value(1).isEmpty();
+}
+
 void LVOrderEditTableViewController::clickSaveButton()
 {
     if (m_infoArr.value(1) == kNoTime) {
         HUD::showInfo(QStringLiteral("未填写拍摄时间"));
         return;
     }
-    // A date or time that cannot be read is no shoot time either: nothing made up is ever sent.
-    const auto moment = LVOrderTime::shootMoment(m_infoArr.value(0), m_infoArr.value(1));
-    if (!moment) {
-        HUD::showInfo(QStringLiteral("未填写拍摄时间"));
-        return;
-    }
-    if (*moment < Clock::currentDateTime()) {
-        HUD::showInfo(QStringLiteral("拍摄日期不能早于当前时间"));
-        return;
+    if (!keepsServerTime()) {
+        // A date or time that cannot be read is no shoot time either: nothing made up is ever sent.
+        const auto moment = LVOrderTime::shootMoment(m_infoArr.value(0), m_infoArr.value(1));
+        if (!moment) {
+            HUD::showInfo(QStringLiteral("未填写拍摄时间"));
+            return;
+        }
+        if (*moment < Clock::currentDateTime()) {
+            HUD::showInfo(QStringLiteral("拍摄日期不能早于当前时间"));
+            return;
+        }
     }
     if (m_infoArr.value(2) == QStringLiteral("未填写地点")) {
         HUD::showInfo(QStringLiteral("拍摄地点不为空"));
@@ -463,12 +472,16 @@ void LVOrderEditTableViewController::requestModifyOrder()
         HUD::showInfo(QStringLiteral("保存错误"));
         return;
     }
-    const auto moment = LVOrderTime::shootMoment(m_infoArr.value(0), m_infoArr.value(1));
-    if (!moment) {
-        HUD::showInfo(QStringLiteral("未填写拍摄时间"));
-        return;
+    // An empty time leaves the server's own as it is.
+    QString executeTime;
+    if (!keepsServerTime()) {
+        const auto moment = LVOrderTime::shootMoment(m_infoArr.value(0), m_infoArr.value(1));
+        if (!moment) {
+            HUD::showInfo(QStringLiteral("未填写拍摄时间"));
+            return;
+        }
+        executeTime = QString::number(moment->toMSecsSinceEpoch());
     }
-    const QString executeTime = QString::number(moment->toMSecsSinceEpoch());
     const QString sid = LVOrderForm::seriesIdNamed(m_series.mapped(), m_seriseArr.value(0));
     HUD::show(HUD::MaskType::None);
     QPointer<LVOrderEditTableViewController> self(this);

@@ -100,6 +100,7 @@ private:
     void applySeries(int index, bool changed);
     void requestSeriesList();
     void requestModifyOrder();
+    bool keepsServerTime() const;
 
     LVOrderFormEditor m_editor;
     qint64 m_stateID = 0;

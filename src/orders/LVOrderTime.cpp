@@ -6,8 +6,24 @@
 
 namespace LVOrderTime {
 
+namespace {
+
+// The first instant a count of milliseconds may name.
+const QDateTime &earliestCount()
+{
+    static const QDateTime first(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return first;
+}
+
+} // namespace
+
 QDateTime parse(const QString &text)
 {
+    static const QRegularExpression count(QRegularExpression::anchoredPattern(QStringLiteral(R"(\d{1,16})")));
+    if (count.match(text.trimmed()).hasMatch()) {
+        const QDateTime instant = QDateTime::fromMSecsSinceEpoch(text.trimmed().toLongLong(), QTimeZone::utc());
+        return instant.isValid() && instant >= earliestCount() ? instant : QDateTime();
+    }
     static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
         R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,3}))?(?:(Z)|([+-])(\d{2}):?(\d{2})))")));
     const QRegularExpressionMatch m = form.match(text.trimmed());
@@ -41,17 +57,15 @@ QString listDayText(const QString &text)
 
 ShootTexts shootTexts(const QString &executeTime)
 {
-    const QDateTime instant = parse(executeTime);
-    if (!instant.isValid())
-        return {QStringLiteral("1970年01月01日 星期四"), QStringLiteral("上午 8:00")};
-    return shootTexts(instant);
+    return shootTexts(parse(executeTime));
 }
 
 ShootTexts shootTexts(const QDateTime &instant)
 {
-    const QDateTime when = instant.isValid() ? instant : QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    if (!instant.isValid())
+        return {};
     const QLocale chinese(QLocale::Chinese, QLocale::China);
-    const QDateTime local = when.toTimeZone(QTimeZone(8 * 3600));
+    const QDateTime local = instant.toTimeZone(QTimeZone(8 * 3600));
     // The half of the day comes from the locale's own names; the clock reads 12, 01 .. 11 in each half.
     const QString half = local.time().hour() < 12 ? chinese.amText() : chinese.pmText();
     const int hour12 = local.time().hour() % 12 == 0 ? 12 : local.time().hour() % 12;

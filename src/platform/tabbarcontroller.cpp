@@ -126,7 +126,8 @@ void TabBarController::layout()
         m_bar->setVisible(!hidden);
         m_bar->raise();
     }
-    m_content->setGeometry(0, 0, v->width(), hidden ? v->height() : v->height() - barHeight);
+    const int reserved = hidden ? 0 : barHeight + (m_pushedOnStack ? m_overhang : 0);
+    m_content->setGeometry(0, 0, v->width(), v->height() - reserved);
     if (auto *selected = selectedViewController(); selected && selected->isViewLoaded())
         selected->view()->setGeometry(m_content->rect());
 }
@@ -260,11 +261,20 @@ void TabBarController::setTabBarHidden(bool hidden)
 void TabBarController::updateTabBarVisibility()
 {
     bool hide = false;
+    bool pushed = false;
     if (auto *nav = qobject_cast<NavigationController *>(selectedViewController())) {
         const auto stack = nav->viewControllers();
+        pushed = stack.size() > 1;
         for (int i = 1; i < stack.size(); ++i)
             hide = hide || stack[i]->hidesBottomBarWhenPushed();
     }
     m_hiddenByStack = hide;
+    m_pushedOnStack = pushed;
+    layout();
+}
+
+void TabBarController::setTabBarOverhang(int points)
+{
+    m_overhang = qMax(0, points);
     layout();
 }

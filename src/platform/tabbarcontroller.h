@@ -48,6 +48,11 @@ public:
     bool isTabBarHidden() const;
     void setTabBarHidden(bool hidden);   // hides it whatever the navigation stack asks
     void updateTabBarVisibility();
+    // How far controls of the bar stand above its top edge (a raised button). A tab's root screen is laid out with
+    // the bar in mind; a screen pushed over it, while the bar shows, ends above them, so that none of its rows lies
+    // under the bar and no tap meant for a row reaches it.
+    int tabBarOverhang() const { return m_overhang; }
+    void setTabBarOverhang(int points);
 
 signals:
     void selectedIndexChanged(int index);
@@ -67,4 +72,6 @@ private:
     QWidget *m_content = nullptr;
     bool m_hiddenExplicitly = false;
     bool m_hiddenByStack = false;
+    bool m_pushedOnStack = false;
+    int m_overhang = 0;
 };

@@ -1,7 +1,7 @@
 #include "schedule/ReserveViewController.h"
 
 #include "orders/LVOrderDetailsViewController.h"
-#include "platform/dateformatter.h"
+#include "orders/LVOrderTime.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
@@ -96,10 +96,8 @@ qreal ReserveViewController::spacingFor(qreal w, qsizetype n)
 
 QString ReserveViewController::shootingTime(const QString &executeTime)
 {
-    DateFormatter formatter;
-    formatter.setTimeZone(QDCalendar::timeZone());
-    formatter.setDateFormat(CalendarDateModel::dateFormat());
-    const QDateTime instant = formatter.dateFromString(executeTime);
+    // The order's own reader: it also takes the milliseconds an order entered on the phone may carry.
+    const QDateTime instant = LVOrderTime::parse(executeTime);
     if (!instant.isValid())
         return QString();
     const QString text = instant.toTimeZone(QDCalendar::timeZone()).toString(QStringLiteral("HH:mm"));

@@ -248,8 +248,14 @@ private slots:
             << QJsonValue("2024-05-10T16:30:00.000Z") << "2024年05月11日 星期六" << "上午 12:30" << false;
         QTest::newRow("an afternoon in the text's own offset")
             << QJsonValue("2016-05-20T15:00:00.000+0800") << "2016年05月20日 星期五" << "下午 03:00" << false;
-        QTest::newRow("unparsable") << QJsonValue("next Tuesday") << "1970年01月01日 星期四" << "上午 8:00" << false;
-        QTest::newRow("a number instead of a text") << QJsonValue(12) << "1970年01月01日 星期四" << "上午 8:00" << false;
+        // An order entered on the phone may carry the milliseconds the form sent.
+        QTest::newRow("milliseconds") << QJsonValue(double(1798439400000)) << "2026年12月28日 星期一" << "下午 02:30"
+                                      << false;
+        QTest::newRow("milliseconds as a numeric text")
+            << QJsonValue("1798439400000") << "2026年12月28日 星期一" << "下午 02:30" << false;
+        // A time that does not read leaves day and time empty, never a day of 1970.
+        QTest::newRow("unparsable") << QJsonValue("next Tuesday") << "" << "" << false;
+        QTest::newRow("a count far too small to be a shoot") << QJsonValue(12) << "" << "" << false;
     }
     void informationTexts()
     {

@@ -463,6 +463,39 @@ private slots:
         QCOMPARE(saved, 0);
     }
 
+    // A shoot time the server holds in milliseconds is edited as that moment; one that does not read at all shows
+    // empty and, left so, is not sent: the server keeps it. Neither asks for a time.
+    void shootTimeOfTheServerIsKept_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("milliseconds") << true << false;
+        QTest::newRow("milliseconds as a numeric text") << true << true;
+        QTest::newRow("a time that does not read") << false << true;
+    }
+    void shootTimeOfTheServerIsKept()
+    {
+        QFETCH(bool, readable);
+        QFETCH(bool, asText);
+        TestApp app;
+        signIn();
+        const QDateTime shoot = chinaTime(12, 14, 30);
+        const QString ms = QString::number(shoot.toMSecsSinceEpoch());
+        const QJsonValue sent = !readable ? QJsonValue("next Tuesday")
+                                : asText  ? QJsonValue(ms)
+                                          : QJsonValue(double(shoot.toMSecsSinceEpoch()));
+        Edit e = openEditor(app, order(2211, 3002, shoot, {{"execute_time", sent}}));
+        QVERIFY(e.editor);
+        const LVOrderTime::ShootTexts texts = LVOrderTime::shootTexts(shoot);
+        QCOMPARE(shown(e.editor, 0, 0), readable ? texts.date : QString());
+        QCOMPARE(shown(e.editor, 0, 1), readable ? texts.time : QString());
+        app.server().queueReply(kModify, StandinReply::success(QStringLiteral("修改成功")));
+        QVERIFY(app.tap(e.editor->saveButton()));
+        QVERIFY(app.toast() != QStringLiteral("未填写拍摄时间"));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kModify).isEmpty(); }));
+        QCOMPARE(lastBody(app, kModify)["execute_time"].toString(), readable ? ms : QString());
+    }
+
     // An extension keyboard that hides by itself ends the edit; the dimming goes with it.
     void extensionKeyboardHidingCancelsTheEdit()
     {

@@ -6,6 +6,18 @@
 #include "orders/LVEntryOrderInfoTableViewCell.h"
 #include "orders/LVEntryOrderInfoTableViewController.h"
 #include "orders/LVOrderEditTableViewCell.h"
+#include "orders/LVOrderInformationView.h"
+#include "orders/LVOrderManagementTableViewController.h"
+#include "orders/LVOrderManagementViewController.h"
+#include "orders/LVOrderTableViewCell.h"
+#include "orders/QORCustomerManagementController.h"
+#include "api/QORHTTPSessionManager.h"
+#include "frame/LVTabBarController.h"
+#include "works/authoring/QORProSelectPhotoPositionView.h"
+#include "orders/LVOrderEditTextViewController.h"
+#include "platform/storyboard.h"
+#include "schedule/CalendarDateModel.h"
+#include "schedule/ReserveViewController.h"
 #include "orders/LVOrderEditTableViewController.h"
 #include "orders/LVOrderFormEditors.h"
 #include "orders/LVOrderTime.h"
@@ -147,6 +159,69 @@ bool chooseFirstSet(TestApp &app, LVEntryOrderInfoTableViewController *form, con
         return false;
     app.advance(400);
     return tapBar(app, QStringLiteral("确定"));
+}
+
+// The set wheel over the photographer's own sets, as the server lists them; the first set is taken.
+bool chooseOwnSet(TestApp &app, LVEntryOrderInfoTableViewController *form)
+{
+    if (!tapRow(app, form, 2, 3))
+        return false;
+    if (!app.waitFor([&] { return form->mask() != nullptr && !form->value(2, 3).isEmpty(); }))
+        return false;
+    app.advance(400);
+    return tapBar(app, QStringLiteral("确定"));
+}
+
+// Picks a customer from the customer list through the customer row, as the photographer does.
+bool pickCustomer(TestApp &app, Entry &e, const QString &name)
+{
+    if (!tapRow(app, e.form, 1, 0))
+        return false;
+    if (!app.waitFor([&] { return top<LVEntryCustomerInfoViewController>(app) != nullptr; }))
+        return false;
+    app.advance(400);
+    if (!app.tap(QStringLiteral("选择已有客户")))
+        return false;
+    QORCustomerManagementController *list = nullptr;
+    if (!app.waitFor([&] {
+            list = top<QORCustomerManagementController>(app);
+            return list && list->tableView()->numberOfRowsInSection(0) > 0;
+        }))
+        return false;
+    app.advance(400);
+    TableView *table = list->tableView();
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+        table->scrollToRowAtIndexPath(IndexPath(0, row), TableView::ScrollPosition::None, false);
+        app.processEvents();
+        TableViewCell *cell = table->cellForRowAtIndexPath(IndexPath(0, row));
+        bool named = false;
+        for (auto *label : cell ? cell->findChildren<QLabel *>() : QList<QLabel *>())
+            named = named || label->text() == name;
+        if (named) {
+            if (!app.tap(cell))
+                return false;
+            app.advance(400);
+            return app.waitFor([&] { return app.topViewController() == e.form; });
+        }
+    }
+    return false;
+}
+
+// Names the customer on the customer screen: typed, or the field left as it is; then "保存".
+bool nameCustomer(TestApp &app, Entry &e, const QString &typed)
+{
+    if (!tapRow(app, e.form, 1, 0))
+        return false;
+    LVEntryCustomerInfoViewController *screen = nullptr;
+    if (!app.waitFor([&] { return (screen = top<LVEntryCustomerInfoViewController>(app)) != nullptr; }))
+        return false;
+    app.advance(400);
+    if (!typed.isEmpty())
+        app.type(screen->editTextField(), typed);
+    if (!app.tap(screen->saveButton()))
+        return false;
+    app.advance(400);
+    return app.waitFor([&] { return app.topViewController() == e.form; });
 }
 
 bool typeNumber(TestApp &app, LVEntryOrderInfoTableViewController *form, int section, int row, const QString &digits,
@@ -430,6 +505,196 @@ private slots:
         app.advance(400);
         QCOMPARE(e.form->value(1, 0), QStringLiteral("王芳"));
         QCOMPARE(e.form->value(1, 1), shownPhone);
+    }
+
+    // An order is for one customer: a name typed after a pick drops what the picked customer brought.
+    void typedCustomerReplacesThePickedOne_data()
+    {
+        QTest::addColumn<QString>("phoneAfterPick");   // typed into the phone row after the pick
+        QTest::addColumn<QString>("typedName");        // typed on the customer screen; empty: saved as it is
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("customerId");
+        QTest::newRow("a typed name replaces the picked customer")
+            << "" << "许清禾" << "许清禾" << "" << "";
+        QTest::newRow("a phone typed after the pick stays with the typed name")
+            << "13700001234" << "许清禾" << "许清禾" << "13700001234" << "";
+        QTest::newRow("the picked name saved as it is keeps the customer")
+            << "" << "" << "王雨桐" << "0571-88881234" << "502";
+    }
+    void typedCustomerReplacesThePickedOne()
+    {
+        QFETCH(QString, phoneAfterPick);
+        QFETCH(QString, typedName);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, customerId);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(pickCustomer(app, e, QStringLiteral("王雨桐")));
+        QCOMPARE(e.form->value(1, 0), QStringLiteral("王雨桐"));
+        QCOMPARE(e.form->value(1, 1), QStringLiteral("0571-88881234"));
+        if (!phoneAfterPick.isEmpty())
+            QVERIFY(typeNumber(app, e.form, 1, 1, phoneAfterPick));
+        QVERIFY(nameCustomer(app, e, typedName));
+        QCOMPARE(e.form->value(1, 0), name);
+        QCOMPARE(e.form->value(1, 1), phone);
+
+        QVERIFY(chooseDate(app, e.form, chinaToday().addDays(3)));
+        QVERIFY(confirmTime(app, e.form));
+        QVERIFY(chooseFirstSet(app, e.form));
+        QVERIFY(app.tap(e.form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        app.server().queueReply(kAdd, StandinReply::failure(QStringLiteral("请选择套系")));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kAdd).isEmpty(); }));
+        const QJsonObject body = lastBody(app, kAdd);
+        QCOMPARE(body["name"].toString(), name);
+        QCOMPARE(body["phone"].toString(), phone);
+        QCOMPARE(body["customer_id"].toString(), customerId);
+    }
+
+    // An order entered on the phone comes back with its shoot: on its details, in the list and on its day.
+    void enteredOrderKeepsItsDate()
+    {
+        TestApp app;
+        signIn();
+        ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);
+        Entry e = openEntry(app);
+        // A day the demo schedule keeps open.
+        const QDate day = chinaToday().addDays(6);
+        QVERIFY(nameCustomer(app, e, QStringLiteral("许清禾")));
+        QVERIFY(typeNumber(app, e.form, 1, 1, "13800001111"));
+        QVERIFY(chooseDate(app, e.form, day));
+        QVERIFY(confirmTime(app, e.form));
+        QVERIFY(chooseOwnSet(app, e.form));
+        const auto moment = LVOrderTime::shootMoment(e.form->value(2, 0), e.form->value(2, 1));
+        QVERIFY(moment);
+        const LVOrderTime::ShootTexts shoot = LVOrderTime::shootTexts(*moment);
+        QVERIFY(app.tap(e.form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QVERIFY(app.alert()->tapAction("确认"));
+
+        QVERIFY2(app.waitFor([&] { return top<LVOrderDetailsViewController>(app) != nullptr; }), qPrintable(app.toast()));
+        auto *details = top<LVOrderDetailsViewController>(app);
+        QVERIFY(app.waitFor([&] { return settled(details) && details->orderInformationView(); }));
+        app.advance(600);
+        const qint64 id = details->insideModel().ID;
+        QVERIFY(id > 0);
+        QCOMPARE(details->orderInformationView()->dateLabel()->text(), shoot.date);
+        QCOMPARE(details->orderInformationView()->timeLabel()->text(),
+                 LVOrderTime::isUnsetTime(shoot.time) ? QStringLiteral("未填写时间") : shoot.time);
+        app.screenshot(QStringLiteral("order_entry_saved_details"));
+
+        // The ongoing orders list it with its day.
+        auto *list = qobject_cast<LVOrderManagementViewController *>(Storyboard::instantiateInitial("OrderManagement"));
+        QVERIFY(list);
+        app.setRoot(new TKNavigationController(list));
+        app.processEvents();
+        LVOrderManagementTableViewController *ongoing = nullptr;
+        QVERIFY(app.waitFor([&] {
+            ongoing = qobject_cast<LVOrderManagementTableViewController *>(list->pageController()->viewControllerAt(0));
+            return ongoing && ongoing->header() && !ongoing->header()->isRefreshing() && !ongoing->orderArray().isEmpty();
+        }));
+        int row = -1;
+        for (int i = 0; i < ongoing->orderArray().size(); ++i)
+            row = ongoing->orderArray().at(i).ID == id ? i : row;
+        QVERIFY(row >= 0);
+        ongoing->tableView()->scrollToRowAtIndexPath(IndexPath(0, row), TableView::ScrollPosition::None, false);
+        app.processEvents();
+        auto *cell = qobject_cast<LVOrderTableViewCell *>(ongoing->tableView()->cellForRowAtIndexPath(IndexPath(0, row)));
+        QVERIFY(cell);
+        QCOMPARE(cell->timeLabel()->text(), day.toString(QStringLiteral("yyyy/MM/dd")));
+
+        // The schedule books it on its day, at its time.
+        QList<CalendarDateModel> days;
+        bool answered = false;
+        QORHTTPSessionManager::defaultManager()->requestScheduleInformationWithSpecifiedDate(
+            QJsonValue(double(moment->toMSecsSinceEpoch())), QJsonValue(QString()), QJsonValue(QString()),
+            [&](const QJsonValue &reply) {
+                days = CalendarDateModel::listFromDatas(reply[QStringLiteral("datas")]);
+                answered = true;
+            },
+            [&](const HTTPError &) { answered = true; });
+        QVERIFY(app.waitFor([&] { return answered; }));
+        QCOMPARE(days.size(), 1);
+        QCOMPARE(days.first().day(), day);
+        const CalendarOrderInfoModel *booked = nullptr;
+        for (const CalendarOrderInfoModel &o : days.first().orders)
+            booked = qint64(o.ID) == id ? &o : booked;
+        QVERIFY(booked);
+        QCOMPARE(ReserveViewController::shootingTime(booked->execute_time),
+                 moment->toTimeZone(china()).time() == QTime(0, 0)
+                     ? QString()
+                     : moment->toTimeZone(china()).toString(QStringLiteral("HH:mm")));
+    }
+
+    // Opened from the orders tab, the form and the new order's details keep clear of the bar and its raised button:
+    // the form's last row scrolls fully above them and a tap on it opens its editor.
+    void formAndDetailsClearTheTabBar()
+    {
+        TestApp app;
+        signIn();
+        ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);
+        auto *tabs = qobject_cast<LVTabBarController *>(Storyboard::instantiateInitial(QStringLiteral("Main")));
+        QVERIFY(tabs);
+        app.setRoot(tabs);
+        app.processEvents();
+        QVERIFY(app.tap(tabs->barView()->buttonWithTag(2)));
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("添加订单")) != nullptr; }));
+        QVERIFY(app.tap(QStringLiteral("添加订单")));
+        app.advance(600);
+        QVERIFY(app.waitFor([&] { return top<LVEntryOrderInfoTableViewController>(app) != nullptr; }));
+        auto *form = top<LVEntryOrderInfoTableViewController>(app);
+        QVERIFY(app.tap(app.findByTag(1101)));
+        QWidget *bar = tabs->barView();
+        QWidget *create = tabs->barView()->buttonWithTag(3);
+        QVERIFY(bar->isVisible() && create && create->isVisible());
+        // What the bar covers, in the window: from the raised button's top down.
+        const int barTop = qMin(bar->mapTo(app.window(), QPoint(0, 0)).y(), create->mapTo(app.window(), QPoint(0, 0)).y());
+
+        // Scrolled to its end by a finger, the last row stands fully above the bar.
+        TableView *table = form->tableView();
+        for (int i = 0; i < 3; ++i)
+            app.drag(table, QPoint(180, 420), QPoint(180, 60), 12, 16, 200);
+        app.advance(1000);
+        TableViewCell *last = form->cellAt(3, 0);
+        QVERIFY(last && last->isVisible());
+        const QRect lastRect(last->mapTo(app.window(), QPoint(0, 0)), last->size());
+        QVERIFY2(lastRect.bottom() < barTop, qPrintable(QStringLiteral("%1 / %2").arg(lastRect.bottom()).arg(barTop)));
+        app.screenshot(QStringLiteral("order_entry_over_tab_bar"));
+        // A tap on the middle of the row, where the raised button would stand, opens the row's editor.
+        const QPoint middleLow(lastRect.center().x(), lastRect.bottom() - 4);
+        QWidget *hit = app.window()->childAt(app.window()->mapFromGlobal(app.window()->mapToGlobal(middleLow)));
+        QVERIFY(hit && (hit == last || last->isAncestorOf(hit)));
+        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(app.window(), middleLow));
+        app.advance(600);
+        QVERIFY(app.waitFor([&] { return top<LVOrderEditTextViewController>(app) != nullptr; }));
+        QVERIFY(!app.findByTag(QORProSelectPhotoPositionView::popupTag));
+        top<LVOrderEditTextViewController>(app)->navigationController()->popViewController(false);
+        app.advance(400);
+        QCOMPARE(top<LVEntryOrderInfoTableViewController>(app), form);
+
+        // The new order's details, pushed by the save, end above the bar too.
+        Entry e{nullptr, form};
+        QVERIFY(nameCustomer(app, e, QStringLiteral("许清禾")));
+        QVERIFY(chooseDate(app, form, chinaToday().addDays(6)));
+        QVERIFY(confirmTime(app, form));
+        QVERIFY(chooseOwnSet(app, form));
+        QVERIFY(app.tap(form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY2(app.waitFor([&] { return top<LVOrderDetailsViewController>(app) != nullptr; }),
+                 qPrintable(app.toast() + QString::number(app.requestsTo(kAdd).size())));
+        auto *details = top<LVOrderDetailsViewController>(app);
+        QVERIFY(app.waitFor([&] { return settled(details) && details->orderInformationView(); }));
+        app.advance(600);
+        QVERIFY(bar->isVisible());
+        const QRect page(details->view()->mapTo(app.window(), QPoint(0, 0)), details->view()->size());
+        QVERIFY2(page.bottom() < barTop, qPrintable(QStringLiteral("%1 / %2").arg(page.bottom()).arg(barTop)));
+        app.screenshot(QStringLiteral("order_entry_saved_details_over_tab_bar"));
     }
 
     void leaving_data()

@@ -191,6 +191,34 @@ private slots:
         QCOMPARE(idsOf(tab(s, 2)), QList<qint64>{5});
     }
 
+    // Every ongoing order has its row, whatever form its shoot time comes in; one that does not read shows no day.
+    void shootDayOfEachTimeForm_data()
+    {
+        QTest::addColumn<QJsonValue>("executeTime");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("a time text") << QJsonValue("2026-12-28T14:30:00.000+0800") << "2026/12/28";
+        QTest::newRow("milliseconds") << QJsonValue(double(1798439400000)) << "2026/12/28";
+        QTest::newRow("milliseconds as a numeric text") << QJsonValue("1798439400000") << "2026/12/28";
+        QTest::newRow("a time that does not read") << QJsonValue("next Tuesday") << "";
+    }
+    void shootDayOfEachTimeForm()
+    {
+        QFETCH(QJsonValue, executeTime);
+        QFETCH(QString, day);
+        TestApp app;
+        signIn();
+        QJsonObject entered = order(2046, 3000, "许清禾");
+        entered.insert("execute_time", executeTime);
+        app.server().queueReply(kList, StandinReply::success(QJsonArray{order(1, 3001, "甲"), entered}));
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)) && !tab(s, 0)->orderArray().isEmpty(); }));
+        QCOMPARE(idsOf(tab(s, 0)), (QList<qint64>{1, 2046}));
+        LVOrderTableViewCell *cell = cellAt(tab(s, 0), 1);
+        QVERIFY(cell);
+        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("许清禾"));
+        QCOMPARE(cell->timeLabel()->text(), day);
+    }
+
     void completedTabReportsEachFetch()
     {
         TestApp app;

@@ -200,6 +200,7 @@ private slots:
         QTest::newRow("00:00 is no time of day") << qint64(2) << "2016-05-20T00:00:00.000+0800" << "" << false;
         QTest::newRow("a time that does not read") << qint64(2) << "tomorrow at noon" << "" << false;
         QTest::newRow("a time of another zone") << qint64(2) << "2016-05-20T06:30:00.000+0000" << "14:30" << false;
+        QTest::newRow("milliseconds as a numeric text") << qint64(3000) << "1798439400000" << "14:30" << true;
     }
     void orderCells()
     {

@@ -408,6 +408,45 @@ private slots:
         QCOMPARE(state(id), 3000);
     }
 
+    // However the forms send a shoot time, an order holds it in the server's own form, as every other order does.
+    void shootTimesAreStoredInTheServersForm_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("stored");   // empty: refused
+        // 2026-12-28 14:30 in UTC+8.
+        QTest::newRow("milliseconds") << QJsonValue(double(1798439400000)) << "2026-12-28T14:30:00.000+0800";
+        QTest::newRow("milliseconds as a numeric text") << QJsonValue("1798439400000") << "2026-12-28T14:30:00.000+0800";
+        QTest::newRow("a time text") << QJsonValue("2026-12-28T14:30:00.000+0800") << "2026-12-28T14:30:00.000+0800";
+        QTest::newRow("a text that names no time") << QJsonValue("next Tuesday") << "";
+        QTest::newRow("a negative count") << QJsonValue(-5) << "";
+    }
+    void shootTimesAreStoredInTheServersForm()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, stored);
+        StandinServer server;
+        QVERIFY(server.start());
+        auto shootOf = [&](qint64 id) {
+            return post(server, "api/p/user/order/details", json({{"id", id}})).datas()[0]["execute_time"].toString();
+        };
+        const Answer added = post(server, "api/p/order/addScheduleOrder",
+                                  json({{"schedule_order_state", "0"}, {"execute_time", sent}, {"execute_address", ""},
+                                        {"series_id", "301"}, {"price", ""}, {"deposit", ""}, {"customer_id", ""},
+                                        {"name", "许清禾"}, {"phone", ""}, {"execute_remarks", ""}}));
+        QCOMPARE(added.envelope(), stored.isEmpty() ? QStringLiteral("failure") : QStringLiteral("success"));
+        if (!stored.isEmpty()) {
+            QCOMPARE(added.datas()["execute_time"].toString(), stored);
+            QCOMPARE(shootOf(added.datas()["id"].toInteger()), stored);
+        }
+        // An edit stores it the same way; a time that names none changes nothing.
+        const QString before = shootOf(2002);
+        const Answer edited = post(server, "api/p/order/modify/v3",
+                                   json({{"id", "2002"}, {"execute_time", sent}, {"execute_address", ""}, {"sid", ""},
+                                         {"price", ""}, {"deposit", ""}, {"delivery_address", ""}, {"remarks", ""}}));
+        QCOMPARE(edited.envelope(), stored.isEmpty() ? QStringLiteral("failure") : QStringLiteral("success"));
+        QCOMPARE(shootOf(2002), stored.isEmpty() ? before : stored);
+    }
+
     void accountStateFollowsTheRequests()
     {
         StandinServer server;

@@ -164,8 +164,13 @@ QJsonArray pageOf(const QJsonArray &list, const Page &page)
 
 QString nowText()
 {
-    const QDateTime now = QDateTime::currentDateTime().toTimeZone(QTimeZone(8 * 3600));
-    return now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + QStringLiteral("+0800");
+    return timeText(QDateTime::currentDateTime());
+}
+
+QString timeText(const QDateTime &instant)
+{
+    const QDateTime local = instant.toTimeZone(QTimeZone(8 * 3600));
+    return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + QStringLiteral("+0800");
 }
 
 } // namespace demo

@@ -54,5 +54,7 @@ QJsonArray pageOf(const QJsonArray &list, const Page &page);
 
 // The present time in the form the server writes ("yyyy-MM-ddTHH:mm:ss.zzz+0800").
 QString nowText();
+// An instant in that same form.
+QString timeText(const QDateTime &instant);
 
 } // namespace demo

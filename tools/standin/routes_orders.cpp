@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QSet>
 
@@ -46,6 +47,27 @@ qsizetype findOwnOrder(const StandinRequest &request, const DemoStore &store, co
     if (order)
         *order = all.at(index).toObject();
     return index;
+}
+
+// A shoot time as the orders hold it, in the server's own form ("yyyy-MM-ddTHH:mm:ss.zzz+0800"), whatever form it
+// came in: the forms send milliseconds since 1970 (a number or a numeric text); a time text of the server's form is
+// kept as it is. Empty for an absent or empty value; nothing for a value that names no time.
+std::optional<QString> shootTimeText(const QJsonValue &value)
+{
+    if (value.isUndefined() || value.isNull() || (value.isString() && value.toString().trimmed().isEmpty()))
+        return QString();
+    if (const auto ms = demo::idOf(value)) {
+        const QDateTime instant = QDateTime::fromMSecsSinceEpoch(*ms, QTimeZone::utc());
+        if (*ms <= 0 || !instant.isValid())
+            return std::nullopt;
+        return demo::timeText(instant);
+    }
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:\.\d{1,3})?(?:Z|[+-]\d{2}:?\d{2}))")));
+    const QString given = value.toString().trimmed();
+    if (!form.match(given).hasMatch() || !demo::dateOf(given).isValid())
+        return std::nullopt;
+    return given;
 }
 
 void storeOrder(DemoStore &store, qsizetype index, QJsonObject order)
@@ -166,7 +188,11 @@ StandinReply modifyOrder(const StandinRequest &request, DemoStore &store)
         if (!value.isEmpty())
             order.insert(field, value);
     };
-    set(QStringLiteral("execute_time"), QStringLiteral("execute_time"));
+    const auto when = shootTimeText(in.value(QStringLiteral("execute_time")));
+    if (!when)
+        return StandinReply::failure(QStringLiteral("拍摄时间格式不正确"));
+    if (!when->isEmpty())
+        order.insert(QStringLiteral("execute_time"), *when);
     set(QStringLiteral("execute_address"), QStringLiteral("execute_address"));
     set(QStringLiteral("remarks"), QStringLiteral("execute_remarks"));
     for (const QString &money : {QStringLiteral("price"), QStringLiteral("deposit")}) {
@@ -304,7 +330,10 @@ StandinReply addScheduleOrder(const StandinRequest &request, DemoStore &store)
     const QString payment = text(in, QStringLiteral("schedule_order_state"));
     if (!QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}.contains(payment))
         return StandinReply::failure(QStringLiteral("请选择付款状态"));
-    const QString when = text(in, QStringLiteral("execute_time"));
+    const auto shoot = shootTimeText(in.value(QStringLiteral("execute_time")));
+    if (!shoot)
+        return StandinReply::failure(QStringLiteral("拍摄时间格式不正确"));
+    const QString when = *shoot;
     if (when.isEmpty())
         return StandinReply::failure(QStringLiteral("请选择拍摄时间"));
     const auto sid = demo::idOf(in.value(QStringLiteral("series_id")));
