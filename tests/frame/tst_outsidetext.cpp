@@ -1,7 +1,7 @@
 // Text from the server, a customer or a photographer is shown as the characters it holds: a name or a reason that
 // looks like markup draws no picture, no bold and no giant letters, on every screen that shows such text. Every label
-// of those screens is walked: none keeps Qt's automatic format with outside text in it, and a label that draws its
-// own rich text holds the outside text only escaped.
+// of those screens is walked: none is left to Qt's automatic format, and a label that draws its own rich text holds
+// the outside text only escaped.
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
@@ -406,12 +406,12 @@ private slots:
             }
         }
 
-        // No label of the screen, shown or not, leaves outside text to the automatic format, and a label that
-        // draws rich text of its own holds it only escaped.
+        // No label of the screen, shown or not, is left to the automatic format (whatever text it may get later),
+        // and a label that draws rich text of its own holds outside text only escaped.
         for (QLabel *label : labelsOf(app, named)) {
-            const QString where = label->objectName() + QLatin1Char(' ') + label->parentWidget()->metaObject()->className();
-            if (label->textFormat() == Qt::AutoText)
-                QVERIFY2(!label->text().contains(QStringLiteral("<b>x</b>")), qPrintable(where));
+            const QString where = label->objectName() + QLatin1Char(' ') + label->parentWidget()->metaObject()->className()
+                                  + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
+            QVERIFY2(label->textFormat() != Qt::AutoText, qPrintable(where));
             if (label->textFormat() == Qt::RichText)
                 QVERIFY2(!label->text().contains(QStringLiteral("<img src=/tmp/")), qPrintable(where));
         }
