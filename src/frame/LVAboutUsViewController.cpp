@@ -21,6 +21,7 @@ void LVAboutUsViewController::loadView()
 {
     auto *root = new QWidget;
     auto *icon = new QLabel(root);
+    icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(Image::named(QStringLiteral("appIcon.png"), QSize(80, 80)));
     icon->setAlignment(Qt::AlignCenter);
     auto *name = new QLabel(QStringLiteral("Lumvane"), root);
@@ -32,6 +33,7 @@ void LVAboutUsViewController::loadView()
     slogan->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));
     slogan->setAlignment(Qt::AlignCenter);
     m_versionLabel = new QLabel(root);
+    m_versionLabel->setTextFormat(Qt::PlainText);
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     m_versionLabel->setFont(Fonts::system(14));
     m_versionLabel->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));

@@ -72,18 +72,21 @@ void LVGuidePageViewController::viewDidLoad()
 
     for (int i = 0; i < m_imageArray.size(); ++i) {
         auto *imageView = new QLabel(content);
+        imageView->setTextFormat(Qt::PlainText);
         imageView->setObjectName(QStringLiteral("guidePage%1").arg(i));
         imageView->setPixmap(m_imageArray[i]);
         imageView->setScaledContents(true);
         imageView->setGeometry(i * W, 0, W, H);
 
         auto *title = new QLabel(m_titleArray.value(i), content);
+        title->setTextFormat(Qt::PlainText);
         title->setFont(Fonts::system(24));
         title->setAlignment(Qt::AlignCenter);
         title->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
         title->setGeometry(i * W, 62, W, 30);
 
         auto *detail = new QLabel(m_detailArray.value(i), content);
+        detail->setTextFormat(Qt::PlainText);
         detail->setFont(Fonts::system(16));
         detail->setAlignment(Qt::AlignCenter);
         detail->setStyleSheet(QStringLiteral("color:white;background:transparent;"));

@@ -14,6 +14,7 @@ QLabel *LVPlaceholderText::install(QWidget *view, const QString &text)
 {
     auto *layout = new QVBoxLayout(view);
     auto *label = new QLabel(view);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(kObjectName);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

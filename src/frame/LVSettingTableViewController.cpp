@@ -56,14 +56,17 @@ public:
         : TableViewCell(Style::Default, identifier)
     {
         title = new QLabel(contentView());
+        title->setTextFormat(Qt::PlainText);
         title->setFont(Fonts::system(15));
         title->setStyleSheet(QStringLiteral("color:rgb(21,21,21);background:transparent;"));
         value = new QLabel(contentView());
+        value->setTextFormat(Qt::PlainText);
         value->setObjectName(QStringLiteral("settingValue"));
         value->setFont(Fonts::system(14));
         value->setStyleSheet(QStringLiteral("color:rgb(153,153,153);background:transparent;"));
         value->hide();
         auto *arrow = new QLabel(contentView());
+        arrow->setTextFormat(Qt::PlainText);
         arrow->setFont(Fonts::icon(15));
         arrow->setStyleSheet(QStringLiteral("color:rgb(199,199,204);background:transparent;"));
         arrow->setAlignment(Qt::AlignCenter);

@@ -31,9 +31,11 @@ QPushButton *identityButton(const QString &title, const QString &detail, int tag
                                          "background:white;}"
                                          "#identityButton:pressed{background:rgb(254,236,232);}"));
     auto *name = new QLabel(title, button);
+    name->setTextFormat(Qt::PlainText);
     name->setFont(Fonts::system(16, QFont::DemiBold));
     name->setStyleSheet(QStringLiteral("color:rgb(246,98,72);background:transparent;"));
     auto *line = new QLabel(detail, button);
+    line->setTextFormat(Qt::PlainText);
     line->setFont(Fonts::system(12));
     line->setStyleSheet(QStringLiteral("color:rgb(153,153,153);background:transparent;"));
     for (QLabel *label : {name, line}) {

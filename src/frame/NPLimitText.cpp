@@ -137,6 +137,7 @@ void NPLimitText::addLabPlaceholder()
         return;
     if (!m_labPlaceHolder) {
         m_labPlaceHolder = new QLabel(m_textView->viewport());
+        m_labPlaceHolder->setTextFormat(Qt::PlainText);
         m_labPlaceHolder->setFont(Fonts::system(13));
         Labels::setTextColour(m_labPlaceHolder, kGray);
         m_labPlaceHolder->setAttribute(Qt::WA_TransparentForMouseEvents);

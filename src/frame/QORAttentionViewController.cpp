@@ -57,6 +57,7 @@ void QORAttentionViewController::_customContent()
 {
     QWidget *root = view();
     auto *icon = new QLabel(root);
+    icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(Image::named(QStringLiteral("appIcon.png"), QSize(72, 72)));
     icon->setAlignment(Qt::AlignCenter);
     auto *name = new QLabel(QStringLiteral("Lumvane摄影师"), root);
@@ -78,9 +79,11 @@ void QORAttentionViewController::_customContent()
     };
     for (const auto &line : lines) {
         auto *heading = new QLabel(line.first, card);
+        heading->setTextFormat(Qt::PlainText);
         heading->setFont(Fonts::system(15, QFont::DemiBold));
         heading->setStyleSheet(QStringLiteral("color:rgb(246,98,72);"));
         auto *text = new QLabel(line.second, card);
+        text->setTextFormat(Qt::PlainText);
         text->setFont(Fonts::system(14));
         text->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
         text->setWordWrap(true);

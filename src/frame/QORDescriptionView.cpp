@@ -40,6 +40,7 @@ QORParagraphLabel::QORParagraphLabel(QWidget *parent)
     : QLabel(parent)
 {
     m_document.setDocumentMargin(0);
+    setTextFormat(Qt::PlainText);
     setWordWrap(true);
 }
 
@@ -243,6 +244,7 @@ void QORDescriptionView::_customWidget()
     m_cancelButton->setText(Fonts::glyph(closeGlyph));
 
     m_titleLabel = new QLabel(m_title.isNull() ? defaultTitle() : m_title, this);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("descriptionTitle"));
     m_titleLabel->setFont(Fonts::system(15));
     m_titleLabel->setStyleSheet(QStringLiteral("color:white;background:transparent;"));

@@ -25,10 +25,12 @@ QORFreeView::QORFreeView(QWidget *parent)
     m_imageView->setContentMode(ImageView::ContentMode::AspectFit);
     m_imageView->setImage(Image::named(QStringLiteral("QORFreeView"), QSize(60, 60)));
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(Fonts::system(15));
     m_title->setStyleSheet(QStringLiteral("color: rgb(74,74,74);"));
     m_subTitle = new QLabel(this);
+    m_subTitle->setTextFormat(Qt::PlainText);
     m_subTitle->setAlignment(Qt::AlignCenter);
     m_subTitle->setFont(Fonts::system(12));
     m_subTitle->setStyleSheet(QStringLiteral("color: rgb(155,155,155);"));

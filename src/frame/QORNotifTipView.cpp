@@ -94,6 +94,7 @@ QORNotifTipView::QORNotifTipView()
     m_cancelButton->setFixedSize(40, 40);
 
     m_title = new QLabel(QStringLiteral("绑定微信服务"), m_card);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("notifTipTitle"));
     m_title->setFont(Fonts::system(metrics.titlePoints, QFont::DemiBold));
     m_title->setStyleSheet(QStringLiteral("color:rgb(21,21,21);"));
@@ -103,6 +104,7 @@ QORNotifTipView::QORNotifTipView()
     m_content = new QLabel(QStringLiteral("用微信扫描下方二维码，关注服务号并完成绑定，"
                                           "预约、付款和订单的通知就会及时发到您的微信。"),
                            m_card);
+    m_content->setTextFormat(Qt::PlainText);
     m_content->setObjectName(QStringLiteral("notifTipContent"));
     m_content->setFont(Fonts::system(metrics.contentPoints));
     m_content->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));

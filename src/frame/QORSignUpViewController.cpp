@@ -73,6 +73,7 @@ void QORSignUpViewController::loadView()
     m_backButton = glyphButton(0xE90B, QStringLiteral("返回"), Qt::white, 26, root);
     m_backButton->setFixedSize(44, 44);
     m_titleLabel = new QLabel(root);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(18));
     m_titleLabel->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
     m_titleLabel->setAlignment(Qt::AlignCenter);

@@ -71,6 +71,7 @@ TextAnimationLabel::TextAnimationLabel(QWidget *parent)
     : QLabel(parent)
     , m_layer(Layer::create())
 {
+    setTextFormat(Qt::PlainText);
     textKitObjectSetup();
     placeCanvas();
 }

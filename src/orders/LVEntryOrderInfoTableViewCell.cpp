@@ -35,16 +35,21 @@ LVEntryOrderInfoTableViewCell::LVEntryOrderInfoTableViewCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     QWidget *content = contentView();
     m_markLabel = new QLabel(QStringLiteral("*"), content);
+    m_markLabel->setTextFormat(Qt::PlainText);
     m_markLabel->setFont(Fonts::system(14));
     colour(m_markLabel, QColor(255, 24, 24));
     m_titleLabel = new QLabel(content);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(14));
     m_stateLabel = new QLabel(content);
+    m_stateLabel->setTextFormat(Qt::PlainText);
     m_stateLabel->setFont(Fonts::system(12));
     m_valueLabel = new QLabel(content);
+    m_valueLabel->setTextFormat(Qt::PlainText);
     m_valueLabel->setFont(Fonts::system(14));
     m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_arrowLabel = new QLabel(Fonts::glyph(kArrowGlyph), content);
+    m_arrowLabel->setTextFormat(Qt::PlainText);
     m_arrowLabel->setFont(Fonts::icon(15));
     m_arrowLabel->setAlignment(Qt::AlignCenter);
     colour(m_arrowLabel, QColor::fromRgbF(0.733f, 0.733f, 0.733f));
@@ -93,6 +98,7 @@ LVEntryStateTableViewCell::LVEntryStateTableViewCell(QWidget *parent)
         ViewTags::setTag(button, firstTag + i);
         button->setAttribute(Qt::WA_StyledBackground);
         auto *label = new QLabel(m_labelText.at(i), button);
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setFont(Fonts::system(14));
@@ -184,6 +190,7 @@ LVEntryHeaderView::LVEntryHeaderView(QWidget *parent)
     palette.setColor(QPalette::Window, QColor::fromRgbF(0.933f, 0.933f, 0.933f));
     setPalette(palette);
     m_stateLabel = new QLabel(this);
+    m_stateLabel->setTextFormat(Qt::PlainText);
     m_stateLabel->setFont(Fonts::system(13));
     colour(m_stateLabel, QColor::fromRgbF(0.4f, 0.4f, 0.4f));
 }

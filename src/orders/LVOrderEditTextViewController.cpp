@@ -40,6 +40,7 @@ void LVOrderEditTextViewController::loadView()
     m_editTextView->setFrameShape(QFrame::NoFrame);
     m_editTextView->setGeometry(0, 10, width, 150);
     m_tipLabel = new QLabel(QStringLiteral("备注仅自己可见，客户看不到"), root);
+    m_tipLabel->setTextFormat(Qt::PlainText);
     m_tipLabel->setObjectName(QStringLiteral("tipLabel"));
     m_tipLabel->setFont(Fonts::system(12));
     m_tipLabel->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));

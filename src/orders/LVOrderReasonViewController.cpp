@@ -53,6 +53,7 @@ void LVOrderReasonViewController::loadView()
     m_closeButton->setStyleSheet(QStringLiteral("QPushButton{color:rgb(102,102,102);border:none;}"));
     m_closeButton->setGeometry(10, 28, 44, 44);
     m_headingLabel = new QLabel(heading(), root);
+    m_headingLabel->setTextFormat(Qt::PlainText);
     m_headingLabel->setFont(Fonts::system(17));
     m_headingLabel->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
     m_headingLabel->setGeometry(20, 90, width - 40, 24);

@@ -95,6 +95,7 @@ void LVPhotoAlbumCashbackViewController::loadView()
     heading->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
     heading->setGeometry(0, h * 40 / 603, w, h * 24 / 603);
     m_moneyLabel = new QLabel(QStringLiteral("￥300"), root);
+    m_moneyLabel->setTextFormat(Qt::PlainText);
     m_moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
     m_moneyLabel->setAlignment(Qt::AlignCenter);
     m_moneyLabel->setStyleSheet(QStringLiteral("color:%1;").arg(rgb(kPink)));
@@ -102,6 +103,7 @@ void LVPhotoAlbumCashbackViewController::loadView()
     m_contentLabel = new QLabel(QStringLiteral("12x8寸 高端皮面相册，10个跨页（20P）\n客户下单后由专业团队制作并寄送到家\n"
                                                "把相册链接分享给客户，客户即可在线下单"),
                                 root);
+    m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
@@ -238,6 +240,7 @@ void LVShareAlbumLinkViewController::initialize()
         photo->setImage(Image::named(imageArr[i], QSize(W, photoHeight)));
         photo->setGeometry(x, 0, W, photoHeight);
         auto *title = new QLabel(titleArr[i], content);
+        title->setTextFormat(Qt::PlainText);
         title->setAlignment(Qt::AlignCenter);
         title->setFont(Fonts::system(H * 20 / 667));
         title->setStyleSheet(QStringLiteral("color:rgb(33,33,33);"));
@@ -246,6 +249,7 @@ void LVShareAlbumLinkViewController::initialize()
         y += int(H * 20 / 667);
         if (i == 0) {
             auto *price = new QLabel(priceStr, content);
+            price->setTextFormat(Qt::PlainText);
             price->setAlignment(Qt::AlignCenter);
             price->setFont(Fonts::system(W * 20.0 / 375));
             price->setStyleSheet(QStringLiteral("color:%1;").arg(rgb(kPink)));

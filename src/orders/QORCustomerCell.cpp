@@ -21,9 +21,11 @@ QORCustomerCell::QORCustomerCell()
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerImageView->setCornerRadius(kAvatar / 2.0);
     m_nameLabel = new QLabel(content);
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setFont(Fonts::system(15));
     m_timeLabel = new QLabel(content);
+    m_timeLabel->setTextFormat(Qt::PlainText);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     m_timeLabel->setFont(Fonts::system(12));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -29,6 +29,7 @@ const QColor kGlyphGrey(140, 140, 140);
 QLabel *rowLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     label->setFont(Fonts::system(14));
     label->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -74,6 +75,7 @@ QORCustomerInfoView::QORCustomerInfoView(QWidget *parent)
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerImageView->setCornerRadius(kAvatar / 2.0);
     m_nameLabel = new QLabel(this);
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setFont(Fonts::bold(17));
     m_nameLabel->setAlignment(Qt::AlignCenter);

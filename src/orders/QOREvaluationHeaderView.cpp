@@ -20,6 +20,7 @@ constexpr int kAvatar = 64;
 QLabel *whiteLabel(QWidget *parent, const QString &name, qreal points)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     label->setFont(Fonts::system(points));
     label->setAlignment(Qt::AlignCenter);
@@ -124,6 +125,7 @@ void QOREvaluationHeaderView::_reloadStarWithRate(double rate)
     const qreal gap = (w - 5.0 * h) / 4;
     for (int i = 0; i < 5; ++i) {
         auto *star = new QLabel(m_starBackView);
+        star->setTextFormat(Qt::PlainText);
         star->setFont(Fonts::icon(14));
         star->setAlignment(Qt::AlignCenter);
         const bool on = i < lit;

@@ -45,6 +45,7 @@ QOREvaluationTableViewCell::QOREvaluationTableViewCell()
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerImageView->setCornerRadius(kAvatar / 2.0);
     m_nickNameLabel = new QLabel(content);
+    m_nickNameLabel->setTextFormat(Qt::PlainText);
     m_nickNameLabel->setObjectName(QStringLiteral("nickNameLabel"));
     m_nickNameLabel->setFont(Fonts::system(14));
     m_starBackView = new QWidget(content);
@@ -53,6 +54,7 @@ QOREvaluationTableViewCell::QOREvaluationTableViewCell()
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setParagraph(QString(), Fonts::system(13), kLineSpacing, Qt::black);
     m_dateTimeLabel = new QLabel(content);
+    m_dateTimeLabel->setTextFormat(Qt::PlainText);
     m_dateTimeLabel->setObjectName(QStringLiteral("dateTimeLabel"));
     m_dateTimeLabel->setFont(Fonts::system(12));
     Labels::setTextColour(m_dateTimeLabel, QColor(140, 140, 140));
@@ -72,6 +74,7 @@ void QOREvaluationTableViewCell::_customStar()
     const qreal gap = (w - 5.0 * h) / 4;
     for (int tag = 1; tag <= 5; ++tag) {
         auto *star = new QLabel(Fonts::glyph(kEmptyStar), m_starBackView);
+        star->setTextFormat(Qt::PlainText);
         star->setFont(Fonts::icon(12));
         star->setAlignment(Qt::AlignCenter);
         ViewTags::setTag(star, tag);

@@ -56,6 +56,7 @@ void AlertController::loadView()
     layout->setSpacing(0);
     if (!m_title.isEmpty()) {
         auto *title = new QLabel(m_title, box);
+        title->setTextFormat(Qt::PlainText);
         title->setObjectName(QStringLiteral("alertTitle"));
         title->setFont(Fonts::system(17, QFont::DemiBold));
         title->setAlignment(Qt::AlignCenter);
@@ -65,6 +66,7 @@ void AlertController::loadView()
     }
     if (!m_message.isEmpty()) {
         auto *message = new QLabel(m_message, box);
+        message->setTextFormat(Qt::PlainText);
         message->setObjectName(QStringLiteral("alertMessage"));
         message->setFont(Fonts::system(13));
         message->setAlignment(Qt::AlignCenter);

@@ -24,6 +24,7 @@ BouncingBallsView::BouncingBallsView(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(QStringLiteral("加载中"));
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setFont(Fonts::system(13));
     setTextColor(QColor(140, 140, 140));

@@ -44,6 +44,7 @@ public:
                                     .arg(stylesheetColor(kBubble)));
         m_bubble->setMargin(kBubblePadding);
         m_day = new QLabel(contentView());
+        m_day->setTextFormat(Qt::PlainText);
         m_day->setFont(Fonts::system(11));
         m_day->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Labels::setTextColour(m_day, QColor(160, 160, 160));
@@ -117,6 +118,7 @@ void FeedbackViewController::viewDidLoad()
     m_table->setDelegate(this);
 
     m_emptyLabel = new QLabel(QStringLiteral("有什么意见和建议，欢迎告诉我们"), root);
+    m_emptyLabel->setTextFormat(Qt::PlainText);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_emptyLabel->setFont(Fonts::system(14));
     QPalette grey = m_emptyLabel->palette();
@@ -145,6 +147,7 @@ void FeedbackViewController::viewDidLoad()
                                                  "QPushButton:pressed{background:rgb(217,217,217);}"
                                                  "QPushButton:disabled{color:rgb(180,180,180);}"));
     m_noInputLabel = new QLabel(QStringLiteral("未检测到麦克风，暂不能发送语音"), m_panel);
+    m_noInputLabel->setTextFormat(Qt::PlainText);
     m_noInputLabel->setFont(Fonts::system(11));
     m_noInputLabel->setAlignment(Qt::AlignCenter);
     m_noInputLabel->setPalette(grey);

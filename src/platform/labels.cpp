@@ -18,6 +18,7 @@ void setTextColour(QWidget *widget, const QColor &colour)
 QLabel *make(QWidget *parent, const QString &text, const QFont &font, const QColor &colour, Qt::Alignment alignment)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setAlignment(alignment);
     setTextColour(label, colour);

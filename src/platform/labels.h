@@ -12,7 +12,9 @@ namespace Labels {
 // Sets the colour the widget's text is drawn in; the rest of its palette stays as it was.
 void setTextColour(QWidget *widget, const QColor &colour);
 
-// A new label of the given text, font and text colour, aligned as asked; its background stays see-through.
+// A new label of the given text, font and text colour, aligned as asked; its background stays see-through. It shows
+// its text as plain text, so a name or a reason that looks like markup draws as the characters it holds; a screen
+// that draws rich text sets Qt::RichText itself and inserts outside text through toHtmlEscaped().
 QLabel *make(QWidget *parent, const QString &text, const QFont &font, const QColor &colour,
              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 

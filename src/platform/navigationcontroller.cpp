@@ -46,6 +46,7 @@ NavigationBar::NavigationBar(QWidget *parent)
     setObjectName(QStringLiteral("navigationBar"));
     setAttribute(Qt::WA_StyledBackground, true);
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("navigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(defaultTitleFont());

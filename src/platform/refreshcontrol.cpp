@@ -158,6 +158,7 @@ RefreshControl::RefreshControl(ScrollView *scrollView, std::function<void()> act
 {
     setAttribute(Qt::WA_NoSystemBackground);
     m_stateLabel = new QLabel(this);
+    m_stateLabel->setTextFormat(Qt::PlainText);
     m_stateLabel->setAlignment(Qt::AlignCenter);
     m_stateLabel->setFont(Fonts::bold(14));
     Labels::setTextColour(m_stateLabel, kTextColour);
@@ -267,6 +268,7 @@ RefreshHeader::RefreshHeader(ScrollView *scrollView, std::function<void()> actio
     setTitle(RefreshState::Refreshing, QStringLiteral("正在刷新数据中..."));
     stateLabel()->setText(title(RefreshState::Idle));
     m_timeLabel = new QLabel(this);
+    m_timeLabel->setTextFormat(Qt::PlainText);
     m_timeLabel->setAlignment(Qt::AlignCenter);
     m_timeLabel->setFont(Fonts::system(13));
     m_timeLabel->setPalette(stateLabel()->palette());

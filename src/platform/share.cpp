@@ -30,6 +30,7 @@ public:
         layout->setContentsMargins(20, 18, 20, 12);
         layout->setSpacing(8);
         auto *heading = new QLabel(QStringLiteral("分享到%1").arg(ShareClient::displayName(post.platform)), panel);
+        heading->setTextFormat(Qt::PlainText);
         heading->setFont(Fonts::bold(16));
         heading->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
         layout->addWidget(heading);
@@ -40,12 +41,14 @@ public:
         const QString title = post.title.isEmpty() ? post.description : post.title;
         if (!title.isEmpty()) {
             auto *t = new QLabel(title, panel);
+            t->setTextFormat(Qt::PlainText);
             t->setWordWrap(true);
             t->setFont(Fonts::system(14));
             layout->addWidget(t);
         }
         if (!post.link.isEmpty()) {
             auto *link = new QLabel(post.link, panel);
+            link->setTextFormat(Qt::PlainText);
             link->setWordWrap(true);
             link->setFont(Fonts::system(12));
             link->setStyleSheet(QStringLiteral("color:rgb(246,98,72);"));
@@ -112,6 +115,7 @@ public:
         layout->setContentsMargins(20, 18, 20, 12);
         layout->setSpacing(8);
         auto *heading = new QLabel(QStringLiteral("使用%1账号登录").arg(ShareClient::displayName(platform)), panel);
+        heading->setTextFormat(Qt::PlainText);
         heading->setFont(Fonts::bold(16));
         heading->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
         layout->addWidget(heading);

@@ -264,6 +264,7 @@ QLabel *TableViewCell::textLabel()
 {
     if (!m_textLabel) {
         m_textLabel = new QLabel(m_contentView);
+        m_textLabel->setTextFormat(Qt::PlainText);
         m_textLabel->setObjectName(QStringLiteral("textLabel"));
         m_textLabel->setFont(Fonts::system(17));
         Labels::setTextColour(m_textLabel, Qt::black);
@@ -277,6 +278,7 @@ QLabel *TableViewCell::detailTextLabel()
 {
     if (!m_detailTextLabel) {
         m_detailTextLabel = new QLabel(m_contentView);
+        m_detailTextLabel->setTextFormat(Qt::PlainText);
         m_detailTextLabel->setObjectName(QStringLiteral("detailTextLabel"));
         const bool subtitle = m_style == Style::Subtitle;
         m_detailTextLabel->setFont(Fonts::system(subtitle ? 12 : 17));
@@ -578,7 +580,7 @@ QString TableViewCell::_rowAccessibleName() const
         // A custom row: the texts it shows, in the order they were made.
         const auto labels = m_contentView->findChildren<QLabel *>();
         for (QLabel *label : labels)
-            if (!label->text().isEmpty() && !Qt::mightBeRichText(label->text()))
+            if (!label->text().isEmpty() && (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())))
                 parts << label->text();
     }
     return parts.join(QLatin1Char(' '));
@@ -1411,6 +1413,7 @@ QWidget *TableView::_makeTitleView(const QString &title, bool header)
 {
     auto *view = new QWidget;
     auto *label = new QLabel(title, view);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     auto *layout = new QHBoxLayout(view);
     layout->addWidget(label);

@@ -116,11 +116,14 @@ LVElementTableViewCell::LVElementTableViewCell(Style style, const QString &reuse
     m_iconImageView->setCursor(Qt::PointingHandCursor);
 
     m_titleLabel = new QLabel(m_baseView);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     setTextColour(m_titleLabel, QColor(51, 51, 51));
     m_eyeLabel = new QLabel(Fonts::glyph(kEyeGlyph), m_baseView);
+    m_eyeLabel->setTextFormat(Qt::PlainText);
     m_eyeLabel->setFont(Fonts::icon(13));
     setTextColour(m_eyeLabel, QColor(190, 190, 195));
     m_browseLabel = new QLabel(m_baseView);
+    m_browseLabel->setTextFormat(Qt::PlainText);
     m_browseLabel->setFont(Fonts::system(11));
     setTextColour(m_browseLabel, QColor(153, 153, 153));
 
@@ -135,6 +138,7 @@ LVElementTableViewCell::LVElementTableViewCell(Style style, const QString &reuse
     m_likeButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(190,190,195); background: transparent; border: none; }"
                                                "QPushButton:checked { color: rgb(246,98,72); }"));
     m_heatLabel = new QLabel(m_baseView);
+    m_heatLabel->setTextFormat(Qt::PlainText);
     setTextColour(m_heatLabel, QColor(153, 153, 153));
 }
 
@@ -217,6 +221,7 @@ LVDiscoveryHotTableViewCell::LVDiscoveryHotTableViewCell(Style style, const QStr
     setBackgroundColor(Qt::white);
     setSelectionStyle(SelectionStyle::None);
     m_title = new QLabel(QStringLiteral("热门作品"), contentView());
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Fonts::system(15));
     setTextColour(m_title, QColor(51, 51, 51));
     // At its first cover the strip lets the back swipe from the screen's edge through.

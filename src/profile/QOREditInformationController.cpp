@@ -77,6 +77,7 @@ QString textOf(const QJsonValue &value)
 QLabel *rowLabel(const QString &text, QWidget *parent, const QColor &color = QColor(51, 51, 51))
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(15));
     Labels::setTextColour(label, color);
     return label;
@@ -172,6 +173,7 @@ void QOREditInformationController::_customWidget()
     previewLayout->addWidget(previewTitle);
     previewLayout->addStretch();
     m_bulbLabel = new QLabel(Fonts::glyph(arrowGlyph), preview);
+    m_bulbLabel->setTextFormat(Qt::PlainText);
     m_bulbLabel->setFont(Fonts::icon(14));
     m_bulbLabel->setStyleSheet(QStringLiteral("color:rgb(199,199,204);"));
     m_bulbLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -574,6 +574,7 @@ void QORHomePageController::_titleLabel()
         return;
     if (!m_naviTitle) {
         m_naviTitle = new QLabel(m_naviView);
+        m_naviTitle->setTextFormat(Qt::PlainText);
         m_naviTitle->setFont(Fonts::system(18));
         m_naviTitle->setStyleSheet(QStringLiteral("color:black;background:transparent;"));
         ViewTags::setTag(m_naviTitle, titleLabelTag);
@@ -652,6 +653,7 @@ void QORHomePageController::showEmptyViewWithString(const QString &text)
     QLabel *label = emptyLabel();
     if (!label && selectedTab() != 2) {
         label = new QLabel(text.isEmpty() ? QStringLiteral("暂无数据") : text, m_scrollView->contentView());
+        label->setTextFormat(Qt::PlainText);
         label->setGeometry(0, m_middleView->geometry().bottom() + 1 + 50, Screen::width(), 20);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Fonts::system(15));
@@ -853,6 +855,7 @@ QWidget *QORHomePageController::viewForHeaderInSection(TableView *tableView, int
     if (tableView != m_leftTabelView || works < 1)
         return nullptr;
     auto *label = new QLabel(QStringLiteral("共有%1套作品").arg(works));
+    label->setTextFormat(Qt::PlainText);
     label->resize(Screen::width(), 30);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::system(11));

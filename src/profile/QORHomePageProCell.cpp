@@ -19,6 +19,7 @@ const QString kReuseIdentifier = QStringLiteral("HomePageCell");
 QLabel *plainLabel(QWidget *parent, int points)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(points));
     label->setStyleSheet(QStringLiteral("color:black;background:transparent;"));
     return label;

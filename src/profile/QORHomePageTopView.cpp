@@ -135,6 +135,7 @@ void QORHomePageTopView::_customTopView()
     });
 
     m_counter = new QLabel(m_topView);
+    m_counter->setTextFormat(Qt::PlainText);
     m_counter->setGeometry(s - 40, c - 25, 40, 20);
     m_counter->setFont(Fonts::system(15));
     m_counter->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
@@ -224,6 +225,7 @@ void QORHomePageTopView::_customBottomView()
     m_bottomView->stackUnder(findChild<QWidget *>(QStringLiteral("avatarRing")));
 
     m_nickName = new QLabel(m_bottomView);
+    m_nickName->setTextFormat(Qt::PlainText);
     m_nickName->setFont(Fonts::system(20));
     m_nickName->setStyleSheet(QStringLiteral("color:black;background:transparent;"));
     m_nickName->setAlignment(Qt::AlignCenter);

@@ -92,6 +92,7 @@ void QORHomePopupView::_customWidget()
     m_topbackImageView->lower();
 
     m_textLabel = new QLabel(this);
+    m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setGeometry(0, topHeight, w, height() - topHeight);
     m_textLabel->setAlignment(Qt::AlignCenter);
     m_textLabel->setFont(Fonts::system(16));

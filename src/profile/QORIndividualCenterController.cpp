@@ -103,16 +103,19 @@ void QORIndividualCenterController::_buildCells()
             cell->setAccessibleName(rows.at(section).at(r).title);
             QWidget *content = cell->contentView();
             auto *icon = new QLabel(content);
+            icon->setTextFormat(Qt::PlainText);
             ViewTags::setTag(icon, kIconTag);
             icon->setFont(Fonts::icon(19));
             icon->setAlignment(Qt::AlignCenter);
             Labels::setTextColour(icon, LVColors::brand);
             icon->setGeometry(15, 12, 22, 22);
             auto *title = new QLabel(rows.at(section).at(r).title, content);
+            title->setTextFormat(Qt::PlainText);
             title->setObjectName(QStringLiteral("menuTitle"));
             title->setFont(Fonts::system(15));
             title->setGeometry(50, 0, 200, 46);
             auto *arrow = new QLabel(content);
+            arrow->setTextFormat(Qt::PlainText);
             ViewTags::setTag(arrow, kArrowTag);
             arrow->setObjectName(QStringLiteral("menuArrow"));
             arrow->setFont(Fonts::icon(15));
@@ -124,6 +127,7 @@ void QORIndividualCenterController::_buildCells()
             }
             if (section == 1 && r == 0) {
                 auto *badge = new QLabel(content);
+                badge->setTextFormat(Qt::PlainText);
                 ViewTags::setTag(badge, kBadgeTag);
                 badge->setObjectName(QStringLiteral("messageBadge"));
                 badge->setFont(Fonts::system(11));

@@ -27,6 +27,7 @@ constexpr int kReturnMs = 250;
 QLabel *whiteLabel(QWidget *parent, const QString &name, const QFont &font)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     label->setFont(font);
     Labels::setTextColour(label, Qt::white);

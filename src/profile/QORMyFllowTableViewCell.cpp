@@ -29,12 +29,15 @@ QORMyFllowTableViewCell::QORMyFllowTableViewCell(Style style, const QString &reu
     QWidget *content = contentView();
     m_headerImageView = new QORRoundImageView(content);
     m_nicknameLabel = new QLabel(content);
+    m_nicknameLabel->setTextFormat(Qt::PlainText);
     m_nicknameLabel->setFont(Fonts::system(15));
     Labels::setTextColour(m_nicknameLabel, QColor(51, 51, 51));
     m_timeLabel = new QLabel(content);
+    m_timeLabel->setTextFormat(Qt::PlainText);
     m_timeLabel->setFont(Fonts::system(12));
     Labels::setTextColour(m_timeLabel, QColor(153, 153, 153));
     m_rightArrowLabel = new QLabel(Fonts::glyph(kRightArrowGlyph), content);
+    m_rightArrowLabel->setTextFormat(Qt::PlainText);
     m_rightArrowLabel->setFont(Fonts::icon(15));
     m_rightArrowLabel->setAlignment(Qt::AlignCenter);
     Labels::setTextColour(m_rightArrowLabel, QColor(199, 199, 204));

@@ -180,6 +180,7 @@ void QORPreviewPersonalInfomationController::_customWidget()
     centreOn(m_nickName, cx, bottomOf(m_headerImageView) + 20);
 
     m_authenticationLabel = new QLabel(Fonts::glyph(kVGlyph), content);
+    m_authenticationLabel->setTextFormat(Qt::PlainText);
     m_authenticationLabel->setFont(Fonts::icon(15));
     m_authenticationLabel->setAlignment(Qt::AlignCenter);
     m_authenticationLabel->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(kVColor.name()));
@@ -212,6 +213,7 @@ void QORPreviewPersonalInfomationController::_customWidget()
     m_bottomLineY = m_bottomLine->y();
 
     m_contactLabel = new QLabel(QStringLiteral("联系方式"), content);
+    m_contactLabel->setTextFormat(Qt::PlainText);
     m_contactLabel->setFont(Fonts::system(18));
     m_contactLabel->adjustSize();
     centreOn(m_contactLabel, cx, bottomOf(m_bottomLine) + 40);
@@ -244,6 +246,7 @@ void QORPreviewPersonalInfomationController::_customWidget()
     connect(m_cellPhone, &QPushButton::clicked, this, [this] { _callPhone(); });
 
     m_aboutMe = new QLabel(QStringLiteral("关于我"), content);
+    m_aboutMe->setTextFormat(Qt::PlainText);
     m_aboutMe->setFont(Fonts::system(16));
     m_aboutMe->adjustSize();
     centreOn(m_aboutMe, cx, centreY(m_cellPhone) + 50);

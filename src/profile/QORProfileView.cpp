@@ -213,6 +213,7 @@ void QORProfileView::_customDetailsWidget()
         button->setEnabled(icons[i].enabled);
         // The glyph stands 5 points above the button's top, so it is the panel's child, laid over the button.
         auto *glyph = new QLabel(Fonts::glyph(icons[i].glyph), this);
+        glyph->setTextFormat(Qt::PlainText);
         glyph->setGeometry(button->x() + 10, button->y() - 5, 50, 50);
         glyph->setFont(Fonts::icon(49));
         glyph->setAlignment(Qt::AlignCenter);

@@ -22,6 +22,7 @@ void QORStarRow::setStars(int filled, const QColor &background)
     const qreal gap = (width() - 5.0 * h) / 4.0;
     for (int i = 0; i < 5; ++i) {
         auto *star = new QLabel(Fonts::glyph(i < m_filled ? filledGlyph : emptyGlyph), this);
+        star->setTextFormat(Qt::PlainText);
         star->setGeometry(qRound(i * (h + gap)), 0, h, h);
         star->setFont(Fonts::icon(10));
         star->setAlignment(Qt::AlignCenter);

@@ -21,12 +21,14 @@ void QORTickRowsController::viewDidLoad()
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setAccessibleName(m_titles.at(row));
         auto *title = new QLabel(m_titles.at(row), cell->contentView());
+        title->setTextFormat(Qt::PlainText);
         title->setObjectName(QStringLiteral("rowTitle"));
         title->setFont(Fonts::system(15));
         title->setStyleSheet(QStringLiteral("color: rgb(21, 21, 21); background: transparent;"));
         title->setGeometry(15, 0, 240, rowHeight);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *tick = new QLabel(cell->contentView());
+        tick->setTextFormat(Qt::PlainText);
         tick->setObjectName(QStringLiteral("tick%1").arg(row));
         tick->setFont(Fonts::icon(16));
         tick->setAlignment(Qt::AlignCenter);

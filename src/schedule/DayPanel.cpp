@@ -87,6 +87,7 @@ Stepper makeStepper(const QString &name, QWidget *parent, const QRect &frame)
     stepper.add->setFont(Fonts::system(22));
     stepper.add->setGeometry(inner - 60, 0, 60, height);
     stepper.count = new QLabel(stepper.view);
+    stepper.count->setTextFormat(Qt::PlainText);
     stepper.count->setFont(Fonts::system(16));
     stepper.count->setAlignment(Qt::AlignCenter);
     stepper.count->setGeometry(60, 0, inner - 120, height);

@@ -37,6 +37,7 @@ Button *rowButton(const QString &title, QWidget *parent, int y, QLabel **titleLa
     row->setBackgroundColor(Qt::white);
     row->setGeometry(0, y, w, kRowHeight);
     auto *label = new QLabel(title, row);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(15));
     label->setGeometry(15, 0, w - 120, kRowHeight);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -67,6 +68,7 @@ void OpenSetingViewController::loadView()
     for (const QString &title : titles) {
         Button *row = rowButton(title, view, y);
         auto *check = new QLabel(row);
+        check->setTextFormat(Qt::PlainText);
         check->setGeometry(w - 15 - kCheckSize, (kRowHeight - kCheckSize) / 2, kCheckSize, kCheckSize);
         check->setAlignment(Qt::AlignCenter);
         check->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -78,6 +80,7 @@ void OpenSetingViewController::loadView()
     m_orderCountBaseView = rowButton(QStringLiteral("默认饱和单数"), view, y + 14, &dailyTitle);
     m_dailyTitleLabel = dailyTitle;
     auto *count = new QLabel(m_orderCountBaseView);
+    count->setTextFormat(Qt::PlainText);
     count->setFont(Fonts::system(15));
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     count->setGeometry(w - 115, 0, 100, kRowHeight);

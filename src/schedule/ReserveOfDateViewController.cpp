@@ -30,6 +30,7 @@ void ReserveOfDateViewController::loadView()
     m_cancel = panel.cancel;
     m_saveButton = panel.save;
     m_reserveStateLabel = new QLabel(view);
+    m_reserveStateLabel->setTextFormat(Qt::PlainText);
     m_reserveStateLabel->setAlignment(Qt::AlignCenter);
     m_reserveStateLabel->setFont(Fonts::system(13));
     m_reserveStateLabel->setGeometry(64, 0, w - 128, 44);

@@ -28,10 +28,12 @@ ReserveCollectionViewCell::ReserveCollectionViewCell(QWidget *parent)
     m_imageView->setCornerRadius(kAvatar / 2.0);
     m_imageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_nameLabel = new QLabel(this);
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setGeometry(0, kAvatar + 8, kWidth, kChipHeight);
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setFont(Fonts::system(10));
     m_timeLabel = new QLabel(this);
+    m_timeLabel->setTextFormat(Qt::PlainText);
     m_timeLabel->setGeometry(0, kAvatar + 8 + kChipHeight + 4, kWidth, 14);
     m_timeLabel->setAlignment(Qt::AlignCenter);
     m_timeLabel->setFont(Fonts::system(10));

@@ -73,6 +73,7 @@ QWidget *legend(const QColor &color, const QString &text, QWidget *parent)
     dot->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgb(204, 204, 204); border-radius: 2px;")
                            .arg(color.name()));
     auto *label = new QLabel(text, item);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(11));
     label->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102);"));
     row->addWidget(dot);

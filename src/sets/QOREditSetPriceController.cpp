@@ -108,12 +108,14 @@ void QOREditSetPriceController::_customTextField()
 {
     const int width = Screen::width();
     m_alertLabel = new QLabel(isPriceEditor() ? QStringLiteral("价格") : QStringLiteral("定金"), view());
+    m_alertLabel->setTextFormat(Qt::PlainText);
     m_alertLabel->setFont(Fonts::system(14));
     m_alertLabel->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
     m_alertLabel->setGeometry(15, 10, width - 60, 30);
     fill(m_alertLabel, LVColors::screenBackground);
 
     m_dollarSymbol = new QLabel(Fonts::glyph(currencyGlyph), view());
+    m_dollarSymbol->setTextFormat(Qt::PlainText);
     m_dollarSymbol->setFont(Fonts::icon(18));
     m_dollarSymbol->setAlignment(Qt::AlignCenter);
     m_dollarSymbol->setStyleSheet(QStringLiteral("color:%1;background:white;border:0.5px solid lightgray;")
@@ -141,6 +143,7 @@ void QOREditSetPriceController::_customOtherWidget()
     fill(m_priceBackView, Qt::white);
     m_priceBackView->setGeometry(15, 105, width - 30, 50);
     m_priceTipView = new QLabel(QStringLiteral("对客户隐藏价格（显示为价格面议）"), m_priceBackView);
+    m_priceTipView->setTextFormat(Qt::PlainText);
     m_priceTipView->setFont(Fonts::system(14));
     m_priceTipView->setGeometry(10, 0, width - 110, 50);
     m_priceSwitch = new Switch(m_priceBackView);
@@ -154,6 +157,7 @@ void QOREditSetPriceController::_customOtherWidget()
     QObject::connect(m_priceBulbButton, &QPushButton::clicked, this, [this] { _showBulbView(); });
 
     m_tipLabel = new QLabel(QStringLiteral("定金在客户预订时支付，不能高于套系价格"), view());
+    m_tipLabel->setTextFormat(Qt::PlainText);
     m_tipLabel->setFont(Fonts::system(13));
     m_tipLabel->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));
     m_tipLabel->setGeometry(15, 100, width - 30, 30);

@@ -25,6 +25,7 @@ QWidget *whiteRow(QWidget *parent, int top, const QString &title)
     fillBackground(row, Qt::white);
     row->setGeometry(0, top, Screen::width(), 50);
     auto *label = new QLabel(title, row);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(15));
     label->setGeometry(15, 0, 150, 50);
     return row;

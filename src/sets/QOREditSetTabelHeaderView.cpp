@@ -63,11 +63,13 @@ QOREditSetTabelHeaderView::QOREditSetTabelHeaderView(QWidget *parent)
     auto row = [&](int top, const QString &caption, QLabel *&label, QPushButton *&button, const QString &title,
                    int tag) {
         auto *captionLabel = new QLabel(caption, m_bottomView);
+        captionLabel->setTextFormat(Qt::PlainText);
         captionLabel->setFont(Fonts::system(15));
         captionLabel->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
         captionLabel->setGeometry(15, top, 80, 50);
         greyBackground(captionLabel);
         label = new QLabel(m_bottomView);
+        label->setTextFormat(Qt::PlainText);
         label->setFont(Fonts::system(15));
         label->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
         label->setGeometry(95, top, width - 195, 50);

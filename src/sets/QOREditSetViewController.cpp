@@ -61,6 +61,7 @@ const bool registered = [] {
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(15));
     label->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
     return label;
@@ -878,6 +879,7 @@ void QOREditSetViewController::showProgressHUD()
         m_HUDIndicatorView = new ActivityIndicatorView(ActivityIndicatorView::Style::WhiteLarge, m_HUDContainer);
         m_HUDIndicatorView->setGeometry(45, 15, 30, 30);
         m_HUDLable = new QLabel(QStringLiteral("正在上传..."), m_HUDContainer);
+        m_HUDLable->setTextFormat(Qt::PlainText);
         m_HUDLable->setGeometry(0, 40, 120, 50);
         m_HUDLable->setAlignment(Qt::AlignCenter);
         m_HUDLable->setFont(Fonts::system(15));

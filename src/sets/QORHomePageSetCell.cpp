@@ -51,12 +51,15 @@ QORHomePageSetCell::QORHomePageSetCell(Style style, const QString &reuseIdentifi
     m_postImageView = new ImageView(m_card);
     m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_titleLabel = new QLabel(m_card);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(16));
     m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(21,21,21);"));
     m_priceLabel = new QLabel(m_card);
+    m_priceLabel->setTextFormat(Qt::PlainText);
     m_priceLabel->setFont(Fonts::system(16));
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_captureCountLabel = new QLabel(m_card);
+    m_captureCountLabel->setTextFormat(Qt::PlainText);
     m_captureCountLabel->setFont(Fonts::system(12));
     m_captureCountLabel->setStyleSheet(QStringLiteral("color:rgb(150,150,150);"));
     _customWidget();

@@ -100,6 +100,7 @@ void QORIntroductionController::_customWidget()
     m_introductionView->setIsBecomFirstResponder(false);
 
     m_countLabel = new QLabel(QStringLiteral("0/%1").arg(maxLength), m_textViewBackgroundView);
+    m_countLabel->setTextFormat(Qt::PlainText);
     m_countLabel->setFont(Fonts::system(12));
     m_countLabel->setStyleSheet(QStringLiteral("color:rgb(170,170,170);"));
     m_countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -108,6 +109,7 @@ void QORIntroductionController::_customWidget()
 
     // The help for the self-introduction: an example of a good one.
     m_bulbLabel = new QLabel(Fonts::glyph(bulbGlyph), view());
+    m_bulbLabel->setTextFormat(Qt::PlainText);
     m_bulbLabel->setFont(Fonts::icon(14));
     m_bulbLabel->setStyleSheet(QStringLiteral("color:%1;").arg(LVColors::brand.name()));
     m_bulbLabel->setGeometry(15, 182, 16, 20);

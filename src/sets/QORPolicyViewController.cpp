@@ -67,6 +67,7 @@ void QORPolicyViewController::viewDidLoad()
     fillBackground(m_contentBackview, Qt::white);
     m_contentBackview->setGeometry(15, 80, width - 30, 260);
     m_tipLabel = new QLabel(m_contentBackview);
+    m_tipLabel->setTextFormat(Qt::PlainText);
     m_tipLabel->setFont(Fonts::system(16));
     m_tipLabel->setStyleSheet(QStringLiteral("color:%1;").arg(LVColors::brand.name()));
     m_tipLabel->setGeometry(15, 15, width - 60, 30);

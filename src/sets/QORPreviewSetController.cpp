@@ -87,6 +87,7 @@ void QORPreviewSetController::loadView()
     m_naviBottomLineView = new QWidget(m_naviView);
     fillBackground(m_naviBottomLineView, LVColors::tableSeparator);
     m_titleLabel = new QLabel(m_naviView);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(17));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(21,21,21);background:transparent;"));

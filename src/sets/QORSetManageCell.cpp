@@ -25,6 +25,7 @@ QORSetManageCell::QORSetManageCell(Style style, const QString &reuseIdentifier, 
     m_headerImageView->setCornerRadius(3);
 
     m_title = new QLabel(m_card);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Fonts::system(16));
     m_title->setStyleSheet(QStringLiteral("color:rgb(21,21,21);"));
 
@@ -35,6 +36,7 @@ QORSetManageCell::QORSetManageCell(Style style, const QString &reuseIdentifier, 
     m_type->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_price = new QLabel(m_card);
+    m_price->setTextFormat(Qt::PlainText);
     m_price->setFont(Fonts::system(17));
     m_price->setStyleSheet(QStringLiteral("color:rgb(246,98,72);"));
 }

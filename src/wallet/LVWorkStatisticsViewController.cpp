@@ -33,6 +33,7 @@ QWidget *deviceLegend(const QList<QColor> &colors, const QStringList &names, QWi
         dot->setCircleColor(colors.value(i));
         dot->setFixedSize(16, 16);
         auto *label = new QLabel(names[i], legend);
+        label->setTextFormat(Qt::PlainText);
         label->setFont(Fonts::system(11));
         label->setStyleSheet(QStringLiteral("color: rgb(102,102,102);"));
         row->addWidget(dot);
@@ -85,6 +86,7 @@ void LVWorkStatisticsViewController::viewDidLoad()
 
     m_userProfileView = makeBox(QStringLiteral("userProfileView"));
     m_devicesCaption = new QLabel(QStringLiteral("H5访问设备"), m_userProfileView);
+    m_devicesCaption->setTextFormat(Qt::PlainText);
     m_devicesCaption->setFont(Fonts::system(13));
     m_devicesCaption->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
     m_devicesProfileView = new LVDevicesProfileView(m_userProfileView);

@@ -51,6 +51,7 @@ QWidget *legendEntry(const QColor &color, const QString &text, QWidget *parent)
     dot->setCircleColor(solid);
     dot->setFixedSize(16, 16);
     auto *label = new QLabel(text, entry);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(11));
     label->setStyleSheet(QStringLiteral("color: rgb(102,102,102);"));
     row->addWidget(dot);
@@ -277,6 +278,7 @@ QLabel *QORStatisticsBaseViewController::addFigure(QGridLayout *grid, int row, i
     number->setFont(Fonts::system(numberPoints));
     number->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
     auto *label = new QLabel(caption, cell);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::system(12));
     label->setStyleSheet(QStringLiteral("color: rgb(140,140,140);"));

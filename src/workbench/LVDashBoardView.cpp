@@ -140,11 +140,13 @@ void LVDashBoardView::_customWidget()
     m_VImageView->hide();
 
     m_headerNameLabel = new QLabel(this);
+    m_headerNameLabel->setTextFormat(Qt::PlainText);
     m_headerNameLabel->setObjectName(QStringLiteral("headerNameLabel"));
     m_headerNameLabel->setFont(Fonts::system(18, QFont::Medium));
     m_headerNameLabel->setStyleSheet(QStringLiteral("color: white;"));
 
     m_headerAddreeLabel = new QLabel(this);
+    m_headerAddreeLabel->setTextFormat(Qt::PlainText);
     m_headerAddreeLabel->setObjectName(QStringLiteral("headerAddreeLabel"));
     m_headerAddreeLabel->setFont(Fonts::system(13));
     m_headerAddreeLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 190);"));
@@ -185,10 +187,12 @@ void LVDashBoardView::_customWidget()
     m_wallerView->setAccessibleName(QStringLiteral("我的钱包"));
     m_wallerView->setCursor(Qt::PointingHandCursor);
     m_walletTitle = new QLabel(QStringLiteral("可提现余额"), m_wallerView);
+    m_walletTitle->setTextFormat(Qt::PlainText);
     m_walletTitle->setFont(Fonts::system(13));
     m_walletTitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170);"));
     m_walletTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_walletArrow = new QLabel(Fonts::glyph(kArrowGlyph), m_wallerView);
+    m_walletArrow->setTextFormat(Qt::PlainText);
     m_walletArrow->setFont(Fonts::icon(20));
     m_walletArrow->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 170);"));
     m_walletArrow->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -215,6 +219,7 @@ void LVDashBoardView::_customWidget()
         ViewTags::setTag(button, i + 1);
         m_buttons.append(button);
         auto *title = new QLabel(titles.at(i), base);
+        title->setTextFormat(Qt::PlainText);
         title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         title->setFont(Fonts::system(13));
         title->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80);"));
@@ -223,6 +228,7 @@ void LVDashBoardView::_customWidget()
     }
     const auto badge = [this](const QString &name) {
         auto *label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Fonts::system(11));

@@ -12,10 +12,12 @@ LVMyMessagesTableViewCell::LVMyMessagesTableViewCell(TableViewCell::Style style,
 {
     QWidget *content = contentView();
     m_symbolLabel = new QLabel(content);
+    m_symbolLabel->setTextFormat(Qt::PlainText);
     m_symbolLabel->setObjectName(QStringLiteral("symbolLabel"));
     m_symbolLabel->setFont(Fonts::icon(20));
     m_symbolLabel->setAlignment(Qt::AlignCenter);
     m_headlineLabel = new QLabel(content);
+    m_headlineLabel->setTextFormat(Qt::PlainText);
     m_headlineLabel->setObjectName(QStringLiteral("headlineLabel"));
     m_headlineLabel->setFont(Fonts::system(15));
     Labels::setTextColour(m_headlineLabel, QColor(51, 51, 51));
@@ -23,6 +25,7 @@ LVMyMessagesTableViewCell::LVMyMessagesTableViewCell(TableViewCell::Style style,
     m_numberView->setObjectName(QStringLiteral("numberView"));
     m_numberView->setAttribute(Qt::WA_StyledBackground);
     m_numberLabel = new QLabel(m_numberView);
+    m_numberLabel->setTextFormat(Qt::PlainText);
     m_numberLabel->setObjectName(QStringLiteral("numberLabel"));
     m_numberLabel->setFont(Fonts::system(11));
     m_numberLabel->setAlignment(Qt::AlignCenter);

@@ -380,6 +380,7 @@ QWidget *QORMessageManagementController::viewForHeaderInSection(TableView *table
     const int width = tableView->width() > 0 ? tableView->width() : Screen::width();
     header->resize(width, 30);
     auto *label = new QLabel(QStringLiteral("来自系统的%1条信息").arg(m_systemTaskDataArr.size()), header);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(11));
     Labels::setTextColour(label, QColor(140, 140, 140));
     label->setGeometry(15, 0, width - 15, 30);

@@ -19,6 +19,9 @@ private slots:
                                            << Qt::Alignment(Qt::AlignCenter);
         QTest::newRow("a see-through white on a card") << QStringLiteral("￥0.00") << QColor(255, 255, 255, 210)
                                                       << Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("markup from outside stays characters")
+            << QStringLiteral("<b>林晓</b><font color=red size=7>VIP</font><img src=\"/tmp/p.png\">")
+            << QColor(51, 51, 51) << Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     void make()
     {
@@ -35,7 +38,12 @@ private slots:
         // Only the text takes the colour: the label draws no background of its own over its parent.
         QVERIFY(!label->autoFillBackground());
         QVERIFY(label->styleSheet().isEmpty());
-        QCOMPARE(label->textFormat(), Qt::AutoText);
+        // Text is shown as the characters it holds; a screen that draws rich text asks for it itself.
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QLabel rich(text);
+        rich.setFont(Fonts::system(13));
+        if (Qt::mightBeRichText(text))
+            QVERIFY(label->sizeHint().width() > rich.sizeHint().width());
     }
 
     void glyphShowsOneCodePointInTheIconFont()
@@ -45,6 +53,7 @@ private slots:
         QCOMPARE(label->font(), Fonts::icon(16));
         QCOMPARE(label->alignment(), Qt::Alignment(Qt::AlignCenter));
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(199, 199, 204));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
         delete label;
     }
 

@@ -178,6 +178,7 @@ private slots:
     void tapSelectsOnceAndADragSelectsNothing();
     void deselectFadesOut();
     void rowsAreNamedAndReachable();
+    void customRowsAreNamedByTheirPlainTexts();
     void swipeRevealsDeleteAndCommitsOnce_data();
     void swipeRevealsDeleteAndCommitsOnce();
     void editingMoveReportsFromAndTo();
@@ -684,6 +685,28 @@ void TestTableView::rowsAreNamedAndReachable()
     rows.sections[0][1] = QStringLiteral("意见反馈");
     screen.table->reloadRowsAtIndexPaths({IndexPath(0, 1)});
     QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, 1))->accessibleName(), QStringLiteral("意见反馈"));
+}
+
+// A row of its own labels is named by them: a plain label whose text looks like markup by the characters it shows,
+// a label that draws its own rich text not at all.
+void TestTableView::customRowsAreNamedByTheirPlainTexts()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {{QStringLiteral("one")}};
+    rows.makeCell = [](TableView *table, IndexPath path) {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("custom"), path);
+        if (cell->contentView()->findChildren<QLabel *>().isEmpty()) {
+            auto *name = new QLabel(QStringLiteral("<b>林晓</b><img src=/tmp/p.png>"), cell->contentView());
+            name->setTextFormat(Qt::PlainText);
+            auto *badge = new QLabel(QStringLiteral("<span style=\"color:red\">VIP</span>"), cell->contentView());
+            badge->setTextFormat(Qt::RichText);
+        }
+        return cell;
+    };
+    TableScreen screen(app, rows);
+    QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, 0))->accessibleName(),
+             QStringLiteral("<b>林晓</b><img src=/tmp/p.png>"));
 }
 
 void TestTableView::swipeRevealsDeleteAndCommitsOnce_data()

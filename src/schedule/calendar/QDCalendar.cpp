@@ -621,6 +621,7 @@ void QDCalendar::invalidateLayout()
         if (m_weekdays.isEmpty()) {
             for (int i = 0; i < 7; ++i) {
                 auto *label = new QLabel(m_contentView);
+                label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignCenter);
                 label->setFont(m_appearance->preferredWeekdayFont());
                 Labels::setTextColour(label, m_appearance->weekdayTextColor());

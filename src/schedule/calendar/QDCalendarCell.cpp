@@ -114,9 +114,11 @@ QDCalendarCell::QDCalendarCell(QWidget *parent)
     m_backgroundLayer->setHost(m_backdrop);
 
     m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     setLabelColor(m_titleLabel, QColor(Qt::black));
     m_subtitleLabel = new QLabel(contentView());
+    m_subtitleLabel->setTextFormat(Qt::PlainText);
     m_subtitleLabel->setAlignment(Qt::AlignCenter);
     setLabelColor(m_subtitleLabel, QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3));
     m_subtitleLabel->hide();

@@ -243,6 +243,7 @@ QDCalendarHeaderCell::QDCalendarHeaderCell(QWidget *parent)
     : CollectionViewCell(parent)
 {
     m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setWordWrap(true);
     m_opacity = new QGraphicsOpacityEffect(contentView());
@@ -383,6 +384,7 @@ QDCalendarStickyHeader::QDCalendarStickyHeader(QWidget *parent)
 {
     m_contentView = new QWidget(this);
     m_titleLabel = new QLabel(m_contentView);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_titleLabel->setWordWrap(true);
     m_separator = new QWidget(m_contentView);
@@ -390,6 +392,7 @@ QDCalendarStickyHeader::QDCalendarStickyHeader(QWidget *parent)
     m_separator->setStyleSheet(QStringLiteral("background: rgba(170, 170, 170, 64);"));
     for (int i = 0; i < 7; ++i) {
         auto *label = new QLabel(m_contentView);
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         m_weekdayLabels.append(label);
     }

@@ -16,6 +16,7 @@ KaPhotoGroupCell::KaPhotoGroupCell(QWidget *parent)
     m_groupImageView = new ImageView(contentView());
     m_groupImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_groupTextLabel = new QLabel(contentView());
+    m_groupTextLabel->setTextFormat(Qt::PlainText);
     m_groupTextLabel->setFont(Fonts::system(15));
 }
 

@@ -234,6 +234,7 @@ void KaPhotoPickerViewController::_buildBar()
     badge->setGeometry(0, 12, 20, 20);
     m_badge = badge;
     m_counter = new QLabel(badge);
+    m_counter->setTextFormat(Qt::PlainText);
     m_counter->setGeometry(badge->rect());
     m_counter->setAlignment(Qt::AlignCenter);
     m_counter->setFont(Fonts::system(12));
@@ -241,6 +242,7 @@ void KaPhotoPickerViewController::_buildBar()
     ViewTags::setTag(m_counter, counterTag);
 
     m_titleLabel = new QLabel(m_navBar);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(Fonts::system(17));

@@ -82,6 +82,7 @@ Widgets build(ViewController *controller, const QString &title, Symbol symbol, c
     column->setSpacing(0);
 
     w.symbolImageView = new QLabel;
+    w.symbolImageView->setTextFormat(Qt::PlainText);
     w.symbolImageView->setObjectName(QStringLiteral("symbolImageView"));
     w.symbolImageView->setAlignment(Qt::AlignCenter);
     w.symbolImageView->setPixmap(symbolPicture(symbol, 80, view->devicePixelRatioF()));
@@ -89,6 +90,7 @@ Widgets build(ViewController *controller, const QString &title, Symbol symbol, c
     column->addSpacing(24);
 
     w.decriptionLabel = new QLabel(description);
+    w.decriptionLabel->setTextFormat(Qt::PlainText);
     w.decriptionLabel->setObjectName(QStringLiteral("decriptionLabel"));
     w.decriptionLabel->setAlignment(Qt::AlignCenter);
     w.decriptionLabel->setWordWrap(true);

@@ -42,6 +42,7 @@ QORAlbumTableCell::QORAlbumTableCell(const QString &reuseIdentifier, QWidget *pa
     m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
     fillBackground(m_postImageView, QColor(228, 228, 232));
     m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(15));
     m_titleLabel->setObjectName(QStringLiteral("albumTitle"));
 }

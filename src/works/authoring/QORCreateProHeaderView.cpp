@@ -55,6 +55,7 @@ QORCreateProHeaderView::QORCreateProHeaderView(QWidget *parent)
     m_titleTextfield->setDelegate(this);
 
     m_createTimeLabel = new QLabel(m_topView);
+    m_createTimeLabel->setTextFormat(Qt::PlainText);
     m_createTimeLabel->setObjectName(QStringLiteral("createTimeLabel"));
     m_createTimeLabel->setFont(Fonts::system(12));
     m_createTimeLabel->setAlignment(Qt::AlignCenter);

@@ -200,6 +200,7 @@ void QOREditSelectedCloudPhotoController::_customWidget()
     fillBackground(m_scrollView, LVColors::screenBackground);
 
     m_coverTipLabel = new QLabel(QStringLiteral("如何更换封面？"), root);
+    m_coverTipLabel->setTextFormat(Qt::PlainText);
     m_coverTipLabel->setObjectName(QStringLiteral("coverTipLabel"));
     m_coverTipLabel->setAccessibleName(QStringLiteral("如何更换封面？"));
     m_coverTipLabel->setFont(Fonts::system(12));

@@ -105,6 +105,7 @@ QLabel *QOREditTypeViewController::rightLabel()
 {
     if (!m_rightLabel) {
         m_rightLabel = new QLabel(Fonts::glyph(checkGlyph));
+        m_rightLabel->setTextFormat(Qt::PlainText);
         m_rightLabel->setObjectName(QStringLiteral("checkMark"));
         m_rightLabel->setAccessibleName(QStringLiteral("已选"));
         m_rightLabel->setFont(Fonts::icon(16));

@@ -64,6 +64,7 @@ void QORModifyProImageController::_buildBar()
     m_naviBackView->setGeometry(0, 0, Screen::width(), barHeight);
 
     m_titleLabel = new QLabel(QStringLiteral("修改图片"), m_naviBackView);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(17));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setGeometry(80, 20, Screen::width() - 160, 44);

@@ -66,6 +66,7 @@ QPushButton *makeRow(const QString &name, TextRunsLabel **value, QWidget *parent
     row->setStyleSheet(QStringLiteral("QPushButton{border:none;background:white;}"
                                       "QPushButton:pressed{background:rgb(217,217,217);}"));
     auto *title = new QLabel(name, row);
+    title->setTextFormat(Qt::PlainText);
     title->setFont(Fonts::system(15));
     title->setStyleSheet(QStringLiteral("color:rgb(21,21,21);background:transparent;"));
     *value = new TextRunsLabel(row);
@@ -233,11 +234,13 @@ void QORProEditAuthorityController::_buildInterface()
     // The cover's own proportions (0.59375 of its width).
     m_headerImageView->setGeometry(15, 15, 128, 76);
     m_titleLabel = new QLabel(header);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(Fonts::bold(16));
     m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(21,21,21);background:transparent;"));
     m_titleLabel->setGeometry(155, 15, Screen::width() - 170, 24);
     m_descriptionLabel = new QLabel(header);
+    m_descriptionLabel->setTextFormat(Qt::PlainText);
     m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
     m_descriptionLabel->setFont(Fonts::system(13));
     m_descriptionLabel->setWordWrap(true);
@@ -267,6 +270,7 @@ void QORProEditAuthorityController::_buildInterface()
         connect(row, &QPushButton::clicked, this, [this, row] { buttonClicked(ViewTags::tag(row)); });
 
     m_shareToTiplabel = new QLabel(QStringLiteral("分享到"), v);
+    m_shareToTiplabel->setTextFormat(Qt::PlainText);
     m_shareToTiplabel->setFont(Fonts::system(13));
     m_shareToTiplabel->setStyleSheet(QStringLiteral("color:rgb(136,136,136);background:transparent;"));
     m_shareToTiplabel->setContentsMargins(15, 16, 15, 8);
@@ -591,6 +595,7 @@ void QORProEditAuthorityController::_showHUD()
         m_HUDIndicatorView = new ActivityIndicatorView(ActivityIndicatorView::Style::WhiteLarge, m_HUDContainer);
         m_HUDIndicatorView->setGeometry(45, 15, 30, 30);
         m_HUDLable = new QLabel(QStringLiteral("正在上传封面..."), m_HUDContainer);
+        m_HUDLable->setTextFormat(Qt::PlainText);
         m_HUDLable->setAlignment(Qt::AlignCenter);
         m_HUDLable->setFont(Fonts::system(12));
         m_HUDLable->setStyleSheet(QStringLiteral("color:white;background:transparent;"));

@@ -67,6 +67,7 @@ void QORProEditPrivacyController::viewDidLoad()
     m_privateButton = new OptionRow(QStringLiteral("不公开"), v);
     m_privateButton->setObjectName(QStringLiteral("privateButton"));
     m_tipTextView = new QLabel(QStringLiteral("客户没有同意公开展示这个作品，它只能保持不公开。"), v);
+    m_tipTextView->setTextFormat(Qt::PlainText);
     m_tipTextView->setObjectName(QStringLiteral("tipTextView"));
     m_tipTextView->setWordWrap(true);
     m_tipTextView->setFont(Fonts::system(13));

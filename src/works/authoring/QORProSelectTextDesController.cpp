@@ -63,6 +63,7 @@ void QORProSelectTextDesController::loadView()
     m_cancelButton->setGeometry(4, 20, 44, 44);
 
     m_titleLabel = new QLabel(v);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(Fonts::system(17));
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -79,6 +80,7 @@ void QORProSelectTextDesController::loadView()
     ViewTags::setTag(m_selectTypeButton, kCategoryTag);
     m_selectTypeButton->setGeometry(W - 92, 20, 88, 44);
     m_arrowLabel = new QLabel(m_selectTypeButton);
+    m_arrowLabel->setTextFormat(Qt::PlainText);
     m_arrowLabel->setObjectName(QStringLiteral("arrowLabel"));
     m_arrowLabel->setFont(Fonts::icon(11));
     m_arrowLabel->setAlignment(Qt::AlignCenter);

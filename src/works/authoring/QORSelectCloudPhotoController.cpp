@@ -55,6 +55,8 @@ public:
     QLabel *label = new QLabel(this);
     AlbumTitleButton()
     {
+        // The album name goes in escaped, beside the arrow glyph in its own font.
+        label->setTextFormat(Qt::RichText);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -189,6 +191,7 @@ void QORSelectCloudPhotoController::viewDidLoad()
     m_numBackgroundImageview->setObjectName(QStringLiteral("numBackgroundImageview"));
     m_numBackgroundImageview->setImage(qor_bundleImage(QStringLiteral("photo_number_icon@2x")));
     m_selectedNumberLabel = new QLabel(m_numBackgroundImageview);
+    m_selectedNumberLabel->setTextFormat(Qt::PlainText);
     m_selectedNumberLabel->setObjectName(QStringLiteral("selectedNumberLabel"));
     m_selectedNumberLabel->setAlignment(Qt::AlignCenter);
     m_selectedNumberLabel->setFont(Fonts::system(12));

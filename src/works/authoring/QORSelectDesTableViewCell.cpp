@@ -15,6 +15,7 @@ QORSelectDesTableViewCell::QORSelectDesTableViewCell(const QString &reuseIdentif
     m_contentLabel->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
     m_contentLabel->setFont(Fonts::system(14));
     m_countLabel = new QLabel(contentView());
+    m_countLabel->setTextFormat(Qt::PlainText);
     m_countLabel->setObjectName(QStringLiteral("templateCount"));
     m_countLabel->setFont(Fonts::system(12));
     m_countLabel->setStyleSheet(QStringLiteral("color:rgba(255,255,255,140);background:transparent;"));

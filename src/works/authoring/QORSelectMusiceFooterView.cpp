@@ -11,6 +11,7 @@ QORSelectMusiceFooterView::QORSelectMusiceFooterView(const QRect &frame, QWidget
     setGeometry(frame);
     auto makeLabel = [this, &frame](const QString &text, int points, const QColor &color, int top) {
         auto *label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
         label->setFont(Fonts::system(points));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);

@@ -71,6 +71,7 @@ void QORSelectOrderViewController::viewDidLoad()
     connect(m_ensureButton, &QPushButton::clicked, this, &QORSelectOrderViewController::_ensure);
 
     m_countLabel = new QLabel(QStringLiteral("0"), header);
+    m_countLabel->setTextFormat(Qt::PlainText);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     m_countLabel->setAlignment(Qt::AlignCenter);
     m_countLabel->setFont(Fonts::system(12));

@@ -20,6 +20,7 @@ constexpr int kHeight = 285;
 QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::system(13));
     label->setStyleSheet(QStringLiteral("color:rgb(136,136,136);background:transparent;"));
     return label;
@@ -46,6 +47,7 @@ QORSelectedAlertView::QORSelectedAlertView()
     resize(kWidth, kHeight);
 
     m_titleLabel = new QLabel(QStringLiteral("放映设置"), this);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::bold(16));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(33,33,33);background:transparent;"));
@@ -148,6 +150,7 @@ QLabel *QORSelectedAlertView::tipLabel()
 {
     if (!m_tipLabel) {
         m_tipLabel = new QLabel(this);
+        m_tipLabel->setTextFormat(Qt::PlainText);
         m_tipLabel->hide();
         m_tipLabel->setObjectName(QStringLiteral("playModeTip"));
         m_tipLabel->setFont(Fonts::system(16));

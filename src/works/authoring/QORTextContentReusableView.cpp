@@ -8,6 +8,7 @@ QORTextContentReusableView::QORTextContentReusableView(QWidget *parent)
     : CollectionReusableView(parent)
 {
     m_textLabel = new QLabel(this);
+    m_textLabel->setTextFormat(Qt::PlainText);
     // The label takes the view's background.
     m_textLabel->setAutoFillBackground(false);
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -116,6 +116,7 @@ QLabel *JMEasyCustomShareView::middleLineLabel()
 {
     if (!m_middleLineLabel) {
         m_middleLineLabel = new QLabel(m_boderView);
+        m_middleLineLabel->setTextFormat(Qt::PlainText);
         m_middleLineLabel->setStyleSheet(QStringLiteral("background: %1;").arg(lineColor.name()));
         m_middleLineLabel->resize(0, 0);
     }

@@ -87,6 +87,7 @@ QWidget *JMShareScrollView::ittemShareViewWithFrame(const QRectF &frame, const Q
     connect(button, &QPushButton::clicked, this, [this, button] { buttonAction(button); });
 
     auto *label = new QLabel(title, container);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(0, qRound(button->geometry().bottom() + 1 + lastlySpace), qRound(frame.width()),
                        qRound(titleSize) + 4);
     QFont font = label->font();

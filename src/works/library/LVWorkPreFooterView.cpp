@@ -54,6 +54,7 @@ void LVWorkPreFooterView::_customInterface()
     m_headerImageView->setCornerRadius(kAvatar / 2.0);
 
     m_nickName = new QLabel(this);
+    m_nickName->setTextFormat(Qt::PlainText);
     m_nickName->setFont(Fonts::system(14));
 
     // The avatar and the name answer one tap: the author's page.

@@ -24,6 +24,7 @@ void QORPreviewProCell::_awake()
     m_postImageView = new ImageView(contentView());
     m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_viewAuthLabel = new QLabel(contentView());
+    m_viewAuthLabel->setTextFormat(Qt::PlainText);
     m_viewAuthLabel->setFont(Fonts::icon(11));
     m_viewAuthLabel->setAlignment(Qt::AlignCenter);
     m_viewAuthLabel->setStyleSheet(

@@ -109,9 +109,11 @@ void QORPreviewProFooterView::_initializeWidget()
 
     m_countBackView = new QWidget(this);
     m_browseCountLabel = new QLabel(m_countBackView);
+    m_browseCountLabel->setTextFormat(Qt::PlainText);
     m_browseCountLabel->setFont(Fonts::system(13));
     Labels::setTextColour(m_browseCountLabel, QColor(140, 140, 140));
     m_likeLabel = new QLabel(m_countBackView);
+    m_likeLabel->setTextFormat(Qt::PlainText);
     m_likeLabel->setFont(Fonts::system(13));
     m_likeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Labels::setTextColour(m_likeLabel, QColor(140, 140, 140));
@@ -151,8 +153,10 @@ void QORPreviewProFooterView::_initializeWidget()
     m_headerImageView->resize(40, 40);
     m_headerImageView->setCornerRadius(20);
     m_nickNameLabel = new QLabel(m_middleBackView);
+    m_nickNameLabel->setTextFormat(Qt::PlainText);
     m_nickNameLabel->setFont(Fonts::system(15));
     m_productionCountLabel = new QLabel(m_middleBackView);
+    m_productionCountLabel->setTextFormat(Qt::PlainText);
     m_productionCountLabel->setFont(Fonts::system(12));
     Labels::setTextColour(m_productionCountLabel, QColor(140, 140, 140));
     for (QWidget *sub : m_middleBackView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -167,6 +171,7 @@ void QORPreviewProFooterView::_initializeWidget()
         setBackground(cover, QColor(239, 239, 244));
         ViewTags::setTag(cover, 1);
         auto *title = new QLabel(block);
+        title->setTextFormat(Qt::PlainText);
         title->setFont(Fonts::system(12));
         title->setAlignment(Qt::AlignCenter);
         ViewTags::setTag(title, 2);
@@ -334,6 +339,7 @@ void QORPreviewProFooterView::_follow()
 void QORPreviewProFooterView::_floatGlyph(const QString &glyph, const QColor &color)
 {
     auto *label = new QLabel(glyph, this);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("floatingFavourGlyph"));
     label->setFont(Fonts::icon(30));
     label->setAlignment(Qt::AlignCenter);

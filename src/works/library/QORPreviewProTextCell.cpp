@@ -33,6 +33,7 @@ QORPreviewProTextCell::QORPreviewProTextCell(const QString &reuseIdentifier)
     setSelectionStyle(SelectionStyle::None);
 
     m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(18));
     m_titleLabel->setAlignment(Qt::AlignCenter);
 
@@ -98,8 +99,10 @@ void QORPreviewProTextCell::_render()
     const QString userName = m_dataDict.value(QStringLiteral("user_name")).toString();
     const QString created = m_dataDict.value(QStringLiteral("createdAt")).toString();
     const QString date = created.section(QLatin1Char('T'), 0, 0);
-    const QString line = QStringLiteral("by %1 / %2").arg(userName, date);
-    const qsizetype slash = line.indexOf(QLatin1Char('/'));
+    // The name's colour ends at the slash put after it here, not at a slash the name itself holds.
+    const QString byName = QStringLiteral("by %1 ").arg(userName);
+    const QString line = byName + QStringLiteral("/ ") + date;
+    const qsizetype slash = byName.size();
     m_subTitleLabel->setText(QStringLiteral("<span style=\"color:%1\">%2</span>%3")
                                  .arg(LVColors::brand.name(), line.left(slash).toHtmlEscaped(),
                                       line.mid(slash).toHtmlEscaped()));

@@ -19,8 +19,10 @@ QORProCollectionReusableHeaderView::QORProCollectionReusableHeaderView()
     m_headerView = new QORRoundImageView(this);
     m_headerView->setImage(Image::named(QStringLiteral("defaultHeaderImage"), QSize(kAvatarSide, kAvatarSide)));
     m_nickName = new QLabel(this);
+    m_nickName->setTextFormat(Qt::PlainText);
     m_nickName->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 14px; background: transparent;"));
     m_titleLabel = new QLabel(this);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(140,140,140); font-size: 12px; background: transparent;"));
     m_headerButton = new QPushButton(this);
     m_headerButton->setFlat(true);

@@ -32,8 +32,10 @@ QORProManageCollectionViewCell::QORProManageCollectionViewCell()
     m_postImageView->setContentMode(ImageView::ContentMode::AspectFill);
 
     m_titleLabel = new QLabel(content);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 14px; background: transparent;"));
     m_createTimeLabel = new QLabel(content);
+    m_createTimeLabel->setTextFormat(Qt::PlainText);
     m_createTimeLabel->setStyleSheet(QStringLiteral("color: rgb(153,153,153); font-size: 11px; background: transparent;"));
 
     m_browseLabel = new QLabel(m_postImageView);
@@ -47,6 +49,7 @@ QORProManageCollectionViewCell::QORProManageCollectionViewCell()
     m_messagePointImageView->hide();
 
     m_topTipLabel = new QLabel(QStringLiteral("置顶"), m_postImageView);
+    m_topTipLabel->setTextFormat(Qt::PlainText);
     m_topTipLabel->setAlignment(Qt::AlignCenter);
     m_topTipLabel->setStyleSheet(QStringLiteral("color: %1; background: white; font-size: 11px;").arg(kBrand.name()));
     m_topTipLabel->hide();
@@ -111,6 +114,7 @@ void QORProManageCollectionViewCell::_placeStamp()
     auto *stamp = qobject_cast<QLabel *>(old);
     if (!stamp) {
         stamp = new QLabel(m_postImageView);
+        stamp->setTextFormat(Qt::PlainText);
         ViewTags::setTag(stamp, stampTag);
         stamp->setAttribute(Qt::WA_TransparentForMouseEvents);
         stamp->setStyleSheet(QStringLiteral("background: transparent;"));

@@ -300,6 +300,7 @@ void QORProductionsManageController::showEmptyView(CollectionView *grid)
     if (!grid || ViewTags::viewWithTag(grid, emptyLabelTag))
         return;
     auto *label = new QLabel(QStringLiteral("暂无数据"), grid);
+    label->setTextFormat(Qt::PlainText);
     ViewTags::setTag(label, emptyLabelTag);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color: rgb(140,140,140); font-size: 15px; background: transparent;"));

@@ -28,6 +28,7 @@ QORReportView::QORReportView()
     setStyleSheet(QStringLiteral("QORReportView { background: %1; }").arg(kBackground));
 
     m_reaseonTipLabel = new QLabel(QStringLiteral("请选择举报原因"), this);
+    m_reaseonTipLabel->setTextFormat(Qt::PlainText);
     m_reaseonTipLabel->setGeometry(15, 0, w - 30, 36);
     m_reaseonTipLabel->setStyleSheet(QStringLiteral("color: rgb(120,120,120); background: %1;").arg(kBackground));
 
@@ -47,6 +48,7 @@ QORReportView::QORReportView()
         button->setFocusPolicy(Qt::NoFocus);
         // The reason on the left, the check glyph on the right when selected.
         auto *name = new QLabel(titles.at(i), button);
+        name->setTextFormat(Qt::PlainText);
         name->setGeometry(15, 0, w - 60, kReasonRowHeight);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         name->setStyleSheet(QStringLiteral("color: rgb(51,51,51); background: transparent;"));
@@ -66,6 +68,7 @@ QORReportView::QORReportView()
 
     const int below = m_topIndexButtonBackView->geometry().bottom() + 1;
     m_descriptionLabel = new QLabel(QStringLiteral("举报描述（选填）"), this);
+    m_descriptionLabel->setTextFormat(Qt::PlainText);
     m_descriptionLabel->setGeometry(15, below, w - 30, 36);
     m_descriptionLabel->setStyleSheet(QStringLiteral("color: rgb(120,120,120); background: %1;").arg(kBackground));
 

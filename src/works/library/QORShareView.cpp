@@ -97,6 +97,7 @@ void QORShareView::_customWidget()
     m_bottomView->setGeometry(0, qRound(H), qRound(Sw), qRound(Ph));
 
     m_titleLabel = new QLabel(QStringLiteral("分享到"), m_bottomView);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(15));
     m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(21,21,21);"));
     m_titleLabel->adjustSize();

@@ -65,6 +65,7 @@ void QORFilemShareView::buildPortrait()
     const qreal H = Screen::height();
     resize(int(Sw), int(H));
     m_titleLabel = new QLabel(QStringLiteral("分享到"), this);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(18));
     m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(21,21,21);"));
     m_titleLabel->adjustSize();
@@ -88,6 +89,7 @@ void QORFilemShareView::buildPortrait()
     m_dismissButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
     m_dismissButton->setGeometry(qRound((Sw - 50) / 2), qRound(H - 100), 50, 50);
     m_dismissLabel = new QLabel(Fonts::glyph(0xE91B), m_dismissButton);
+    m_dismissLabel->setTextFormat(Qt::PlainText);
     m_dismissLabel->setFont(Fonts::icon(22));
     m_dismissLabel->setStyleSheet(QStringLiteral("color:rgb(90,90,90);"));
     m_dismissLabel->setAlignment(Qt::AlignCenter);
@@ -103,6 +105,7 @@ void QORFilemShareView::buildLandscape()
     const qreal H = Screen::height();
     resize(int(H), int(Sw));
     m_titleLabel = new QLabel(QStringLiteral("分享"), this);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::system(20));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(21,21,21);"));

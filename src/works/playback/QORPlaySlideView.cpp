@@ -93,10 +93,12 @@ QORPlaySlideView::QORPlaySlideView(quint64 orientation, QWidget *parent)
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerImageView->setImage(QImage());
     m_nicknameLabel = new QLabel(this);
+    m_nicknameLabel->setTextFormat(Qt::PlainText);
     m_nicknameLabel->setFont(Fonts::system(14));
     m_nicknameLabel->setStyleSheet(QStringLiteral("color:rgba(255,255,255,220);"));
     m_nicknameLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel = new QLabel(this);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(Fonts::bold(19));
     m_titleLabel->setStyleSheet(QStringLiteral("color:white;"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
