@@ -1,6 +1,7 @@
 // The server-photo pickers against the stand-in: the cloud-album picker and its album list, ticking up to 20,
 // "全选", the preview, leaving with a selection, the order's photos, and the compact order picker.
 #include "frame/LVViewController.h"
+#include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/imageview.h"
 #include "platform/navigationcontroller.h"
@@ -379,6 +380,8 @@ private slots:
         home->presentViewController(picker, false);
         QVERIFY(app.waitFor([&] { return picker->collectionView()->numberOfItemsInSection(0) == 22; }));
         QVERIFY(tapPhoto(app, picker->collectionView(), 0));
+        // The screen slides away as on the phone, so the second tap still finds it.
+        Animations::setInstant(false);
         QPointer<QPushButton> ensure = picker->ensureButton();
         const QPoint at = ensure->mapTo(app.window(), ensure->rect().center());
         app.press(at);
@@ -387,6 +390,7 @@ private slots:
         app.press(at);
         app.release(at);
         app.advance(600);
+        Animations::setInstant(true);
         QCOMPARE(handed, 1);
         QVERIFY(app.waitFor([&] { return home->presentedViewController() == nullptr; }));
     }
