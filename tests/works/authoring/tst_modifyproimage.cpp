@@ -147,13 +147,14 @@ struct UploadCounter
 {
     int received = 0;
     int answered = 0;
+    QObject context;   // the counting ends with the counter
     UploadCounter(TestApp &app, std::function<void(int)> onAnswered = {})
     {
-        QObject::connect(&app.server(), &StandinServer::requestReceived, &app.server(), [this](const StandinRequest &r) {
+        QObject::connect(&app.server(), &StandinServer::requestReceived, &context, [this](const StandinRequest &r) {
             if (r.path.isEmpty() && r.method == QLatin1String("POST"))
                 ++received;
         });
-        QObject::connect(&app.server(), &StandinServer::requestAnswered, &app.server(),
+        QObject::connect(&app.server(), &StandinServer::requestAnswered, &context,
                          [this, onAnswered](const StandinRequest &r, int) {
                              if (!r.path.isEmpty() || r.method != QLatin1String("POST"))
                                  return;
