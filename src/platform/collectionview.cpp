@@ -582,23 +582,30 @@ void CollectionView::registerClass(SupplementaryViewFactory factory, const QStri
 
 CollectionViewCell *CollectionView::dequeueReusableCell(const QString &withReuseIdentifier, IndexPath forIndexPath)
 {
-    Q_UNUSED(forIndexPath);
     QList<CollectionViewCell *> &queue = m_cellQueue[withReuseIdentifier];
-    if (!queue.isEmpty()) {
-        CollectionViewCell *cell = queue.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
     CollectionViewCell *cell = nullptr;
-    if (const CellFactory factory = m_cellFactories.value(withReuseIdentifier))
-        cell = factory();
-    else
-        qWarning() << "CollectionView: no cell registered for" << withReuseIdentifier;
-    if (!cell)
-        cell = new CollectionViewCell;
-    cell->m_reuseIdentifier = withReuseIdentifier;
-    cell->hide();
-    cell->setParent(contentView());
+    if (!queue.isEmpty()) {
+        cell = queue.takeLast();
+        cell->prepareForReuse();
+    } else {
+        if (const CellFactory factory = m_cellFactories.value(withReuseIdentifier))
+            cell = factory();
+        else
+            qWarning() << "CollectionView: no cell registered for" << withReuseIdentifier;
+        if (!cell)
+            cell = new CollectionViewCell;
+        cell->m_reuseIdentifier = withReuseIdentifier;
+        cell->hide();
+        cell->setParent(contentView());
+    }
+    // The cell comes with the item's frame, so that what the data source sizes from the cell's bounds (an image
+    // view filling it, a picture decoded at its size) fits the cell it will be shown in, not a new widget's default
+    // size or the size of the item it showed before.
+    if (m_layout)
+        if (const std::optional<CollectionViewLayoutAttributes> attributes =
+                m_layout->layoutAttributesForItemAtIndexPath(forIndexPath))
+            if (!attributes->frame.isEmpty())
+                cell->setGeometry(_pixelRect(attributes->frame));
     return cell;
 }
 

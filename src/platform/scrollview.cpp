@@ -702,11 +702,13 @@ void ScrollView::_updateIndicators()
 QWidget *ScrollView::_zoomView()
 {
     QWidget *view = m_delegate ? m_delegate->viewForZooming(this) : nullptr;
-    if (view != m_zoomedView) {
-        m_zoomedView = view;
-        if (view)
-            m_zoomBaseSize = QSizeF(view->size()) / m_zoom;
-    }
+    // The size at scale 1 is taken from the view whenever someone other than the zoom itself has given it a size:
+    // a view that gets its frame after it became the zoomed view (an image view placed once its picture arrives),
+    // or a new picture of another shape, zooms from that size, not from the one it had when first seen.
+    if (view && (view != m_zoomedView || view->size() != m_zoomAppliedSize))
+        m_zoomBaseSize = QSizeF(view->size()) / m_zoom;
+    m_zoomedView = view;
+    m_zoomAppliedSize = view ? view->size() : QSize();
     return view;
 }
 
@@ -731,6 +733,7 @@ void ScrollView::zoomAt(qreal scale, QPointF viewPoint)
     m_zoom = scale;
     const QSizeF scaled = m_zoomBaseSize * scale;
     view->setGeometry(QRect(QPoint(0, 0), scaled.toSize()));
+    m_zoomAppliedSize = view->size();
     setContentSize(scaled);
     _applyOffset(_clamped(anchor * scale - viewPoint));
     m_zooming = false;

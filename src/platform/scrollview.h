@@ -259,4 +259,6 @@ private:
     bool m_zooming = false;
     QPointer<QWidget> m_zoomedView;
     QSizeF m_zoomBaseSize;
+    // The size the zoom last gave the view; any other size was set from outside and becomes the new base.
+    QSize m_zoomAppliedSize;
 };

@@ -88,6 +88,7 @@ private slots:
     void insetWidensTheReachableOffsets();
     void animatedOffsetEndsWithOneCall();
     void zoomStaysWithinItsLimitsAndKeepsThePointUnderTheFinger();
+    void aZoomedViewSizedLaterZoomsFromItsNewSize();
 };
 
 void TestScrollView::dragFollowsTheFingerAndBouncesAtTheEdges_data()
@@ -405,6 +406,42 @@ void TestScrollView::zoomStaysWithinItsLimitsAndKeepsThePointUnderTheFinger()
     scroll->zoomAt(2.0, QPointF(100, 50));
     QCOMPARE(scroll->contentOffset(), QPointF(100, 90));
     QVERIFY(rec.zooms >= 2);
+}
+
+// A view that gets its frame after the scroll view first looked at it (a picture placed when it has arrived), or
+// another frame later (another picture), zooms from the frame it was given.
+void TestScrollView::aZoomedViewSizedLaterZoomsFromItsNewSize()
+{
+    TestApp app;
+    auto *root = new ViewController;
+    app.setRoot(root);
+    auto *scroll = new ScrollView(root->view());
+    scroll->setGeometry(0, 0, 320, 190);
+    auto *image = new QLabel(scroll->contentView());
+    image->resize(0, 0);
+    scroll->show();
+    Recorder rec;
+    rec.zoomView = image;
+    scroll->setDelegate(&rec);
+    scroll->setMinimumZoomScale(1.0);
+    scroll->setMaximumZoomScale(5.0);
+    // Seen at once, while it has no size yet.
+    scroll->setZoomScale(1.0);
+
+    image->setGeometry(0, 0, 320, 240);
+    scroll->setContentSize(QSizeF(320, 240));
+    scroll->setZoomScale(2.0);
+    QCOMPARE(image->size(), QSize(640, 480));
+    QCOMPARE(scroll->contentSize(), QSizeF(640, 480));
+
+    // Back to 1, another frame, and zoomed again.
+    scroll->setZoomScale(1.0);
+    QCOMPARE(image->size(), QSize(320, 240));
+    image->setGeometry(0, 0, 320, 640);
+    scroll->setContentSize(QSizeF(320, 640));
+    scroll->setZoomScale(1.5);
+    QCOMPARE(image->size(), QSize(480, 960));
+    QCOMPARE(scroll->contentSize(), QSizeF(480, 960));
 }
 
 QTEST_MAIN(TestScrollView)

@@ -8,6 +8,9 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Each call on a view takes a new number; a background result lands only while the view still waits for it.
@@ -23,6 +26,23 @@ quint64 nextToken(ImageView *view)
 QString urlOf(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+// The asset's thumbnail decoded for the view it goes into: big enough for its shorter side to fill the view's
+// pixels (a square cell shows the whole photo filled into it), never larger than the photo. A view not laid out
+// yet gets the grids' usual thumbnail.
+QImage thumbnailFilling(const PhotoAsset &asset, const ImageView *view)
+{
+    // A widget never given a size has only Qt's default one, which says nothing about where it is shown.
+    if (!view->testAttribute(Qt::WA_Resized) || view->size().isEmpty())
+        return asset.aspectRatioThumbnail();
+    const QSizeF target = QSizeF(view->size()) * view->devicePixelRatioF();
+    const QSize pixels = asset.pixelSize();
+    if (pixels.isEmpty())
+        return asset.aspectRatioThumbnail();
+    const QSizeF filling = QSizeF(pixels).scaled(target, Qt::KeepAspectRatioByExpanding);
+    const int longSide = int(std::ceil(std::max(filling.width(), filling.height())));
+    return asset.thumbnail(std::min(longSide, std::max(pixels.width(), pixels.height())));
 }
 
 void setAsset(ImageView *view, const PhotoAsset &asset, bool thumbnail, std::function<void(const QImage &)> completion)
@@ -61,7 +81,7 @@ void qor_setAssetThumbnail(ImageView *view, const PhotoAsset &asset, std::functi
     if (!view)
         return;
     const quint64 token = nextToken(view);
-    const QImage quick = asset.aspectRatioThumbnail();
+    const QImage quick = thumbnailFilling(asset, view);
     if (!quick.isNull()) {
         view->setImage(quick);
         if (completion)

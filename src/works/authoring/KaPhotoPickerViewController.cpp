@@ -274,6 +274,8 @@ void KaPhotoPickerViewController::_layoutTitle()
 void KaPhotoPickerViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
+    // Back on screen (the next screen was left): the choice may be handed on again.
+    m_finishing = false;
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
 }
@@ -403,6 +405,10 @@ void KaPhotoPickerViewController::_wrapSelection()
 
 void KaPhotoPickerViewController::_finish()
 {
+    // One hand-over per choice: quick taps would push or add the same photos twice.
+    if (m_finishing)
+        return;
+    m_finishing = true;
     if (!m_selection->isEmpty())
         HUD::show();
     QPointer<KaPhotoPickerViewController> self(this);
@@ -412,9 +418,13 @@ void KaPhotoPickerViewController::_finish()
         self->_wrapSelection();
         // The delegate may close the picker; keep it alive through the call.
         const std::shared_ptr<KaPhotoPickerProtocol> delegate = self->m_delegate;
+        const QList<PhotoAsset> chosen = *self->m_selection;
+        // With nothing handed on the picker stays open and "完成" may be tapped again.
+        const bool handedOn = delegate && !chosen.isEmpty() && chosen.size() >= self->m_minimum;
+        if (!handedOn)
+            self->m_finishing = false;
         if (!delegate)
             return;
-        const QList<PhotoAsset> chosen = *self->m_selection;
         if (chosen.size() < self->m_minimum)
             delegate->photoPickerDidMinimum(self);
         else

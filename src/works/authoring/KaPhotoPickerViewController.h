@@ -145,6 +145,8 @@ private:
     QPointer<QORAlbumDataStorage> m_storage;
     std::shared_ptr<QORCreateProStorage> m_dataStorage;
     bool m_isNotAllowed = false;
+    // "完成" was tapped and its result is being handed on: a second tap would open a second screen.
+    bool m_finishing = false;
 
     QPointer<QWidget> m_navBar;
     QPointer<QLabel> m_titleLabel;

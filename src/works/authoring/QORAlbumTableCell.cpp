@@ -4,6 +4,7 @@
 #include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
+#include "platform/numbers.h"
 
 #include <QJsonValue>
 #include <QLabel>
@@ -19,15 +20,16 @@ QString textOf(const QJsonValue &value)
     return {};
 }
 
-// "count" as an integer: a number, or a numeric text; anything else counts as 0.
+// "count" as an integer: a number, or a numeric text; anything else, or a number no count can be ("inf", 1e19),
+// counts as 0.
 qint64 integerOf(const QJsonValue &value)
 {
     if (value.isDouble())
-        return qint64(value.toDouble());
+        return integerOrZero(value.toDouble());
     if (value.isString()) {
         bool ok = false;
         const double number = value.toString().trimmed().toDouble(&ok);
-        return ok ? qint64(number) : 0;
+        return ok ? integerOrZero(number) : 0;
     }
     return 0;
 }

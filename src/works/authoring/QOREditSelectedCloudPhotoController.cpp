@@ -13,6 +13,7 @@
 #include "platform/hud.h"
 #include "platform/imageview.h"
 #include "platform/navigationcontroller.h"
+#include "platform/numbers.h"
 #include "platform/resizingview.h"
 #include "platform/scrollview.h"
 #include "platform/storyboard.h"
@@ -49,17 +50,19 @@ QString textOf(const QJsonValue &value)
 {
     if (value.isString())
         return value.toString();
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
+    if (value.isDouble()) {
+        const std::optional<qint64> number = integerPart(value.toDouble());
+        return number ? QString::number(*number) : QString();
+    }
     return QString();
 }
 
 qint64 integerOf(const QJsonValue &value)
 {
     if (value.isDouble())
-        return qint64(value.toDouble());
+        return integerOrZero(value.toDouble());
     if (value.isString())
-        return value.toString().toLongLong();
+        return value.toString().trimmed().toLongLong();
     return 0;
 }
 
@@ -559,7 +562,10 @@ void QOREditSelectedCloudPhotoController::_deleteItemAtIndexPath(QPushButton *ba
                                                                                 : nullptr);
     if (!cell)
         return;
-    const qint64 row = cell->row();
+    // The grid knows where the cell stands now: a drag moves cells without configuring them again, so the row
+    // they were configured with may name another photo.
+    const std::optional<IndexPath> path = m_collectionView->indexPathForCell(cell);
+    const qint64 row = path ? path->row : cell->row();
     if (row < 0 || row >= list.size())
         return;
     list.at(row)->useAsCoverImageModel = false;

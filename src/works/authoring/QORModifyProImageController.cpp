@@ -136,12 +136,24 @@ void QORModifyProImageController::_customCoverImageView()
 
 void QORModifyProImageController::_enableRightNavigationItem(bool)
 {
-    // Confirming is open whenever the grid is not being edited, whatever the number of photos.
-    if (!m_naviRightItemBtn)
-        return;
-    const bool enabled = m_status == 0;
-    m_naviRightItemBtn->setEnabled(enabled);
-    m_naviRightItemBtn->setStyleSheet(buttonStyle(enabled ? LVColors::brand : kLightGray));
+    // Confirming is open whenever the grid is not being edited, whatever the number of photos, but not while
+    // photos are on their way up: leaving then would drop what is being sent. Cancelling waits for them too.
+    const bool uploading = isUploading();
+    if (m_naviRightItemBtn) {
+        const bool enabled = m_status == 0 && !uploading;
+        m_naviRightItemBtn->setEnabled(enabled);
+        m_naviRightItemBtn->setStyleSheet(buttonStyle(enabled ? LVColors::brand : kLightGray));
+    }
+    if (m_naviLeftItemBtn) {
+        m_naviLeftItemBtn->setEnabled(!uploading);
+        m_naviLeftItemBtn->setStyleSheet(buttonStyle(uploading ? kLightGray : LVColors::brand));
+    }
+}
+
+bool QORModifyProImageController::isUploading() const
+{
+    // A photo uploaded during a drag waits in the grid until the finger lifts: it is not in the work yet.
+    return m_uploader || (m_collectionView && !m_collectionView->uploadDatas().isEmpty());
 }
 
 void QORModifyProImageController::_getIntoNormalStatus()
@@ -212,6 +224,10 @@ void QORModifyProImageController::dragCellCollectionViewAddNewItem(ZBDragCellCol
     collectionView->setUploadDatas({});
     collectionView->reloadData();
     _updateRemainderFrame();
+    // Photos that waited for a drag to end reach the form now; an upload's own end hands back after this.
+    if (!m_takingInUpload)
+        _handBack();
+    _enableRightNavigationItem(true);
 }
 
 void QORModifyProImageController::_didRemovePhotoAt(qint64 row)
@@ -302,6 +318,7 @@ void QORModifyProImageController::_uploadSelectedImage(const QList<QORCloudPhoto
     if (images.isEmpty())
         return;
     _uploadWithImageArr(images, 0);
+    _enableRightNavigationItem(true);
 }
 
 void QORModifyProImageController::_uploadWithImageArr(const QList<QImage> &images, qsizetype index)
@@ -328,13 +345,16 @@ void QORModifyProImageController::_uploadWithImageArr(const QList<QImage> &image
                 const QVariantMap item{
                     {QStringLiteral("model"), QVariant::fromValue(QORCloudPhotoCellModel::initWithImageURLString(url, false))},
                     {QStringLiteral("sizeArr"), sizeArr}};
+                self->m_takingInUpload = true;
                 self->m_collectionView->setUploadDatas({item});
+                self->m_takingInUpload = false;
                 self->_removeIndicator();
                 if (index + 1 < images.size())
                     self->_uploadWithImageArr(images, index + 1);
                 else
                     self->m_uploader.reset();
                 self->_handBack();
+                self->_enableRightNavigationItem(true);
             });
         },
         [self] {
@@ -344,6 +364,7 @@ void QORModifyProImageController::_uploadWithImageArr(const QList<QImage> &image
                 return;
             self->_removeIndicator();
             self->m_uploader.reset();
+            self->_enableRightNavigationItem(true);
         });
 }
 
@@ -371,6 +392,9 @@ void QORModifyProImageController::_handBack()
 
 void QORModifyProImageController::_cancel()
 {
+    // Uploads under way still have to reach the form (the button is off meanwhile).
+    if (isUploading())
+        return;
     dismissViewController(true);
 }
 
@@ -381,7 +405,7 @@ void QORModifyProImageController::_nextStep()
 
 void QORModifyProImageController::_ensure()
 {
-    if (m_closing)
+    if (m_closing || isUploading())
         return;
     m_closing = true;
     _generateCoverImageInfo();

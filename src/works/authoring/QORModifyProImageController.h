@@ -32,6 +32,8 @@ public:
     QLabel *titleLabel() const { return m_titleLabel; }
     // The grey cell with a spinner where the photo being uploaded will appear, or none.
     QWidget *uploadIndicator() const;
+    // Picked photos are still being uploaded, or an uploaded one waits for a drag to end.
+    bool isUploading() const;
 
     static constexpr int uploadIndicatorTag = LVGridUploadIndicator::tag;
     static constexpr int barHeight = 64;
@@ -77,4 +79,6 @@ private:
     LVGridUploadIndicator m_indicator;
     QiniuUploadHelper::Ptr m_uploader;
     bool m_closing = false;
+    // An upload's end is handing its photo to the grid; it hands the copy back itself.
+    bool m_takingInUpload = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/numbers.h"
 #include "platform/share.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
@@ -35,14 +36,15 @@ constexpr int kShareTypeRow = 3;
 // The integer a record's value stands for: a number, a numeric text or a truth value; fallback otherwise.
 qint64 integerOf(const QJsonValue &value, qint64 fallback = 0)
 {
+    // A number no qint64 can hold (not finite, or beyond its range) stands for nothing: the fallback.
     if (value.isDouble())
-        return qint64(value.toDouble());
+        return integerPart(value.toDouble()).value_or(fallback);
     if (value.isBool())
         return value.toBool() ? 1 : 0;
     if (value.isString()) {
         bool ok = false;
         const double number = value.toString().trimmed().toDouble(&ok);
-        return ok ? qint64(number) : fallback;
+        return ok ? integerPart(number).value_or(fallback) : fallback;
     }
     return fallback;
 }
@@ -51,8 +53,10 @@ QString textOf(const QJsonValue &value)
 {
     if (value.isString())
         return value.toString();
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
+    if (value.isDouble()) {
+        const std::optional<qint64> number = integerPart(value.toDouble());
+        return number ? QString::number(*number) : QString();
+    }
     return QString();
 }
 

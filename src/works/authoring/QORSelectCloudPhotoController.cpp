@@ -134,6 +134,8 @@ void QORSelectCloudPhotoController::viewDidLoad()
         m_storage->didSelectedAlbum = [self](const QJsonObject &album) {
             if (!self)
                 return;
+            // Opening an album asks again for photos that failed before.
+            self->m_failedAlbums.remove(QORAlbumDataStorage::albumKey(album.value(QStringLiteral("order_id"))));
             self->selectAlbum();
             self->_setAlbumTitle(album.value(QStringLiteral("album_name")).toString());
             self->_reloadGrid();
@@ -259,12 +261,21 @@ void QORSelectCloudPhotoController::requestAlbumDataSuccessed(bool successed, co
     _reloadGrid();
 }
 
-void QORSelectCloudPhotoController::requestPhotoDataWithOrderId(const QJsonValue &, bool, const QString &)
+void QORSelectCloudPhotoController::requestPhotoDataWithOrderId(const QJsonValue &orderId, bool successed,
+                                                                const QString &message)
 {
+    const QString key = QORAlbumDataStorage::albumKey(orderId);
+    m_loadingAlbums.remove(key);
+    // The album stays empty until the user opens it again.
+    const bool failed = !successed && !key.isEmpty();
+    if (failed)
+        m_failedAlbums.insert(key);
     _reloadGrid();
     _refreshCounter();
     m_selectAllItem->setEnabled(true);
     HUD::dismiss();
+    if (failed)
+        HUD::showInfo(message.isEmpty() ? QORAlbumDataStorage::requestErrorText : message);
 }
 
 // --- The grid --------------------------------------------------------------------------------------------------------
@@ -275,9 +286,16 @@ void QORSelectCloudPhotoController::_reloadGrid()
     std::optional<QList<QORCloudPhotoCellModelPtr>> items;
     if (!m_oid.isEmpty())
         items = m_storage->photoArrayWithOrderID(m_oid);
-    else
-        items = m_storage->photoArrayWithAlbumOrderId(
-            m_storage->selectedAlbumInformationDict().value(QStringLiteral("order_id")));
+    else {
+        const QJsonValue albumOrderId = m_storage->selectedAlbumInformationDict().value(QStringLiteral("order_id"));
+        const QString key = QORAlbumDataStorage::albumKey(albumOrderId);
+        // An album that failed, or is on its way, is not asked for again by a mere reload.
+        if (!key.isEmpty() && !m_failedAlbums.contains(key) && !m_loadingAlbums.contains(key)) {
+            items = m_storage->photoArrayWithAlbumOrderId(albumOrderId);
+            if (!items)
+                m_loadingAlbums.insert(key);
+        }
+    }
     m_items = items.value_or(QList<QORCloudPhotoCellModelPtr>());
     m_collectionView->reloadData();
 

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QPushButton>
 
 // The picker of photos on the server: the photographer's cloud albums, one album at a time, or with an order id the
@@ -77,6 +78,10 @@ private:
     QString m_albumTitle;
     int m_bottomBarHandle = 0;
     bool m_albumListOpen = false;
+    // Albums whose photos failed to load since they were last opened, and albums whose photos are being asked for
+    // (both by their order id as text): the grid reloads often, and each reload would ask again.
+    QSet<QString> m_failedAlbums;
+    QSet<QString> m_loadingAlbums;
 
     QPointer<CollectionView> m_collectionView;
     QPointer<TableView> m_albumListTableView;

@@ -129,8 +129,9 @@ void QORSelectOrderViewController::_refreshCounter()
 
 void QORSelectOrderViewController::_ensure()
 {
-    if (!selectedImageItemsUrlString || !m_storage || m_storage->selectedPhotoCount() < 1)
+    if (m_ensured || !selectedImageItemsUrlString || !m_storage || m_storage->selectedPhotoCount() < 1)
         return;
+    m_ensured = true;
     selectedImageItemsUrlString(m_storage->selectedPhoto());
     dismissViewController(true);
 }

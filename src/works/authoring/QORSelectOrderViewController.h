@@ -56,6 +56,8 @@ private:
 
     QString m_oid;
     QORAlbumDataStorage *m_storage = nullptr;
+    // The photos were handed back and the screen is closing: a second tap hands nothing more.
+    bool m_ensured = false;
     QList<QORCloudPhotoCellModelPtr> m_items;
     QPointer<CollectionView> m_collectionView;
     QPointer<QPushButton> m_dismissButton;

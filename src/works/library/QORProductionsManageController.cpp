@@ -427,8 +427,9 @@ void QORProductionsManageController::_addNewProduction()
 
 void QORProductionsManageController::_addProductionWithType(qint64 type)
 {
+    // The works list keeps the tab bar under the picker it opens.
     if (type == 1 || type == 2)
-        LVWorkCreateTool::createWorkWithPopupTag(type, true);
+        LVWorkCreateTool::createWorkWithPopupTag(type, false);
 }
 
 void QORProductionsManageController::_bulbAction()

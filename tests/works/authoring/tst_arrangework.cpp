@@ -18,6 +18,9 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -47,6 +50,12 @@ struct Photos
             out.append(QORCloudPhotoCellModel::initWithALAsset(PhotoAsset::fromFile(path, dir.path()), false));
         }
         return out;
+    }
+    QORCloudPhotoCellModelPtr fromImage(const QImage &image, const QString &name)
+    {
+        const QString path = dir.path() + QStringLiteral("/") + name + QStringLiteral(".png");
+        image.save(path);
+        return QORCloudPhotoCellModel::initWithALAsset(PhotoAsset::fromFile(path, dir.path()), false);
     }
 };
 
@@ -117,6 +126,47 @@ struct Arranging
         return nav->topViewController();
     }
 };
+
+// A picture of four quadrants, each in its own colour: red, green, blue and yellow from the top left, clockwise.
+QImage quadrants(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int w = size.width() / 2, h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, Qt::red);
+    painter.fillRect(w, 0, size.width() - w, h, Qt::green);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, Qt::blue);
+    painter.fillRect(0, h, w, size.height() - h, Qt::yellow);
+    return image;
+}
+
+// Ctrl and the wheel over a point of a widget: the desktop's pinch. Each notch of 120 zooms by a factor 1.1.
+void pinch(QWidget *widget, QPointF at, int angleDelta)
+{
+    const QPointF global = widget->mapToGlobal(at);
+    QWheelEvent event(at, global, QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// The notches that zoom by factor.
+int notchesFor(qreal factor)
+{
+    return int(std::lround(120.0 * std::log(factor) / std::log(1.1)));
+}
+
+// "{x, y}" as the cover's crop origin is written.
+QPointF pointOf(const QString &text)
+{
+    const QStringList parts = QString(text).remove(QLatin1Char('{')).remove(QLatin1Char('}')).split(QLatin1Char(','));
+    return parts.size() == 2 ? QPointF(parts[0].trimmed().toDouble(), parts[1].trimmed().toDouble()) : QPointF(-1, -1);
+}
+
+// Whether a colour is near another.
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}
 
 } // namespace
 
@@ -258,6 +308,165 @@ private slots:
         QVERIFY(a.screen->confirmButton()->isEnabled());
         QCOMPARE(a.screen->uploadImageBtn()->text(), QStringLiteral("添加照片"));
         QVERIFY(!a.badge(0)->isVisible());
+    }
+
+    // A badge deletes the photo its cell shows, after drags that moved the cells without configuring them again.
+    // Operations: "m<from><to>" drags a photo by a long press, "c<n>" taps a thumbnail as cover, "d<n>" taps the
+    // badge of the cell at n.
+    void aBadgeDeletesThePhotoItsCellShows_data()
+    {
+        QTest::addColumn<QString>("operations");
+        QTest::addColumn<QString>("photos");
+        QTest::addColumn<int>("cover");
+        QTest::newRow("one drag, then the dragged photo's badge") << "m03 d3" << "BCDE" << 0;
+        QTest::newRow("several drags") << "m03 m41 m20 d1" << "CEDA" << 3;
+        QTest::newRow("a drag and two deletes") << "m14 d4 d0" << "CDE" << 0;
+        QTest::newRow("a drag across the cover slot") << "c2 m03 d3" << "BCDE" << 1;
+        QTest::newRow("the cover dragged, another deleted") << "c2 m24 d0" << "BDEC" << 3;
+    }
+    void aBadgeDeletesThePhotoItsCellShows()
+    {
+        QFETCH(QString, operations);
+        QFETCH(QString, photos);
+        QFETCH(int, cover);
+        Photos library;
+        const auto models = library.make({QSize(300, 200), QSize(300, 200), QSize(300, 200), QSize(300, 200),
+                                          QSize(300, 200)});
+        const auto nameOf = [&](const QORCloudPhotoCellModelPtr &m) { return QChar(u'A' + int(models.indexOf(m))); };
+        Arranging a(models);
+        for (const QString &op : operations.split(QLatin1Char(' '))) {
+            if (op.startsWith(QLatin1Char('c'))) {
+                a.tapItem(op.mid(1).toInt());
+            } else if (op.startsWith(QLatin1Char('m'))) {
+                const QPoint from = a.centre(op.mid(1, 1).toInt());
+                const QPoint to = a.centre(op.mid(2, 1).toInt());
+                a.app.press(from);
+                a.app.advance(600);
+                a.app.moveTo(to);
+                a.app.advance(50);
+                a.app.release(to);
+                a.app.advance(400);
+            } else {
+                const int at = op.mid(1).toInt();
+                const QORCloudPhotoCellModelPtr shown = a.screen->models().at(at);
+                QVERIFY(a.badge(at)->isVisible());
+                QVERIFY(a.app.tap(a.badge(at)));
+                a.app.advance(300);
+                QVERIFY2(!a.screen->models().contains(shown), qPrintable(QStringLiteral("%1 stays").arg(nameOf(shown))));
+            }
+        }
+        QString left;
+        for (const auto &m : a.screen->models())
+            left += nameOf(m);
+        QCOMPARE(left, photos);
+        QCOMPARE(a.screen->dataStorage()->contentImages, a.screen->models());
+        QCOMPARE(a.screen->selectedCoverIndex(), cover);
+        a.app.screenshot(QStringLiteral("arrangework_after_drag"));
+    }
+
+    // The cover zooms about the pointer, pans, and is cut exactly as it shows.
+    void theZoomedCoverIsCutAsItShows()
+    {
+        Photos photos;
+        Arranging a({photos.fromImage(quadrants(QSize(400, 300)), "cover"), photos.make({QSize(300, 300)}).first()},
+                    QString(), QSize(320, 568));
+        ScrollView *window = a.screen->scrollView();
+        QCOMPARE(a.screen->imageView()->size(), QSize(320, 240));
+        // Pinch about a point of the window: what lies under it stays under it.
+        const QPointF pointer(200, 100);
+        pinch(window, pointer, notchesFor(2.0));
+        const qreal zoom = window->zoomScale();
+        QVERIFY2(qAbs(zoom - 2.0) < 0.01, qPrintable(QString::number(zoom)));
+        QCOMPARE(a.screen->imageView()->size(), QSizeF(320 * zoom, 240 * zoom).toSize());
+        QCOMPARE(window->contentSize(), QSizeF(320 * zoom, 240 * zoom));
+        const QPointF kept = window->contentOffset() - (pointer * zoom - pointer);
+        QVERIFY2(kept.manhattanLength() < 1.0, qPrintable(QStringLiteral("%1, %2").arg(kept.x()).arg(kept.y())));
+        // Zooming stays between 1 and 5.
+        pinch(window, pointer, 120 * 40);
+        QCOMPARE(window->zoomScale(), 5.0);
+        pinch(window, pointer, -120 * 40);
+        QCOMPARE(window->zoomScale(), 1.0);
+        QCOMPARE(a.screen->imageView()->size(), QSize(320, 240));
+        pinch(window, pointer, notchesFor(2.0));
+        // A finger pans the zoomed cover.
+        const QPointF before = window->contentOffset();
+        const QPoint centre = window->mapTo(a.app.window(), window->rect().center());
+        a.app.drag(centre, centre - QPoint(60, 40), 10, 16, 200);
+        a.app.advance(300);
+        const QPointF offset = window->contentOffset();
+        QVERIFY(offset.x() > before.x() + 30 && offset.y() > before.y() + 20);
+        a.app.screenshot(QStringLiteral("arrangework_zoomed"));
+
+        ViewController *form = a.confirm();
+        QVERIFY(qobject_cast<QORCreateProController *>(form));
+        const auto cut = storageOf(form)->coverImageInfo;
+        QVERIFY(cut);
+        // The window's 320 x 190 points over a picture of 400 x 300 pixels shown at 320 x 240 points, zoomed.
+        const QSizeF content = window->contentSize();
+        const QPointF origin = pointOf(cut->point);
+        QVERIFY(qAbs(origin.x() - offset.x() / content.width() * 400) < 0.01);
+        QVERIFY(qAbs(origin.y() - offset.y() / content.height() * 300) < 0.01);
+        QVERIFY(qAbs(cut->width.toDouble() - 400 / zoom) < 0.01);
+        QVERIFY(qAbs(cut->height.toDouble() - 237.5 / zoom) < 0.01);
+        QVERIFY(qAbs(cut->image.width() - 400 / zoom) <= 1);
+        QVERIFY(qAbs(cut->image.height() - 237.5 / zoom) <= 1);
+    }
+
+    void anotherCoverStartsFromItsOwnSize()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(400, 300), QSize(300, 600)}), QString(), QSize(320, 568));
+        ScrollView *window = a.screen->scrollView();
+        pinch(window, QPointF(160, 95), notchesFor(2.0));
+        QVERIFY(window->zoomScale() > 1.9);
+        a.tapItem(1);
+        QVERIFY(a.app.waitFor([&] { return a.screen->imageView()->size() == QSize(320, 640); }, 2000));
+        QCOMPARE(window->zoomScale(), 1.0);
+        QCOMPARE(window->contentSize(), QSizeF(320, 640));
+        QCOMPARE(window->contentOffset(), QPointF(0, 0));
+        pinch(window, QPointF(160, 95), notchesFor(1.5));
+        const qreal zoom = window->zoomScale();
+        QVERIFY(zoom > 1.4);
+        QCOMPARE(a.screen->imageView()->size(), QSizeF(320 * zoom, 640 * zoom).toSize());
+        ViewController *form = a.confirm();
+        QVERIFY(qobject_cast<QORCreateProController *>(form));
+        QVERIFY(qAbs(storageOf(form)->coverImageInfo->width.toDouble() - 300 / zoom) < 0.01);
+    }
+
+    // The strip shows each photo whole, filled into its square and centred, not a corner of it.
+    void theThumbnailsShowThePhotos()
+    {
+        Photos photos;
+        const QList<QORCloudPhotoCellModelPtr> models{photos.fromImage(quadrants(QSize(1600, 1200)), "wide"),
+                                                      photos.fromImage(quadrants(QSize(900, 1600)), "tall"),
+                                                      photos.fromImage(quadrants(QSize(1000, 1000)), "square")};
+        Arranging a(models);
+        a.app.advance(300);
+        a.app.screenshot(QStringLiteral("arrangework_thumbnails"));
+        for (int item = 0; item < models.size(); ++item) {
+            QWidget *cell = a.cell(item);
+            auto *image = qobject_cast<ImageView *>(
+                ViewTags::viewWithTag(cell, QOREditSelectedCloudPhotoController::imageViewTag));
+            QVERIFY(image);
+            QCOMPARE(image->geometry(), cell->rect());
+            const QImage shown = cell->grab().toImage();
+            const QSize size = shown.size();
+            const QList<std::pair<QPoint, QColor>> quarters{
+                {QPoint(size.width() / 4, size.height() / 4), Qt::red},
+                {QPoint(size.width() * 3 / 4, size.height() / 4), Qt::green},
+                {QPoint(size.width() * 3 / 4, size.height() * 3 / 4), Qt::blue},
+                {QPoint(size.width() / 4, size.height() * 3 / 4), Qt::yellow}};
+            for (const auto &[at, colour] : quarters)
+                QVERIFY2(near(shown.pixelColor(at), colour),
+                         qPrintable(QStringLiteral("item %1 at %2,%3: %4").arg(item).arg(at.x()).arg(at.y())
+                                        .arg(shown.pixelColor(at).name())));
+            // Decoded for the cell: its shorter side as many pixels as the cell's, not the full photo.
+            const QImage picture = image->image();
+            const int cellPixels = int(std::ceil(cell->width() * image->devicePixelRatioF()));
+            QVERIFY2(qMin(picture.width(), picture.height()) >= cellPixels - 1
+                         && qMin(picture.width(), picture.height()) <= cellPixels + 1,
+                     qPrintable(QStringLiteral("%1x%2 for %3").arg(picture.width()).arg(picture.height()).arg(cellPixels)));
+        }
     }
 
     void draggingReordersTheWorkAndFollowsTheCover()

@@ -1,6 +1,7 @@
 // The server-photo pickers against the stand-in: the cloud-album picker and its album list, ticking up to 20,
 // "全选", the preview, leaving with a selection, the order's photos, and the compact order picker.
 #include "frame/LVViewController.h"
+#include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/imageview.h"
 #include "platform/navigationcontroller.h"
@@ -14,6 +15,7 @@
 #include "works/authoring/QORSelectCloudPhotoController.h"
 #include "works/authoring/QORSelectOrderViewController.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 
@@ -310,6 +312,87 @@ private slots:
         QVERIFY(app.toast().isEmpty());
         QVERIFY(!HUD::isSpinning());
         QCOMPARE(picker->albumButtonTitle(), QStringLiteral("TEST") + arrow(0xE90C));
+    }
+
+    // An album whose photos fail is asked for once per opening, not on every reload of the grid.
+    void aFailingAlbumIsAskedOncePerOpening()
+    {
+        TestApp app;
+        for (int i = 0; i < 5; ++i)
+            app.server().queueReply("api/c/albums/details", StandinReply::dropped());
+        Opened opened = openCloudPicker(app, QString(), 0);
+        QORSelectCloudPhotoController *picker = opened.picker;
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("请求发生了错误"); }));
+        // A second of real time: a grid that asked again on every reload would have sent many more.
+        app.waitFor([] { return false; }, 1000);
+        QCOMPARE(app.requestsTo("api/c/albums/details").size(), 1);
+        QCOMPARE(picker->collectionView()->numberOfItemsInSection(0), 0);
+        QVERIFY(!HUD::isSpinning());
+        QVERIFY(picker->selectAllItem()->isEnabled());
+        app.screenshot(QStringLiteral("cloudpicker_failed_album"));
+
+        // Opening the album again asks again, once.
+        QVERIFY(app.tap(picker->selectAlbumBtn()));
+        TableViewCell *row = picker->albumListTableView()->cellForRowAtIndexPath(IndexPath(0, 0));
+        QVERIFY(row);
+        QVERIFY(app.tap(row));
+        QVERIFY(app.waitFor([&] { return app.requestsTo("api/c/albums/details").size() == 2; }));
+        app.waitFor([] { return false; }, 1000);
+        QCOMPARE(app.requestsTo("api/c/albums/details").size(), 2);
+        QCOMPARE(picker->collectionView()->numberOfItemsInSection(0), 0);
+        QVERIFY(!HUD::isSpinning());
+    }
+
+    // The album row's count, whatever the server sends for it.
+    void theAlbumRowCount_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a number") << QJsonValue(24) << QStringLiteral("婚纱(24)");
+        QTest::newRow("a numeric text") << QJsonValue(QStringLiteral(" 12")) << QStringLiteral("婚纱(12)");
+        QTest::newRow("beyond any count") << QJsonValue(1e19) << QStringLiteral("婚纱(0)");
+        QTest::newRow("\"inf\"") << QJsonValue(QStringLiteral("inf")) << QStringLiteral("婚纱(0)");
+        QTest::newRow("negative") << QJsonValue(-3) << QStringLiteral("婚纱(-3)");
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QStringLiteral("婚纱(0)");
+    }
+    void theAlbumRowCount()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(QString, title);
+        TestApp app;
+        QORAlbumTableCell cell(QStringLiteral("albumCell"));
+        cell.setDataDict(QJsonObject{{"album_name", "婚纱"}, {"count", count}, {"cover_url", QJsonValue::Null}});
+        QCOMPARE(cell.titleLabel()->text(), title);
+        QCOMPARE(cell.accessibleName(), title);
+    }
+
+    // Two quick taps on "确定" hand the photos back once.
+    void theOrderPickerHandsBackOncePerChoice()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto *home = new LVViewController;
+        app.setRoot(home);
+        auto *picker = new QORSelectOrderViewController;
+        picker->setOid(QStringLiteral("2010"));
+        int handed = 0;
+        picker->selectedImageItemsUrlString = [&](const QList<QORCloudPhotoCellModelPtr> &) { ++handed; };
+        home->presentViewController(picker, false);
+        QVERIFY(app.waitFor([&] { return picker->collectionView()->numberOfItemsInSection(0) == 22; }));
+        QVERIFY(tapPhoto(app, picker->collectionView(), 0));
+        // The screen slides away as on the phone, so the second tap still finds it.
+        Animations::setInstant(false);
+        QPointer<QPushButton> ensure = picker->ensureButton();
+        const QPoint at = ensure->mapTo(app.window(), ensure->rect().center());
+        app.press(at);
+        app.release(at);
+        app.advance(50);
+        app.press(at);
+        app.release(at);
+        app.advance(600);
+        Animations::setInstant(true);
+        QCOMPARE(handed, 1);
+        QVERIFY(app.waitFor([&] { return home->presentedViewController() == nullptr; }));
     }
 
     void theOrderPickerConfirmsInTappingOrder()

@@ -2,6 +2,7 @@
 // the PC scanner or the album picker with their reports, closing without a choice, and the picker's photos reaching
 // the arranging screen.
 
+#include "frame/LVGlobalHelper.h"
 #include "frame/LVTabBarController.h"
 #include "frame/LVUserSession.h"
 #include "frame/TKNavigationController.h"
@@ -15,6 +16,7 @@
 #include "works/authoring/QOREditSelectedCloudPhotoController.h"
 #include "works/authoring/QORProSelectPhotoPositionView.h"
 #include "works/authoring/SubVKTScanViewController.h"
+#include "works/library/QORProductionsManageController.h"
 
 #include <QJsonObject>
 
@@ -76,7 +78,16 @@ private slots:
     {
         TestApp app;
         showTabBar(app);
-        LVWorkCreateTool::createWorkWithPopupTag(2, false);
+        // The works list as the app opens it, its one-time help already seen.
+        LVGlobalHelper::setUserDefaultsValue("YES", QString::fromLatin1(kIsWorkManageShowTipView));
+        LVGlobalHelper::setUserDefaultsValue("YES", QString::fromLatin1(kIsShowPCManageGuideView));
+        LVGlobalHelper::pushToProductionManageController(false);
+        app.advance(800);
+        QVERIFY(qobject_cast<QORProductionsManageController *>(app.topViewController()));
+        QVERIFY(app.tap(QStringLiteral("新建作品")));
+        QVERIFY(app.waitFor([&] { return app.findByTag(QORProSelectPhotoPositionView::popupTag) != nullptr; }));
+        app.advance(800);
+        QVERIFY(app.tap(QStringLiteral("手机相册创建")));
         app.advance(800);
         auto *picker = qobject_cast<KaPhotoPickerViewController *>(app.topViewController());
         QVERIFY(picker);
@@ -166,6 +177,38 @@ private slots:
         QCOMPARE(arranging->models().at(0)->asset, assets.at(0));
         QCOMPARE(arranging->models().at(1)->asset, assets.at(1));
         QCOMPARE(arranging->indexPathFromSelectedItems, assets);
+    }
+
+    // Two quick taps on "完成" open one arranging screen.
+    void theFinishOfThePickerOpensOneScreen()
+    {
+        TestApp app;
+        PhotoLibrary::shared().setAuthorizationStatus(PhotoLibrary::AuthorizationStatus::Authorized);
+        showTabBar(app);
+        LVWorkCreateTool::createWorkWithPopupTag(2, true);
+        app.advance(800);
+        auto *picker = qobject_cast<KaPhotoPickerViewController *>(app.topViewController());
+        QVERIFY(picker);
+        QList<PhotoAsset> assets;
+        for (const PhotoAlbum &album : PhotoLibrary::shared().albums())
+            for (const PhotoAsset &asset : album.assets(PhotoAssetFilter::AllPhotos))
+                if (assets.size() < 2 && !assets.contains(asset))
+                    assets.append(asset);
+        QCOMPARE(assets.size(), 2);
+        picker->setIndexPathsForSelectedItems(assets);
+        NavigationController *navigation = picker->navigationController();
+        const QPoint at = picker->okBtn()->mapTo(app.window(), picker->okBtn()->rect().center());
+        app.press(at);
+        app.release(at);
+        app.advance(50);
+        app.press(at);
+        app.release(at);
+        app.advance(1500);
+        int arranging = 0;
+        for (ViewController *screen : navigation->viewControllers())
+            arranging += qobject_cast<QOREditSelectedCloudPhotoController *>(screen) ? 1 : 0;
+        QCOMPARE(arranging, 1);
+        QVERIFY(qobject_cast<QOREditSelectedCloudPhotoController *>(app.topViewController()));
     }
 
     void theGuideOpensThePopup()

@@ -5,6 +5,7 @@
 #include "platform/hud.h"
 #include "platform/imageview.h"
 #include "platform/photolibrary.h"
+#include "platform/scrollview.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
 #include "testapp.h"
@@ -17,7 +18,11 @@
 #include "works/authoring/QORPreviewCloudPhotoController.h"
 #include "works/authoring/QORSelectOrderViewController.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <optional>
 
@@ -63,10 +68,11 @@ struct Editor
     QList<Copy> copies;
     QORCreateProStorage::Ptr lastCopy;
 
-    explicit Editor(const std::function<QORCreateProStorage::Ptr(Editor &)> &make)
+    explicit Editor(const std::function<QORCreateProStorage::Ptr(Editor &)> &make,
+                    const QList<QSize> &librarySizes = {QSize(640, 480), QSize(480, 640)})
     {
         uploadfixture::signInWithUploadToken(app);
-        uploadfixture::makeLibrary(library.path(), {QSize(640, 480), QSize(480, 640)});
+        uploadfixture::makeLibrary(library.path(), librarySizes);
         PhotoLibrary::shared().setRootPath(library.path());
         PhotoLibrary::shared().setAuthorizationStatus(PhotoLibrary::AuthorizationStatus::Authorized);
         work = make(*this);
@@ -116,6 +122,46 @@ struct Editor
         }
         QVERIFY(app.tap(picker->okBtn()));
         app.advance(qint64(KaPhotoPickerViewController::finishDelay * 1000) + 1);
+    }
+};
+
+// Ctrl and the wheel over a point of a widget: the desktop's pinch. Each notch of 120 zooms by a factor 1.1.
+void pinch(QWidget *widget, QPointF at, qreal factor)
+{
+    const int notches = int(std::lround(120.0 * std::log(factor) / std::log(1.1)));
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, notches), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// A finger on a control whether or not it takes it (app.tap refuses a disabled one).
+void touch(TestApp &app, QWidget *control)
+{
+    const QPoint at = control->mapTo(app.window(), control->rect().center());
+    app.press(at);
+    app.release(at);
+}
+
+// Counts the photos sent to the cloud storage (form posts to the upload host's root).
+struct UploadCounter
+{
+    int received = 0;
+    int answered = 0;
+    QObject context;   // the counting ends with the counter
+    UploadCounter(TestApp &app, std::function<void(int)> onAnswered = {})
+    {
+        QObject::connect(&app.server(), &StandinServer::requestReceived, &context, [this](const StandinRequest &r) {
+            if (r.path.isEmpty() && r.method == QLatin1String("POST"))
+                ++received;
+        });
+        QObject::connect(&app.server(), &StandinServer::requestAnswered, &context,
+                         [this, onAnswered](const StandinRequest &r, int) {
+                             if (!r.path.isEmpty() || r.method != QLatin1String("POST"))
+                                 return;
+                             ++answered;
+                             if (onAnswered)
+                                 onAnswered(answered);
+                         });
     }
 };
 
@@ -170,6 +216,180 @@ private slots:
         QCOMPARE(e.copies.at(2).photos, 5);
         QCOMPARE(e.copies.at(2).sizes, 5);
         QVERIFY(!e.editor);
+    }
+
+    // A badge deletes the photo its cell shows after drags; the sizes follow their photos. "m<from><to>" drags,
+    // "c<n>" taps a cover, "d<n>" taps the badge of the cell at n.
+    void aBadgeDeletesThePhotoItsCellShows_data()
+    {
+        QTest::addColumn<QString>("operations");
+        QTest::addColumn<QString>("photos");
+        QTest::addColumn<int>("cover");
+        QTest::newRow("one drag, then the dragged photo's badge") << "m03 d3" << "BCDE" << -1;
+        QTest::newRow("two drags") << "m03 m41 d1" << "BCDA" << -1;
+        QTest::newRow("a drag across the cover slot") << "c2 m03 d3" << "BCDE" << 1;
+    }
+    void aBadgeDeletesThePhotoItsCellShows()
+    {
+        QFETCH(QString, operations);
+        QFETCH(QString, photos);
+        QFETCH(int, cover);
+        QList<QORCloudPhotoCellModelPtr> models;
+        Editor e([&](Editor &ed) {
+            auto work = existingWork(ed.app);
+            const auto assets = uploadfixture::makeLibrary(ed.library.path() + QStringLiteral("/work"),
+                                                           {QSize(300, 200), QSize(310, 200), QSize(320, 200),
+                                                            QSize(330, 200), QSize(340, 200)});
+            work->contentImages.clear();
+            work->imageCellHeight.clear();
+            // Each photo's size names it: A is 100 wide, B 200, ...
+            for (int i = 0; i < assets.size(); ++i) {
+                models.append(QORCloudPhotoCellModel::initWithALAsset(assets.at(i), false));
+                work->imageCellHeight.append(QSizeF(100 * (i + 1), i + 1));
+            }
+            work->contentImages = models;
+            return work;
+        });
+        const auto nameOf = [&](const QORCloudPhotoCellModelPtr &m) { return QChar(u'A' + int(models.indexOf(m))); };
+        const auto temp = e.editor->tempStorage();
+        for (const QString &op : operations.split(QLatin1Char(' '))) {
+            if (op.startsWith(QLatin1Char('c'))) {
+                const QPoint at = e.centre(op.mid(1).toInt());
+                e.app.press(at);
+                e.app.release(at);
+                e.app.advance(400);
+            } else if (op.startsWith(QLatin1Char('m'))) {
+                const QPoint from = e.centre(op.mid(1, 1).toInt());
+                const QPoint to = e.centre(op.mid(2, 1).toInt());
+                e.app.press(from);
+                e.app.advance(600);
+                e.app.moveTo(to);
+                e.app.advance(50);
+                e.app.release(to);
+                e.app.advance(400);
+            } else {
+                const int at = op.mid(1).toInt();
+                const QORCloudPhotoCellModelPtr shown = temp->contentImages.at(at);
+                QVERIFY(e.app.tap(ViewTags::viewWithTag(e.cell(at), QOREditSelectedCloudPhotoController::deleteBadgeTag)));
+                e.app.advance(300);
+                QVERIFY2(!temp->contentImages.contains(shown), qPrintable(QStringLiteral("%1 stays").arg(nameOf(shown))));
+            }
+        }
+        QString left;
+        QList<QSizeF> sizes;
+        for (const auto &m : temp->contentImages) {
+            left += nameOf(m);
+            const int i = int(models.indexOf(m));
+            sizes.append(QSizeF(100 * (i + 1), i + 1));
+        }
+        QCOMPARE(left, photos);
+        QCOMPARE(temp->imageCellHeight, sizes);
+        QCOMPARE(e.editor->selectedCoverIndex(), qint64(cover));
+        e.app.screenshot(QStringLiteral("modifyimage_after_drag"));
+    }
+
+    void theCoverZoomsAndIsCutAsItShows()
+    {
+        Editor e([](Editor &ed) { return existingWork(ed.app); });
+        QVERIFY(e.app.waitFor([&] { return e.editor->imageView() && e.editor->imageView()->hasImage(); }));
+        e.app.advance(300);
+        ScrollView *window = e.editor->scrollView();
+        const QSize base = e.editor->imageView()->size();
+        QVERIFY(!base.isEmpty());
+        pinch(window, QPointF(window->width() / 2.0, window->height() / 2.0), 1.5);
+        const qreal zoom = window->zoomScale();
+        QVERIFY2(qAbs(zoom - 1.5) < 0.01, qPrintable(QString::number(zoom)));
+        QCOMPARE(e.editor->imageView()->size(), (QSizeF(base) * zoom).toSize());
+        // The editor stops at 3.
+        pinch(window, QPointF(10, 10), 100.0);
+        QCOMPARE(window->zoomScale(), 3.0);
+        QCOMPARE(e.editor->imageView()->size(), (QSizeF(base) * 3.0).toSize());
+        window->setContentOffset(QPointF(40, 30));
+        e.app.screenshot(QStringLiteral("modifyimage_zoomed"));
+        const QImage picture = e.editor->imageView()->image();
+        const QSizeF content = window->contentSize();
+        const qreal windowWidth = window->width();
+        QCOMPARE(content, QSizeF(base) * 3.0);
+        QVERIFY(e.app.tap(QStringLiteral("完成")));
+        e.app.advance(600);
+        QVERIFY(e.lastCopy && e.lastCopy->coverImageInfo);
+        // The window's width over the zoomed picture, in the picture's pixels.
+        const double expected = windowWidth / content.width() * picture.width();
+        QVERIFY2(qAbs(e.lastCopy->coverImageInfo->width.toDouble() - expected) < 0.01,
+                 qPrintable(e.lastCopy->coverImageInfo->width + QStringLiteral(" vs ") + QString::number(expected)));
+    }
+
+    // Leaving waits for the photos on their way up: each uploaded photo reaches the form with its size.
+    void confirmingWaitsForTheUploads()
+    {
+        Editor e([](Editor &ed) { return existingWork(ed.app); }, {QSize(640, 480), QSize(480, 640), QSize(500, 500)});
+        UploadCounter uploads(e.app);
+        e.pick(3);
+        QVERIFY(e.app.waitFor([&] { return uploads.received >= 2; }, 20000));
+        // The second of three is on its way.
+        QVERIFY(!e.editor->naviRightItemBtn()->isEnabled());
+        QVERIFY(!e.editor->naviLeftItemBtn()->isEnabled());
+        touch(e.app, e.editor->naviRightItemBtn());
+        e.app.advance(300);
+        QVERIFY(e.editor);
+        QVERIFY(e.app.waitFor([&] { return e.copies.size() == 3; }, 20000));
+        QVERIFY(e.editor->naviRightItemBtn()->isEnabled());
+        QVERIFY(e.editor->naviLeftItemBtn()->isEnabled());
+        QVERIFY(e.app.tap(e.editor->naviRightItemBtn()));
+        e.app.advance(600);
+        QVERIFY(!e.editor);
+        QCOMPARE(e.copies.size(), 4);
+        QCOMPARE(e.lastCopy->contentImages.size(), 6);
+        QCOMPARE(e.lastCopy->imageCellHeight.size(), 6);
+        for (int i = 3; i < 6; ++i)
+            QVERIFY(e.lastCopy->imageCellHeight.at(i).width() > 0 && !e.lastCopy->contentImages.at(i)->imageURLString.isEmpty());
+        QCOMPARE(uploads.received, 3);
+    }
+
+    void cancellingWaitsForTheUploads()
+    {
+        Editor e([](Editor &ed) { return existingWork(ed.app); });
+        UploadCounter uploads(e.app);
+        e.pick(2);
+        QVERIFY(e.app.waitFor([&] { return uploads.received >= 1; }, 20000));
+        QVERIFY(!e.editor->naviLeftItemBtn()->isEnabled());
+        touch(e.app, e.editor->naviLeftItemBtn());
+        e.app.advance(300);
+        QVERIFY(e.editor);
+        QVERIFY(e.app.waitFor([&] { return e.copies.size() == 2; }, 20000));
+        QVERIFY(e.app.tap(QStringLiteral("取消")));
+        e.app.advance(600);
+        QVERIFY(!e.editor);
+        // Cancelling hands nothing more back; what was uploaded is already in the form's copies.
+        QCOMPARE(e.copies.size(), 2);
+        QCOMPARE(e.lastCopy->contentImages.size(), 5);
+        QCOMPARE(e.lastCopy->imageCellHeight.size(), 5);
+    }
+
+    void aFailureInTheMiddleKeepsWhatArrived()
+    {
+        Editor e([](Editor &ed) { return existingWork(ed.app); }, {QSize(640, 480), QSize(480, 640), QSize(500, 500)});
+        // The storage takes the first photo and refuses the second.
+        UploadCounter uploads(e.app, [&e](int answered) {
+            if (answered == 1)
+                e.app.server().queueReply(QString(), StandinReply::json(QJsonObject{{"error", "boom"}}, 500));
+        });
+        e.pick(3);
+        QVERIFY(e.app.waitFor([&] { return e.app.toast() == QStringLiteral("图片上传失败，其余照片未添加"); }, 20000));
+        e.app.advance(300);
+        QCOMPARE(uploads.received, 2);
+        QVERIFY(!e.editor->uploadIndicator());
+        QCOMPARE(e.copies.size(), 1);
+        QCOMPARE(e.lastCopy->contentImages.size(), 4);
+        QCOMPARE(e.lastCopy->imageCellHeight.size(), 4);
+        QVERIFY(e.editor->naviRightItemBtn()->isEnabled());
+        QVERIFY(e.editor->naviLeftItemBtn()->isEnabled());
+        QVERIFY(e.app.tap(e.editor->naviRightItemBtn()));
+        e.app.advance(600);
+        QVERIFY(!e.editor);
+        QCOMPARE(e.lastCopy->contentImages.size(), 4);
+        QCOMPARE(e.lastCopy->imageCellHeight.size(), 4);
+        QCOMPARE(uploads.received, 2);
     }
 
     void anOwnNewWorkKeepsLibraryPhotos()

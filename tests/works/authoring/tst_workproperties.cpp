@@ -585,6 +585,45 @@ private slots:
                  QJsonValue(0));
     }
 
+    // The record's numbers, whatever the server sends: a number no id can be is no id, and marks no category.
+    void existingWorkNumbersOutOfRange_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::addColumn<QJsonValue>("category");
+        QTest::addColumn<QString>("pid");
+        QTest::addColumn<qint64>("marked");
+        QTest::newRow("plain numbers") << QJsonValue(5001) << QJsonValue(3) << QStringLiteral("5001") << qint64(3);
+        QTest::newRow("beyond any id") << QJsonValue(1e19) << QJsonValue(-1e19) << QString() << qint64(-1);
+        QTest::newRow("\"inf\" and null") << QJsonValue(QJsonValue::Null) << QJsonValue(QStringLiteral("inf"))
+                                          << QString() << qint64(-1);
+    }
+    void existingWorkNumbersOutOfRange()
+    {
+        QFETCH(QJsonValue, id);
+        QFETCH(QJsonValue, category);
+        QFETCH(QString, pid);
+        QFETCH(qint64, marked);
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = QORCreateProStorage::create();
+        model->productionType = 3;
+        auto *nav = new TKNavigationController(new LVViewController);
+        app.setRoot(nav);
+        auto *screen = new QORProEditAuthorityController;
+        screen->setStorage(model);
+        screen->dataDict = QJsonObject{{"id", id}, {"category_id", category}, {"view_auth", 1e19},
+                                       {"user_set_category", 1}, {"title", "海边"}};
+        nav->pushViewController(screen, false);
+        app.processEvents();
+        QCOMPARE(valueText(screen->privacyRightArrow()), arrowed(QStringLiteral("不公开")));
+        QVERIFY(app.tap(QStringLiteral("分类")));
+        app.advance(400);
+        auto *list = qobject_cast<QOREditTypeViewController *>(nav->topViewController());
+        QVERIFY(list);
+        QCOMPARE(list->pid, pid);
+        QCOMPARE(list->defaultSelectIndex, marked);
+    }
+
     void newWorkChoicesStayInTheModel()
     {
         TestApp app;
