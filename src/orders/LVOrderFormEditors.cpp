@@ -30,8 +30,21 @@ LVOrderFormMask::LVOrderFormMask(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("orderFormMask"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#orderFormMask { background: rgba(0, 0, 0, 128); }"));
+}
+
+void LVOrderFormMask::setDimming(qreal dimming)
+{
+    dimming = qBound<qreal>(0, dimming, 1);
+    if (qFuzzyCompare(dimming, m_dimming))
+        return;
+    m_dimming = dimming;
+    update();
+}
+
+void LVOrderFormMask::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, qRound(128 * m_dimming)));
 }
 
 LVOrderFormMask *LVOrderFormMask::showOnKeyWindow()
@@ -41,9 +54,11 @@ LVOrderFormMask *LVOrderFormMask::showOnKeyWindow()
         return nullptr;
     auto *mask = new LVOrderFormMask;
     mask->setGeometry(QRect(QPoint(0, 0), Screen::size()));
-    ViewTransform::of(mask)->setOpacity(0);
+    // The black fades in under what is placed on it: fading the whole layer would leave a wheel and its bar
+    // see-through, the form showing through them, on their first frames.
+    mask->setDimming(0);
     window->addOverlay(mask);
-    Animations::animate(ViewTransform::of(mask), "opacity", 1.0, fadeMs);
+    Animations::animate(mask, "dimming", 1.0, fadeMs);
     return mask;
 }
 
