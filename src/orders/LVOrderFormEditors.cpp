@@ -84,13 +84,14 @@ void LVOrderFormMask::close()
     if (m_closing)
         return;
     m_closing = true;
-    // Gone for touches at once; only the picture fades.
+    // Gone for touches at once; only the picture fades, and while it does the window takes no taps, so the second tap
+    // of a double tap on 确定 or 取消 opens nothing on the form.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QPointer<LVOrderFormMask> self(this);
-    Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
+    ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
         if (self)
             self->deleteLater();
-    });
+    }));
 }
 
 void LVOrderFormMask::mousePressEvent(QMouseEvent *event)
@@ -188,7 +189,9 @@ void LVOrderDateSheet::close()
     }
     m_layer->setAttribute(Qt::WA_TransparentForMouseEvents);
     Animations::animate(ViewTransform::of(m_layer), "opacity", 0.0, LVOrderFormMask::fadeMs);
-    Animations::animate(m_picker->view(), "pos", QPoint(0, Screen::height()), LVOrderFormMask::fadeMs, finish);
+    // Like any sheet going away, it leaves the window without taps until it is gone.
+    ScreenChanges::holdDuring(
+        Animations::animate(m_picker->view(), "pos", QPoint(0, Screen::height()), LVOrderFormMask::fadeMs, finish));
 }
 
 // --- LVOrderFormEditor ---------------------------------------------------------------------------------------------

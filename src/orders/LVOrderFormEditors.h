@@ -34,7 +34,7 @@ class ViewController;
 // The dimming layer over the whole window while a wheel or an amount field is open: black at 50 %, faded in and out
 // over 0.25 s. It swallows taps, so nothing under it (the navigation bar, other rows) can be touched until the editor
 // ends; a wheel and its bar placed on it go with it. Only the black fades in: a wheel and its bar are whole from the
-// first frame on; on closing, all of it fades out together.
+// first frame on; on closing, all of it fades out together, and the window takes no taps until it is gone.
 class LVOrderFormMask : public QWidget
 {
     Q_OBJECT
