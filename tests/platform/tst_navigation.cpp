@@ -161,21 +161,28 @@ private slots:
         tapWindow(centre);
         QCOMPARE(under->taps, 1);
 
-        int handled = 0;
-        AlertController *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("确定吗？"));
-        alert->addAction(QStringLiteral("确定"), AlertAction::Style::Default, [&](const AlertAction &) { ++handled; });
-        under->presentViewController(alert, true);
-        app.processEvents();
-        auto *ok = app.find<QPushButton>(QStringLiteral("确定"));
-        QVERIFY(ok);
-        tapWindow(ok->mapTo(app.window(), ok->rect().center()));
-        QTest::qWait(50);
-        tapWindow(centre);
-        QCOMPARE(under->taps, 1);
-        QVERIFY(app.waitFor([&] { return !ScreenChanges::isChanging() && !app.alert(); }));
-        QCOMPARE(handled, 1);
-        tapWindow(centre);
-        QCOMPARE(under->taps, 2);
+        // An alert and an action sheet: the tap right after the button reaches nothing, the handler runs once.
+        int taps = 1;
+        for (const auto style : {AlertController::Style::Alert, AlertController::Style::ActionSheet}) {
+            int handled = 0;
+            AlertController *alert =
+                AlertController::alertController(QStringLiteral("提示"), QStringLiteral("确定吗？"), style);
+            alert->addAction(QStringLiteral("确定"), AlertAction::Style::Default,
+                             [&](const AlertAction &) { ++handled; });
+            under->presentViewController(alert, true);
+            app.processEvents();
+            auto *ok = app.find<QPushButton>(QStringLiteral("确定"));
+            QVERIFY(ok);
+            tapWindow(ok->mapTo(app.window(), ok->rect().center()));
+            QTest::qWait(50);
+            tapWindow(centre);
+            QCOMPARE(under->taps, taps);
+            QVERIFY(app.waitFor([&] { return !ScreenChanges::isChanging() && !app.alert(); }));
+            QCOMPARE(handled, 1);
+            tapWindow(centre);
+            QCOMPARE(under->taps, ++taps);
+        }
+        app.screenshot("platform-navigation-taps-after-changes");
     }
 
     void popToAndPopToRoot()
