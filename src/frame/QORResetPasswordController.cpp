@@ -122,11 +122,17 @@ void QORResetPasswordController::_submitNewPassword(QObject *)
         return;
     }
     endEditing(view());
+    // One change per tap: nothing more is sent while it is on its way, nor once it was taken and the screen goes.
+    if (m_submitting)
+        return;
+    m_submitting = true;
     QPointer<QORResetPasswordController> self(this);
     QORHTTPSessionManager::defaultManager()->modifyUserPasswordWithOldpwd(
         LVGlobalHelper::md5(m_oldPasswordField->text()), LVGlobalHelper::md5(m_ensureField->text()),
         [self](const QJsonValue &reply) {
             if (!isSuccess(reply)) {
+                if (self)
+                    self->m_submitting = false;
                 HUD::showInfo(message(reply, QStringLiteral("网络不给力")));
                 return;
             }
@@ -134,5 +140,9 @@ void QORResetPasswordController::_submitNewPassword(QObject *)
             if (self && self->navigationController())
                 self->navigationController()->popViewController(true);
         },
-        [](const HTTPError &) { HUD::showInfo(QStringLiteral("网络不给力")); });
+        [self](const HTTPError &) {
+            if (self)
+                self->m_submitting = false;
+            HUD::showInfo(QStringLiteral("网络不给力"));
+        });
 }

@@ -35,4 +35,5 @@ private:
     TextField *m_intputFiled = nullptr;
     TextField *m_ensureField = nullptr;
     QPushButton *m_submitButton = nullptr;
+    bool m_submitting = false;   // a change is on its way, or was taken
 };

@@ -491,9 +491,10 @@ void LVOrderEditTableViewController::requestModifyOrder()
         QJsonValue(m_seriseArr.value(1)), QJsonValue(m_seriseArr.value(2)), QJsonValue(QString()),
         QJsonValue(QString()),
         [self, state, saveInformation](const QJsonValue &reply) {
-            if (self)
-                self->m_saving = false;
+            // Saved, the form stays closed to a second save while it goes away.
             if (!LVSignIn::isSuccess(reply)) {
+                if (self)
+                    self->m_saving = false;
                 HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
                 return;
             }

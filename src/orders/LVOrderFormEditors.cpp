@@ -30,8 +30,21 @@ LVOrderFormMask::LVOrderFormMask(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("orderFormMask"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#orderFormMask { background: rgba(0, 0, 0, 128); }"));
+}
+
+void LVOrderFormMask::setDimming(qreal dimming)
+{
+    dimming = qBound<qreal>(0, dimming, 1);
+    if (qFuzzyCompare(dimming, m_dimming))
+        return;
+    m_dimming = dimming;
+    update();
+}
+
+void LVOrderFormMask::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, qRound(128 * m_dimming)));
 }
 
 LVOrderFormMask *LVOrderFormMask::showOnKeyWindow()
@@ -41,9 +54,11 @@ LVOrderFormMask *LVOrderFormMask::showOnKeyWindow()
         return nullptr;
     auto *mask = new LVOrderFormMask;
     mask->setGeometry(QRect(QPoint(0, 0), Screen::size()));
-    ViewTransform::of(mask)->setOpacity(0);
+    // The black fades in under what is placed on it: fading the whole layer would leave a wheel and its bar
+    // see-through, the form showing through them, on their first frames.
+    mask->setDimming(0);
     window->addOverlay(mask);
-    Animations::animate(ViewTransform::of(mask), "opacity", 1.0, fadeMs);
+    Animations::animate(mask, "dimming", 1.0, fadeMs);
     return mask;
 }
 
@@ -69,13 +84,14 @@ void LVOrderFormMask::close()
     if (m_closing)
         return;
     m_closing = true;
-    // Gone for touches at once; only the picture fades.
+    // Gone for touches at once; only the picture fades, and while it does the window takes no taps, so the second tap
+    // of a double tap on 确定 or 取消 opens nothing on the form.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QPointer<LVOrderFormMask> self(this);
-    Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
+    ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
         if (self)
             self->deleteLater();
-    });
+    }));
 }
 
 void LVOrderFormMask::mousePressEvent(QMouseEvent *event)
@@ -173,7 +189,9 @@ void LVOrderDateSheet::close()
     }
     m_layer->setAttribute(Qt::WA_TransparentForMouseEvents);
     Animations::animate(ViewTransform::of(m_layer), "opacity", 0.0, LVOrderFormMask::fadeMs);
-    Animations::animate(m_picker->view(), "pos", QPoint(0, Screen::height()), LVOrderFormMask::fadeMs, finish);
+    // Like any sheet going away, it leaves the window without taps until it is gone.
+    ScreenChanges::holdDuring(
+        Animations::animate(m_picker->view(), "pos", QPoint(0, Screen::height()), LVOrderFormMask::fadeMs, finish));
 }
 
 // --- LVOrderFormEditor ---------------------------------------------------------------------------------------------

@@ -33,12 +33,18 @@ class ViewController;
 
 // The dimming layer over the whole window while a wheel or an amount field is open: black at 50 %, faded in and out
 // over 0.25 s. It swallows taps, so nothing under it (the navigation bar, other rows) can be touched until the editor
-// ends; a wheel and its bar placed on it go with it.
+// ends; a wheel and its bar placed on it go with it. Only the black fades in: a wheel and its bar are whole from the
+// first frame on; on closing, all of it fades out together, and the window takes no taps until it is gone.
 class LVOrderFormMask : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(qreal dimming READ dimming WRITE setDimming)
 public:
     static constexpr int fadeMs = 250;
+
+    // How far the black has come in: 0 (none) to 1 (50 % black).
+    qreal dimming() const { return m_dimming; }
+    void setDimming(qreal dimming);
 
     // Adds a new layer to the key window (none without a window).
     static LVOrderFormMask *showOnKeyWindow();
@@ -48,11 +54,13 @@ public:
     void close();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     explicit LVOrderFormMask(QWidget *parent = nullptr);
+    qreal m_dimming = 1;
     bool m_closing = false;
 };
 

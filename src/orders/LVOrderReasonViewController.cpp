@@ -204,11 +204,12 @@ void LVOrderReasonViewController::send(
     request(
         QJsonValue(QString::number(orderID)), QJsonValue(reason),
         [self, commitButton](const QJsonValue &reply) {
-            if (commitButton)
-                commitButton->setEnabled(true);
             if (!self)
                 return;
+            // Taken: the button stays off while the screen goes away, so a second tap sends nothing.
             if (!LVSignIn::isSuccess(reply)) {
+                if (commitButton)
+                    commitButton->setEnabled(true);
                 // A refusal without words shows no empty toast.
                 const QString message = LVSignIn::message(reply, QString());
                 if (!message.isEmpty())

@@ -1,6 +1,8 @@
 #include "platform/alert.h"
 
+#include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/viewtransform.h"
 #include "platform/window.h"
 
 #include <QFrame>
@@ -119,10 +121,22 @@ bool AlertController::tapAction(const QString &title)
         return false;
     m_tapped = true;
     const AlertAction action = *it;
-    dismissViewController(true, [action] {
-        if (action.handler)
-            action.handler(action);
-    });
+    QPointer<AlertController> self(this);
+    auto close = [self, action] {
+        if (!self)
+            return;
+        self->dismissViewController(true, [action] {
+            if (action.handler)
+                action.handler(action);
+        });
+    };
+    // The alert fades out before it goes; the screen under it takes no taps meanwhile, so a second tap on the button
+    // reaches nothing.
+    QWidget *shown = isViewLoaded() && view()->isVisible() ? view() : nullptr;
+    if (shown)
+        ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(shown), "opacity", 0.0, closeMs, close));
+    else
+        close();
     return true;
 }
 

@@ -14,13 +14,14 @@ struct AlertAction
     std::function<void(const AlertAction &)> handler;
 };
 
-// An alert or action sheet, presented over the screen inside the window (not a blocking dialog): the handler of the
-// tapped action runs after the alert has gone.
+// An alert or action sheet, presented over the screen inside the window (not a blocking dialog): a tapped action
+// fades the alert out, and its handler runs after the alert has gone.
 class AlertController : public ViewController
 {
     Q_OBJECT
 public:
     enum class Style { Alert, ActionSheet };
+    static constexpr int closeMs = 200;
 
     AlertController(const QString &title, const QString &message, Style style = Style::Alert,
                     QObject *parent = nullptr);

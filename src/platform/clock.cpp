@@ -246,22 +246,22 @@ bool Animations::isInstant()
     return state().instantAnimations;
 }
 
-void Animations::animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
-                         std::function<void()> done)
+QAbstractAnimation *Animations::animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
+                                        std::function<void()> done)
 {
-    animate(target, property, to, ms, QEasingCurve(QEasingCurve::OutCubic), std::move(done));
+    return animate(target, property, to, ms, QEasingCurve(QEasingCurve::OutCubic), std::move(done));
 }
 
-void Animations::animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
-                         const QEasingCurve &curve, std::function<void()> done)
+QAbstractAnimation *Animations::animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
+                                        const QEasingCurve &curve, std::function<void()> done)
 {
     if (!target)
-        return;
+        return nullptr;
     if (isInstant() || ms <= 0) {
         target->setProperty(property.constData(), to);
         if (done)
             done();
-        return;
+        return nullptr;
     }
     auto *animation = new QPropertyAnimation(target, property, target);
     animation->setDuration(ms);
@@ -272,4 +272,5 @@ void Animations::animate(QObject *target, const QByteArray &property, const QVar
             done();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
 }

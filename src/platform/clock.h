@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractAnimation;
+
 // The time source of the application. Normally it follows the machine's clock and Qt's timers; tests switch it to
 // manual mode, where time stands still until advance() moves it, so countdowns, toasts and delayed steps run at once
 // and in a known order.
@@ -59,9 +61,10 @@ public:
     static bool isInstant();
     static int duration(int ms) { return isInstant() ? 0 : ms; }
     // Animates a property to a value; done runs when it ends (at once, synchronously, when animations are instant).
-    static void animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
-                        std::function<void()> done = {});
+    // Answers the running animation (owned by the target, gone once it has ended), or null when nothing runs.
+    static QAbstractAnimation *animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
+                                       std::function<void()> done = {});
     // The same along a curve of the caller's choice.
-    static void animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
-                        const QEasingCurve &curve, std::function<void()> done = {});
+    static QAbstractAnimation *animate(QObject *target, const QByteArray &property, const QVariant &to, int ms,
+                                       const QEasingCurve &curve, std::function<void()> done = {});
 };

@@ -279,7 +279,8 @@ bool NavigationController::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton) {
             QWidget *under = w->childAt(w->mapFromGlobal(global));
             const bool inside = under && (under == m_content || m_content->isAncestorOf(under));
-            m_tracking = inside && local.x() >= 0 && local.x() < kEdgeWidth && m_content->rect().contains(local);
+            // A finger that lands while screens change starts no swipe either.
+            m_tracking = !ScreenChanges::isChanging() && inside && local.x() >= 0 && local.x() < kEdgeWidth && m_content->rect().contains(local);
             // Pages under the finger that can still go back to the left take the swipe themselves (a paged
             // browser on its second photo); at their left edge they let the back swipe through.
             for (QWidget *x = under; m_tracking && x && x != m_content; x = x->parentWidget()) {
@@ -508,18 +509,19 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     const int w = m_content->width();
     QWidget *fromView = from && from->isViewLoaded() ? from->view() : nullptr;
     toView->show();
+    // Neither screen takes taps while they slide.
     if (forward) {
         toView->move(w, 0);
         toView->raise();
-        Animations::animate(toView, "pos", QPoint(0, 0), 300, finish);
+        ScreenChanges::holdDuring(Animations::animate(toView, "pos", QPoint(0, 0), 300, finish));
         if (fromView)
-            Animations::animate(fromView, "pos", QPoint(-w / 3, 0), 300);
+            ScreenChanges::holdDuring(Animations::animate(fromView, "pos", QPoint(-w / 3, 0), 300));
     } else {
         toView->move(-w / 3, 0);
         if (fromView) {
             fromView->raise();
-            Animations::animate(fromView, "pos", QPoint(w, 0), 300);
+            ScreenChanges::holdDuring(Animations::animate(fromView, "pos", QPoint(w, 0), 300));
         }
-        Animations::animate(toView, "pos", QPoint(0, 0), 300, finish);
+        ScreenChanges::holdDuring(Animations::animate(toView, "pos", QPoint(0, 0), 300, finish));
     }
 }

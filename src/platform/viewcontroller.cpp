@@ -345,11 +345,11 @@ void ViewController::presentViewController(ViewController *controller, bool anim
         && controller->m_transitionStyle == TransitionStyle::CrossDissolve) {
         ViewTransform *fade = ViewTransform::of(layer);
         fade->setOpacity(0);
-        Animations::animate(fade, "opacity", 1.0, 300, finish);
+        ScreenChanges::holdDuring(Animations::animate(fade, "opacity", 1.0, 300, finish));
     } else if (fullScreen && animated && !Animations::isInstant() && layer->parentWidget()) {
         const QPoint end(0, 0);
         layer->move(0, layer->parentWidget()->height());
-        Animations::animate(layer, "pos", end, 300, finish);
+        ScreenChanges::holdDuring(Animations::animate(layer, "pos", end, 300, finish));
     } else {
         finish();
     }
@@ -413,10 +413,11 @@ void ViewController::_finishDismiss(ViewController *presented, bool animated, st
     if (animated && !Animations::isInstant() && layer && layer->parentWidget()
         && top->m_presentationStyle == PresentationStyle::FullScreen
         && top->m_transitionStyle == TransitionStyle::CrossDissolve) {
-        Animations::animate(ViewTransform::of(layer), "opacity", 0.0, 300, finish);
+        ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(layer), "opacity", 0.0, 300, finish));
     } else if (animated && !Animations::isInstant() && layer && layer->parentWidget()
         && top->m_presentationStyle == PresentationStyle::FullScreen) {
-        Animations::animate(layer, "pos", QPoint(0, layer->parentWidget()->height()), 300, finish);
+        ScreenChanges::holdDuring(
+            Animations::animate(layer, "pos", QPoint(0, layer->parentWidget()->height()), 300, finish));
     } else {
         finish();
     }

@@ -2,6 +2,9 @@
 
 #include "platform/viewcontroller.h"
 
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QHash>
 #include <QResizeEvent>
 
 namespace {
@@ -155,4 +158,83 @@ void AppWindow::resizeEvent(QResizeEvent *event)
     m_layers.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
     for (const auto &w : std::as_const(m_layers))
         w->setGeometry(rect());
+}
+
+// --- ScreenChanges -------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Sees every press before the widget under it does.
+class TapGate : public QObject
+{
+public:
+    static TapGate &shared()
+    {
+        static TapGate *gate = [] {
+            auto *g = new TapGate;
+            qApp->installEventFilter(g);
+            return g;
+        }();
+        return *gate;
+    }
+
+    void hold(QAbstractAnimation *animation)
+    {
+        if (!animation || m_holders.contains(animation))
+            return;
+        m_holders.insert(animation);
+        connect(animation, &QObject::destroyed, this, [this, animation] { m_holders.remove(animation); });
+        connect(animation, &QAbstractAnimation::stateChanged, this,
+                [this, animation](QAbstractAnimation::State now) {
+                    if (now == QAbstractAnimation::Stopped)
+                        m_holders.remove(animation);
+                });
+    }
+
+    bool isChanging() const { return !m_holders.isEmpty(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only what reaches widgets; the window's own events pass on to be delivered (and seen here) per widget.
+        if (!watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            m_swallowing = isChanging();
+            return m_swallowing;
+        case QEvent::MouseMove:
+        case QEvent::TouchUpdate:
+            return m_swallowing;
+        case QEvent::MouseButtonRelease:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            if (!m_swallowing)
+                return false;
+            m_swallowing = false;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QSet<QObject *> m_holders;
+    bool m_swallowing = false;   // the press under way came during a change
+};
+
+} // namespace
+
+void ScreenChanges::holdDuring(QAbstractAnimation *animation)
+{
+    if (!animation || animation->state() == QAbstractAnimation::Stopped)
+        return;
+    TapGate::shared().hold(animation);
+}
+
+bool ScreenChanges::isChanging()
+{
+    return TapGate::shared().isChanging();
 }

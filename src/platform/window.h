@@ -7,6 +7,8 @@
 
 #include "platform/viewcontroller.h"
 
+class QAbstractAnimation;
+
 // Screen metrics of the phone being played (logical points = the window's logical pixels).
 class Screen
 {
@@ -56,4 +58,18 @@ private:
     QPointer<ViewController> m_root;
     QList<QPointer<QWidget>> m_overlays;
     QList<QPointer<QWidget>> m_layers;
+};
+
+// While a screen is pushed, popped, presented or dismissed, and while an alert or a sheet closes, the window takes no
+// taps, as the phone does: the second tap of a double tap on a save or confirm button would otherwise land on the
+// screen going away, or on the one coming back underneath it. Each change is held by its animation, and taps come
+// back once every animation holding them has ended or is gone, so no change can leave the window deaf. A press that
+// began before a change goes on to its release as usual; a press that comes during one is swallowed, with everything
+// up to its release.
+class ScreenChanges
+{
+public:
+    // Holds taps off until the animation has stopped or is destroyed; a null animation holds nothing.
+    static void holdDuring(QAbstractAnimation *animation);
+    static bool isChanging();
 };

@@ -777,9 +777,10 @@ void QOREditInformationController::_save(std::function<void(bool ok, const QStri
     QORHTTPSessionManager::defaultManager()->modifyUserInformationWithParams(
         save.body,
         [self, completion](const QJsonValue &reply) {
-            if (self)
-                self->m_saving = false;
             const bool ok = LVSignIn::isSuccess(reply);
+            // Saved, the profile stays closed to a second save while the editor goes away.
+            if (self && !ok)
+                self->m_saving = false;
             if (completion)
                 completion(ok, ok ? QString() : LVSignIn::message(reply, kNetworkFailed));
         },

@@ -632,8 +632,9 @@ void QOREditSetViewController::_completion()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            self->m_saving = false;
+            // Saved, the editor stays closed to a second save while it goes away.
             if (!LVSignIn::isSuccess(reply)) {
+                self->m_saving = false;
                 HUD::showInfo(LVSignIn::message(reply, kNetworkFailed));
                 return;
             }
@@ -661,9 +662,10 @@ void QOREditSetViewController::_create()
     QORHTTPSessionManager::defaultManager()->createNewSetWithSetParam(
         _fillData(),
         [self](const QJsonValue &reply) {
-            if (self)
-                self->m_saving = false;
+            // Added, the editor stays closed to a second set while it goes away.
             if (!LVSignIn::isSuccess(reply)) {
+                if (self)
+                    self->m_saving = false;
                 HUD::showInfo(LVSignIn::message(reply, kNetworkFailed));
                 return;
             }

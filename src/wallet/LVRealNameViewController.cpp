@@ -305,13 +305,15 @@ void LVRealNameViewController::_uploadImageUrlToServes(const QString &url)
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            self->m_uploading = false;
             self->hideProgressHUD();
             if (LVSignIn::isSuccess(reply)) {
+                // The photo is in: the screen sends nothing more while it goes away.
+                self->m_ensureButton->setEnabled(false);
                 if (NavigationController *navigation = self->navigationController())
                     navigation->popViewController(true);
                 HUD::showInfo(QStringLiteral("上传成功"));
             } else {
+                self->m_uploading = false;
                 HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
             }
         },

@@ -160,11 +160,12 @@ void LVReceivingAccountForm::_submit()
             HUD::dismiss();
             if (!self)
                 return;
-            self->m_saving = false;
             if (LVSignIn::isSuccess(reply)) {
+                // Saved, the form stays closed to a second save while it goes away.
                 HUD::showInfo(QStringLiteral("修改成功"));
                 self->_switchPop();
             } else {
+                self->m_saving = false;
                 HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
             }
         },

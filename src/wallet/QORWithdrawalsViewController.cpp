@@ -102,6 +102,17 @@ void QORWithdrawalsViewController::_customWidget()
     connect(m_submitButton, &QAbstractButton::clicked, this, &QORWithdrawalsViewController::_submit);
 }
 
+void QORWithdrawalsViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Shown again after a withdrawal went out: a new one may be entered.
+    if (m_sent && m_submitButton) {
+        m_sent = false;
+        m_submitting = false;
+        m_submitButton->setEnabled(true);
+    }
+}
+
 void QORWithdrawalsViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
@@ -173,12 +184,16 @@ void QORWithdrawalsViewController::_submit()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
+            if (LVSignIn::isSuccess(reply)) {
+                // Sent: the form sends nothing more until it shows again, not even while the finish page comes up.
+                self->m_sent = true;
+                self->m_amountFiled->clear();
+                self->_pushToApplySuccessController();
+                return;
+            }
             self->m_submitting = false;
             self->m_submitButton->setEnabled(true);
-            if (LVSignIn::isSuccess(reply))
-                self->_pushToApplySuccessController();
-            else
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+            HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
         },
         [self](const HTTPError &) {
             if (!self)

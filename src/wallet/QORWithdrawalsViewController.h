@@ -11,8 +11,8 @@ class QLabel;
 
 // "提现": the receiving account, the balance, and the amount to withdraw. The amount must be a plain amount of yuan
 // with at most two decimals, above zero and within the balance that the form read from the server itself; it is sent
-// once, under a blocking spinner, as the photographer typed it (without surrounding blanks). Success presents the finish
-// page; "提现记录" opens the records.
+// once, as the photographer typed it (without surrounding blanks). Success clears the amount, presents the finish page
+// and keeps the button off until the form shows again; "提现记录" opens the records.
 class QORWithdrawalsViewController : public ViewController, public TextFieldDelegate
 {
     Q_OBJECT
@@ -36,6 +36,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
 private:
@@ -48,7 +49,8 @@ private:
     qint64 m_balance = 0;
     QJsonObject m_dataDict;
     qint64 m_accountBalance = 0;   // from the form's own account reply; nothing can be withdrawn before it
-    bool m_submitting = false;
+    bool m_submitting = false;   // a withdrawal is on its way, or has gone out (m_sent)
+    bool m_sent = false;         // one went out since the form last showed
     QPointer<QLabel> m_countTypeLabel;
     QPointer<TextField> m_countField;
     QPointer<TextField> m_amountFiled;

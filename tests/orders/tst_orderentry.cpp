@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace orderforms;
 
@@ -439,6 +440,45 @@ private slots:
         app.screenshot(QStringLiteral("order_entry_time_wheel"));
         QVERIFY(tapBar(app, QStringLiteral("取消")));
         QCOMPARE(e.form->value(2, 1), text);
+    }
+
+    // In a shown window with time running as on the phone, the frame right after the time wheel opens shows the wheel
+    // with its rows and its bar, not the form behind them.
+    void timeWheelIsDrawnWhenItOpens()
+    {
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        TableViewCell *cell = rowCell(app, e.form, 2, 1);
+        QVERIFY(cell);
+        QVERIFY(app.tap(cell));
+        auto *wheel = qobject_cast<TimeWheel *>(e.form->currentPickerView());
+        QVERIFY(wheel);
+        KeyboardAccessoryBar *b = bar(app);
+        QVERIFY(b);
+        // The window as it is on the screen now, not painted again for the grab.
+        const QImage frame = app.window()->screen()->grabWindow(app.window()->winId()).toImage()
+                                 .scaled(app.window()->size()).convertToFormat(QImage::Format_RGB32);
+        frame.save(TestApp::galleryDir() + QStringLiteral("/order_entry_time_wheel_first_frame.png"));
+        // The wheel (its rows) and the bar (its grey and its words) are on the screen as they draw themselves.
+        const auto shownAsDrawn = [&](QWidget *widget) {
+            const QImage own = widget->grab().toImage().scaled(widget->size()).convertToFormat(QImage::Format_RGB32);
+            const QImage shown = frame.copy(QRect(widget->mapTo(app.window(), QPoint(0, 0)), widget->size()));
+            int differing = 0;
+            for (int y = 0; y < own.height(); ++y)
+                for (int x = 0; x < own.width(); ++x) {
+                    const QColor a(own.pixel(x, y));
+                    const QColor b(shown.pixel(x, y));
+                    if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 24)
+                        ++differing;
+                }
+            return differing <= own.width() * own.height() / 50;
+        };
+        QVERIFY2(shownAsDrawn(wheel), "the wheel's rows are on the first frame");
+        QVERIFY2(shownAsDrawn(b), "the bar is on the first frame");
+        QVERIFY(tapBar(app, QStringLiteral("取消")));
     }
 
     void calendarOpensOnToday()

@@ -1,4 +1,6 @@
 // View controller lifecycle, navigation and tab-bar containers, presentation, storyboards and the back swipe.
+#include "platform/alert.h"
+#include "platform/clock.h"
 #include "platform/navigationcontroller.h"
 #include "platform/scrollview.h"
 #include "platform/storyboard.h"
@@ -38,6 +40,24 @@ protected:
 
 private:
     QString m_name;
+};
+
+// A screen that is one big button counting its taps.
+class TapScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit TapScreen(const QString &name) { setTitle(name); }
+    int taps = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        auto *button = new QPushButton(title(), view());
+        button->setAccessibleName(title());
+        button->setGeometry(QRect(QPoint(0, 0), ::Screen::size()));
+        connect(button, &QPushButton::clicked, this, [this] { ++taps; });
+    }
 };
 
 class VetoDelegate : public QObject, public GestureRecognizerDelegate
@@ -114,6 +134,55 @@ private slots:
         g_log.clear();
         QCOMPARE(nav->popViewController(true), nullptr);
         QVERIFY(g_log.isEmpty());
+    }
+
+    // As on the phone, in real time in a shown window: while a screen slides away, and while an alert fades after its
+    // button, a tap reaches neither the screen going nor the one underneath; once the change is over, taps work.
+    void tapsWhileScreensChangeReachNothing()
+    {
+        TestApp app;
+        app.useRealTime();
+        auto *under = new TapScreen("下面");
+        QPointer<TapScreen> top = new TapScreen("上面");
+        auto *nav = new NavigationController(under);
+        app.setRoot(nav);
+        nav->pushViewController(top, false);
+        app.processEvents();
+        const QPoint centre = app.window()->rect().center();
+        const auto tapWindow = [&](QPoint at) { app.tapAt(at); };
+
+        nav->popViewController(true);
+        QTest::qWait(50);
+        QVERIFY(ScreenChanges::isChanging());
+        tapWindow(centre);
+        QCOMPARE(under->taps, 0);
+        QCOMPARE(top ? top->taps : 0, 0);
+        QVERIFY(app.waitFor([&] { return !ScreenChanges::isChanging() && nav->topViewController() == under; }));
+        tapWindow(centre);
+        QCOMPARE(under->taps, 1);
+
+        // An alert and an action sheet: the tap right after the button reaches nothing, the handler runs once.
+        int taps = 1;
+        for (const auto style : {AlertController::Style::Alert, AlertController::Style::ActionSheet}) {
+            int handled = 0;
+            AlertController *alert =
+                AlertController::alertController(QStringLiteral("提示"), QStringLiteral("确定吗？"), style);
+            alert->addAction(QStringLiteral("确定"), AlertAction::Style::Default,
+                             [&](const AlertAction &) { ++handled; });
+            under->presentViewController(alert, true);
+            app.processEvents();
+            auto *ok = app.find<QPushButton>(QStringLiteral("确定"));
+            QVERIFY(ok);
+            tapWindow(ok->mapTo(app.window(), ok->rect().center()));
+            QTest::qWait(50);
+            tapWindow(centre);
+            QCOMPARE(under->taps, taps);
+            QVERIFY(app.waitFor([&] { return !ScreenChanges::isChanging() && !app.alert(); }));
+            QCOMPARE(handled, 1);
+            tapWindow(centre);
+            QCOMPARE(under->taps, ++taps);
+        }
+        app.screenshot("platform-navigation-taps-after-changes");
     }
 
     void popToAndPopToRoot()

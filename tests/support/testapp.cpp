@@ -61,6 +61,8 @@ TestApp::~TestApp()
     delete m_window;
     m_server.reset();
     Clock::setManual(false);
+    if (m_realTime)
+        Animations::setInstant(true);
     UserDefaults::resetStandard();
     if (m_oldXdg.isNull())
         qunsetenv("XDG_CONFIG_HOME");
@@ -216,6 +218,29 @@ void TestApp::swipeBackFromLeftEdge()
     QTest::mouseMove(m_window->windowHandle(), start + QPoint(120, 0));
     QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, start + QPoint(120, 0));
     processEvents();
+}
+
+void TestApp::tapAt(QPoint windowPos)
+{
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);
+    processEvents();
+}
+
+void TestApp::doubleTap(QWidget *widget, int gapMs)
+{
+    if (!widget)
+        return;
+    const QPoint at = widget->mapTo(m_window, widget->rect().center());
+    tapAt(at);
+    QTest::qWait(gapMs);
+    tapAt(at);
+}
+
+void TestApp::useRealTime()
+{
+    m_realTime = true;
+    Clock::setManual(false);
+    Animations::setInstant(false);
 }
 
 void TestApp::advance(qint64 ms)

@@ -53,7 +53,15 @@ public:
     void drag(QPoint from, QPoint to, int steps = 10, int msPerStep = 16, int restMs = 0);
     void drag(QWidget *widget, QPoint from, QPoint to, int steps = 10, int msPerStep = 16, int restMs = 0);
 
+    // A tap at a point of the window as the system delivers it: it lands on whatever is there at that moment.
+    void tapAt(QPoint windowPos);
+    // Two taps at the widget's centre, gapMs apart in real time (see useRealTime), as a quick double tap.
+    void doubleTap(QWidget *widget, int gapMs);
+
     // Time and waiting.
+    // From here on time runs as on the phone: the application clock follows the machine's and animations play. Call
+    // it before the screens are made (the manual clock's pending timers are dropped).
+    void useRealTime();
     void advance(qint64 ms);                                       // the manual clock, then pending events
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
     void processEvents();
@@ -76,4 +84,5 @@ private:
     QByteArray m_oldXdg;
     std::unique_ptr<StandinServer> m_server;
     AppWindow *m_window = nullptr;
+    bool m_realTime = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/button.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/window.h"
 #include "uploadfixture.h"
 #include "wallet/LVRealNameViewController.h"
 #include "walletfixture.h"
@@ -185,6 +186,32 @@ private slots:
         const QJsonObject report = app.requestsTo("lumvane/file/upload").first().json.toObject();
         QCOMPARE(report.value("source_type").toInt(), 3);
         QCOMPARE(report.value("urls").toArray(), QJsonArray{url});
+    }
+
+    // A quick double tap on "提交认证" in real time, the stand-in answering at once: one upload, one upload report, one
+    // verification.
+    void aDoubleTapSubmitsOnce()
+    {
+        TestApp app;
+        app.useRealTime();
+        setAccount(app, {{"is_verify", 0}});
+        QTemporaryDir dir;
+        const Shown shown = openRealName(app, 0);
+        // A small photo, so that the upload is as quick as the stand-in's answers.
+        const QString small = dir.filePath("small.jpg");
+        QVERIFY(uploadfixture::writeJpeg(small, uploadfixture::picture(QSize(32, 20), QColor(60, 120, 200))));
+        QVERIFY(choosePhoto(app, shown.screen, small));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        const qsizetype reportsBefore = uploadfixture::reports(app).size();
+        app.server().clearRequests();
+        app.doubleTap(shown.screen->ensureButton(), 50);
+        QVERIFY(app.waitFor([&] { return app.topViewController() == shown.wallet.wallet; }));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QTest::qWait(300);
+        QCOMPARE(app.requestsTo(QString()).size(), 1);
+        QCOMPARE(app.requestsTo("lumvane/file/upload").size(), 1);
+        QCOMPARE(uploadfixture::reports(app).size(), reportsBefore + 1);
+        QCOMPARE(app.requestsTo(kVerify).size(), 1);
     }
 
     void failuresSayNetworkAndUnblock_data()

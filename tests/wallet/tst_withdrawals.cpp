@@ -4,6 +4,7 @@
 #include "wallet/QORWithdrawalsRecordController.h"
 #include "wallet/QORWithdrawalsViewController.h"
 #include "platform/button.h"
+#include "platform/window.h"
 #include "walletfixture.h"
 
 #include <QJsonArray>
@@ -150,6 +151,35 @@ private slots:
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QVERIFY(app.waitFor([&] { return qobject_cast<QORApplyCashOutFinishController *>(app.topViewController()); }));
         QCOMPARE(app.requestsTo(kWithdraw).size(), 1);
+    }
+
+    // A quick double tap in real time, the server answering at once: one withdrawal, one record. The amount is gone and
+    // the button stays off while the finish page comes up, and until the form shows again.
+    void aDoubleTapSendsOneWithdrawal()
+    {
+        TestApp app;
+        app.useRealTime();
+        setAccount(app, {{"account_balance", 3280.5}});
+        const qsizetype recordsBefore = app.server().store().list("wallet", "withdrawals").size();
+        Wallet shown;
+        QORWithdrawalsViewController *form = openForm(app, shown);
+        QVERIFY(form);
+        form->amountFiled()->clear();
+        app.type(form->amountFiled(), "0.01");
+        // The form has slid in, as a person waits for it to.
+        QVERIFY(app.waitFor([&] {
+            return form->appearance() == ViewController::Appearance::Appeared && !ScreenChanges::isChanging();
+        }));
+        app.doubleTap(form->submitButton(), 50);
+        QVERIFY(app.waitFor([&] {
+            return qobject_cast<QORApplyCashOutFinishController *>(app.topViewController())
+                && !ScreenChanges::isChanging();
+        }));
+        QTest::qWait(300);
+        QCOMPARE(app.requestsTo(kWithdraw).size(), 1);
+        QCOMPARE(app.server().store().list("wallet", "withdrawals").size(), recordsBefore + 1);
+        QCOMPARE(form->amountFiled()->text(), QString());
+        QVERIFY(!form->submitButton()->isEnabled());
     }
 
     void refusedOrFailedWithdrawalKeepsTheAmount()

@@ -473,10 +473,11 @@ void QORCreateProController::_sendModification(const QString &coverUrl)
     const qint64 workId = pid.toLongLong();
     QPointer<QORCreateProController> self(this);
     auto success = [self, workId](const QJsonValue &reply) {
-        if (self)
-            self->m_saving = false;
         const QJsonObject envelope = reply.toObject();
+        // Saved, the work stays closed to a second save while the screen goes away.
         if (envelope.value(QStringLiteral("status")).toString() != QLatin1String("success")) {
+            if (self)
+                self->m_saving = false;
             const QJsonValue datas = envelope.value(QStringLiteral("datas"));
             HUD::showInfo(datas.isString() ? datas.toString() : QStringLiteral("修改失败,请稍后再试"));
             return;

@@ -79,9 +79,9 @@ void QORProReportController::_submitWithReportReason(const QString &text)
         [self](const QJsonValue &value) {
             if (!self)
                 return;
-            self->m_sending = false;
             const QJsonObject reply = value.toObject();
             if (reply.value(QStringLiteral("status")).toString() != QLatin1String("success")) {
+                self->m_sending = false;
                 // The screen and the typed text stay, so the user can try again.
                 const QString message = reply.value(QStringLiteral("datas")).toString();
                 if (IsEmpty::isNonEmpty(message))
@@ -90,6 +90,9 @@ void QORProReportController::_submitWithReportReason(const QString &text)
                     HUD::dismiss();
                 return;
             }
+            // Reported: the screen sends nothing more in the second before it goes back.
+            if (QORReportView *form = self->reportView(); form && form->reportButton())
+                form->reportButton()->setEnabled(false);
             HUD::showInfo(QStringLiteral("举报成功"));
             Dispatch::after(popDelaySeconds, self.data(), [self] {
                 if (!self)

@@ -6,6 +6,7 @@
 #include "platform/hud.h"
 #include "platform/storyboard.h"
 #include "platform/textview.h"
+#include "platform/window.h"
 #include "testapp.h"
 #include "works/library/QORProReportController.h"
 
@@ -66,6 +67,19 @@ private slots:
         QVERIFY(isTop(*s));
         app.advance(200);
         QVERIFY(app.waitFor([&] { return !isTop(*s); }));
+    }
+
+    // A quick double tap on "举报" in real time, the stand-in answering at once: one report is filed.
+    void aDoubleTapReportsOnce()
+    {
+        TestApp app;
+        app.useRealTime();
+        auto s = open(app);
+        const qsizetype before = app.server().store().list("works", "reports").size();
+        app.doubleTap(s->report->reportView()->reportButton(), 50);
+        QVERIFY(app.waitFor([&] { return !isTop(*s) && !ScreenChanges::isChanging(); }, 5000));
+        QCOMPARE(app.requestsTo(kReport).size(), 1);
+        QCOMPARE(app.server().store().list("works", "reports").size(), before + 1);
     }
 
     void refusalAndLostConnectionKeepTheScreenAndText_data()
