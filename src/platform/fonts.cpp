@@ -54,3 +54,12 @@ QFont Fonts::named(const QString &name, qreal points)
                       || lower.contains(QLatin1String("semibold"));
     return system(points, bold ? QFont::Bold : QFont::Normal);
 }
+
+QString Fonts::cssSize(const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return QStringLiteral("%1px").arg(font.pixelSize());
+    if (font.pointSizeF() > 0)
+        return QStringLiteral("%1pt").arg(font.pointSizeF());
+    return QStringLiteral("1px");
+}

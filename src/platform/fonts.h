@@ -17,4 +17,7 @@ public:
     static QFont named(const QString &name, qreal points);
     static QString glyph(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }
     static QString textFamily();
+    // The font's size as rich text's style takes it ("font-size:15px" has "15px"): fonts here are sized in pixels,
+    // whose point size reads -1, and a size of 0 or less would leave the text at a size Qt picks. Never below 1px.
+    static QString cssSize(const QFont &font);
 };

@@ -326,9 +326,17 @@ void RefreshHeader::endRefreshing()
         sv->setContentInset(inset);
     }
     setState(RefreshState::Idle);
-    // The content slides back over the header; a finger on it lets it spring back when it lifts.
-    if (sv && !sv->isTracking() && sv->contentOffset().y() < sv->minimumContentOffset().y())
-        sv->setContentOffset(QPointF(sv->contentOffset().x(), sv->minimumContentOffset().y()), true);
+    // The content slides back over the header; a finger on it lets it spring back when it lifts. A load that ended
+    // before the scroll to the header got far (or under way at all: a quick reply comes before its first step) must
+    // not leave that scroll running on to where the header was, with the space already given back.
+    if (!sv || sv->isTracking())
+        return;
+    const qreal rest = sv->minimumContentOffset().y();
+    const QPointF now = sv->contentOffset();
+    if (now.y() < rest)
+        sv->setContentOffset(QPointF(now.x(), rest), true);
+    else if (sv->isMoving() && sv->targetContentOffset().y() < rest)
+        sv->setContentOffset(QPointF(now.x(), rest), now.y() > rest);
 }
 
 void RefreshHeader::scrollViewDidScroll()

@@ -148,6 +148,8 @@ public:
     QPointF panTranslation() const { return m_lastDragPos - m_dragStartPos; }
     bool isDecelerating() const { return m_motion == Motion::Decelerating; }
     bool isMoving() const { return m_motion != Motion::None; }
+    // Where the content comes to rest: the end of the running motion, or the offset itself when still.
+    QPointF targetContentOffset() const { return m_motion == Motion::None ? m_offset : m_motionTo; }
     // Ends any motion where it is, without the end-of-motion calls.
     void stopMotion();
 

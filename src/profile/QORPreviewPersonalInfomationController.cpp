@@ -72,7 +72,6 @@ QORPreviewPersonalInfomationController::~QORPreviewPersonalInfomationController(
 {
     if (m_scrollView)
         m_scrollView->setDelegate(nullptr);
-    qInfo("QORPreviewPersonalInfomationController dealloc");
 }
 
 void QORPreviewPersonalInfomationController::viewDidLoad()

@@ -88,10 +88,8 @@ qint64 integerOf(const QJsonValue &value)
 
 QString span(const QString &text, const QFont &font, const QColor &color, int letterSpacing = 0)
 {
-    QString style = QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
-                        .arg(font.family())
-                        .arg(font.pointSizeF())
-                        .arg(color.name());
+    QString style = QStringLiteral("font-family:'%1';font-size:%2;color:%3;")
+                        .arg(font.family(), Fonts::cssSize(font), color.name());
     if (letterSpacing)
         style += QStringLiteral("letter-spacing:%1px;").arg(letterSpacing);
     return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text.toHtmlEscaped());

@@ -42,7 +42,6 @@ QORIntroductionController::QORIntroductionController(QObject *parent)
 
 QORIntroductionController::~QORIntroductionController()
 {
-    qDebug("description dealloc");
 }
 
 QString QORIntroductionController::otherProductsTitle()

@@ -10,6 +10,7 @@
 #include "orders/LVOrderState.h"
 #include "orders/LVOrderTableViewCell.h"
 #include "orders/LVOrderTime.h"
+#include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/image.h"
 #include "platform/refreshcontrol.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -287,6 +289,41 @@ private slots:
         QVERIFY(app.waitFor([&] { return settled(tab(s, 0)); }));
         QCOMPARE(idsOf(tab(s, 0)), QList<qint64>{11});
         QCOMPARE(idsOf(tab(s, 1)), QList<qint64>{22});
+    }
+
+    // The first load on the real clock, in the shown window: however soon the stand-in answers, the list ends at
+    // its resting place with the header out of sight, and stays there.
+    void firstLoadSettlesWithTheHeaderOutOfSight_data()
+    {
+        QTest::addColumn<int>("replyDelayMs");
+        QTest::newRow("answered at once") << 0;
+        QTest::newRow("answered after the scroll to the header") << 1000;
+    }
+    void firstLoadSettlesWithTheHeaderOutOfSight()
+    {
+        QFETCH(int, replyDelayMs);
+        TestApp app;
+        Clock::setManual(false);
+        Animations::setInstant(false);
+        const auto instantAgain = qScopeGuard([] { Animations::setInstant(true); });
+        signIn();
+        if (replyDelayMs) {
+            StandinReply slow = StandinReply::success(QJsonArray{order(1, 3001, "王小明"), order(2, 3010, "李雷")});
+            slow.delayMs = replyDelayMs;
+            app.server().queueReply(kList, slow);
+        }
+        ListScreen s = showList(app);
+        auto *ongoing = tab(s, 0);
+        QVERIFY(app.window()->isVisible());
+        QVERIFY(app.waitFor([&] { return settled(ongoing) && !ongoing->orderArray().isEmpty(); }, replyDelayMs + 5000));
+        // Whatever motion the refresh left running has had time to end.
+        QTest::qWait(800);
+        TableView *table = ongoing->tableView();
+        QVERIFY(!table->isMoving());
+        QCOMPARE(table->contentOffset().y(), table->minimumContentOffset().y());
+        QVERIFY2(ongoing->header()->geometry().bottom() < 0,
+                 qPrintable(QString("the header reaches down to %1").arg(ongoing->header()->geometry().bottom())));
+        app.screenshot(replyDelayMs ? "orders_list_settled_after_a_slow_reply" : "orders_list_settled");
     }
 
     void signedOutPresentsTheLanding()

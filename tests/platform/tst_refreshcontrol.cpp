@@ -9,6 +9,7 @@
 #include "testapp.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 
@@ -87,6 +88,8 @@ private slots:
     void pullLengthDecidesTheRefresh_data();
     void pullLengthDecidesTheRefresh();
     void beginByCodeShowsTheHeaderAndEndGivesTheSpaceBack();
+    void beginByCodeSettlesWhenTheReplyComes_data();
+    void beginByCodeSettlesWhenTheReplyComes();
     void pullWhileRefreshingStartsNothing();
     void replacingARefreshingHeaderGivesTheSpaceBack();
     void lastUpdatedTimeText_data();
@@ -207,6 +210,48 @@ void TestRefreshControl::beginByCodeShowsTheHeaderAndEndGivesTheSpaceBack()
     QCOMPARE(header->state(), RefreshState::Idle);
     QCOMPARE(screen->scroll->contentInset().top, 20.0);
     QCOMPARE(screen->scroll->contentOffset().y(), -20.0);
+}
+
+void TestRefreshControl::beginByCodeSettlesWhenTheReplyComes_data()
+{
+    QTest::addColumn<int>("replyMs");      // after the start of the refresh
+    QTest::addColumn<qreal>("startOffset");
+
+    QTest::newRow("answered at once") << 0 << 0.0;
+    QTest::newRow("answered during the scroll to the header") << 100 << 0.0;
+    QTest::newRow("answered after it") << 1000 << 0.0;
+    QTest::newRow("answered at once, list scrolled down") << 0 << 600.0;
+    QTest::newRow("answered during the scroll, list scrolled down") << 100 << 600.0;
+}
+
+// A list refreshing by itself on the real clock, as the user sees it: whenever the load ends, the content comes to
+// rest at its resting place and the header is out of sight.
+void TestRefreshControl::beginByCodeSettlesWhenTheReplyComes()
+{
+    QFETCH(int, replyMs);
+    QFETCH(qreal, startOffset);
+
+    TestApp app;
+    Clock::setManual(false);
+    Animations::setInstant(false);
+    const auto instantAgain = qScopeGuard([] { Animations::setInstant(true); });
+    auto *screen = new ListScreen(30);
+    app.setRoot(screen);
+    ScrollView *scroll = screen->scroll;
+    scroll->setContentOffset(QPointF(0, startOffset));
+    RefreshHeader *header = RefreshHeader::attach(scroll, {});
+    header->setRefreshingAction([header, replyMs] { Clock::schedule(replyMs, header, [header] { header->endRefreshing(); }); });
+
+    header->beginRefreshing();
+    QVERIFY(header->isRefreshing());
+    QVERIFY(app.waitFor([&] { return !header->isRefreshing(); }, replyMs + 2000));
+    // Whatever motion the refresh left running has had time to end.
+    QTest::qWait(600);
+    QVERIFY(!scroll->isMoving());
+    QCOMPARE(scroll->contentInset().top, 0.0);
+    QCOMPARE(scroll->contentOffset().y(), 0.0);
+    QVERIFY2(header->geometry().bottom() < 0, qPrintable(QStringLiteral("the header reaches down to %1")
+                                                             .arg(header->geometry().bottom())));
 }
 
 void TestRefreshControl::pullWhileRefreshingStartsNothing()

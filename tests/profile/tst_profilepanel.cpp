@@ -27,6 +27,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -330,6 +334,36 @@ private slots:
             PanelScreen shown(app, json(R"({"description":""})"));
             QCOMPARE(shown.panel->descriptionLabel()->text(), QString());
         }
+    }
+
+    // The counts line is rich text of several sizes: each part draws at its own font's size, none at a size of 0
+    // or less (which Qt reports in the log and replaces with a size of its own).
+    void countsDrawAtTheirOwnSizes()
+    {
+        static QStringList badSizes;
+        static QtMessageHandler previous = nullptr;
+        badSizes.clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (message.contains(QLatin1String("size <= 0")))
+                badSizes << message;
+            if (previous)
+                previous(type, context, message);
+        });
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+
+        TestApp app;
+        PanelScreen shown(app, json(R"({"description":"你好","fans_count":3,"follow_count":12})"));
+        QLabel *counts = shown.panel->numberLabel();
+        QVERIFY(counts->isVisible());
+        app.screenshot(QStringLiteral("profile_panel_counts"));
+        QTextDocument document;
+        document.setHtml(counts->text());
+        QSet<int> sizes;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                sizes.insert(it.fragment().charFormat().font().pixelSize());
+        QCOMPARE(sizes, (QSet<int>{12, 14}));
+        QVERIFY2(badSizes.isEmpty(), qPrintable(badSizes.join(QLatin1Char('\n'))));
     }
 
     void panelTaps()

@@ -10,6 +10,7 @@
 #include "schedule/ReserveViewController.h"
 #include "schedule/ScheduleManagementViewController.h"
 #include "schedule/StatusOfDateViewController.h"
+#include "schedule/calendar/QDCalendarCell.h"
 #include "schedule/calendar/QDCalendarCollectionView.h"
 #include "gridtouches.h"
 #include "testapp.h"
@@ -211,6 +212,45 @@ private slots:
         calendar->scrollToDate(QDate(2016, 5, 18));
         host.app.processEvents();
         host.app.screenshot(QStringLiteral("schedule_page"));
+    }
+
+    // A full day's "已满" reads at the appearance's subtitle size, and no font on the page is ever given a size of 0
+    // or less on the way (Qt would say so in the log and draw at a size of its own).
+    void fullDayReadsAtTheSubtitleSize()
+    {
+        static QStringList badSizes;
+        static QtMessageHandler previous = nullptr;
+        badSizes.clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (message.contains(QLatin1String("size <= 0")))
+                badSizes << message;
+            if (previous)
+                previous(type, context, message);
+        });
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+
+        Host host;
+        QVERIFY(host.openMay2016());
+        QDCalendar *calendar = host.page->calendar();
+        calendar->scrollToDate(QDate(2016, 5, 18));
+        host.app.processEvents();
+        QDCalendarCell *full = nullptr;
+        for (QDCalendarCell *cell : calendar->visibleCells())
+            if (cell->date() == QDate(2016, 5, 26) && cell->isVisible())
+                full = cell;
+        QVERIFY(full);
+        QLabel *subtitle = full->subtitleLabel();
+        QVERIFY(subtitle->isVisible());
+        QCOMPARE(subtitle->text(), QStringLiteral("已满"));
+        QCOMPARE(qreal(subtitle->font().pixelSize()), calendar->appearance()->subtitleFontSize());
+        QCOMPARE(subtitle->font(), calendar->appearance()->subtitleFont());
+        host.app.screenshot(QStringLiteral("schedule_page_full_day"));
+        // Through every page of the calendar, as a tour of the schedule does it.
+        calendar->scrollToDate(QDate(2016, 12, 1));
+        host.app.processEvents();
+        calendar->scrollToDate(QDate(2016, 5, 18));
+        host.app.processEvents();
+        QVERIFY2(badSizes.isEmpty(), qPrintable(badSizes.join(QLatin1Char('\n'))));
     }
 
     void refusedTimeOffersRetryAndBack()

@@ -16,7 +16,6 @@ QORAlbumDataStorage::QORAlbumDataStorage(QObject *parent)
 
 QORAlbumDataStorage::~QORAlbumDataStorage()
 {
-    qDebug("QORAlbumDataStorage dealloc");
 }
 
 QORAlbumDataStorage *QORAlbumDataStorage::initWithAssets(const QList<PhotoAsset> &assets, QObject *parent)

@@ -62,7 +62,6 @@ QORPreviewCloudPhotoController::QORPreviewCloudPhotoController(QObject *parent)
 
 QORPreviewCloudPhotoController::~QORPreviewCloudPhotoController()
 {
-    qDebug("QORPreviewCloudPhotoController dealloc");
 }
 
 void QORPreviewCloudPhotoController::viewDidLoad()

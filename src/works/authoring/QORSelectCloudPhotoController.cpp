@@ -82,7 +82,6 @@ QORSelectCloudPhotoController::QORSelectCloudPhotoController(QObject *parent)
 
 QORSelectCloudPhotoController::~QORSelectCloudPhotoController()
 {
-    qDebug("QORSelectCloudPhotoController dealloc");
     if (m_collectionView) {
         m_collectionView->setDataSource(nullptr);
         m_collectionView->setDelegate(nullptr);

@@ -1,5 +1,6 @@
 #include "works/library/JMShareScrollView.h"
 
+#include "platform/fonts.h"
 #include "platform/image.h"
 
 #include <QLabel>
@@ -90,9 +91,7 @@ QWidget *JMShareScrollView::ittemShareViewWithFrame(const QRectF &frame, const Q
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(0, qRound(button->geometry().bottom() + 1 + lastlySpace), qRound(frame.width()),
                        qRound(titleSize) + 4);
-    QFont font = label->font();
-    font.setPixelSize(qRound(titleSize));
-    label->setFont(font);
+    label->setFont(Fonts::system(titleSize));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(titleColor.name()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

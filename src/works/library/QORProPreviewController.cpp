@@ -62,6 +62,16 @@ QVariant valueOr(const QVariantMap &map, const QString &key, const QVariant &fal
     return IsEmpty::isEmpty(value) ? fallback : value;
 }
 
+// The bar floats over the end of the table: while it shows, the table's content can scroll up past it.
+void keepContentClearOfTheBar(TableView *table, const LVWorkPreFooterView *bar)
+{
+    if (!table || !bar)
+        return;
+    EdgeInsets inset = table->contentInset();
+    inset.bottom = bar->isShow() ? LVWorkPreFooterView::barHeight : 0;
+    table->setContentInset(inset);
+}
+
 } // namespace
 
 QORProPreviewController::QORProPreviewController(QObject *parent)
@@ -522,6 +532,7 @@ void QORProPreviewController::_customFloatFooterView()
     m_footerView->setParent(view());
     m_footerView->raise();
     m_footerView->show();
+    keepContentClearOfTheBar(m_tableView, m_footerView);
 }
 
 // --- The table -------------------------------------------------------------------------------------------------
@@ -637,6 +648,7 @@ void QORProPreviewController::scrollViewDidScroll(ScrollView *scrollView)
         m_footerView->show();
     else if (dy < 0)
         m_footerView->hide();
+    keepContentClearOfTheBar(m_tableView, m_footerView);
 }
 
 // --- Reload after editing --------------------------------------------------------------------------------------

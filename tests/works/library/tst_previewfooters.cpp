@@ -421,6 +421,59 @@ private slots:
         QVERIFY(app.waitFor([&] { return !app.requestsTo("api/p/work/p/favor/list").isEmpty(); }));
     }
 
+    // At the end of the page the author's top works stand above the floating bar while it shows; once it has slid
+    // away the table gives its room back.
+    void lastRowStaysAboveTheBar()
+    {
+        TestApp app;
+        signIn();
+        QJsonArray list;
+        for (const QVariant &w : topWorks(app, 3))
+            list.append(QJsonObject::fromVariantMap(w.toMap()));
+        app.server().queueReply("api/p/plaza/photographer/work/top3",
+                                StandinReply::json(QJsonObject{{"status", "success"}, {"datas", list}}));
+        auto *works = new LVViewController;
+        auto *navigation = new TKNavigationController(works);
+        app.setRoot(navigation);
+        auto *preview = new QORProPreviewController;
+        preview->setPid("1001");
+        preview->setIsOrder_or_pro_Page(true);
+        preview->setIsVerify(2);
+        navigation->pushViewController(preview, false);
+        QVERIFY(app.waitFor([&] {
+            return preview->tableFooterView() && preview->tableFooterView()->topThreeArray().size() == 3
+                   && !preview->tableFooterView()->productionCountLabel()->text().isEmpty();
+        }));
+        LVWorkPreFooterView *bar = preview->footerView();
+        QVERIFY(bar && bar->isShow());
+        TableView *table = preview->tableView();
+        QCOMPARE(table->contentInset().bottom, qreal(LVWorkPreFooterView::barHeight));
+
+        // The rows take their real heights as they come into view: scroll on until the end of the page holds still.
+        QVERIFY(app.waitFor([&] {
+            table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+            app.processEvents();
+            return table->contentOffset().y() == table->maximumContentOffset().y();
+        }));
+        QORPreviewProFooterView *footer = preview->tableFooterView();
+        const int footerBottom = footer->mapTo(preview->view(), QPoint(0, footer->height())).y();
+        QCOMPARE(bar->geometry().top(), preview->view()->height() - LVWorkPreFooterView::barHeight);
+        QVERIFY2(footerBottom <= bar->geometry().top(),
+                 qPrintable(QString("the top works end at %1, the bar starts at %2").arg(footerBottom).arg(bar->y())));
+        app.screenshot("workpreview_last_row_above_the_bar");
+
+        // Scrolling on slides the bar away, and the end of the page comes down to the screen's edge.
+        app.drag(table, QPoint(187, 400), QPoint(187, 300), 10, 16, 200);
+        QVERIFY(!bar->isShow());
+        QCOMPARE(table->contentInset().bottom, 0.0);
+        QVERIFY(app.waitFor([&] { return !table->isMoving(); }));
+        QCOMPARE(footer->mapTo(preview->view(), QPoint(0, footer->height())).y(), preview->view()->height());
+        // Pulled back, it shows again with its room.
+        app.drag(table, QPoint(187, 300), QPoint(187, 360), 10, 16, 200);
+        QVERIFY(bar->isShow());
+        QCOMPARE(table->contentInset().bottom, qreal(LVWorkPreFooterView::barHeight));
+    }
+
     void expandedGridIsReportedAndStaysReachableAfterAPushedScreen()
     {
         TestApp app;
