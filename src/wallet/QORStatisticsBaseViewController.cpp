@@ -273,6 +273,7 @@ QLabel *QORStatisticsBaseViewController::addFigure(QGridLayout *grid, int row, i
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
     auto *number = new QLabel(QStringLiteral("0"), cell);
+    number->setTextFormat(Qt::PlainText);
     number->setObjectName(objectName);
     number->setAlignment(Qt::AlignCenter);
     number->setFont(Fonts::system(numberPoints));
