@@ -182,15 +182,17 @@ void ScheduleManagementViewController::setUpPanels()
     status->view()->setGeometry(0, h, w, StatusOfDateViewController::kHeight);
     status->view()->hide();
     addChildViewController(status);
+    // A panel that is sliding away (or gone) is no longer the page's: whatever still reaches its buttons, a key press
+    // or a second tap, neither saves again with the selection already cleared nor reloads a second time.
     status->setCancelButton([self] {
-        if (!self)
+        if (!self || self->m_currentDate != self->m_statusOfDate)
             return;
         self->clearSelection();
         self->dismissView(self->m_statusOfDate);
     });
     status->setUpdateCalenderState([self](bool openState, qint64 count) {
         Q_UNUSED(openState);
-        if (!self)
+        if (!self || self->m_currentDate != self->m_statusOfDate)
             return;
         self->setScheduleInformationWithOpenOrderCount(count);
         self->clearSelection();
@@ -203,13 +205,13 @@ void ScheduleManagementViewController::setUpPanels()
     reserve->view()->hide();
     addChildViewController(reserve);
     reserve->setCancelButton([self] {
-        if (!self)
+        if (!self || self->m_currentDate != self->m_reserveOfDate)
             return;
         self->clearSelection();
         self->dismissView(self->m_reserveOfDate);
     });
     reserve->setUpdateCalenderState([self](qint64 count) {
-        if (!self)
+        if (!self || self->m_currentDate != self->m_reserveOfDate)
             return;
         self->setScheduleInformationWithOpenOrderCount(count);
         self->clearSelection();

@@ -400,7 +400,6 @@ private slots:
         QVERIFY(app.requestsTo(QStringLiteral("api/statistics/user/series/app/share")).isEmpty());
     }
 
-    // The screen's navigation that no control calls: its own home page, the follow-us page and the bind popup.
     // Looking around after signing out, on the real clock: the centre under the landing asks nothing without a
     // session, so no answer of the server, however quick or slow, brings the landing back; the header shows its
     // fallbacks.
@@ -470,6 +469,8 @@ private slots:
         for (QLabel *count : {header->followLabel(), header->fansLabel(), header->praiseLabel()})
             QCOMPARE(count->text(), QStringLiteral("0"));
         QVERIFY(!centre->messageCountLabel()->isVisible());
+        QVERIFY(!header->isVIPCount()->isVisible());
+        QCOMPARE(tabs->barView()->individualCount(), qint64(0));
         app.screenshot(QStringLiteral("profile_centre_signed_out"));
 
         // Its rows still lead where they lead: the settings open as before.
@@ -479,6 +480,7 @@ private slots:
         QVERIFY(app.waitFor([&] { return qobject_cast<LVSettingTableViewController *>(app.topViewController()); }));
     }
 
+    // The screen's navigation that no control calls: its own home page, the follow-us page and the bind popup.
     void uncalledNavigation()
     {
         TestApp app;

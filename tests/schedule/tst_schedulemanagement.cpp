@@ -15,6 +15,7 @@
 #include "gridtouches.h"
 #include "testapp.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -495,6 +496,9 @@ private slots:
         // Still sliding (a machine that stalled past the slide has nothing left to tap).
         if (save->isVisible())
             host.app.tap(save);
+        // A keyboard reaches the panel too: the space bar on the button that the tap left focused is one more tap.
+        if (QWidget *focused = QApplication::focusWidget())
+            QTest::keyClick(focused, Qt::Key_Space);
         QVERIFY(host.app.waitFor([&] { return host.app.requestsTo(kManual).size() == 1; }));
         // The slide is over and any second save would have gone out by now.
         QVERIFY(host.app.waitFor([&] { return !save->isVisible() && host.app.requestsTo(kList).size() == 2; }));
