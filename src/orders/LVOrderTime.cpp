@@ -15,6 +15,13 @@ const QDateTime &earliestCount()
     return first;
 }
 
+// The last instant the order screens can write: their days have four-digit years in GMT+8.
+const QDateTime &latestShoot()
+{
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59, 999), QTimeZone(8 * 3600));
+    return last;
+}
+
 } // namespace
 
 QDateTime parse(const QString &text)
@@ -22,7 +29,7 @@ QDateTime parse(const QString &text)
     static const QRegularExpression count(QRegularExpression::anchoredPattern(QStringLiteral(R"(\d{1,16})")));
     if (count.match(text.trimmed()).hasMatch()) {
         const QDateTime instant = QDateTime::fromMSecsSinceEpoch(text.trimmed().toLongLong(), QTimeZone::utc());
-        return instant.isValid() && instant >= earliestCount() ? instant : QDateTime();
+        return instant.isValid() && instant >= earliestCount() && instant <= latestShoot() ? instant : QDateTime();
     }
     static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
         R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,3}))?(?:(Z)|([+-])(\d{2}):?(\d{2})))")));
@@ -44,7 +51,8 @@ QDateTime parse(const QString &text)
             return {};
         offsetSeconds = (hours * 60 + minutes) * 60 * (m.captured(9) == QLatin1String("-") ? -1 : 1);
     }
-    return QDateTime(date, time, QTimeZone(offsetSeconds)).toUTC();
+    const QDateTime instant = QDateTime(date, time, QTimeZone(offsetSeconds)).toUTC();
+    return instant.isValid() && instant <= latestShoot() ? instant : QDateTime();
 }
 
 QString listDayText(const QString &text)

@@ -12,7 +12,7 @@ namespace LVOrderTime {
 
 // The instant of a server time text or of a count of milliseconds; invalid when the text has neither form. A count
 // that lands before 2000 is no shoot of this application (a unit gone wrong, a placeholder 0): it reads as invalid
-// rather than as a day of 1970.
+// rather than as a day of 1970; so does a time past the last day a four-digit year holds in GMT+8.
 QDateTime parse(const QString &text);
 // The day of the instant in GMT+8 as "yyyy/MM/dd", as the order rows show it; empty for a text that does not parse.
 QString listDayText(const QString &text);

@@ -256,6 +256,7 @@ private slots:
         // A time that does not read leaves day and time empty, never a day of 1970.
         QTest::newRow("unparsable") << QJsonValue("next Tuesday") << "" << "" << false;
         QTest::newRow("a count far too small to be a shoot") << QJsonValue(12) << "" << "" << false;
+        QTest::newRow("a count past any four-digit year") << QJsonValue("9999999999999999") << "" << "" << false;
     }
     void informationTexts()
     {

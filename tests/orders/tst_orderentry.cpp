@@ -552,20 +552,26 @@ private slots:
     {
         QTest::addColumn<QString>("phoneAfterPick");   // typed into the phone row after the pick
         QTest::addColumn<QString>("typedName");        // typed on the customer screen; empty: saved as it is
+        QTest::addColumn<QString>("pickedAgain");      // picked from the list after that; empty: none
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("customerId");
         QTest::newRow("a typed name replaces the picked customer")
-            << "" << "许清禾" << "许清禾" << "" << "";
+            << "" << "许清禾" << "" << "许清禾" << "" << "";
         QTest::newRow("a phone typed after the pick stays with the typed name")
-            << "13700001234" << "许清禾" << "许清禾" << "13700001234" << "";
+            << "13700001234" << "许清禾" << "" << "许清禾" << "13700001234" << "";
         QTest::newRow("the picked name saved as it is keeps the customer")
-            << "" << "" << "王雨桐" << "0571-88881234" << "502";
+            << "" << "" << "" << "王雨桐" << "0571-88881234" << "502";
+        QTest::newRow("a customer picked after a typed name replaces it")
+            << "" << "许清禾" << "陈思远" << "陈思远" << "13571234560" << "501";
+        QTest::newRow("a customer picked after a typed phone brings its own phone")
+            << "13700001234" << "许清禾" << "陈思远" << "陈思远" << "13571234560" << "501";
     }
     void typedCustomerReplacesThePickedOne()
     {
         QFETCH(QString, phoneAfterPick);
         QFETCH(QString, typedName);
+        QFETCH(QString, pickedAgain);
         QFETCH(QString, name);
         QFETCH(QString, phone);
         QFETCH(QString, customerId);
@@ -578,6 +584,8 @@ private slots:
         if (!phoneAfterPick.isEmpty())
             QVERIFY(typeNumber(app, e.form, 1, 1, phoneAfterPick));
         QVERIFY(nameCustomer(app, e, typedName));
+        if (!pickedAgain.isEmpty())
+            QVERIFY(pickCustomer(app, e, pickedAgain));
         QCOMPARE(e.form->value(1, 0), name);
         QCOMPARE(e.form->value(1, 1), phone);
 

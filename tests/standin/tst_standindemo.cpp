@@ -417,8 +417,14 @@ private slots:
         QTest::newRow("milliseconds") << QJsonValue(double(1798439400000)) << "2026-12-28T14:30:00.000+0800";
         QTest::newRow("milliseconds as a numeric text") << QJsonValue("1798439400000") << "2026-12-28T14:30:00.000+0800";
         QTest::newRow("a time text") << QJsonValue("2026-12-28T14:30:00.000+0800") << "2026-12-28T14:30:00.000+0800";
+        // Every order's day is read in UTC+8: a time given in another offset is held in UTC+8.
+        QTest::newRow("a time text in UTC") << QJsonValue("2026-12-28T06:30:00.000Z") << "2026-12-28T14:30:00.000+0800";
+        QTest::newRow("a time text with a colon in its offset, without milliseconds")
+            << QJsonValue("2026-12-28T07:30:00+01:00") << "2026-12-28T14:30:00.000+0800";
         QTest::newRow("a text that names no time") << QJsonValue("next Tuesday") << "";
+        QTest::newRow("a day that does not exist") << QJsonValue("2026-02-30T14:30:00.000+0800") << "";
         QTest::newRow("a negative count") << QJsonValue(-5) << "";
+        QTest::newRow("a count past any four-digit year") << QJsonValue("9999999999999999") << "";
     }
     void shootTimesAreStoredInTheServersForm()
     {

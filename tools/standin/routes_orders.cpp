@@ -50,24 +50,38 @@ qsizetype findOwnOrder(const StandinRequest &request, const DemoStore &store, co
 }
 
 // A shoot time as the orders hold it, in the server's own form ("yyyy-MM-ddTHH:mm:ss.zzz+0800"), whatever form it
-// came in: the forms send milliseconds since 1970 (a number or a numeric text); a time text of the server's form is
-// kept as it is. Empty for an absent or empty value; nothing for a value that names no time.
+// came in: the forms send milliseconds since 1970 (a number or a numeric text); a time text with an offset is written
+// again in UTC+8, the zone every order's day is read in. Empty for an absent or empty value; nothing for a value that
+// names no time, or none a four-digit year can hold.
 std::optional<QString> shootTimeText(const QJsonValue &value)
 {
     if (value.isUndefined() || value.isNull() || (value.isString() && value.toString().trimmed().isEmpty()))
         return QString();
+    QDateTime instant;
     if (const auto ms = demo::idOf(value)) {
-        const QDateTime instant = QDateTime::fromMSecsSinceEpoch(*ms, QTimeZone::utc());
-        if (*ms <= 0 || !instant.isValid())
+        if (*ms <= 0)
             return std::nullopt;
-        return demo::timeText(instant);
+        instant = QDateTime::fromMSecsSinceEpoch(*ms, QTimeZone::utc());
+    } else {
+        static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
+            R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d{1,3}))?(?:(Z)|([+-])(\d{2}):?(\d{2})))")));
+        const QRegularExpressionMatch m = form.match(value.toString().trimmed());
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
+                         m.captured(7).leftJustified(3, QLatin1Char('0')).toInt());
+        const int hours = m.captured(10).toInt();
+        const int minutes = m.captured(11).toInt();
+        if (!day.isValid() || !time.isValid() || hours > 14 || minutes > 59)
+            return std::nullopt;
+        const int offset = (m.captured(9) == QLatin1String("-") ? -1 : 1) * (hours * 3600 + minutes * 60);
+        instant = QDateTime(day, time, QTimeZone(m.captured(8).isEmpty() ? offset : 0));
     }
-    static const QRegularExpression form(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(?:\.\d{1,3})?(?:Z|[+-]\d{2}:?\d{2}))")));
-    const QString given = value.toString().trimmed();
-    if (!form.match(given).hasMatch() || !demo::dateOf(given).isValid())
+    const QDateTime local = instant.toTimeZone(QTimeZone(8 * 3600));
+    if (!instant.isValid() || local.date().year() < 1970 || local.date().year() > 9999)
         return std::nullopt;
-    return given;
+    return demo::timeText(instant);
 }
 
 void storeOrder(DemoStore &store, qsizetype index, QJsonObject order)
