@@ -140,7 +140,8 @@ void QORModifyProImageController::_enableRightNavigationItem(bool)
     // photos are on their way up: leaving then would drop what is being sent. Cancelling waits for them too.
     const bool uploading = isUploading();
     if (m_naviRightItemBtn) {
-        const bool enabled = m_status == 0 && !uploading;
+        // An order's photos wait for their sizes before they join the work: confirming waits for them too.
+        const bool enabled = m_status == 0 && !uploading && m_pendingOrderPhotos == 0;
         m_naviRightItemBtn->setEnabled(enabled);
         m_naviRightItemBtn->setStyleSheet(buttonStyle(enabled ? LVColors::brand : kLightGray));
     }
@@ -260,6 +261,8 @@ void QORModifyProImageController::_uploadImage()
         }
         if (!self || photos.isEmpty())
             return;
+        ++self->m_pendingOrderPhotos;
+        self->_enableRightNavigationItem(true);
         QORCreateProStorage::getImagesSizeWithImageArr(lookup, [self, photos](QList<QSizeF> sizes) {
             if (!self)
                 return;
@@ -267,6 +270,8 @@ void QORModifyProImageController::_uploadImage()
             self->m_tempStorage->imageCellHeight.append(sizes);
             self->m_collectionView->reloadData();
             self->_updateRemainderFrame();
+            --self->m_pendingOrderPhotos;
+            self->_enableRightNavigationItem(true);
         });
     };
     presentViewController(orderPicker, true);
@@ -405,7 +410,7 @@ void QORModifyProImageController::_nextStep()
 
 void QORModifyProImageController::_ensure()
 {
-    if (m_closing || isUploading())
+    if (m_closing || isUploading() || m_pendingOrderPhotos > 0)
         return;
     m_closing = true;
     _generateCoverImageInfo();

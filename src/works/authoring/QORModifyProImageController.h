@@ -81,4 +81,6 @@ private:
     bool m_closing = false;
     // An upload's end is handing its photo to the grid; it hands the copy back itself.
     bool m_takingInUpload = false;
+    // Batches of an order's photos whose sizes are still being asked for.
+    int m_pendingOrderPhotos = 0;
 };

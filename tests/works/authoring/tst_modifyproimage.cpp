@@ -490,6 +490,41 @@ private slots:
         QCOMPARE(e.editor->collectionView()->numberOfItemsInSection(0), 5);
     }
 
+    // Confirming while the order's photos still wait for their sizes would leave them out of the work.
+    void confirmingWaitsForTheOrderPhotosSizes()
+    {
+        Editor e([](Editor &ed) { return existingWork(ed.app); });
+        e.editor->setOid(QStringLiteral("2010"));
+        // The first photo's size comes late.
+        QJsonObject size{{"format", "jpg"}, {"width", 800}, {"height", 600}};
+        StandinReply slow = StandinReply::json(size);
+        slow.delayMs = 1500;
+        e.app.server().queueReply(QStringLiteral("demo/orders/2010/decorated-01.jpg"), slow);
+        QVERIFY(e.app.tap(QStringLiteral("添加照片")));
+        e.app.advance(400);
+        auto *picker = qobject_cast<QORSelectOrderViewController *>(e.app.topViewController());
+        QVERIFY(picker);
+        QVERIFY(e.app.waitFor([&] { return picker->collectionView()->numberOfItemsInSection(0) > 1; }));
+        auto *cell = qobject_cast<QORCloudPhotoCell *>(picker->collectionView()->cellForItemAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(cell);
+        QVERIFY(e.app.tap(cell->selectButton()));
+        QVERIFY(e.app.tap(picker->ensureButton()));
+        e.app.advance(400);
+        QVERIFY(!e.app.requestsTo(QStringLiteral("demo/orders/2010/decorated-01.jpg")).isEmpty());
+        QCOMPARE(e.editor->tempStorage()->contentImages.size(), 3);
+        QVERIFY(!e.editor->naviRightItemBtn()->isEnabled());
+        touch(e.app, e.editor->naviRightItemBtn());
+        e.app.advance(300);
+        QVERIFY(e.editor);
+        QVERIFY(e.app.waitFor([&] { return e.editor->naviRightItemBtn()->isEnabled(); }, 15000));
+        QVERIFY(e.app.tap(e.editor->naviRightItemBtn()));
+        e.app.advance(600);
+        QVERIFY(!e.editor);
+        QCOMPARE(e.lastCopy->contentImages.size(), 4);
+        QCOMPARE(e.lastCopy->imageCellHeight.size(), 4);
+        QCOMPARE(e.lastCopy->imageCellHeight.last(), QSizeF(800, 600));
+    }
+
     void aFailedUploadStopsAndSaysSo()
     {
         Editor e([](Editor &ed) {
