@@ -3,15 +3,21 @@
 // byte picks the request: the sign-in, the version check, a GET past the 401 rule or a POST through it.
 //
 // Whatever arrives, each request ends in exactly one callback, success or failure, within the client's time-out.
+//
+// The process ends orderly: libFuzzer exits without the application object ever going, so the client's network
+// thread is ended here before the exit frees the network layer's globals (left running, it went on touching them).
 #include "fuzzapp.h"
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVSignInSupport.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cstdlib>
 
 namespace {
 
@@ -37,6 +43,23 @@ void answerConnections()
             socket->disconnectFromHost();
         });
     }
+}
+
+// Ends the client (its replies, their bodies, and the network's thread, joined) and the server before the exit's
+// destructors run. Registered once the first request has been through the network layer, so that it runs before
+// the destructors of that layer's globals, which are made on first use.
+void endOnExit()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    std::atexit([] {
+        QORHTTPSessionManager::endDefaultManager();
+        delete g_server;
+        g_server = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
 }
 
 void callback(int request)
@@ -92,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!FuzzApp::spinUntil([request] { return g_callbacks.value(request) > 0; }, 20000))
         FuzzApp::fail("a request ended in no callback");
     g_callbacks.remove(request - 1000);
+    endOnExit();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/replylimit.h"
 #include "platform/userdefaults.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkRequest>
@@ -62,10 +63,30 @@ QORHTTPSessionManager::QORHTTPSessionManager(const QUrl &baseURL, QObject *paren
 QORHTTPSessionManager *QORHTTPSessionManager::defaultManager()
 {
     auto *&manager = instance();
-    if (!manager)
+    if (!manager) {
         manager = new QORHTTPSessionManager(AppConfig::current().apiBaseUrl);
+        static const bool endsWithTheApplication = [] {
+            qAddPostRoutine(&QORHTTPSessionManager::endDefaultManager);
+            return true;
+        }();
+        Q_UNUSED(endsWithTheApplication);
+    }
     manager->setXAuthToken();
     return manager;
+}
+
+void QORHTTPSessionManager::endDefaultManager()
+{
+    auto *&manager = instance();
+    QORHTTPSessionManager *ending = manager;
+    manager = nullptr;
+    if (!ending)
+        return;
+    // Callers may be half gone by now: no callback runs for the requests that are cut off.
+    for (QNetworkReply *reply : ending->m_network.findChildren<QNetworkReply *>())
+        reply->disconnect(ending);
+    // The network access manager deletes its replies (and with them their bodies), then stops and joins its thread.
+    delete ending;
 }
 
 void QORHTTPSessionManager::_resetDefaultManager()

@@ -38,6 +38,11 @@ public:
     static QORHTTPSessionManager *defaultManager();
     // Tests: the next defaultManager() makes a new instance on the current configuration.
     static void _resetDefaultManager();
+    // Deletes the default manager at once, with the network's own thread: requests still in flight end without their
+    // callbacks. Runs by itself as the application object goes; a process that exits without ending its
+    // application object (a fuzz target) calls it before it exits. Left running, that thread would go on touching
+    // the network layer's globals while the exiting process frees them.
+    static void endDefaultManager();
 
     QUrl baseURL() const { return m_baseURL; }
     void setXAuthToken();

@@ -378,10 +378,12 @@ void LVEntryOrderInfoTableViewController::editNumber(QObject *cell)
                        path.section == kPhoneSection);
 }
 
-bool LVEntryOrderInfoTableViewController::textFieldShouldChangeCharacters(TextField *, int location, int,
+bool LVEntryOrderInfoTableViewController::textFieldShouldChangeCharacters(TextField *field, int location, int length,
                                                                           const QString &replacement)
 {
-    return LVOrderForm::numberFieldAccepts(location, replacement, kNumberPositions);
+    if (m_editor.path.section == kPhoneSection)
+        return LVOrderForm::numberFieldAccepts(location, replacement, kNumberPositions);
+    return LVOrderForm::amountFieldAccepts(field->text(), location, length, replacement, kNumberPositions);
 }
 
 bool LVEntryOrderInfoTableViewController::textFieldShouldReturn(TextField *)

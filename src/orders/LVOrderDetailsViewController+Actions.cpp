@@ -560,7 +560,8 @@ void LVOrderDetailsViewController::clickScanButton(QObject *sender)
                 return;
             const QJsonArray list = reply[QStringLiteral("datas")].toArray();
             const QJsonValue state = list.isEmpty() ? QJsonValue() : list.first()[QStringLiteral("state")];
-            const qint64 now = state.isString() ? state.toString().toLongLong() : qint64(state.toDouble(-1));
+            const qint64 now =
+                state.isString() ? state.toString().toLongLong() : integerPart(state.toDouble(-1)).value_or(-1);
             NavigationController *navigation = self->navigationController();
             if (now != self->m_insideModel.state) {
                 auto *alert = AlertController::alertController(

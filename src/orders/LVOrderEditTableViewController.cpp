@@ -373,10 +373,10 @@ void LVOrderEditTableViewController::editAmount(QObject *cell)
                        QRect(left, 1, qMax(0, width - 16 - left), row->contentView()->height() - 2), this, false);
 }
 
-bool LVOrderEditTableViewController::textFieldShouldChangeCharacters(TextField *, int location, int,
+bool LVOrderEditTableViewController::textFieldShouldChangeCharacters(TextField *field, int location, int length,
                                                                      const QString &replacement)
 {
-    return LVOrderForm::numberFieldAccepts(location, replacement, kAmountDigits);
+    return LVOrderForm::amountFieldAccepts(field->text(), location, length, replacement, kAmountDigits);
 }
 
 bool LVOrderEditTableViewController::textFieldShouldReturn(TextField *)

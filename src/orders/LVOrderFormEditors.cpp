@@ -393,6 +393,18 @@ bool numberFieldAccepts(int location, const QString &replacement, int limit)
     return location < limit;
 }
 
+bool amountFieldAccepts(const QString &current, int location, int length, const QString &replacement, int limit)
+{
+    if (!numberFieldAccepts(location, replacement, limit))
+        return false;
+    if (replacement == QLatin1String("\n"))
+        return true;
+    const int from = qBound(0, location, int(current.size()));
+    const QString result = QString(current).replace(from, qBound(0, length, int(current.size()) - from), replacement);
+    // Every amount the field keeps is one that centsOfText reads back as typed.
+    return result.isEmpty() || Money::fromJson(QJsonValue(result)).has_value();
+}
+
 KeyboardAccessoryBar *makeBar(QObject *owner, std::function<void()> done, std::function<void()> cancel,
                               std::function<void()> paste)
 {

@@ -195,6 +195,10 @@ TextField *openNumberField(QWidget *content, const QString &objectName, const QS
 // edit as 确定 does), digits only (the empty text, a deletion, passes), and nothing starting at or after limit. A
 // refused non-digit shows the validator's message; a refusal for the position shows nothing.
 bool numberFieldAccepts(int location, const QString &replacement, int limit);
+// numberFieldAccepts for an amount field, which also refuses (silently, as for the position) a change after which
+// the field's text would be an amount beyond what integer cents hold: such a text would otherwise end up as "0.00"
+// in the row and in the request. current: the field's text before the change; length: the characters replaced.
+bool amountFieldAccepts(const QString &current, int location, int length, const QString &replacement, int limit);
 
 // A bar of 取消 and 确定 (with 粘贴 when a paste handler is given) whose buttons run the handlers, none of them once the
 // owner is gone.

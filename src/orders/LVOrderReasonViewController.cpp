@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/notificationcenter.h"
+#include "platform/numbers.h"
 #include "platform/storyboard.h"
 #include "platform/textfield.h"
 #include "platform/textview.h"
@@ -22,6 +23,12 @@ LUMVANE_REGISTER_SCENE("OrderManagement", "Reject", LVOrderRejectViewController)
 LUMVANE_REGISTER_SCENE("OrderManagement", "Cancel", LVOrderCancelViewController);
 
 namespace {
+
+// The keyboard's animation time in milliseconds, held to what an animation of the screen may take.
+int animationMs(const QVariantMap &info)
+{
+    return int(integerWithin(info.value(QStringLiteral("animationDuration")).toDouble() * 1000, 0, 10000));
+}
 
 constexpr char32_t kCloseGlyph = 0xE91B;
 const QColor kPlaceholderGrey = QColor::fromRgbF(0.667f, 0.667f, 0.667f);
@@ -144,7 +151,7 @@ void LVOrderReasonViewController::keyboardWillShow(const QVariantMap &info)
     Clock::schedule(100, this, [self, info] {
         if (!self || !self->m_reasonTextView)
             return;
-        const int ms = int(info.value(QStringLiteral("animationDuration")).toDouble() * 1000);
+        const int ms = animationMs(info);
         const QEasingCurve curve(QEasingCurve::Type(info.value(QStringLiteral("animationCurve"), 0).toInt()));
         const int keyboard = info.value(QStringLiteral("frameEnd")).toRect().height();
         TextView *text = self->m_reasonTextView;
@@ -157,7 +164,7 @@ void LVOrderReasonViewController::keyboardWillShow(const QVariantMap &info)
 
 void LVOrderReasonViewController::keyboardWillHide(const QVariantMap &info)
 {
-    const int ms = int(info.value(QStringLiteral("animationDuration")).toDouble() * 1000);
+    const int ms = animationMs(info);
     const QEasingCurve curve(QEasingCurve::Type(info.value(QStringLiteral("animationCurve"), 0).toInt()));
     m_headingLabel->show();
     if (m_sourceFrame.isValid())

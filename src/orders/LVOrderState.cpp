@@ -1,6 +1,7 @@
 #include "orders/LVOrderState.h"
 
 #include "platform/bundle.h"
+#include "platform/numbers.h"
 
 namespace OrderState {
 
@@ -104,7 +105,7 @@ qint64 OrderStateEntry::integer(DisplayItem item, const QString &key, qint64 fal
     case QMetaType::ULongLong:
         return number.toLongLong();
     case QMetaType::Double:
-        return qint64(number.toDouble());
+        return integerPart(number.toDouble()).value_or(fallback);
     case QMetaType::Bool:
         return number.toBool() ? 1 : 0;
     default:

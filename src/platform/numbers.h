@@ -23,6 +23,17 @@ inline qint64 integerOrZero(double value)
     return integerPart(value).value_or(0);
 }
 
+// The integer part of a number held within [low, high]: what a screen can show of a size or a count the server
+// sends as it likes (1e300 and infinity give high, -1e300 low, NaN low).
+inline qint64 integerWithin(double value, qint64 low, qint64 high)
+{
+    if (!(value > double(low)))
+        return low;
+    if (!(value < double(high)))
+        return high;
+    return qint64(value);
+}
+
 // A whole number the server sends as a JSON number or as its text (" 1700000000999"), such as its time in
 // milliseconds; none when it is neither, or when a qint64 can't hold it.
 inline std::optional<qint64> wholeNumberOf(const QJsonValue &value)

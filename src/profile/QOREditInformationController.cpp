@@ -14,6 +14,7 @@
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
 #include "platform/labels.h"
+#include "platform/numbers.h"
 #include "platform/refreshcontrol.h"
 #include "platform/share.h"
 #include "platform/storyboard.h"
@@ -56,7 +57,7 @@ const bool registered = [] {
 qint64 integerOf(const QJsonValue &value)
 {
     if (value.isDouble())
-        return qint64(value.toDouble());
+        return integerOrZero(value.toDouble());
     if (value.isString())
         return value.toString().trimmed().toLongLong();
     if (value.isBool())

@@ -10,6 +10,7 @@
 #include "schedule/DayPanel.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -261,8 +262,10 @@ void StatusOfDateViewController::currentOrderCountScope(const QList<CalendarDate
         qint64 max = 0;
         qint64 min = std::numeric_limits<qint64>::max();
         for (const CalendarDateModel &day : days) {
-            max = std::max(max, day.open_count);
-            min = std::min(min, day.open_count);
+            // The server's count as the steppers can show it: 0 to 20, so that stepping never leaves the range.
+            const qint64 count = std::clamp<qint64>(day.open_count, 0, kMaxCount);
+            max = std::max(max, count);
+            min = std::min(min, count);
         }
         m_max = max;
         m_min = min;

@@ -106,4 +106,23 @@ qint64 leadingInteger(const QString &text)
     return negative ? -value : value;
 }
 
+bool leadingIntegerFits(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > maximumTyped)
+            return false;
+    }
+    return true;
+}
+
 } // namespace LVSetEditRules

@@ -39,5 +39,8 @@ QJsonObject toObject(const OrderedBody &body);
 // non-numeric text. Values far beyond any real count or amount are held at maximumTyped.
 qint64 leadingInteger(const QString &text);
 inline constexpr qint64 maximumTyped = 999'999'999'999;
+// Whether leadingInteger gives the typed number as it is, not held at maximumTyped: a screen refuses a text that
+// doesn't rather than take another number than the one typed.
+bool leadingIntegerFits(const QString &text);
 
 } // namespace LVSetEditRules

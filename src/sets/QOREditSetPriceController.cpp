@@ -198,6 +198,11 @@ void QOREditSetPriceController::_save()
 {
     const QString text = m_textField->text();
     // Amounts are whole yuan; compared in cents with the set's other amount.
+    // A number too large to be taken as typed is refused, not held at some other amount.
+    if (!LVSetEditRules::leadingIntegerFits(text)) {
+        HUD::showInfo(isPriceEditor() ? QStringLiteral("价格有误") : QStringLiteral("定金有误"));
+        return;
+    }
     const qint64 cents = LVSetEditRules::leadingInteger(text) * 100;
     if (cents < 100) {
         HUD::showInfo(isPriceEditor() ? QStringLiteral("价格不能为0") : QStringLiteral("定金不能为0"));

@@ -11,6 +11,7 @@
 #include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/numbers.h"
 #include "platform/storyboard.h"
 #include "platform/switch.h"
 #include "platform/textview.h"
@@ -754,7 +755,7 @@ void QOREditSetViewController::preview()
         return;
     }
     const QJsonValue id = m_editSetDataDict ? m_editSetDataDict->value(QStringLiteral("id")) : QJsonValue();
-    const qint64 sid = id.isString() ? LVSetEditRules::leadingInteger(id.toString()) : qint64(id.toDouble());
+    const qint64 sid = id.isString() ? LVSetEditRules::leadingInteger(id.toString()) : integerOrZero(id.toDouble());
     page->setSid(QString::number(sid));
     navigation->pushViewController(page, true);
 }

@@ -6,6 +6,7 @@
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
 #include "platform/money.h"
+#include "platform/numbers.h"
 #include "sets/LVSetTexts.h"
 
 #include <QLabel>
@@ -29,10 +30,7 @@ qint64 integer(const QJsonValue &value)
     } else {
         return 0;
     }
-    constexpr double limit = 9.2e18;
-    if (!std::isfinite(number) || number >= limit || number <= -limit)
-        return 0;
-    return qint64(number);
+    return integerOrZero(number);
 }
 
 QString idText(const QJsonValue &value)

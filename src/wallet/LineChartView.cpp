@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 
 #include <QEasingCurve>
 #include <QLineF>
@@ -21,7 +22,7 @@ qint64 CoordinateItem::count() const
         const double number = text.toDouble(&ok);
         if (!ok || !std::isfinite(number))
             return 0;
-        value = number >= double(maxCount) ? maxCount : qint64(number);
+        value = integerWithin(number, 0, maxCount);
     }
     return qBound<qint64>(0, value, maxCount);
 }

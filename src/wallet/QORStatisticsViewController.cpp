@@ -21,9 +21,7 @@ qint64 countOf(const QJsonValue &value)
 {
     if (value.isDouble()) {
         const double number = value.toDouble();
-        return number >= double(std::numeric_limits<qint64>::max())   ? std::numeric_limits<qint64>::max()
-               : number <= double(std::numeric_limits<qint64>::min()) ? std::numeric_limits<qint64>::min()
-                                                                      : qint64(number);
+        return integerWithin(number, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     }
     if (value.isString())
         return value.toString().trimmed().toLongLong();

@@ -6,6 +6,8 @@
 #include "platform/userdefaults.h"
 #include "testapp.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -20,6 +22,18 @@ struct Outcome
     QJsonValue reply;
     HTTPError error;
 };
+
+// Threads of the process that the network access manager runs its connections on.
+int networkThreads()
+{
+    int count = 0;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "QNetworkAccessM")
+            ++count;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -422,6 +436,36 @@ private slots:
         QCOMPARE(outcome.kind, QStringLiteral("failure"));
         QCOMPARE(int(outcome.error.kind), int(HTTPError::Kind::Cancelled));
         QCOMPARE(m_posts401, 0);
+    }
+
+    // Ending the client ends its network thread, with a request still in flight and no callback for it; the next
+    // client works as before. (A thread left running at the process's exit touched the globals the exit freed.)
+    void endingTheClientEndsItsNetworkThread()
+    {
+        TestApp app;
+        StandinReply slow = StandinReply::success(1);
+        slow.delayMs = 3000;
+        app.server().queueReply("api/p/slow", slow);
+        const int before = networkThreads();
+        bool called = false;
+        QORHTTPSessionManager::defaultManager()->POST(
+            "api/p/slow", std::nullopt, [&](const QJsonValue &) { called = true; },
+            [&](const HTTPError &) { called = true; });
+        QVERIFY(app.waitFor([&] { return app.server().requests().size() == 1; }));
+        QCOMPARE(networkThreads(), before + 1);
+        QORHTTPSessionManager::endDefaultManager();
+        QVERIFY(app.waitFor([&] { return networkThreads() == before; }, 1000));
+        app.advance(200);
+        QVERIFY(!called);
+        QORHTTPSessionManager::endDefaultManager();   // none left: nothing to do
+
+        app.server().queueReply("api/p/x", StandinReply::success(1));
+        Outcome outcome;
+        QORHTTPSessionManager::defaultManager()->POST(
+            "api/p/x", std::nullopt, [&](const QJsonValue &) { outcome = {true, "success", {}, {}}; },
+            [&](const HTTPError &e) { outcome = {true, "failure", {}, e}; });
+        QVERIFY(app.waitFor([&] { return outcome.done; }));
+        QCOMPARE(outcome.kind, QStringLiteral("success"));
     }
 
     void aDeadServerFailsWithoutPosting()

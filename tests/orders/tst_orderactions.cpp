@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <limits>
 
 namespace {
 
@@ -811,6 +812,33 @@ private slots:
         QVERIFY(app.alert()->tapAction("确定"));
         QVERIFY(app.waitFor([&] { return page->navigation->viewControllers().size() == 1; }));
         QCOMPARE(page->openerCalls, 1);
+    }
+
+    // A state that is no order state (numbers beyond any integer, texts that are no number) counts as changed.
+    void scanRecheckOfAnyState_data()
+    {
+        QTest::addColumn<QJsonValue>("state");
+        QTest::newRow("1e300") << QJsonValue(1e300);
+        QTest::newRow("-1e300") << QJsonValue(-1e300);
+        QTest::newRow("INT64_MIN") << QJsonValue(qint64(std::numeric_limits<qint64>::min()));
+        QTest::newRow("\"inf\"") << QJsonValue("inf");
+        QTest::newRow("\"nan\"") << QJsonValue("nan");
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+    }
+    void scanRecheckOfAnyState()
+    {
+        QFETCH(QJsonValue, state);
+        TestApp app;
+        signIn();
+        auto page = open(app, order(2123, 3004), buttons({8}));
+        app.server().clearQueuedReplies();
+        QJsonObject now = order(2123, 3004);
+        now.insert("state", state);
+        app.server().queueReply(kDetails, StandinReply::success(QJsonArray{now}));
+        QVERIFY(app.tap(action(page->details, "上传原片")));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QCOMPARE(app.alert()->alertTitle(), QStringLiteral("订单状态改变"));
+        QVERIFY(!top<SubVKTScanViewController>(app));
     }
 
     // --- The remark and its editor -----------------------------------------------------------------------------

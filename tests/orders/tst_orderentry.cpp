@@ -30,6 +30,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -825,6 +826,13 @@ private slots:
                                                           << "900.00";
         QTest::newRow("edit: price a cent below a large deposit") << true << "" << "200000.01" << true << "200000"
                                                                   << "200000" << "价格不能小于定金" << "";
+        // Every amount a field keeps fits in integer cents: the digit that would take it beyond is refused.
+        QTest::newRow("entry: the largest amount that fits") << false << "" << "" << true << "92233720368547758"
+                                                             << "92233720368547758" << "" << "92233720368547758.00";
+        QTest::newRow("entry: one yuan beyond what fits") << false << "" << "" << true << "92233720368547759"
+                                                          << "9223372036854775" << "" << "9223372036854775.00";
+        QTest::newRow("entry: seventeen nines") << false << "" << "" << true << "99999999999999999"
+                                                << "9999999999999999" << "" << "9999999999999999.00";
         QTest::newRow("entry: 1200") << false << "" << "" << true << "1200" << "1200" << "" << "1200.00";
         QTest::newRow("entry: deposit without a price") << false << "" << "" << false << "5" << "5"
                                                         << "定金不能大于价格" << "";
@@ -833,6 +841,56 @@ private slots:
         QTest::newRow("entry: deposit above a typed price") << false << "300" << "" << false << "301" << "301"
                                                             << "定金不能大于价格" << "";
     }
+    // An input method hands over many digits at once: a text beyond integer cents is refused whole, never kept to
+    // become "0.00" on 确定.
+    void amountCommittedAtOnce_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("inField");
+        QTest::newRow("entry: twenty-one digits") << false << "123456789012345678901" << "";
+        QTest::newRow("entry: seventeen digits that fit") << false << "12345678901234567" << "12345678901234567";
+        QTest::newRow("edit: twenty-one digits") << true << "123456789012345678901" << "";
+        QTest::newRow("edit: eight digits") << true << "12345678" << "12345678";
+    }
+    void amountCommittedAtOnce()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, commit);
+        QFETCH(QString, inField);
+        TestApp app;
+        signIn();
+        TextField *field = nullptr;
+        std::function<QString()> value;
+        std::unique_ptr<Page> page;
+        Entry entry;
+        if (edit) {
+            page = openDetails(app, order(2310, 3002, chinaTime(5, 10), QJsonObject{{"price", 900}, {"deposit", 100}}));
+            QVERIFY(app.tap(app.findByObjectName(QStringLiteral("editOrderButton"))));
+            QVERIFY(app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }));
+            app.advance(400);
+            auto *editor = top<LVOrderEditTableViewController>(app);
+            app.tap(editor->cellAt(1, 1));
+            app.advance(300);
+            field = editor->currentTextField();
+            value = [editor] { return editor->seriseArr().value(1); };
+        } else {
+            entry = openEntry(app);
+            QVERIFY(tapRow(app, entry.form, 2, 4));
+            field = entry.form->currentTextField();
+            QPointer<LVEntryOrderInfoTableViewController> form = entry.form;
+            value = [form] { return form->value(2, 4); };
+        }
+        QVERIFY(field);
+        const QString before = value();
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(field, &event);
+        QCOMPARE(field->text(), inField);
+        QVERIFY(tapBar(app, QStringLiteral("确定")));
+        QCOMPARE(value(), inField.isEmpty() ? before : inField + QStringLiteral(".00"));
+    }
+
     void amounts()
     {
         QFETCH(bool, edit);

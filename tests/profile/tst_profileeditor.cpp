@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -764,6 +765,39 @@ private slots:
             QVERIFY(!app.requestsTo(kUsersShow).first().hasHeader("x-auth-token"));
         QCOMPARE(e.model()->is_binding_weibo(), qint64(0));
         QVERIFY(!e.model()->isModify());
+    }
+
+    // Only a binding flag of 1 asks to unbind; any other number the server sends (however large) binds.
+    void weiboFlagOfAnyNumber_data()
+    {
+        QTest::addColumn<QJsonValue>("flag");
+        QTest::addColumn<bool>("unbinds");
+        QTest::newRow("1") << QJsonValue(1) << true;
+        QTest::newRow("\"1\"") << QJsonValue("1") << true;
+        QTest::newRow("1e300") << QJsonValue(1e300) << false;
+        QTest::newRow("-1e300") << QJsonValue(-1e300) << false;
+        QTest::newRow("INT64_MIN") << QJsonValue(qint64(std::numeric_limits<qint64>::min())) << false;
+        QTest::newRow("\"inf\"") << QJsonValue("inf") << false;
+        QTest::newRow("\"nan\"") << QJsonValue("nan") << false;
+    }
+    void weiboFlagOfAnyNumber()
+    {
+        QFETCH(QJsonValue, flag);
+        QFETCH(bool, unbinds);
+        TestApp app;
+        profileWith(app, {{"is_binding_weibo", flag}, {"weibo", "linphoto"}, {"weibo_name", "林间光影"}});
+        ShareClient::shared().setScriptedLogin(ShareClient::ResponseCancelled, {QStringLiteral("t"), "1001"});
+        Editor e = open(app);
+        QVERIFY(tapRow(app, e, QStringLiteral("新浪微博")));
+        app.advance(300);
+        if (unbinds) {
+            QVERIFY(app.alert());
+            QCOMPARE(app.alert()->message(), QStringLiteral("是否解绑新浪微博？解绑后，客户将无法获取您的新浪微博信息！"));
+            QCOMPARE(ShareClient::shared().loginCount(), 0);
+        } else {
+            QVERIFY(!app.alert());
+            QCOMPARE(ShareClient::shared().loginCount(), 1);
+        }
     }
 
     void unbindingIsSentAtOnceAndReloads()

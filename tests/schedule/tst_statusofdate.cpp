@@ -135,6 +135,17 @@ private slots:
                                                        << "minus add" << "-";
         QTest::newRow("20, 20, 5 narrowed to the 20s, add") << "20,20,5|20,20" << "add" << "20单" << false << "open"
                                                             << "minus save" << "20";
+        // Limits the server sends beyond any the panel shows are held at 0 to 20, and stepping from them stays there.
+        QTest::newRow("a limit of INT64_MAX") << "9223372036854775807" << "" << "20单" << false << "open"
+                                              << "minus save" << "20";
+        QTest::newRow("a limit of INT64_MAX, minus") << "9223372036854775807" << "minus" << "19单" << false << "open"
+                                                     << "minus add save" << "19";
+        QTest::newRow("3 and INT64_MAX show a range to 20") << "3,9223372036854775807" << "" << "3 - 20单" << false
+                                                            << "open" << "minus add" << "-";
+        QTest::newRow("INT64_MIN and 5, minus") << "-9223372036854775808,5" << "minus" << "0单" << true << "closed"
+                                                << "add save" << "0";
+        QTest::newRow("INT64_MIN and 5 show a range from 0") << "-9223372036854775808,5" << "" << "0 - 5单" << false
+                                                             << "undecided" << "minus add" << "-";
         QTest::newRow("status 0 without records") << "5|" << "" << "0单" << true << "closed" << "add save" << "0";
     }
     void presses()

@@ -188,6 +188,40 @@ private slots:
         QVERIFY(e.navigation->interactivePopGestureRecognizer()->isEnabled() || e.navigation->viewControllers().size() < 2);
     }
 
+    // The back swipe the editor switches off comes back when it leaves, on a stack that still has somewhere to go
+    // back to and whose screens don't switch it on by themselves.
+    void theBackSwipeComesBackAfterTheEditor()
+    {
+        TestApp app;
+        uploadfixture::signInWithUploadToken(app);
+        skipFirstHelp();
+        auto *root = new ViewController;
+        root->setTitle(QStringLiteral("根"));
+        auto *middle = new ViewController;
+        middle->setTitle(QStringLiteral("套系管理"));
+        auto *navigation = new TKNavigationController(root);
+        app.setRoot(navigation);
+        navigation->pushViewController(middle, false);
+        auto *editor = qobject_cast<QOREditSetViewController *>(
+            Storyboard::instantiate(QStringLiteral("QOREditSet"), QStringLiteral("setManagementEdit")));
+        QVERIFY(editor);
+        editor->setIsCreateNewSet(false);
+        editor->setCid(301);
+        navigation->pushViewController(editor, false);
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return editor->model() != nullptr; }));
+        QVERIFY(!navigation->interactivePopGestureRecognizer()->isEnabled());
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return navigation->topViewController() == middle; }));
+        app.advance(500);
+        QCOMPARE(navigation->viewControllers().size(), 2);
+        QVERIFY(navigation->interactivePopGestureRecognizer()->isEnabled());
+        // And it works: a swipe from the left edge goes back to the root.
+        app.swipeBackFromLeftEdge();
+        app.advance(500);
+        QVERIFY(app.waitFor([&] { return navigation->topViewController() == root; }));
+    }
+
     void writingBackTheSamePriceCounts()
     {
         TestApp app;

@@ -144,6 +144,11 @@ private slots:
         QTest::newRow("empty price") << quint64(0) << qint64(0) << qint64(0) << "" << "价格不能为0";
         QTest::newRow("empty deposit") << quint64(1) << qint64(10000) << qint64(0) << "" << "定金不能为0";
         QTest::newRow("leading digits") << quint64(0) << qint64(0) << qint64(0) << "88元" << "";
+        // A number beyond what is taken as typed is refused, not handed back as some other amount.
+        QTest::newRow("the largest price taken") << quint64(0) << qint64(0) << qint64(0) << "999999999999" << "";
+        QTest::newRow("a price beyond") << quint64(0) << qint64(0) << qint64(0) << "1000000000000" << "价格有误";
+        QTest::newRow("twenty digits of deposit")
+            << quint64(1) << qint64(10000) << qint64(0) << "99999999999999999999" << "定金有误";
     }
 
     void priceAndDeposit()

@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/imageview.h"
 #include "platform/navigationcontroller.h"
+#include "platform/numbers.h"
 #include "platform/share.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
@@ -75,7 +76,7 @@ std::optional<qint64> integerOf(const QVariant &value)
     if (ok)
         return n;
     const double d = value.toDouble(&ok);
-    return ok ? std::optional<qint64>(qint64(d)) : std::nullopt;
+    return ok ? integerPart(d) : std::nullopt;
 }
 
 // The id of a work as text: numbers without a fraction, text as it comes; null when absent or null.

@@ -19,6 +19,8 @@
 #include "works/library/QORPreviewProTextCell.h"
 
 #include <QEvent>
+#include <algorithm>
+#include <cmath>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,9 +111,12 @@ QString QORProPreviewController::shareThumbnailUrl(const QString &styledCoverUrl
 
 qreal QORProPreviewController::cellHeightWithSize(const QSizeF &size, qreal screenWidth)
 {
-    if (size.height() <= 0 || size.width() <= 0)
+    // Infinity and NaN are no sizes either.
+    if (!(size.height() > 0) || !(size.width() > 0) || !std::isfinite(size.height()) || !std::isfinite(size.width()))
         return unknownPhotoHeight;
-    return size.height() / size.width() * screenWidth;
+    // Held to what a row can show, so that an absurd ratio of the server's sizes (1:100000, 1e300) neither overflows
+    // the row's height nor makes a photo hundreds of screens long.
+    return std::clamp(size.height() / size.width() * screenWidth, 1.0, tallestPhotoScreens * screenWidth);
 }
 
 // --- Building the screen ---------------------------------------------------------------------------------------

@@ -32,6 +32,8 @@ public:
     static constexpr double popDelaySeconds = 1.5;
     static constexpr qreal coverHeightRatio = 0.59375;
     static constexpr qreal unknownPhotoHeight = 276.13;
+    // The tallest a photo's row gets, in screen widths.
+    static constexpr qreal tallestPhotoScreens = 10;
     static inline const QSizeF coverPixelSize{1200, 712.5};
 
     explicit QORProPreviewController(QObject *parent = nullptr);

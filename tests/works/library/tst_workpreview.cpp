@@ -24,6 +24,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -357,6 +358,69 @@ private slots:
         QCOMPARE(s->preview->heightForRowAtIndexPath(table, IndexPath(3, 0)), 276.13);
         const qreal textRow = s->preview->heightForRowAtIndexPath(table, IndexPath(1, 0));
         QCOMPARE(textRow, QORPreviewProTextCell::descriptionHeight(oneLine, 330) + 155);
+    }
+
+    // Photo sizes the server sends as it likes: a row is never taller than ten screen widths nor thinner than a
+    // point, and sizes that are no sizes (negative, infinite, not a number) give the row of an unknown photo.
+    void extremePhotoSizes_data()
+    {
+        QTest::addColumn<QJsonValue>("width");
+        QTest::addColumn<QJsonValue>("height");
+        QTest::addColumn<qreal>("row");
+        QTest::newRow("a 1:100000 photo") << QJsonValue(1) << QJsonValue(100000) << 3750.0;
+        QTest::newRow("a 100000:1 photo") << QJsonValue(100000) << QJsonValue(1) << 1.0;
+        QTest::newRow("height 1e300") << QJsonValue(1) << QJsonValue(1e300) << 3750.0;
+        QTest::newRow("width 1e300") << QJsonValue(1e300) << QJsonValue(1) << 1.0;
+        QTest::newRow("width 1e-300") << QJsonValue(1e-300) << QJsonValue(1) << 3750.0;
+        QTest::newRow("height -1e300") << QJsonValue(1000) << QJsonValue(-1e300) << 276.13;
+        QTest::newRow("width INT64_MIN") << QJsonValue(qint64(std::numeric_limits<qint64>::min())) << QJsonValue(1)
+                                         << 276.13;
+        QTest::newRow("width \"inf\"") << QJsonValue("inf") << QJsonValue(1000) << 276.13;
+        QTest::newRow("height \"nan\"") << QJsonValue(1000) << QJsonValue("nan") << 276.13;
+    }
+    void extremePhotoSizes()
+    {
+        QFETCH(QJsonValue, width);
+        QFETCH(QJsonValue, height);
+        QFETCH(qreal, row);
+        TestApp app;
+        signIn();
+        QJsonObject extreme = img(host(app) + "/demo/works/h-01.jpg");
+        extreme.insert("width", width);
+        extreme.insert("height", height);
+        const QJsonArray content{QJsonObject{{"type", "text"}, {"content", "一句话"}}, extreme,
+                                 img(host(app) + "/demo/works/h-02.jpg", 1000, 1500)};
+        app.server().queueReply(kOwnDetails, detailsReply(work(app, content)));
+        auto s = open(app, "1001");
+        QVERIFY(loaded(app, *s));
+        TableView *table = s->preview->tableView();
+        QCOMPARE(s->preview->heightForRowAtIndexPath(table, IndexPath(2, 0)), row);
+        TableViewCell *cell = table->cellForRowAtIndexPath(IndexPath(2, 0));
+        if (cell)
+            QCOMPARE(cell->height(), qRound(row));
+        if (QTest::currentDataTag() == QByteArray("a 1:100000 photo"))
+            app.screenshot(QStringLiteral("works_preview_tall_photo"));
+    }
+
+    void extremeRatios_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("row");
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinite height") << QSizeF(1, inf) << 276.13;
+        QTest::newRow("infinite width") << QSizeF(inf, 1) << 276.13;
+        QTest::newRow("a 1:1e300 ratio") << QSizeF(1e-300, 1) << 3750.0;
+        QTest::newRow("both infinite") << QSizeF(inf, inf) << 276.13;
+        QTest::newRow("NaN width") << QSizeF(nan, 1) << 276.13;
+        QTest::newRow("NaN height") << QSizeF(1, nan) << 276.13;
+        QTest::newRow("a 3:2 photo") << QSizeF(1500, 1000) << 250.0;
+    }
+    void extremeRatios()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, row);
+        QCOMPARE(QORProPreviewController::cellHeightWithSize(size, 375), row);
     }
 
     void descriptionIsCentredOnlyWhenItFitsOneLine_data()
