@@ -11,6 +11,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/tabbarcontroller.h"
 #include "platform/userdefaults.h"
+#include "platform/window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -128,6 +129,10 @@ QWidget *TestApp::findByTag(int tag) const
 
 bool TestApp::tap(QWidget *widget)
 {
+    // A person taps a control once the screen holds still: while a screen, alert or sheet changes, the window takes
+    // no taps (tapAt() is the finger that does not wait).
+    if (ScreenChanges::isChanging())
+        waitFor([] { return !ScreenChanges::isChanging(); });
     if (!widget || !widget->isVisible() || !widget->isEnabled())
         return false;
     // A tap lands on whatever is on top at the widget's centre, as it would on the phone.

@@ -39,6 +39,7 @@ public:
     QList<QWidget *> visibleWidgets() const;
 
     // Acting as a person does. tap() refuses (and fails the check) a hidden or disabled control.
+    // tap() waits, as a person would, for a screen, alert or sheet that is changing to hold still.
     bool tap(QWidget *widget);
     bool tap(const QString &textOrName);
     void type(QWidget *field, const QString &text);   // key presses; non-Latin text arrives as input-method commits
