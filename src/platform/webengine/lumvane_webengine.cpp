@@ -15,6 +15,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -27,6 +28,10 @@ QWebEngineProfile *sharedProfile()
         profile = new QWebEngineProfile(QCoreApplication::instance());
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        // The engine would hand an address of a scheme it does not know (another application's, "mailto:") to the
+        // desktop by itself, even from a frame inside a page, which the view never gets to decide: it may not. The
+        // view alone sends addresses outside, through the application.
+        profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     }
     return profile;
 }
