@@ -2,9 +2,9 @@
 // finger's click is), or loaded directly, by the page or by the screen, after a tap or not, with or without the
 // screen's own say. A page may only go to an allowed host (scheme, host and port) or about:; javascript: goes
 // nowhere; another valid link leaves for the open-URL service only when the screen loads it or it is the link a tap
-// just chose, and only as an address that service opens (a web address, a phone number, the phone's own pages);
-// everything else is stopped and reported as a failed load. The URL that is then loaded reads back to the same
-// host, so the decision holds for what is fetched.
+// just chose, and only as an address that service opens (a web address, a phone address with a number, the
+// phone's own pages); everything else is stopped and reported as a failed load. The URL that is then loaded reads
+// back to the same host, so the decision holds for what is fetched.
 #include "fuzzapp.h"
 
 #include "platform/application.h"
@@ -57,13 +57,16 @@ bool allowed(const QList<QUrl> &hosts, const QUrl &url)
     return false;
 }
 
-// What the open-URL service opens.
+// What the open-URL service opens: a phone address only when it holds a number to dial.
 bool opensOutside(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("tel")) {
+        const QString rest = url.toString(QUrl::RemoveScheme | QUrl::RemoveQuery | QUrl::RemoveFragment);
+        return !Dialer::telURL(QUrl::fromPercentEncoding(rest.toUtf8())).isEmpty();
+    }
     return ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
-           || scheme == QLatin1String("tel") || scheme == QLatin1String("itms-apps")
-           || url == Application::openSettingsURL();
+           || scheme == QLatin1String("itms-apps") || url == Application::openSettingsURL();
 }
 
 PolicyView *g_view = nullptr;
