@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int failedBefore = g_failed;
     g_view->shouldStartLoad(QUrl(QStringLiteral("about:blank")), WebView::NavigationType::LinkClicked);   // no tap left
     if (tapped)
-        g_view->noteUserTap();
+        g_view->noteUserTap(target);
     const auto initiator = byScreen ? PolicyView::Initiator::Screen : PolicyView::Initiator::Page;
     const bool follows = g_view->shouldStartLoad(target, type, initiator);
     QCoreApplication::sendPostedEvents(g_view, QEvent::MetaCall);   // the failure is reported after the decision

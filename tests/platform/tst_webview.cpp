@@ -71,6 +71,11 @@ private:
             return html({}, "<iframe style=\"position:fixed;left:0;top:0;width:300px;height:300px;border:0\" "
                             "srcdoc=\"<a href='lumvaneverify://do-something' style='display:block;width:300px;"
                             "height:300px'>x</a>\"></iframe>");
+        if (path == "/grab")
+            // No link at all: the page leaves by its own script on any press.
+            return html({}, "<div style=\"position:fixed;left:0;top:0;width:300px;height:300px\">text</div><script>"
+                            "document.addEventListener('mousedown', function () {"
+                            " location.href = 'http://outside.example/grabbed'; });</script>");
         if (path == "/scheme")
             return html({}, "<a href=\"lumvaneverify://do-something\" style=\"position:fixed;left:0;top:0;"
                             "width:300px;height:300px\">x</a>");
@@ -406,6 +411,21 @@ private slots:
         view->evaluateJavaScript(burst);
         QTest::qWait(1000);
         QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{QUrl("http://outside.example/tapped")});
+
+        // A press on the page where there is no link: the page's script that leaves on it is stopped.
+        Application::shared()->clearOpenedURLs();
+        finished.clear();
+        failed.clear();
+        view->loadRequest(pages.page("/grab"));
+        QVERIFY(app.waitFor([&] { return !finished.isEmpty(); }, 15000));
+        QWidget *page = view->childAt(QPoint(150, 150));
+        QVERIFY(page);
+        const QPoint inside = page->mapFrom(view.get(), QPoint(150, 150));
+        QTest::mousePress(page, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(page, Qt::LeftButton, {}, inside);
+        QVERIFY(failed.wait(10000));
+        QTest::qWait(300);
+        QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{});
     }
 
     // Another application's scheme never reaches the desktop, whether the page itself or a frame in it goes there,
