@@ -2,9 +2,9 @@
 // finger's click is), or loaded directly, by the page or by the screen, after a tap or not, with or without the
 // screen's own say. A page may only go to an allowed host (scheme, host and port) or about:; javascript: goes
 // nowhere; another valid link leaves for the open-URL service only when the screen loads it or it is the link a tap
-// just chose, and only as an address that service opens (a web address, a phone number, the phone's own pages);
-// everything else is stopped and reported as a failed load. The URL that is then loaded reads back to the same
-// host, so the decision holds for what is fetched.
+// just chose, and only as an address that service opens (a web address, a phone address with a number, the
+// phone's own pages); everything else is stopped and reported as a failed load. The URL that is then loaded reads
+// back to the same host, so the decision holds for what is fetched.
 #include "fuzzapp.h"
 
 #include "platform/application.h"
@@ -25,6 +25,8 @@ public:
     {
     }
     using WebView::Initiator;
+    using WebView::noteTappedLink;
+    using WebView::noteUserPress;
     using WebView::noteUserTap;
     using WebView::shouldStartLoad;
     void loadRequest(const QUrl &) override {}
@@ -57,13 +59,16 @@ bool allowed(const QList<QUrl> &hosts, const QUrl &url)
     return false;
 }
 
-// What the open-URL service opens.
+// What the open-URL service opens: a phone address only when it holds a number to dial.
 bool opensOutside(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("tel")) {
+        const QString rest = url.toString(QUrl::RemoveScheme | QUrl::RemoveQuery | QUrl::RemoveFragment);
+        return !Dialer::telURL(QUrl::fromPercentEncoding(rest.toUtf8())).isEmpty();
+    }
     return ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
-           || scheme == QLatin1String("tel") || scheme == QLatin1String("itms-apps")
-           || url == Application::openSettingsURL();
+           || scheme == QLatin1String("itms-apps") || url == Application::openSettingsURL();
 }
 
 PolicyView *g_view = nullptr;
@@ -93,7 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int policy = input.ConsumeIntegralInRange<int>(0, 2);   // none, yes, no
     const bool clicked = input.ConsumeBool();
     const bool byScreen = input.ConsumeBool();
-    const bool tapped = input.ConsumeBool();
+    // No tap; a tap on the link; a press whose link is learnt before the navigation, or after it; a press on
+    // another link, learnt after; a press on no link.
+    const int tapMode = input.ConsumeIntegralInRange<int>(0, 5);
+    const bool tapped = tapMode >= 1 && tapMode <= 3;
     const QString link = QString::fromStdString(input.ConsumeRemainingBytesAsString());
 
     g_view->setNavigationPolicy(policy == 0 ? WebView::NavigationPolicy()
@@ -104,10 +112,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int outsideBefore = g_openedOutside;
     const int failedBefore = g_failed;
     g_view->shouldStartLoad(QUrl(QStringLiteral("about:blank")), WebView::NavigationType::LinkClicked);   // no tap left
-    if (tapped)
-        g_view->noteUserTap();
+    if (tapMode == 1)
+        g_view->noteUserTap(target);
+    if (tapMode >= 2)
+        g_view->noteUserPress();
+    if (tapMode == 2)
+        g_view->noteTappedLink(target);
+    if (tapMode == 5)
+        g_view->noteTappedLink(QUrl());
     const auto initiator = byScreen ? PolicyView::Initiator::Screen : PolicyView::Initiator::Page;
     const bool follows = g_view->shouldStartLoad(target, type, initiator);
+    if (tapMode == 3)
+        g_view->noteTappedLink(target);
+    if (tapMode == 4)
+        g_view->noteTappedLink(QUrl(QStringLiteral("http://elsewhere.example/")));
     QCoreApplication::sendPostedEvents(g_view, QEvent::MetaCall);   // the failure is reported after the decision
     const bool wentOutside = !Application::shared()->openedURLs().isEmpty();
     const bool failed = g_failed > failedBefore;
@@ -126,7 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool leaves = offHosts && chosen && opensOutside(target);
     if (wentOutside != leaves || (g_openedOutside > outsideBefore) != leaves)
         FuzzApp::fail(leaves ? "a link off the hosts did not go outside" : "a link went outside that should not");
-    if (failed != (offHosts && !leaves))
+    // A link navigation that came before the answer about the press is stopped (and reported) while it waits.
+    const bool waited = (tapMode == 3 || tapMode == 4) && !byScreen && type == WebView::NavigationType::LinkClicked;
+    if (failed != (offHosts && (!leaves || waited)))
         FuzzApp::fail(failed ? "a load was reported failed that was not stopped" : "a stopped load was not reported");
     // A tap chooses one link at most.
     if (tapped && type == WebView::NavigationType::LinkClicked && !byScreen) {

@@ -67,27 +67,33 @@ bool Application::openURL(const QUrl &url)
 {
     if (!url.isValid())
         return false;
+    // The log leaves out the query, which may carry someone's data.
+    const auto refuse = [&url] {
+        const QString shown = url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+        qWarning("application: refused to open %s", qPrintable(shown.left(200)));
+        return false;
+    };
     const QString scheme = url.scheme().toLower();
     const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
     const bool phone = scheme == QLatin1String("tel");
     // The phone's own pages (its settings, the store's page of this application) exist only on the phone.
     const bool phonePage = url == openSettingsURL() || scheme == QLatin1String("itms-apps");
-    if (!web && !phone && !phonePage) {
-        // Files, scripts and other applications' schemes never reach the desktop's handler. The log leaves out
-        // the query, which may carry someone's data.
-        const QString shown = url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-        qWarning("application: refused to open %s", qPrintable(shown.left(200)));
-        return false;
-    }
-    if (m_recordURLs)
-        m_openedURLs.append(url);
+    // Files, scripts and other applications' schemes never reach the desktop's handler.
+    if (!web && !phone && !phonePage)
+        return refuse();
     if (phone) {
-        // "tel:123" or "tel://123": the dialer takes the number's digits alone.
+        // "tel:123" or "tel://123": the dialer takes the number's digits alone; one without any digit is not opened.
         QString number = url.toString(QUrl::RemoveScheme | QUrl::RemoveQuery | QUrl::RemoveFragment);
         if (number.startsWith(QLatin1String("//")))
             number.remove(0, 2);
-        return Dialer::dial(QUrl::fromPercentEncoding(number.toUtf8())) || m_recordURLs;
+        if (!Dialer::dial(QUrl::fromPercentEncoding(number.toUtf8())))
+            return refuse();
+        if (m_recordURLs)
+            m_openedURLs.append(url);
+        return true;
     }
+    if (m_recordURLs)
+        m_openedURLs.append(url);
     if (m_recordURLs || phonePage)
         return true;
     return QDesktopServices::openUrl(url);

@@ -25,8 +25,11 @@ public:
         std::function<void()> loadStarted;
         std::function<void(bool ok)> loadFinished;
         std::function<void(const QString &title)> titleChanged;
-        // The user pressed on the page (a mouse click or a touch): what the page does next may be the user's choice.
-        std::function<void()> userTapped;
+        // The user pressed on the page (a mouse click or a touch), then, a moment later, what lies under the press:
+        // the address of a link, or an empty URL. Going to that link next is the user's choice; a press elsewhere
+        // on the page chooses nothing.
+        std::function<void()> userPressed;
+        std::function<void(const QUrl &link)> userTapped;
         // A page called one of the script functions: its name, its arguments as a JSON array text, and the origin
         // of the document that called (as that document's own location gives it).
         std::function<void(const QString &name, const QString &argumentsJson, const QUrl &frameOrigin)> scriptCall;

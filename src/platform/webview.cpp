@@ -18,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -124,7 +125,7 @@ public:
             m_browser->scrollToAnchor(target.fragment());
             return;
         }
-        noteUserTap();
+        noteUserTap(target);
         if (!shouldStartLoad(target, NavigationType::LinkClicked))
             return;
         fetch(target);
@@ -254,7 +255,8 @@ public:
             m_engineReportsStop = false;
             return follows;
         };
-        callbacks.userTapped = [this] { noteUserTap(); };
+        callbacks.userPressed = [this] { noteUserPress(); };
+        callbacks.userTapped = [this](const QUrl &link) { noteTappedLink(link); };
         callbacks.loadStarted = [this] {
             setLoading(true);
             emit loadStarted();
@@ -324,7 +326,7 @@ public:
     void clickLink(const QUrl &link) override
     {
         const QUrl target = url().resolved(link);
-        noteUserTap();
+        noteUserTap(target);
         const QString script = QStringLiteral("(function(){var a=document.createElement('a');a.href=%1;"
                                               "document.body.appendChild(a);a.click();a.remove();})();")
                                    .arg(jsString(target.toString()));
@@ -499,19 +501,58 @@ bool WebView::receiveScriptCall(const QString &name, const QVariantList &argumen
     return true;
 }
 
-void WebView::noteUserTap()
+void WebView::noteUserTap(const QUrl &link)
 {
     m_tap.start();
+    m_tapLink = link;
+    m_tapPending = false;
+    m_deferredLink = QUrl();
+}
+
+void WebView::noteUserPress()
+{
+    m_tap.start();
+    m_tapLink = QUrl();
+    m_tapPending = true;
+    m_deferredLink = QUrl();
+}
+
+void WebView::noteTappedLink(const QUrl &link)
+{
+    if (!m_tapPending)
+        return;   // the press was spent, or a newer press is being looked at
+    m_tapPending = false;
+    if (m_deferredLink.isEmpty()) {
+        m_tapLink = link;
+        return;
+    }
+    // The click's navigation came before the answer and waited for it: it leaves only if it went to that link.
+    const QUrl deferred = std::exchange(m_deferredLink, QUrl());
+    const bool chosen = m_tap.isValid() && !m_tap.hasExpired(tapWindowMs) && link.isValid() && deferred == link;
+    m_tap.invalidate();
+    if (chosen && Application::shared()->openURL(deferred))
+        emit openedOutside(deferred);
 }
 
 bool WebView::shouldStartLoad(const QUrl &url, NavigationType type, Initiator initiator)
 {
     // A tap is spent on the first link navigation that follows it, wherever it goes: a page cannot send the user
-    // away twice for one tap, nor long after it.
+    // away twice for one tap, nor long after it, nor (by a script of its own) anywhere but to the link tapped.
     bool tapped = false;
     if (initiator == Initiator::Page && type == NavigationType::LinkClicked) {
-        tapped = m_tap.isValid() && !m_tap.hasExpired(tapWindowMs);
+        const bool fresh = m_tap.isValid() && !m_tap.hasExpired(tapWindowMs);
+        if (fresh && m_tapPending && m_deferredLink.isEmpty() && url.isValid() && !isAllowedURL(url)
+            && url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) != 0) {
+            // What lies under the press is not known yet: the navigation waits for the answer, outside the view.
+            m_deferredLink = url;
+            navigationStopped();
+            return false;
+        }
+        tapped = fresh && !m_tapPending && url == m_tapLink;
         m_tap.invalidate();
+        m_tapLink = QUrl();
+        m_tapPending = false;
+        m_deferredLink = QUrl();
     }
     if (!url.isValid())
         return false;

@@ -104,8 +104,13 @@ protected:
     // Elsewhere the navigation never happens in the view: the screen's own load, or a link the user just tapped,
     // goes to the open-URL service; anything else the page started is stopped and reported as a failed load.
     bool shouldStartLoad(const QUrl &url, NavigationType type, Initiator initiator = Initiator::Page);
-    // The user touched the page: the next link navigation within tapWindowMs counts as chosen by the user.
-    void noteUserTap();
+    // The user tapped a link of the page: the next link navigation within tapWindowMs counts as chosen by the user
+    // when it goes to that link.
+    void noteUserTap(const QUrl &link);
+    // The same in two steps, for a backend that learns only after the press which link lies under it (an empty URL:
+    // none). A link navigation that comes in between waits for the answer.
+    void noteUserPress();
+    void noteTappedLink(const QUrl &link);
     // A navigation off the allowed hosts was stopped (or refused by the open-URL service): the screen hears a failed
     // load. A backend whose engine reports the stopped load itself says nothing more.
     virtual void navigationStopped();
@@ -126,5 +131,8 @@ private:
     QUrl m_scriptOrigin;
     QMap<QString, ScriptFunction> m_scriptFunctions;
     QElapsedTimer m_tap;   // since the user's last tap not yet spent on a navigation; invalid when none
+    QUrl m_tapLink;        // the link that tap was on
+    bool m_tapPending = false;   // pressed; which link is under the press is not known yet
+    QUrl m_deferredLink;         // the link navigation that came meanwhile, waiting for that answer
 };
 

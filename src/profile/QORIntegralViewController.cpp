@@ -48,8 +48,8 @@ void QORIntegralViewController::viewDidLoad()
     connect(m_webView, &WebView::loadStarted, this, [this] { _showHUD(); });
     connect(m_webView, &WebView::loadFinished, this, [this] { _hideHUD(); });
     connect(m_webView, &WebView::loadFailed, this, [this](const QString &) { _hideHUD(); });
-    // A page (or the web host's redirect) that leads off the web host is opened outside and never loads here, so its
-    // load ends without finishing or failing.
+    // An address off the web host that the screen loads is opened outside and never loads here, so its load ends
+    // without finishing or failing (a redirect or a page that leads off the host on its own fails instead).
     connect(m_webView, &WebView::openedOutside, this, [this] { _hideHUD(); });
     _loadRequest();
 }

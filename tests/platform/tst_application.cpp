@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("HTTPS in capitals") << "HTTPS://outside.example/" << true << "";
         QTest::newRow("tel") << "tel:10086" << true << "tel:10086";
         QTest::newRow("tel with slashes") << "tel://13800138000" << true << "tel:13800138000";
+        QTest::newRow("tel without a number") << "tel:abc" << false << "";
         QTest::newRow("file") << "file:///etc/passwd" << false << "";
         QTest::newRow("javascript") << "javascript:alert(document.cookie)" << false << "";
         QTest::newRow("another application's scheme") << "lumvaneverify://do-something?token=s3cret" << false << "";

@@ -8,6 +8,7 @@
 #include "platform/webview.h"
 #include "testapp.h"
 
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -65,6 +66,19 @@ private:
             return html("<meta http-equiv=\"refresh\" content=\"0; url=http://outside.example/refreshed\">", {});
         if (path == "/popup")
             return html({}, "<script>window.open('http://outside.example/popped');</script>");
+        if (path == "/frame")
+            // A frame of the page, all one link to another application's scheme.
+            return html({}, "<iframe style=\"position:fixed;left:0;top:0;width:300px;height:300px;border:0\" "
+                            "srcdoc=\"<a href='lumvaneverify://do-something' style='display:block;width:300px;"
+                            "height:300px'>x</a>\"></iframe>");
+        if (path == "/grab")
+            // No link at all: the page leaves by its own script on any press.
+            return html({}, "<div style=\"position:fixed;left:0;top:0;width:300px;height:300px\">text</div><script>"
+                            "document.addEventListener('mousedown', function () {"
+                            " location.href = 'http://outside.example/grabbed'; });</script>");
+        if (path == "/scheme")
+            return html({}, "<a href=\"lumvaneverify://do-something\" style=\"position:fixed;left:0;top:0;"
+                            "width:300px;height:300px\">x</a>");
         if (path == "/form")
             return html({}, "<form method=\"post\" action=\"http://outside.example/posted\">"
                             "<input name=\"a\" value=\"1\"></form><script>document.forms[0].submit();</script>");
@@ -72,6 +86,26 @@ private:
     }
 
     QTcpServer m_server;
+};
+
+// Stands in for the desktop's handler of a scheme: counts what the desktop would have been handed.
+class DesktopHandler : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DesktopHandler(const QString &scheme)
+        : m_scheme(scheme)
+    {
+        QDesktopServices::setUrlHandler(m_scheme, this, "open");
+    }
+    ~DesktopHandler() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+
+private:
+    QString m_scheme;
 };
 
 } // namespace
@@ -377,6 +411,56 @@ private slots:
         view->evaluateJavaScript(burst);
         QTest::qWait(1000);
         QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{QUrl("http://outside.example/tapped")});
+
+        // A press on the page where there is no link: the page's script that leaves on it is stopped.
+        Application::shared()->clearOpenedURLs();
+        finished.clear();
+        failed.clear();
+        view->loadRequest(pages.page("/grab"));
+        QVERIFY(app.waitFor([&] { return !finished.isEmpty(); }, 15000));
+        QWidget *page = view->childAt(QPoint(150, 150));
+        QVERIFY(page);
+        const QPoint inside = page->mapFrom(view.get(), QPoint(150, 150));
+        QTest::mousePress(page, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(page, Qt::LeftButton, {}, inside);
+        QVERIFY(failed.wait(10000));
+        QTest::qWait(300);
+        QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{});
+    }
+
+    // Another application's scheme never reaches the desktop, whether the page itself or a frame in it goes there,
+    // even on the user's tap: the engine hands nothing to the desktop on its own.
+    void webEngineHandsNoSchemeToTheDesktop_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the page's link") << "/scheme";
+        QTest::newRow("a frame's link") << "/frame";
+    }
+    void webEngineHandsNoSchemeToTheDesktop()
+    {
+        QFETCH(QString, path);
+        TestApp app;
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        DesktopHandler desktop(QStringLiteral("lumvaneverify"));
+        LeavingPages pages;
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::WebEngine));
+        view->setAllowedHosts({pages.host()});
+        view->resize(375, 603);
+        view->show();
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        view->loadRequest(pages.page(path));
+        if (!app.waitFor([&] { return !finished.isEmpty(); }, 60000))
+            QSKIP("Qt WebEngine did not finish loading a local page within 60 s on this machine (headless)");
+        QTest::qWait(500);   // the frame's document
+        const QPoint at(150, 150);
+        QWidget *surface = view->childAt(at);
+        QVERIFY(surface);
+        const QPoint local = surface->mapFrom(view.get(), at);
+        QTest::mousePress(surface, Qt::LeftButton, {}, local);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, local);
+        QTest::qWait(1500);
+        QCOMPARE(desktop.opened, QList<QUrl>{});
+        QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{});
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QPointerEvent>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineHistory>
@@ -15,6 +16,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -27,6 +29,10 @@ QWebEngineProfile *sharedProfile()
         profile = new QWebEngineProfile(QCoreApplication::instance());
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        // The engine would hand an address of a scheme it does not know (another application's, "mailto:") to the
+        // desktop by itself, even from a frame inside a page, which the view never gets to decide: it may not. The
+        // view alone sends addresses outside, through the application.
+        profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     }
     return profile;
 }
@@ -121,13 +127,14 @@ private:
     bool m_done = false;
 };
 
-// Hears the user's presses on the view: the engine draws into a child widget of the view that it may replace, so
-// every child gets the filter as it comes.
+// Hears the user's presses on the view, with where they landed in it: the engine draws into a child widget of the
+// view that it may replace, so every child gets the filter as it comes.
 class TapWatcher : public QObject
 {
 public:
-    TapWatcher(QWidget *view, std::function<void()> tapped)
+    TapWatcher(QWidget *view, std::function<void(const QPoint &)> tapped)
         : QObject(view)
+        , m_view(view)
         , m_tapped(std::move(tapped))
     {
         watch(view);
@@ -142,10 +149,13 @@ protected:
                 watch(child);
             break;
         case QEvent::MouseButtonPress:
-        case QEvent::TouchBegin:
-            if (m_tapped)
-                m_tapped();
+        case QEvent::TouchBegin: {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            auto *pointer = static_cast<QPointerEvent *>(event);
+            if (m_tapped && widget && m_view && pointer->pointCount() > 0)
+                m_tapped(widget->mapTo(m_view, pointer->point(0).position().toPoint()));
             break;
+        }
         default:
             break;
         }
@@ -160,7 +170,8 @@ private:
             child->installEventFilter(this);
     }
 
-    std::function<void()> m_tapped;
+    QPointer<QWidget> m_view;
+    std::function<void(const QPoint &)> m_tapped;
 };
 
 class Bridge : public WebEngineBridge
@@ -177,9 +188,12 @@ public:
         m_page = new GuardedPage(sharedProfile(), this, nullptr);
         m_view->setPage(m_page);
         QPointer<QWidget> container(m_container);
-        new TapWatcher(m_view, [this, container] {
-            if (container && m_callbacks.userTapped)
-                m_callbacks.userTapped();
+        new TapWatcher(m_view, [this, container](const QPoint &at) {
+            if (!container)
+                return;
+            if (m_callbacks.userPressed)
+                m_callbacks.userPressed();
+            findTappedLink(at);
         });
         QObject::connect(m_page, &QWebEnginePage::loadStarted, m_container, [this] {
             if (m_callbacks.loadStarted)
@@ -324,6 +338,25 @@ public:
             return true;
         }
         return !m_callbacks.decideNavigation || m_callbacks.decideNavigation(url, type);
+    }
+
+    // Asks the page, in the application's own world, which link (if any) lies under the press. The answer may come
+    // back before or after the navigation of the click that follows the press.
+    void findTappedLink(const QPoint &at)
+    {
+        const qreal zoom = m_view->zoomFactor() > 0 ? m_view->zoomFactor() : 1.0;
+        const QString script = QStringLiteral(
+                                   "(function (x, y) { var e = document.elementFromPoint(x, y);"
+                                   " var a = e && e.closest ? e.closest('a[href], area[href]') : null;"
+                                   " return a && typeof a.href === 'string' ? a.href : ''; })(%1, %2)")
+                                   .arg(at.x() / zoom)
+                                   .arg(at.y() / zoom);
+        QPointer<QWidget> container(m_container);
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this, container](const QVariant &link) {
+            const QUrl url(link.toString());
+            if (container && m_callbacks.userTapped)
+                m_callbacks.userTapped(url.isValid() ? url : QUrl());
+        });
     }
 
     void followFromNewWindow(const QUrl &url)

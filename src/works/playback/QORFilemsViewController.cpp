@@ -78,7 +78,8 @@ void QORFilemsViewController::_customWidget()
     m_webview->setObjectName(QStringLiteral("webview"));
     m_webview->setGeometry(root->rect());
     static_cast<FilemsRootView *>(root)->page = m_webview;
-    // The play page and nothing else: any other address the page goes to opens outside the application.
+    // The play page and nothing else: another address leaves for outside the application only when the user taps
+    // its link; the page cannot go there on its own.
     const QUrl page = playPageURL(dataDict);
     m_webview->setAllowedHosts({page});
     QPointer<QORFilemsViewController> self(this);
