@@ -156,9 +156,11 @@ void LVEntryStateTableViewCell::restyle(int tag)
                                   .arg(chosen ? kChosen.name() : QStringLiteral("white")));
         if (chosen) {
             label->setTextFormat(Qt::RichText);
-            label->setText(QStringLiteral("<span style=\"font-family:'%1';font-size:14pt;color:white\">%2</span>"
-                                          "<span style=\"color:white\"> %3</span>")
-                               .arg(Fonts::icon(14).family(), Fonts::glyph(checkGlyph), m_labelText.value(i).toHtmlEscaped()));
+            const QFont glyphFont = Fonts::icon(14);
+            label->setText(QStringLiteral("<span style=\"font-family:'%1';font-size:%2;color:white\">%3</span>"
+                                          "<span style=\"color:white\"> %4</span>")
+                               .arg(glyphFont.family(), Fonts::cssSize(glyphFont), Fonts::glyph(checkGlyph),
+                                    m_labelText.value(i).toHtmlEscaped()));
         } else {
             label->setTextFormat(Qt::RichText);
             label->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")

@@ -149,6 +149,21 @@ private:
     int m_tick = 0;
 };
 
+// Once a refresh has given its room back, the content slides back over the header; a finger on it lets it spring
+// back when it lifts. A load that ended before the scroll to the header got far (or under way at all: a quick reply
+// comes before its first step) must not leave that scroll running on to where the header was.
+void settleAtRest(ScrollView *sv)
+{
+    if (!sv || sv->isTracking())
+        return;
+    const qreal rest = sv->minimumContentOffset().y();
+    const QPointF now = sv->contentOffset();
+    if (now.y() < rest)
+        sv->setContentOffset(QPointF(now.x(), rest), true);
+    else if (sv->isMoving() && sv->targetContentOffset().y() < rest)
+        sv->setContentOffset(QPointF(now.x(), rest), now.y() > rest);
+}
+
 } // namespace
 
 // --- RefreshControl -------------------------------------------------------------------------------------------
@@ -286,6 +301,7 @@ RefreshHeader::~RefreshHeader()
         EdgeInsets inset = sv->appliedContentInset();
         inset.top -= m_addedTopInset;
         sv->setContentInset(inset);
+        settleAtRest(sv);
     }
 }
 
@@ -326,17 +342,7 @@ void RefreshHeader::endRefreshing()
         sv->setContentInset(inset);
     }
     setState(RefreshState::Idle);
-    // The content slides back over the header; a finger on it lets it spring back when it lifts. A load that ended
-    // before the scroll to the header got far (or under way at all: a quick reply comes before its first step) must
-    // not leave that scroll running on to where the header was, with the space already given back.
-    if (!sv || sv->isTracking())
-        return;
-    const qreal rest = sv->minimumContentOffset().y();
-    const QPointF now = sv->contentOffset();
-    if (now.y() < rest)
-        sv->setContentOffset(QPointF(now.x(), rest), true);
-    else if (sv->isMoving() && sv->targetContentOffset().y() < rest)
-        sv->setContentOffset(QPointF(now.x(), rest), now.y() > rest);
+    settleAtRest(sv);
 }
 
 void RefreshHeader::scrollViewDidScroll()

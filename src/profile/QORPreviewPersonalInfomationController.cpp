@@ -113,8 +113,9 @@ QString QORPreviewPersonalInfomationController::contactText(const QString &key) 
 QString QORPreviewPersonalInfomationController::numberText() const
 {
     auto glyph = [](char32_t code, const QColor &color) {
-        return QStringLiteral("<span style=\"font-family:'%1';font-size:20pt;color:%2;\">%3</span>")
-            .arg(Fonts::icon(20).family(), color.name(), Fonts::glyph(code));
+        const QFont font = Fonts::icon(20);
+        return QStringLiteral("<span style=\"font-family:'%1';font-size:%2;color:%3;\">%4</span>")
+            .arg(font.family(), Fonts::cssSize(font), color.name(), Fonts::glyph(code));
     };
     // Blanks that the rich text keeps as they are.
     auto keep = [](const QString &text) { return QString(text).replace(QLatin1Char(' '), QStringLiteral("&nbsp;")); };

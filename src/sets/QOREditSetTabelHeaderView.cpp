@@ -41,9 +41,11 @@ QOREditSetTabelHeaderView::QOREditSetTabelHeaderView(QWidget *parent)
     m_tipLabel = new QLabel(m_topCoverImageView);
     m_tipLabel->setTextFormat(Qt::RichText);
     m_tipLabel->setAlignment(Qt::AlignCenter);
-    m_tipLabel->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:35pt; color:white;\">%2</span>"
-                                       "<br><br><span style=\"font-size:14pt; color:white;\">添加封面照片</span>")
-                            .arg(Fonts::icon(35).family(), Fonts::glyph(addCoverGlyph)));
+    const QFont glyphFont = Fonts::icon(35);
+    m_tipLabel->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:%2; color:white;\">%3</span>"
+                                       "<br><br><span style=\"font-size:%4; color:white;\">添加封面照片</span>")
+                            .arg(glyphFont.family(), Fonts::cssSize(glyphFont), Fonts::glyph(addCoverGlyph),
+                                 Fonts::cssSize(Fonts::system(14))));
     m_tipLabel->setGeometry(0, 0, width, coverHeight);
     m_tipLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -2,6 +2,7 @@
 // customer and phone, the date sheet, the time and set wheels, the amounts (with those of the edit screen, which
 // follow the same rules), the checks and the request of "保存", the new order's details, and leaving the form.
 #include "orderformsupport.h"
+#include "richtext.h"
 #include "orders/LVEntryCustomerInfoViewController.h"
 #include "orders/LVEntryOrderInfoTableViewCell.h"
 #include "orders/LVEntryOrderInfoTableViewController.h"
@@ -21,6 +22,7 @@
 #include "orders/LVOrderEditTableViewController.h"
 #include "orders/LVOrderFormEditors.h"
 #include "orders/LVOrderTime.h"
+#include "platform/fonts.h"
 #include "platform/accessorybar.h"
 #include "platform/share.h"
 #include "platform/textfield.h"
@@ -322,8 +324,14 @@ private slots:
         TestApp app;
         signIn();
         Entry e = openEntry(app);
-        if (tag)
-            QVERIFY(app.tap(app.findByTag(tag)));
+        if (tag) {
+            QWidget *button = app.findByTag(tag);
+            QVERIFY(app.tap(button));
+            // The chosen state's check glyph at 14, in the window's pixels as every font of the app.
+            auto *label = button->findChild<QLabel *>();
+            QVERIFY(label);
+            QCOMPARE(richTextPixelSize(label->text(), Fonts::glyph(LVEntryStateTableViewCell::checkGlyph)), 14);
+        }
         QVERIFY(chooseDate(app, e.form, chinaToday().addDays(3)));
         QVERIFY(confirmTime(app, e.form));
         QVERIFY(chooseFirstSet(app, e.form));

@@ -92,6 +92,8 @@ private slots:
     void beginByCodeSettlesWhenTheReplyComes();
     void pullWhileRefreshingStartsNothing();
     void replacingARefreshingHeaderGivesTheSpaceBack();
+    void replacingARefreshingHeaderLeavesTheContentAtRest_data();
+    void replacingARefreshingHeaderLeavesTheContentAtRest();
     void lastUpdatedTimeText_data();
     void lastUpdatedTimeText();
     void footerLoadsOnceAtTheEndUntilNoMoreData();
@@ -285,6 +287,43 @@ void TestRefreshControl::replacingARefreshingHeaderGivesTheSpaceBack()
     QCOMPARE(RefreshHeader::of(screen->scroll), second);
     QCOMPARE(screen->scroll->contentInset().top, 0.0);
     QCOMPARE(RefreshHeader::attach(nullptr, {}), nullptr);
+}
+
+void TestRefreshControl::replacingARefreshingHeaderLeavesTheContentAtRest_data()
+{
+    QTest::addColumn<bool>("animated");
+    QTest::addColumn<int>("replacedMs");   // after the start of the refresh
+
+    QTest::newRow("without animations") << false << 0;
+    QTest::newRow("at once") << true << 0;
+    QTest::newRow("during the scroll to the header") << true << 100;
+    QTest::newRow("after it") << true << 1000;
+}
+
+// A header taken off in the middle of a refresh begun by code gives its room back and takes the content with it: the
+// new header must not show in a band above the content that nothing will close.
+void TestRefreshControl::replacingARefreshingHeaderLeavesTheContentAtRest()
+{
+    QFETCH(bool, animated);
+    QFETCH(int, replacedMs);
+
+    TestApp app;
+    Clock::setManual(false);
+    Animations::setInstant(!animated);
+    const auto instantAgain = qScopeGuard([] { Animations::setInstant(true); });
+    auto *screen = new ListScreen(30);
+    app.setRoot(screen);
+    ScrollView *scroll = screen->scroll;
+    RefreshHeader::attach(scroll, {})->beginRefreshing();
+    if (replacedMs)
+        QTest::qWait(replacedMs);
+    RefreshHeader *second = RefreshHeader::attach(scroll, {});
+    QTest::qWait(animated ? 600 : 0);
+    QVERIFY(!scroll->isMoving());
+    QCOMPARE(scroll->contentInset().top, 0.0);
+    QCOMPARE(scroll->contentOffset().y(), 0.0);
+    QVERIFY2(second->geometry().bottom() < 0, qPrintable(QStringLiteral("the header reaches down to %1")
+                                                             .arg(second->geometry().bottom())));
 }
 
 void TestRefreshControl::lastUpdatedTimeText_data()

@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "profile/QORPreviewPersonalInfomationController.h"
 #include "profile/RQNewsView.h"
+#include "richtext.h"
 #include "testapp.h"
 
 #include <QJsonArray>
@@ -109,6 +110,9 @@ private slots:
         const QString shown = QTextDocumentFragment::fromHtml(card->heart()->text()).toPlainText().simplified();
         QCOMPARE(shown, QStringLiteral("%1 %2 %3 %4")
                             .arg(Fonts::glyph(0xE90F), parts.at(0), Fonts::glyph(0xE926), parts.at(1)));
+        // The two glyphs at 20, in the window's pixels as every font of the app.
+        QCOMPARE(richTextPixelSize(card->heart()->text(), Fonts::glyph(0xE90F)), 20);
+        QCOMPARE(richTextPixelSize(card->heart()->text(), Fonts::glyph(0xE926)), 20);
         QCOMPARE(card->scrollView()->contentSize().height(),
                  qreal(card->detailMe()->y() + card->detailMe()->height() + 20));
         if (QByteArray(QTest::currentDataTag()) == "full profile" || QByteArray(QTest::currentDataTag()) == "nulls")

@@ -1,6 +1,8 @@
 // The set editor's header and its cover flow: the source sheet, the picker, the crop screen, the upload under its
 // overlay, the report of the new cover and the header showing it.
 #include "platform/imageview.h"
+#include "platform/fonts.h"
+#include "richtext.h"
 #include "seteditorfixture.h"
 
 using namespace seteditorfixture;
@@ -59,6 +61,10 @@ private slots:
         Editor e = open(app, 0);
         QVERIFY(e.editor->header()->tipLabel()->isVisible());
         QVERIFY(e.editor->header()->tipLabel()->text().contains(QStringLiteral("添加封面照片")));
+        // The glyph at 35 and the words at 14, in the window's pixels as every font of the app.
+        const QString hint = e.editor->header()->tipLabel()->text();
+        QCOMPARE(richTextPixelSize(hint, Fonts::glyph(QOREditSetTabelHeaderView::addCoverGlyph)), 35);
+        QCOMPARE(richTextPixelSize(hint, QStringLiteral("添加封面照片")), 14);
         QCOMPARE(e.editor->header()->height(), int(375 * 1.16875));
     }
 
