@@ -9,7 +9,7 @@
 #include "fuzzapp.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     client->setTimeoutInterval(3000);
     const auto success = [request](const QJsonValue &reply) {
         callback(request);
-        LVSignIn::isSuccess(reply);
-        LVSignIn::message(reply, QStringLiteral("网络不给力"));
+        LVReply::isSuccess(reply);
+        LVReply::message(reply, QStringLiteral("网络不给力"));
     };
     const auto failure = [request](const HTTPError &) { callback(request); };
     switch (data[0] % 4) {

@@ -5,7 +5,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/AppDelegate.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "platform/crashreporter.h"
 
@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;   // the client's failure callback: the screens show their fixed failure text
 
     // A refusal shows the server's text, or the screen's own when there is none.
-    if (LVSignIn::message(*reply, QStringLiteral("登陆失败,请稍后再试")).trimmed().isEmpty())
+    if (LVReply::message(*reply, QStringLiteral("登陆失败,请稍后再试")).trimmed().isEmpty())
         FuzzApp::fail("a refusal toast without text");
 
     const QJsonValue datas = reply->isObject() ? reply->toObject().value(QStringLiteral("datas")) : QJsonValue();
-    if (LVSignIn::isSuccess(*reply) && datas.isObject()) {
+    if (LVReply::isSuccess(*reply) && datas.isObject()) {
         signIn(datas.toObject().toVariantMap());
         useSession();
         // A later profile refresh merges the same record again.
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const std::optional<UpdateOffer> offer = AppDelegate::updateOffer(*reply);
-    if (offer && !LVSignIn::isSuccess(*reply))
+    if (offer && !LVReply::isSuccess(*reply))
         FuzzApp::fail("an update offered by a reply that is no success");
     return 0;
 }

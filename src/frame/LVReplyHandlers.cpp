@@ -1,10 +1,24 @@
 #include "frame/LVReplyHandlers.h"
 
-#include "frame/LVSignInSupport.h"
-
+#include <QJsonObject>
 #include <QPointer>
 
 namespace LVReply {
+
+bool isSuccess(const QJsonValue &reply)
+{
+    return reply.isObject() && reply[QStringLiteral("status")].toString() == QLatin1String("success");
+}
+
+QString message(const QJsonValue &reply, const QString &fallback)
+{
+    if (reply.isObject()) {
+        const QJsonValue datas = reply[QStringLiteral("datas")];
+        if (datas.isString() && !datas.toString().trimmed().isEmpty())
+            return datas.toString();
+    }
+    return fallback;
+}
 
 SuccessHandler whenSucceeded(QObject *receiver, std::function<void(const QJsonValue &datas)> apply,
                              std::function<void(const QJsonValue &reply)> refused)
@@ -13,7 +27,7 @@ SuccessHandler whenSucceeded(QObject *receiver, std::function<void(const QJsonVa
     return [guard, apply = std::move(apply), refused = std::move(refused)](const QJsonValue &reply) {
         if (!guard)
             return;
-        if (!LVSignIn::isSuccess(reply)) {
+        if (!isSuccess(reply)) {
             if (refused)
                 refused(reply);
             return;

@@ -10,6 +10,11 @@
 // refused reply (any "status" but "success") goes to refused, only the "datas" of a successful one to apply.
 namespace LVReply {
 
+// The reply envelope: "success" is the only success; the message of any other reply is its "datas" text, or the
+// fallback when the server sent no text.
+bool isSuccess(const QJsonValue &reply);
+QString message(const QJsonValue &reply, const QString &fallback);
+
 SuccessHandler whenSucceeded(QObject *receiver, std::function<void(const QJsonValue &datas)> apply,
                              std::function<void(const QJsonValue &reply)> refused);
 // A request that did not reach the server: failed runs while receiver lives.

@@ -2,6 +2,7 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVSignInSupport.h"
+#include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/viewcontroller.h"
@@ -76,7 +77,7 @@ LVSignInIdentifyView::LVSignInIdentifyView(QWidget *parent)
                                        photographerTag, m_identityBackView);
     m_enthusiastsBtn = identityButton(QStringLiteral("我是摄影爱好者"), QStringLiteral("记录生活，分享作品"),
                                       enthusiastTag, m_identityBackView);
-    m_cancelButton = glyphButton(0xE91B, QStringLiteral("取消"), QColor(153, 153, 153), 18, m_identityBackView);
+    m_cancelButton = Buttons::glyph(0xE91B, QStringLiteral("取消"), QColor(153, 153, 153), 18, m_identityBackView);
     m_cancelButton->setFixedSize(36, 36);
 
     auto *layout = new QVBoxLayout(m_identityBackView);

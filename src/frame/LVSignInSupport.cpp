@@ -14,61 +14,6 @@
 
 namespace LVSignIn {
 
-bool isSuccess(const QJsonValue &reply)
-{
-    return reply.isObject() && reply[QStringLiteral("status")].toString() == QLatin1String("success");
-}
-
-QString message(const QJsonValue &reply, const QString &fallback)
-{
-    if (reply.isObject()) {
-        const QJsonValue datas = reply[QStringLiteral("datas")];
-        if (datas.isString() && !datas.toString().trimmed().isEmpty())
-            return datas.toString();
-    }
-    return fallback;
-}
-
-QPushButton *glyphButton(char32_t glyph, const QString &name, const QColor &color, int points, QWidget *parent)
-{
-    auto *button = new QPushButton(Fonts::glyph(glyph), parent);
-    button->setFont(Fonts::icon(points));
-    button->setAccessibleName(name);
-    button->setToolTip(name);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;}")
-                              .arg(color.name(QColor::HexArgb)));
-    return button;
-}
-
-QPushButton *filledButton(const QString &title, const QColor &background, int radius, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setAccessibleName(title);
-    button->setFont(Fonts::system(16));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:%1px;background:%2;color:white;}"
-                                         "QPushButton:pressed{background:%3;}"
-                                         "QPushButton:disabled{background:%4;color:rgba(255,255,255,200);}")
-                              .arg(radius)
-                              .arg(background.name(QColor::HexArgb), background.darker(115).name(QColor::HexArgb),
-                                   QColor(170, 170, 170).name()));
-    return button;
-}
-
-QPushButton *textButton(const QString &title, const QColor &color, int points, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setAccessibleName(title);
-    button->setFont(Fonts::system(points));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;}")
-                              .arg(color.name(QColor::HexArgb)));
-    return button;
-}
-
 FieldRow::FieldRow(char32_t glyph, const QString &placeholder, QWidget *parent)
     : QWidget(parent)
     , m_symbol(new QLabel(Fonts::glyph(glyph), this))

@@ -18,18 +18,6 @@ namespace LVSignIn {
 inline QColor brandColor() { return QColor(246, 98, 72); }
 inline QColor backgroundColor() { return QColor(239, 239, 244); }
 
-// The reply envelope: "success" is the only success; the message of any other reply is its "datas" text, or the
-// fallback when the server sent no text.
-bool isSuccess(const QJsonValue &reply);
-QString message(const QJsonValue &reply, const QString &fallback);
-
-// A flat button that shows one glyph of the icon font; name says what it does (for accessibility).
-QPushButton *glyphButton(char32_t glyph, const QString &name, const QColor &color, int points, QWidget *parent);
-// A filled button with rounded corners.
-QPushButton *filledButton(const QString &title, const QColor &background, int radius, QWidget *parent);
-// A text-only button.
-QPushButton *textButton(const QString &title, const QColor &color, int points, QWidget *parent);
-
 // A field on the dark sign-in backdrop: the glyph in front, the field, and a white hairline along the bottom.
 class FieldRow : public QWidget
 {

@@ -2,6 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORHomeViewController.h"
 #include "frame/TKNavigationController.h"
@@ -37,11 +38,6 @@ QString datasText(const QJsonValue &reply)
     if (datas.isDouble())
         return QString::number(datas.toDouble());
     return QStringLiteral("数据加载失败");
-}
-
-bool isSuccess(const QJsonValue &reply)
-{
-    return reply.isObject() && reply.toObject().value(QStringLiteral("status")).toString() == QLatin1String("success");
 }
 
 qint64 integerOf(const QJsonValue &value)
@@ -179,7 +175,7 @@ void LVTabBarController::loadData()
         [self](const QJsonValue &reply) {
             if (!self || !self->m_barView)
                 return;
-            if (isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->m_barView->setNewMessageCount(
                     integerOf(reply.toObject().value(QStringLiteral("datas")).toObject().value(QStringLiteral("count"))));
             else
@@ -195,7 +191,7 @@ void LVTabBarController::_requestMessageCountData()
         [self](const QJsonValue &reply) {
             if (!self || !self->m_barView)
                 return;
-            if (isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
                 self->m_barView->setIndividualCount(integerOf(datas.value(QStringLiteral("favorCount")))
                                                     + integerOf(datas.value(QStringLiteral("followMsgCount")))

@@ -4,6 +4,7 @@
 #include "frame/LVSignInSupport.h"
 #include "frame/QORSignInViewController.h"
 #include "frame/QORSignUpViewController.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/window.h"
@@ -39,7 +40,7 @@ void QORHomeViewController::loadView()
     setView(m_backImageView);
     QWidget *root = m_backImageView;
 
-    m_backButton = glyphButton(0xE91B, QStringLiteral("关闭"), Qt::white, 20, root);
+    m_backButton = Buttons::glyph(0xE91B, QStringLiteral("关闭"), Qt::white, 20, root);
     m_backButton->setFixedSize(44, 44);
 
     auto *name = new QLabel(QStringLiteral("Lumvane"), root);
@@ -51,11 +52,11 @@ void QORHomeViewController::loadView()
     slogan->setStyleSheet(QStringLiteral("color:rgba(255,255,255,220);background:transparent;"));
     slogan->setAlignment(Qt::AlignCenter);
 
-    m_logInButton = filledButton(QStringLiteral("登录"), brandColor(), 4, root);
-    m_regist = filledButton(QStringLiteral("注册"), Qt::black, 4, root);
+    m_logInButton = Buttons::filled(QStringLiteral("登录"), brandColor(), 4, root);
+    m_regist = Buttons::filled(QStringLiteral("注册"), Qt::black, 4, root);
     for (QPushButton *b : {m_logInButton, m_regist})
         b->setFixedHeight(44);
-    m_experienceButton = textButton(QStringLiteral("随便看看"), Qt::white, 15, root);
+    m_experienceButton = Buttons::text(QStringLiteral("随便看看"), Qt::white, 15, root);
     m_experienceButton->setFixedHeight(36);
 
     auto *layout = new QVBoxLayout(root);

@@ -3,11 +3,13 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
 #include "platform/activityindicator.h"
 #include "platform/appconfig.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -90,7 +92,7 @@ QORNotifTipView::QORNotifTipView()
     m_card->setStyleSheet(QStringLiteral("#notifTipCard{background:white;border-radius:8px;}"));
     m_card->setFixedWidth(metrics.cardWidth);
 
-    m_cancelButton = LVSignIn::glyphButton(closeGlyph, QStringLiteral("关闭"), QColor(153, 153, 153), 18, m_card);
+    m_cancelButton = Buttons::glyph(closeGlyph, QStringLiteral("关闭"), QColor(153, 153, 153), 18, m_card);
     m_cancelButton->setFixedSize(40, 40);
 
     m_title = new QLabel(QStringLiteral("绑定微信服务"), m_card);
@@ -121,7 +123,7 @@ QORNotifTipView::QORNotifTipView()
     if (m_nibIndex != 0)
         ViewTags::setTag(m_qrCodeImageView, qrCodeImageViewTag);
 
-    m_shareButton = LVSignIn::glyphButton(shareGlyph, QStringLiteral("分享"), QColor(246, 98, 72), 20, m_card);
+    m_shareButton = Buttons::glyph(shareGlyph, QStringLiteral("分享"), QColor(246, 98, 72), 20, m_card);
     m_shareButton->setFixedSize(44, 44);
 
     auto *layout = new QVBoxLayout(m_card);
@@ -214,10 +216,10 @@ void QORNotifTipView::_loadData()
         [self](const QJsonValue &reply) {
             if (!self || self->m_dismissing)
                 return;
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->_setImageViewWithURLString(reply[QStringLiteral("datas")].toString());
             else   // the popup stays open, its wheel still turning
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
         },
         [self](const HTTPError &) {
             if (!self || self->m_dismissing)
@@ -249,7 +251,7 @@ void QORNotifTipView::_requestTipViewData()
         7,
         [self](const QJsonValue &reply) {
             HUD::dismiss();
-            if (self && LVSignIn::isSuccess(reply))
+            if (self && LVReply::isSuccess(reply))
                 self->_processTipData(reply[QStringLiteral("datas")]);
         },
         [](const HTTPError &) { HUD::dismiss(); });

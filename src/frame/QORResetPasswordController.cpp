@@ -2,7 +2,9 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
@@ -40,7 +42,7 @@ void QORResetPasswordController::loadView()
     m_oldPasswordField = makeField(QStringLiteral("请输入旧密码"));
     m_intputFiled = makeField(QStringLiteral("请输入新密码（不少于6位）"));
     m_ensureField = makeField(QStringLiteral("请再次输入新密码"));
-    m_submitButton = filledButton(QStringLiteral("确认修改"), brandColor(), 5, root);
+    m_submitButton = Buttons::filled(QStringLiteral("确认修改"), brandColor(), 5, root);
     m_submitButton->setFixedHeight(44);
 
     auto *layout = new QVBoxLayout(root);
@@ -130,10 +132,10 @@ void QORResetPasswordController::_submitNewPassword(QObject *)
     QORHTTPSessionManager::defaultManager()->modifyUserPasswordWithOldpwd(
         LVGlobalHelper::md5(m_oldPasswordField->text()), LVGlobalHelper::md5(m_ensureField->text()),
         [self](const QJsonValue &reply) {
-            if (!isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 if (self)
                     self->m_submitting = false;
-                HUD::showInfo(message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 return;
             }
             HUD::showInfo(QStringLiteral("修改成功"));

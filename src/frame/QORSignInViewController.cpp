@@ -1,12 +1,14 @@
 #include "frame/QORSignInViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORHomeViewController.h"
 #include "frame/QORSignUpViewController.h"
 #include "frame/QORValidate.h"
 #include "platform/alert.h"
+#include "platform/buttons.h"
 #include "platform/crashreporter.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -70,7 +72,7 @@ void QORSignInViewController::loadView()
     setView(m_backdrop);
     QWidget *root = m_backdrop;
 
-    m_dissmissButton = glyphButton(0xE90B, QStringLiteral("返回"), Qt::white, 26, root);
+    m_dissmissButton = Buttons::glyph(0xE90B, QStringLiteral("返回"), Qt::white, 26, root);
     m_dissmissButton->setFixedSize(44, 44);
     auto *title = new QLabel(QStringLiteral("登录"), root);
     title->setFont(Fonts::system(18));
@@ -90,15 +92,15 @@ void QORSignInViewController::loadView()
     m_userPassword->setMaxLength(64);
     m_lockSymbol = m_passwordRow->symbol();
 
-    m_signInButton = filledButton(QStringLiteral("登录"), brandColor(), 5, root);
+    m_signInButton = Buttons::filled(QStringLiteral("登录"), brandColor(), 5, root);
     m_signInButton->setFixedHeight(44);
     ViewTags::setTag(m_signInButton, SignInTag);
-    m_registerButton = textButton(QStringLiteral("注册账号"), Qt::white, 14, root);
+    m_registerButton = Buttons::text(QStringLiteral("注册账号"), Qt::white, 14, root);
     ViewTags::setTag(m_registerButton, RegisterTag);
-    m_forgetBtn = textButton(QStringLiteral("忘记密码?"), Qt::white, 14, root);
+    m_forgetBtn = Buttons::text(QStringLiteral("忘记密码?"), Qt::white, 14, root);
     ViewTags::setTag(m_forgetBtn, ForgetTag);
     // There is no WeChat sign-in client on this machine: the button exists but stays hidden.
-    m_wechatButton = textButton(QStringLiteral("微信登录"), Qt::white, 14, root);
+    m_wechatButton = Buttons::text(QStringLiteral("微信登录"), Qt::white, 14, root);
     ViewTags::setTag(m_wechatButton, WechatTag);
     m_wechatButton->hide();
 
@@ -236,7 +238,7 @@ void QORSignInViewController::_signInRequest()
         storedOrNothing(LVUserSession::APNSDeviceToken()),
         [self, callback = m_signInSuccessCallBack](const QJsonValue &reply) {
             const QJsonValue datas = reply[QStringLiteral("datas")];
-            if (isSuccess(reply) && datas.isObject()) {
+            if (LVReply::isSuccess(reply) && datas.isObject()) {
                 const QVariantMap record = datas.toObject().toVariantMap();
                 if (self) {
                     self->_logInSuccessWithUserInformationDict(record);
@@ -246,7 +248,7 @@ void QORSignInViewController::_signInRequest()
                 }
                 HUD::dismiss();
             } else {
-                HUD::showInfo(message(reply, QStringLiteral("登陆失败,请稍后再试")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("登陆失败,请稍后再试")));
             }
         },
         [](const HTTPError &) { HUD::showInfo(QStringLiteral("登陆失败,请稍后再试")); });

@@ -2,11 +2,13 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORUserAgreementViewController.h"
 #include "frame/QORValidate.h"
 #include "platform/alert.h"
+#include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/crashreporter.h"
 #include "platform/dispatch.h"
@@ -70,7 +72,7 @@ void QORSignUpViewController::loadView()
     setView(m_backdrop);
     QWidget *root = m_backdrop;
 
-    m_backButton = glyphButton(0xE90B, QStringLiteral("返回"), Qt::white, 26, root);
+    m_backButton = Buttons::glyph(0xE90B, QStringLiteral("返回"), Qt::white, 26, root);
     m_backButton->setFixedSize(44, 44);
     m_titleLabel = new QLabel(root);
     m_titleLabel->setTextFormat(Qt::PlainText);
@@ -91,7 +93,7 @@ void QORSignUpViewController::loadView()
     m_identifyCodeField->setInputMethodHints(Qt::ImhDigitsOnly);
     m_identifyCodeField->setMaxLength(10);
     m_codeSymbolLabel = codeRow->symbol();
-    m_getIdentifyCodeBtn = filledButton(QStringLiteral("获取验证码"), brandColor(), 3, codeRow);
+    m_getIdentifyCodeBtn = Buttons::filled(QStringLiteral("获取验证码"), brandColor(), 3, codeRow);
     m_getIdentifyCodeBtn->setFont(Fonts::system(13));
     m_getIdentifyCodeBtn->setFixedSize(88, 30);
     codeRow->setAccessory(m_getIdentifyCodeBtn);
@@ -102,13 +104,13 @@ void QORSignUpViewController::loadView()
     m_userPasswordField->setSecureTextEntry(true);
     m_userPasswordField->setMaxLength(64);
     m_passwordSymbolLabel = passwordRow->symbol();
-    m_securityEnterBtn = glyphButton(kShowPasswordGlyph, QStringLiteral("显示密码"), Qt::white, 18, passwordRow);
+    m_securityEnterBtn = Buttons::glyph(kShowPasswordGlyph, QStringLiteral("显示密码"), Qt::white, 18, passwordRow);
     m_securityEnterBtn->setFixedSize(36, 36);
     passwordRow->setAccessory(m_securityEnterBtn);
 
-    m_signUpButton = filledButton(QString(), brandColor(), 5, root);
+    m_signUpButton = Buttons::filled(QString(), brandColor(), 5, root);
     m_signUpButton->setFixedHeight(44);
-    m_userPolicy = textButton(QStringLiteral("注册即表示同意《用户协议》"), Qt::white, 13, root);
+    m_userPolicy = Buttons::text(QStringLiteral("注册即表示同意《用户协议》"), Qt::white, 13, root);
     m_userPolicy->setAccessibleName(QStringLiteral("用户协议"));
 
     auto *layout = new QVBoxLayout(root);
@@ -219,12 +221,12 @@ void QORSignUpViewController::_requestIdentifyCode()
     QORHTTPSessionManager::defaultManager()->requestIdentifyCodeWithCellPhoneNumber(
         m_userCountField->text(), m_type == 1 ? 0 : 2,
         [self](const QJsonValue &reply) {
-            if (isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 HUD::dismiss();
                 if (self)
                     self->_startTimer();
             } else {
-                HUD::showInfo(message(reply, QStringLiteral("验证码发送失败")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("验证码发送失败")));
             }
         },
         [](const HTTPError &) { HUD::showInfo(QStringLiteral("验证码发送失败")); });
@@ -296,13 +298,13 @@ void QORSignUpViewController::_signUpRequest()
     QORHTTPSessionManager::defaultManager()->userSinUpWithUserCount(
         m_userCountField->text(), m_userPasswordField->text(), m_identifyCodeField->text(), QJsonValue(m_identity - 1),
         [self](const QJsonValue &reply) {
-            if (isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 if (self)
                     self->_signUpSuccess();
                 else
                     HUD::dismiss();
             } else {
-                HUD::showInfo(message(reply, QStringLiteral("注册失败,请稍后再试")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("注册失败,请稍后再试")));
             }
         },
         [](const HTTPError &) { HUD::showInfo(QStringLiteral("注册失败,请稍后再试")); });
@@ -330,7 +332,7 @@ void QORSignUpViewController::_autoSignIn()
         [self, callback = m_signInSuccessCallBack](const QJsonValue &reply) {
             HUD::dismiss();
             const QJsonValue datas = reply[QStringLiteral("datas")];
-            const bool signedIn = isSuccess(reply) && datas.isObject();
+            const bool signedIn = LVReply::isSuccess(reply) && datas.isObject();
             if (!self) {   // the screen was closed while the request ran: a session counts all the same
                 if (signedIn)
                     finishSignInWithoutScreen(datas.toObject().toVariantMap(), callback);
@@ -379,8 +381,8 @@ void QORSignUpViewController::_findPassword()
         [self](const QJsonValue &reply) {
             if (self)
                 self->_resetTimerAndGetIdentifyCodeBtnToInitialState();
-            if (!isSuccess(reply)) {
-                HUD::showInfo(message(reply, QStringLiteral("网络不给力,修改失败")));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力,修改失败")));
                 return;
             }
             HUD::showInfo(QStringLiteral("修改成功"));

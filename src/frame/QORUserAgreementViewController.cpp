@@ -2,6 +2,7 @@
 
 #include "frame/LVSignInSupport.h"
 #include "platform/appconfig.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/webview.h"
@@ -28,7 +29,7 @@ void QORUserAgreementViewController::loadView()
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#agreementBar{background:white;border-bottom:1px solid rgb(221,221,221);}"));
     bar->setFixedHeight(Screen::statusBarHeight + Screen::navigationBarHeight);
-    m_backButton = glyphButton(0xE90B, QStringLiteral("返回"), brandColor(), 26, bar);
+    m_backButton = Buttons::glyph(0xE90B, QStringLiteral("返回"), brandColor(), 26, bar);
     m_backButton->setFixedSize(44, 44);
     auto *title = new QLabel(QStringLiteral("用户协议"), bar);
     title->setFont(Fonts::system(17));

@@ -2,7 +2,7 @@
 
 #include "frame/IsEmpty.h"
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/TKNavigationController.h"
 #include "orders/LVAddScheduleOrderModel.h"
@@ -500,8 +500,8 @@ void LVEntryOrderInfoTableViewController::editSeries(QObject *cell)
     const DataTask task = QORHTTPSessionManager::defaultManager()->requestGetSeriesListWithId(
         QJsonValue(), QJsonValue(), QJsonValue(),
         [self, wheelGuard, dropWheel](const QJsonValue &reply) {
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 dropWheel();
                 return;
             }
@@ -638,8 +638,8 @@ void LVEntryOrderInfoTableViewController::sendOrder(const QString &executeTime)
         QJsonValue(value(kShootSection, 4)), QJsonValue(value(kShootSection, 5)), QJsonValue(customerID),
         QJsonValue(value(kPhoneSection, 0)), QJsonValue(value(kPhoneSection, 1)), QJsonValue(value(3, 0)),
         [self](const QJsonValue &reply) {
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 return;
             }
             HUD::dismiss();

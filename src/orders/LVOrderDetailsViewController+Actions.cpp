@@ -5,7 +5,7 @@
 
 #include "frame/IsEmpty.h"
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
 #include "orders/LVModeOfPaymentViewController.h"
@@ -45,9 +45,9 @@ const QString kNoTimeTexts[] = {QStringLiteral("未填写时间"), QStringLitera
 // True for a reply that says success; any other reply shows its message (or just ends the spinner).
 bool accepted(const QJsonValue &reply)
 {
-    if (LVSignIn::isSuccess(reply))
+    if (LVReply::isSuccess(reply))
         return true;
-    const QString message = LVSignIn::message(reply, QString());
+    const QString message = LVReply::message(reply, QString());
     if (message.isEmpty())
         HUD::dismiss();
     else
@@ -367,7 +367,7 @@ bool LVOrderDetailsViewController::isTwohours(const QDateTime &now, const QDateT
 
 void LVOrderDetailsViewController::takeServerTime(const QJsonValue &reply)
 {
-    if (!LVSignIn::isSuccess(reply))
+    if (!LVReply::isSuccess(reply))
         return;
     const qint64 ms = wholeNumberOf(reply[QStringLiteral("datas")]).value_or(0);
     if (ms > 0)
@@ -690,7 +690,7 @@ void LVOrderDetailsViewController::requestOrderDecoratedImageCount(QObject *send
         [self, button](const QJsonValue &reply) {
             if (button)
                 button->setEnabled(true);
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 HUD::showInfo(QStringLiteral("网络请求出错，请稍后再试"));
                 return;
             }

@@ -3,7 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/IsEmpty.h"
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVViewController.h"
 #include "frame/TKNavigationController.h"
 #include "frame/TKRoundImageView.h"
@@ -272,7 +272,7 @@ void LVOrderDetailsViewController::requestNetworkData()
 void LVOrderDetailsViewController::handleOrderReply(const QJsonValue &reply)
 {
     const QJsonValue datas = reply[QStringLiteral("datas")];
-    if (LVSignIn::isSuccess(reply)) {
+    if (LVReply::isSuccess(reply)) {
         const QJsonArray list = datas.isArray() ? datas.toArray() : QJsonArray();
         if (!list.isEmpty() && list.first().isObject()) {
             m_insideModel = ModelMapper::map<LVOrderManagementModel>(list.first());
@@ -287,7 +287,7 @@ void LVOrderDetailsViewController::handleOrderReply(const QJsonValue &reply)
     } else {
         removeAllView();
         initAllView();
-        const QString message = LVSignIn::message(reply, QString());
+        const QString message = LVReply::message(reply, QString());
         if (!message.isEmpty())
             HUD::showInfo(message);
     }
@@ -558,8 +558,8 @@ void LVOrderDetailsViewController::requestWorkDetails(LVOrderProductView *box)
         [self, target](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                const QString message = LVSignIn::message(reply, QString());
+            if (!LVReply::isSuccess(reply)) {
+                const QString message = LVReply::message(reply, QString());
                 if (!message.isEmpty())
                     HUD::showInfo(message);
                 return;

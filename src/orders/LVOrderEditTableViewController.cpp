@@ -1,6 +1,6 @@
 #include "orders/LVOrderEditTableViewController.h"
 
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVViewController.h"
 #include "orders/LVOrderEditTableViewCell.h"
 #include "orders/LVOrderFormEditors.h"
@@ -314,8 +314,8 @@ void LVOrderEditTableViewController::requestSeriesList()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 return;
             }
             self->m_series.setReply(reply);
@@ -492,10 +492,10 @@ void LVOrderEditTableViewController::requestModifyOrder()
         QJsonValue(QString()),
         [self, state, saveInformation](const QJsonValue &reply) {
             // Saved, the form stays closed to a second save while it goes away.
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 if (self)
                     self->m_saving = false;
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 return;
             }
             if (state == kAwaitingState)

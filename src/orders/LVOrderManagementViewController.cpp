@@ -2,7 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVTaskDoneGuideWebViewController.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
@@ -189,14 +189,14 @@ void LVOrderManagementViewController::requestNetworkData(RefreshHeader *header,
         [self, refresh, tab, index](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_dataDictionary = reply.toObject();
                 // Each tab's rows come from the reply this tab is handling, never from another tab's.
                 const auto orders = ModelMapper::mapList<LVOrderManagementModel>(reply[QStringLiteral("datas")]);
                 if (tab)
                     tab->setOrderArray(ordersOfPage(orders, index));
             } else {
-                const QString message = LVSignIn::message(reply, QString());
+                const QString message = LVReply::message(reply, QString());
                 if (!message.isEmpty())
                     HUD::showInfo(message);
             }

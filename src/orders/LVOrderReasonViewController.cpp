@@ -1,7 +1,7 @@
 #include "orders/LVOrderReasonViewController.h"
 
 #include "frame/IsEmpty.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "orders/LVOrderFormEditors.h"
 #include "platform/background.h"
 #include "platform/accessorybar.h"
@@ -214,11 +214,11 @@ void LVOrderReasonViewController::send(
             if (!self)
                 return;
             // Taken: the button stays off while the screen goes away, so a second tap sends nothing.
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 if (commitButton)
                     commitButton->setEnabled(true);
                 // A refusal without words shows no empty toast.
-                const QString message = LVSignIn::message(reply, QString());
+                const QString message = LVReply::message(reply, QString());
                 if (!message.isEmpty())
                     HUD::showInfo(message);
                 return;

@@ -1,6 +1,6 @@
 #include "orders/LVSelectPhotoCollectionViewController.h"
 
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "orders/LVPhotoBrowseCollectionViewController.h"
 #include "orders/LVSelectPhotoCollectionViewCell.h"
 #include "orders/LVSelectPhotoViewController.h"
@@ -82,11 +82,11 @@ void LVSelectPhotoCollectionViewController::getSelectPhotoData(quint64 kind, qin
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_dataDic = reply.toObject();
                 self->m_models.reset();
             } else {
-                const QString message = LVSignIn::message(reply, QString());
+                const QString message = LVReply::message(reply, QString());
                 if (!message.isEmpty())
                     HUD::showInfo(message);
             }

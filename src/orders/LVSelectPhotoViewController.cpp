@@ -1,7 +1,7 @@
 #include "orders/LVSelectPhotoViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "orders/LVOrderBoxStyle.h"
 #include "orders/LVSelectPhotoCollectionViewController.h"
 #include "platform/fonts.h"
@@ -185,8 +185,8 @@ void LVSelectPhotoViewController::requestNetworkData()
 
 void LVSelectPhotoViewController::handleReply(const QJsonValue &reply)
 {
-    if (!LVSignIn::isSuccess(reply)) {
-        const QString message = LVSignIn::message(reply, QString());
+    if (!LVReply::isSuccess(reply)) {
+        const QString message = LVReply::message(reply, QString());
         if (!message.isEmpty())
             HUD::showInfo(message);
         return;

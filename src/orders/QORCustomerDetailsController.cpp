@@ -2,7 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "orders/LVOrderDetailsViewController.h"
 #include "orders/QORCustomerDetailsCell.h"
 #include "orders/QORCustomerInfoView.h"
@@ -52,8 +52,8 @@ void QORCustomerDetailsController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QString()));
                 return;
             }
             const auto orders = ModelMapper::mapList<LVCustomerOrderModel>(reply[QStringLiteral("datas")]);

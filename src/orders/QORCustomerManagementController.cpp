@@ -1,7 +1,7 @@
 #include "orders/QORCustomerManagementController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "orders/LVEmptyDataLabel.h"
 #include "orders/QORCustomerCell.h"
@@ -132,8 +132,8 @@ void QORCustomerManagementController::_loadData()
                 return;
             if (self->m_header)
                 self->m_header->endRefreshing();
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QString()));
                 return;
             }
             const QJsonValue datas = reply[QStringLiteral("datas")];

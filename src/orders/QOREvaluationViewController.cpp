@@ -1,6 +1,7 @@
 #include "orders/QOREvaluationViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
@@ -87,8 +88,8 @@ void QOREvaluationViewController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QString()));
                 return;
             }
             self->_processData(reply[QStringLiteral("datas")]);

@@ -32,7 +32,7 @@ const char *const kAvatarTapProperty = "lvAvatarTap";
 
 void toastOf(const QJsonValue &reply)
 {
-    const QString message = LVSignIn::message(reply, QString());
+    const QString message = LVReply::message(reply, QString());
     if (!message.isEmpty())
         HUD::showInfo(message);
 }
@@ -207,7 +207,7 @@ void LVElementTableViewController::loadMoreDataPageNum(const QString &pageNum, c
         [self, endFooter](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 endFooter();
                 toastOf(reply);
                 return;

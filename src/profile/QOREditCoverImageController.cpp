@@ -2,11 +2,11 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVPhotoGridEditing.h"
-#include "frame/LVSignInSupport.h"
 #include "frame/TKNavigationController.h"
 #include "platform/alert.h"
 #include "platform/appconfig.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
@@ -125,7 +125,7 @@ void QOREditCoverImageController::_customSelectButton()
 
 void QOREditCoverImageController::_customNavigationItem()
 {
-    m_completionButton = LVSignIn::textButton(QStringLiteral("完成"), LVColors::brand, 15, nullptr);
+    m_completionButton = Buttons::text(QStringLiteral("完成"), LVColors::brand, 15, nullptr);
     m_completionButton->setObjectName(QStringLiteral("completionButton"));
     m_completionButton->setAccessibleName(QStringLiteral("完成"));
     m_completionButton->setFixedSize(44, 44);

@@ -2,11 +2,12 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "api/QiniuUploadHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "platform/alert.h"
 #include "platform/appconfig.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -129,7 +130,7 @@ void QOREditInformationController::viewWillAppear(bool animated)
 
 void QOREditInformationController::_customNavigationRightItem()
 {
-    QPushButton *save = LVSignIn::textButton(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
+    QPushButton *save = Buttons::text(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFixedSize(44, 44);
     QObject::connect(save, &QPushButton::clicked, this, [this] { _save(); });
@@ -445,14 +446,14 @@ void QOREditInformationController::_loadData()
                 return;
             endRefreshing();
             const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
-            if (LVSignIn::isSuccess(reply) && datas.isObject()) {
+            if (LVReply::isSuccess(reply) && datas.isObject()) {
                 // Only the loading spinner goes: a toast shown just before (why an unbinding was refused) stays.
                 if (HUD::isSpinning())
                     HUD::dismiss();
                 self->_processData(datas.toObject());
                 return;
             }
-            HUD::showInfo(LVSignIn::message(reply, kNetworkFailed));
+            HUD::showInfo(LVReply::message(reply, kNetworkFailed));
             self->_delayPop();
         },
         [self, endRefreshing](const HTTPError &) {
@@ -735,8 +736,8 @@ void QOREditInformationController::_uploadWeiboDataWoService(const QString &weib
         params,
         [self](const QJsonValue &reply) {
             HUD::dismiss();
-            if (!LVSignIn::isSuccess(reply))
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailed));
+            if (!LVReply::isSuccess(reply))
+                HUD::showInfo(LVReply::message(reply, kNetworkFailed));
             if (self)
                 self->_loadData();
         },
@@ -778,12 +779,12 @@ void QOREditInformationController::_save(std::function<void(bool ok, const QStri
     QORHTTPSessionManager::defaultManager()->modifyUserInformationWithParams(
         save.body,
         [self, completion](const QJsonValue &reply) {
-            const bool ok = LVSignIn::isSuccess(reply);
+            const bool ok = LVReply::isSuccess(reply);
             // Saved, the profile stays closed to a second save while the editor goes away.
             if (self && !ok)
                 self->m_saving = false;
             if (completion)
-                completion(ok, ok ? QString() : LVSignIn::message(reply, kNetworkFailed));
+                completion(ok, ok ? QString() : LVReply::message(reply, kNetworkFailed));
         },
         [self, completion](const HTTPError &) {
             if (self)

@@ -1,7 +1,7 @@
 #include "profile/QORFollowViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "orders/LVEmptyDataLabel.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
@@ -52,7 +52,7 @@ void QORFollowViewController::_requestData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_dataSource = reply[QStringLiteral("datas")].toArray();
                 self->tableView()->reloadData();
                 if (self->m_dataSource.isEmpty())
@@ -61,7 +61,7 @@ void QORFollowViewController::_requestData()
                     self->hideEmptyView();
                 return;
             }
-            const QString message = LVSignIn::message(reply, QString());
+            const QString message = LVReply::message(reply, QString());
             if (!message.isEmpty())
                 HUD::showInfo(message);
             if (self->m_dataSource.isEmpty())

@@ -1,9 +1,9 @@
 #include "profile/QORHomePageCommentView.h"
 
-#include "frame/LVSignInSupport.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QORRoundImageView.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -146,7 +146,7 @@ QORHomePageCommentView::~QORHomePageCommentView()
 
 void QORHomePageCommentView::_customWidgte()
 {
-    m_cancelButton = LVSignIn::glyphButton(0xE91B, QStringLiteral("取消"), Qt::white, 20, this);
+    m_cancelButton = Buttons::glyph(0xE91B, QStringLiteral("取消"), Qt::white, 20, this);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { dismiss(); });
 
     m_commentCountLabel = plainLabel(Fonts::system(18), Qt::white, this);

@@ -3,10 +3,11 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORNotifTipView.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -192,9 +193,9 @@ void QORHomePageController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 self->_delayPop();
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+                HUD::showInfo(LVReply::message(reply, kNetworkFailure));
                 self->_endRefreshing();
                 return;
             }
@@ -230,8 +231,8 @@ void QORHomePageController::_requesEvaluteData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, kNetworkFailure));
                 return;
             }
             self->_processCommentData(reply.toObject().value(QStringLiteral("datas")).toArray());
@@ -553,11 +554,11 @@ void QORHomePageController::_customNaviView()
     auto *line = new QWidget(m_naviView);
     line->setGeometry(0, 63, s, 1);
     fill(line, QColor(220, 220, 220));
-    QPushButton *share = LVSignIn::glyphButton(kShareGlyph, QStringLiteral("分享"), kBrand, 16, m_naviView);
+    QPushButton *share = Buttons::glyph(kShareGlyph, QStringLiteral("分享"), kBrand, 16, m_naviView);
     share->setGeometry(s - 50, 20, 50, 40);
     connect(share, &QPushButton::clicked, this, [this] { _controllerShareAction(); });
     if (!m_hideBackItem) {
-        QPushButton *back = LVSignIn::glyphButton(kBackGlyph, QStringLiteral("返回"), kBrand, 16, m_naviView);
+        QPushButton *back = Buttons::glyph(kBackGlyph, QStringLiteral("返回"), kBrand, 16, m_naviView);
         back->setGeometry(0, 20, 50, 40);
         back->setStyleSheet(back->styleSheet() + QStringLiteral("QPushButton{padding-right:10px;}"));
         ViewTags::setTag(back, backButtonTag);

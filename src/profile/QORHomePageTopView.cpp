@@ -2,9 +2,10 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -120,14 +121,14 @@ void QORHomePageTopView::_customTopView()
     wash->setGeometry(0, 0, s, 100);
     wash->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    QPushButton *back = LVSignIn::glyphButton(kBackGlyph, QStringLiteral("返回"), Qt::white, 15, m_topView);
+    QPushButton *back = Buttons::glyph(kBackGlyph, QStringLiteral("返回"), Qt::white, 15, m_topView);
     back->setGeometry(0, 20, 50, 40);
     ViewTags::setTag(back, backButtonTag);
     connect(back, &QPushButton::clicked, this, [this] {
         if (m_didClickedButton)
             m_didClickedButton(1);
     });
-    QPushButton *share = LVSignIn::glyphButton(kShareGlyph, QStringLiteral("分享"), Qt::white, 15, m_topView);
+    QPushButton *share = Buttons::glyph(kShareGlyph, QStringLiteral("分享"), Qt::white, 15, m_topView);
     share->setGeometry(s - 50, 20, 50, 40);
     connect(share, &QPushButton::clicked, this, [this] {
         if (m_didClickedButton)
@@ -312,9 +313,9 @@ void QORHomePageTopView::_follow()
     QORHTTPSessionManager::defaultManager()->exchangeFollowStateConcerned(
         followed, m_dataDict.value(QStringLiteral("id")),
         [undo](const QJsonValue &reply) {
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 return;
-            HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+            HUD::showInfo(LVReply::message(reply, kNetworkFailure));
             undo();
         },
         [undo](const HTTPError &) {

@@ -3,7 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORNotifTipView.h"
 #include "frame/QORProblemViewController.h"
@@ -240,11 +240,11 @@ void QORIndividualCenterController::_requestHeaderViewData()
             // A reply to a session that has ended since: the signed-out header stays.
             if (!self || !LVUserSession::isSignIn())
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->_reloadHeaderViewData(reply[QStringLiteral("datas")]);
                 return;
             }
-            const QString message = LVSignIn::message(reply, QString());
+            const QString message = LVReply::message(reply, QString());
             if (!message.isEmpty())
                 HUD::showInfo(message);
         },
@@ -271,11 +271,11 @@ void QORIndividualCenterController::_requestMessageCountData()
             // A reply to a session that has ended since: the signed-out header stays.
             if (!self || !LVUserSession::isSignIn())
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->_reloadUnreadMessageCountData(reply[QStringLiteral("datas")]);
                 return;
             }
-            const QString message = LVSignIn::message(reply, QString());
+            const QString message = LVReply::message(reply, QString());
             if (!message.isEmpty())
                 HUD::showInfo(message);
         },
@@ -341,14 +341,14 @@ void QORIndividualCenterController::_requestDianZanCount()
             // A reply to a session that has ended since: the signed-out header stays.
             if (!self || !LVUserSession::isSignIn())
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_praiseCount = UnreadNotificationCounts::countOf(reply[QStringLiteral("datas")],
                                                                         QStringLiteral("count"));
                 if (QORIndividualHeaderView *header = self->headerView())
                     header->setDianZanCount(self->m_praiseCount);
                 return;
             }
-            const QString message = LVSignIn::message(reply, QString());
+            const QString message = LVReply::message(reply, QString());
             if (!message.isEmpty())
                 HUD::showInfo(message);
         },

@@ -1,8 +1,8 @@
 #include "profile/QORMultiplexController.h"
 
-#include "frame/LVSignInSupport.h"
 #include "platform/alert.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/storyboard.h"
 #include "platform/textfield.h"
@@ -57,7 +57,7 @@ void QORMultiplexController::viewWillAppear(bool animated)
 
 void QORMultiplexController::_customNavigationItem()
 {
-    QPushButton *done = LVSignIn::textButton(QStringLiteral("完成"), LVColors::brand, 15, nullptr);
+    QPushButton *done = Buttons::text(QStringLiteral("完成"), LVColors::brand, 15, nullptr);
     done->setAccessibleName(QStringLiteral("完成"));
     done->setFixedSize(44, 44);
     connect(done, &QPushButton::clicked, this, [this] { _save(); });

@@ -1,8 +1,8 @@
 #include "profile/QORUploadQRCodeController.h"
 
 #include "api/QiniuUploadHelper.h"
-#include "frame/LVSignInSupport.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/image.h"
@@ -100,7 +100,7 @@ void QORUploadQRCodeController::_customWidget()
     // The scene's own picture, until one is loaded or uploaded.
     m_imageView->setImage(Image::named(QStringLiteral("QRDefaultCode.png"), QSize(kQRSide, kQRSide)));
 
-    m_uploadButton = LVSignIn::filledButton(QStringLiteral("上传二维码"), LVColors::brand, 3, root);
+    m_uploadButton = Buttons::filled(QStringLiteral("上传二维码"), LVColors::brand, 3, root);
     m_uploadButton->setAccessibleName(QStringLiteral("上传二维码"));
     m_uploadButton->setGeometry(30, m_imageView->geometry().bottom() + 30, width - 60, 44);
     QObject::connect(m_uploadButton, &QPushButton::clicked, this, [this] { _selectQRCodeImage(); });
@@ -117,7 +117,7 @@ void QORUploadQRCodeController::_customWidget()
 
 void QORUploadQRCodeController::_customNavigationRightItem()
 {
-    QPushButton *done = LVSignIn::textButton(QStringLiteral("完成"), LVColors::brand, 15, nullptr);
+    QPushButton *done = Buttons::text(QStringLiteral("完成"), LVColors::brand, 15, nullptr);
     done->setAccessibleName(QStringLiteral("完成"));
     done->setFixedSize(44, 44);
     QObject::connect(done, &QPushButton::clicked, this, [this] { _completion(); });

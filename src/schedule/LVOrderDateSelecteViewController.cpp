@@ -2,7 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/activityindicator.h"
 #include "platform/background.h"
 #include "platform/fonts.h"
@@ -175,9 +175,9 @@ void LVOrderDateSelecteViewController::requestNetworkData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 // Without the server's day the window cannot be trusted: the sheet waits for a cancel.
-                if (const QString text = LVSignIn::message(reply, QString()); !text.isEmpty())
+                if (const QString text = LVReply::message(reply, QString()); !text.isEmpty())
                     HUD::showInfo(text);
                 if (self->m_calendar)
                     self->m_calendar->reloadData();
@@ -212,14 +212,14 @@ void LVOrderDateSelecteViewController::requestScheduleList(const QDateTime &star
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_calendarDataDic = reply.toObject();
                 self->m_calendarDateModelArray.reset();
                 self->dealModelData();
                 if (self->m_calendar)
                     self->m_calendar->reloadData();
             } else {
-                if (const QString text = LVSignIn::message(reply, QString()); !text.isEmpty())
+                if (const QString text = LVReply::message(reply, QString()); !text.isEmpty())
                     HUD::showInfo(text);
                 self->clickCancelButton(nullptr);
                 if (!self)

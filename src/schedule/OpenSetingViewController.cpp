@@ -1,7 +1,7 @@
 #include "schedule/OpenSetingViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVViewController.h"
 #include "platform/alert.h"
 #include "platform/background.h"
@@ -198,8 +198,8 @@ void OpenSetingViewController::getScheduleState()
         [weakSelf](const QJsonValue &reply) {
             if (!weakSelf)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 return;
             }
             const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();
@@ -256,8 +256,8 @@ void OpenSetingViewController::modifyScheduleStateAndDefaultOrderCount()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 return;
             }
             HUD::showSuccess(QStringLiteral("修改成功"));

@@ -3,7 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVViewController.h"
 #include "orders/LVEntryOrderInfoTableViewController.h"
 #include "platform/alert.h"
@@ -324,7 +324,7 @@ void ScheduleManagementViewController::loadSchedule()
             if (!self)
                 return;
             const std::optional<qint64> ms =
-                LVSignIn::isSuccess(reply) ? wholeNumberOf(reply.toObject().value(QStringLiteral("datas")))
+                LVReply::isSuccess(reply) ? wholeNumberOf(reply.toObject().value(QStringLiteral("datas")))
                                            : std::nullopt;
             if (!ms) {
                 self->stopRefreshing();
@@ -362,9 +362,9 @@ void ScheduleManagementViewController::requestScheduleList(const QDateTime &star
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 // A refusal is no schedule: the days keep what they showed, and the photographer is told why.
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 // Before any list no day is known to be open: the year shows closed rather than bookable.
                 if (self->m_calendarDataDic.isEmpty()) {
                     self->deriveCalendarStates();
@@ -500,11 +500,11 @@ void ScheduleManagementViewController::setScheduleInformationWithOpenOrderCount(
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->loadSchedule();
                 return;
             }
-            HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+            HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
             self->stopRefreshing();
         },
         [self](const HTTPError &) {

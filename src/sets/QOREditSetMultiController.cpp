@@ -1,7 +1,7 @@
 #include "sets/QOREditSetMultiController.h"
 
-#include "frame/LVSignInSupport.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -78,7 +78,7 @@ void QOREditSetMultiController::_setNumberValueToField(qint64 value)
 
 void QOREditSetMultiController::_customNavigationRightItem()
 {
-    QPushButton *save = LVSignIn::textButton(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
+    QPushButton *save = Buttons::text(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFixedSize(44, 44);
     QObject::connect(save, &QPushButton::clicked, this, [this] { _save(); });

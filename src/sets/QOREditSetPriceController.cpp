@@ -2,9 +2,9 @@
 
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
 #include "frame/QORDescriptionView.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -97,7 +97,7 @@ void QOREditSetPriceController::_customWidget()
 
 void QOREditSetPriceController::_customNavigationItem()
 {
-    QPushButton *save = LVSignIn::textButton(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
+    QPushButton *save = Buttons::text(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFixedSize(44, 44);
     QObject::connect(save, &QPushButton::clicked, this, [this] { _save(); });

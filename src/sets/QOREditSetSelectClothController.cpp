@@ -1,7 +1,7 @@
 #include "sets/QOREditSetSelectClothController.h"
 
-#include "frame/LVSignInSupport.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/storyboard.h"
@@ -47,7 +47,7 @@ void QOREditSetSelectClothController::viewDidLoad()
 void QOREditSetSelectClothController::_customWidget()
 {
     setTitle(QStringLiteral("服装"));
-    QPushButton *save = LVSignIn::textButton(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
+    QPushButton *save = Buttons::text(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFixedSize(44, 44);
     QObject::connect(save, &QPushButton::clicked, this, [this] { _save(); });

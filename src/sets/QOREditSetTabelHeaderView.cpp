@@ -1,8 +1,8 @@
 #include "sets/QOREditSetTabelHeaderView.h"
 
-#include "frame/LVSignInSupport.h"
 #include "frame/LVViewController.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
@@ -76,7 +76,7 @@ QOREditSetTabelHeaderView::QOREditSetTabelHeaderView(QWidget *parent)
         label->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
         label->setGeometry(95, top, width - 195, 50);
         greyBackground(label);
-        button = LVSignIn::textButton(title, LVColors::brand, 15, m_bottomView);
+        button = Buttons::text(title, LVColors::brand, 15, m_bottomView);
         button->setAccessibleName(title);
         button->setGeometry(width - 100, top + 5, 90, 40);
         greyBackground(button);

@@ -3,12 +3,13 @@
 #include "api/QORHTTPSessionManager.h"
 #include "api/QiniuUploadHelper.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "frame/TKNavigationController.h"
 #include "platform/activityindicator.h"
 #include "platform/alert.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/numbers.h"
@@ -156,8 +157,8 @@ void QOREditSetViewController::_requestSetInformation()
             }
             self->m_loading = false;
             const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
-            if (!LVSignIn::isSuccess(reply) || !datas.isObject()) {
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailed));
+            if (!LVReply::isSuccess(reply) || !datas.isObject()) {
+                HUD::showInfo(LVReply::message(reply, kNetworkFailed));
                 return;
             }
             self->m_model = LVSetModel::fromJson(datas);
@@ -185,7 +186,7 @@ void QOREditSetViewController::_customWidget()
 
 void QOREditSetViewController::_customNavigationRightItem()
 {
-    QPushButton *save = LVSignIn::textButton(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
+    QPushButton *save = Buttons::text(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFixedSize(44, 44);
     QObject::connect(save, &QPushButton::clicked, this, [this] { _save(); });
@@ -214,7 +215,7 @@ void QOREditSetViewController::_customTableFooterView()
     auto *footer = new QWidget;
     footer->resize(Screen::width(), 70);
     fillBackground(footer, LVColors::screenBackground);
-    QPushButton *remove = LVSignIn::textButton(QStringLiteral("删除套系"), LVColors::brand, 15, footer);
+    QPushButton *remove = Buttons::text(QStringLiteral("删除套系"), LVColors::brand, 15, footer);
     remove->setAccessibleName(QStringLiteral("删除套系"));
     remove->setStyleSheet(remove->styleSheet() + QStringLiteral("QPushButton{background:white;}"));
     remove->setGeometry(10, 10, Screen::width() - 20, 50);
@@ -634,9 +635,9 @@ void QOREditSetViewController::_completion()
             if (!self)
                 return;
             // Saved, the editor stays closed to a second save while it goes away.
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 self->m_saving = false;
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailed));
+                HUD::showInfo(LVReply::message(reply, kNetworkFailed));
                 return;
             }
             if (self->m_didClickedSaveButton)
@@ -664,10 +665,10 @@ void QOREditSetViewController::_create()
         _fillData(),
         [self](const QJsonValue &reply) {
             // Added, the editor stays closed to a second set while it goes away.
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 if (self)
                     self->m_saving = false;
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailed));
+                HUD::showInfo(LVReply::message(reply, kNetworkFailed));
                 return;
             }
             HUD::showInfo(QStringLiteral("添加成功"));
@@ -724,8 +725,8 @@ void QOREditSetViewController::_ensureDelete()
     QORHTTPSessionManager::defaultManager()->removeSetWithId(
         QJsonValue(QString::number(m_cid)),
         [self](const QJsonValue &reply) {
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailed));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, kNetworkFailed));
                 return;
             }
             HUD::showInfo(QStringLiteral("删除成功"));

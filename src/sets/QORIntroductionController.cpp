@@ -1,9 +1,10 @@
 #include "sets/QORIntroductionController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/QORDescriptionView.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
@@ -112,7 +113,7 @@ void QORIntroductionController::_customWidget()
     m_bulbLabel->setFont(Fonts::icon(14));
     m_bulbLabel->setStyleSheet(QStringLiteral("color:%1;").arg(LVColors::brand.name()));
     m_bulbLabel->setGeometry(15, 182, 16, 20);
-    m_helpButton = LVSignIn::textButton(QStringLiteral("如何写好个人简介？"), LVColors::brand, 13, view());
+    m_helpButton = Buttons::text(QStringLiteral("如何写好个人简介？"), LVColors::brand, 13, view());
     m_helpButton->setAccessibleName(QStringLiteral("如何写好个人简介？"));
     m_helpButton->setGeometry(33, 177, 160, 30);
     m_helpButton->setStyleSheet(m_helpButton->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
@@ -127,7 +128,7 @@ void QORIntroductionController::_customWidget()
 
 void QORIntroductionController::_customNavigationRightItem()
 {
-    QPushButton *done = LVSignIn::textButton(QStringLiteral("完成"), LVColors::brand, 15, nullptr);
+    QPushButton *done = Buttons::text(QStringLiteral("完成"), LVColors::brand, 15, nullptr);
     done->setAccessibleName(QStringLiteral("完成"));
     done->setFixedSize(44, 44);
     QObject::connect(done, &QPushButton::clicked, this, [this] { _save(); });
@@ -211,8 +212,8 @@ void QORIntroductionController::_uploadSetRelatedDataWithId(const QJsonValue &se
     QORHTTPSessionManager::defaultManager()->modifySetInformationWithParam(
         body,
         [](const QJsonValue &reply) {
-            if (!LVSignIn::isSuccess(reply))
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+            if (!LVReply::isSuccess(reply))
+                HUD::showInfo(LVReply::message(reply, QString()));
         },
         [](const HTTPError &) { HUD::showInfo(QStringLiteral("网络不给力")); });
 }

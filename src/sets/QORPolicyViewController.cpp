@@ -1,7 +1,7 @@
 #include "sets/QORPolicyViewController.h"
 
-#include "frame/LVSignInSupport.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
@@ -43,7 +43,7 @@ void QORPolicyViewController::viewDidLoad()
 {
     LVViewController::viewDidLoad();
     setTitle(QStringLiteral("退订政策"));
-    QPushButton *save = LVSignIn::textButton(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
+    QPushButton *save = Buttons::text(QStringLiteral("保存"), LVColors::brand, 15, nullptr);
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFixedSize(44, 44);
     QObject::connect(save, &QPushButton::clicked, this, [this] { _save(); });

@@ -2,9 +2,10 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/QORNotifTipView.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -128,14 +129,14 @@ void QORPreviewSetController::viewDidLoad()
 void QORPreviewSetController::_customNaviView()
 {
     const QColor barGlyphs = m_editEnable ? LVColors::brand : QColor(Qt::white);
-    m_backButton = LVSignIn::glyphButton(kBackGlyph, QStringLiteral("返回"), barGlyphs, 22, m_naviView);
+    m_backButton = Buttons::glyph(kBackGlyph, QStringLiteral("返回"), barGlyphs, 22, m_naviView);
     m_backButton->setGeometry(0, 20, 50, 44);
     QObject::connect(m_backButton, &QPushButton::clicked, this, [this] {
         if (NavigationController *navigation = navigationController())
             navigation->popViewController(true);
     });
 
-    m_leftShareButton = LVSignIn::glyphButton(shareGlyph, QStringLiteral("分享"), barGlyphs, 20, m_naviView);
+    m_leftShareButton = Buttons::glyph(shareGlyph, QStringLiteral("分享"), barGlyphs, 20, m_naviView);
     m_leftShareButton->resize(44, 44);
     QObject::connect(m_leftShareButton, &QPushButton::clicked, this, [this] { _share(); });
 
@@ -143,13 +144,13 @@ void QORPreviewSetController::_customNaviView()
     if (m_editEnable) {
         bar->gradient = false;
         m_naviBottomLineView->show();
-        m_editButton = LVSignIn::glyphButton(editGlyph, QStringLiteral("编辑套系"), LVColors::brand, 20, m_naviView);
+        m_editButton = Buttons::glyph(editGlyph, QStringLiteral("编辑套系"), LVColors::brand, 20, m_naviView);
         QObject::connect(m_editButton, &QPushButton::clicked, this, [this] { _editSet(); });
     } else {
         bar->gradient = true;
         m_naviBottomLineView->hide();
         m_leftShareButton->hide();
-        m_editButton = LVSignIn::glyphButton(shareGlyph, QStringLiteral("分享"), Qt::white, 20, m_naviView);
+        m_editButton = Buttons::glyph(shareGlyph, QStringLiteral("分享"), Qt::white, 20, m_naviView);
         QObject::connect(m_editButton, &QPushButton::clicked, this, [this] { _share(); });
     }
     m_editButton->resize(44, 44);
@@ -191,8 +192,8 @@ void QORPreviewSetController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QString()));
                 return;
             }
             self->m_model = LVSetModel::fromJson(reply.toObject().value(QStringLiteral("datas")));

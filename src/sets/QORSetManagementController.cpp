@@ -3,9 +3,10 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/QORDescriptionView.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/refreshcontrol.h"
@@ -84,12 +85,12 @@ void QORSetManagementController::_customWidget()
 
 void QORSetManagementController::_redefineNavigationRightItem()
 {
-    m_sortButton = LVSignIn::textButton(sortTitle(), LVColors::brand, 15, nullptr);
+    m_sortButton = Buttons::text(sortTitle(), LVColors::brand, 15, nullptr);
     m_sortButton->setFixedSize(35, 44);
     m_sortButton->setAccessibleName(QStringLiteral("排序"));
     QObject::connect(m_sortButton, &QPushButton::clicked, this, [this] { _setTableViewEditStatus(); });
 
-    m_helpButton = LVSignIn::glyphButton(helpGlyph, QStringLiteral("套系设置帮助"), LVColors::brand, 18, nullptr);
+    m_helpButton = Buttons::glyph(helpGlyph, QStringLiteral("套系设置帮助"), LVColors::brand, 18, nullptr);
     m_helpButton->setFixedSize(35, 44);
     QObject::connect(m_helpButton, &QPushButton::clicked, this, [this] { _bulbAction(); });
 
@@ -148,7 +149,7 @@ void QORSetManagementController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 // Only the spinner goes: a toast shown meanwhile (a refused deletion's) stays to be read.
                 if (HUD::isSpinning())
                     HUD::dismiss();
@@ -162,7 +163,7 @@ void QORSetManagementController::_loadData()
                 self->m_dataSource = sets;
                 self->tableView()->reloadData();
             } else {
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+                HUD::showInfo(LVReply::message(reply, QString()));
                 self->_endRefreshing();
                 self->tableView()->reloadData();
             }
@@ -322,9 +323,9 @@ void QORSetManagementController::_removeSetWithSetId(const QString &setId)
     QORHTTPSessionManager::defaultManager()->removeSetWithId(
         QJsonValue(setId),
         [self](const QJsonValue &reply) {
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 return;
-            HUD::showInfo(LVSignIn::message(reply, QString()));
+            HUD::showInfo(LVReply::message(reply, QString()));
             if (self)
                 self->_loadData();
         },
@@ -391,10 +392,10 @@ void QORSetManagementController::_postSequnceData()
     QORHTTPSessionManager::defaultManager()->modifySetSequence(
         ids,
         [](const QJsonValue &reply) {
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 HUD::dismiss();
             else
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+                HUD::showInfo(LVReply::message(reply, QString()));
         },
         [](const HTTPError &) { HUD::showInfo(kNetworkFailed); });
 }

@@ -2,8 +2,9 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/QORDescriptionView.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -72,7 +73,7 @@ void QORSetReminderController::_customWidget()
 
 void QORSetReminderController::_customRightNaviItem()
 {
-    QPushButton *save = LVSignIn::textButton(QStringLiteral("保存"), LVColors::brand, 16, nullptr);
+    QPushButton *save = Buttons::text(QStringLiteral("保存"), LVColors::brand, 16, nullptr);
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFixedSize(50, 44);
     QObject::connect(save, &QPushButton::clicked, this, [this] { _save(); });
@@ -188,7 +189,7 @@ void QORSetReminderController::_loadDataWithCompletionHandler(std::function<void
     QORHTTPSessionManager::defaultManager()->requestReminderTemplateListSuccessHandler(
         [self, completion](const QJsonValue &reply) {
             const QJsonValue datas = reply.toObject().value(QStringLiteral("datas"));
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 HUD::dismiss();
                 if (!self)
                     return;
@@ -196,7 +197,7 @@ void QORSetReminderController::_loadDataWithCompletionHandler(std::function<void
                 if (completion)
                     completion(true, datas);
             } else {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 if (self && completion)
                     completion(false, datas);
             }

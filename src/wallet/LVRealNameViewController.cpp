@@ -2,7 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "api/QiniuUploadHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "platform/activityindicator.h"
 #include "platform/button.h"
@@ -175,10 +175,10 @@ void LVRealNameViewController::_loadData()
             HUD::dismiss();
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->_fillData(reply[QStringLiteral("datas")].toObject());
             else
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+                HUD::showInfo(LVReply::message(reply, kNetworkFailure));
         },
         [](const HTTPError &) { HUD::dismiss(); });
 }
@@ -306,7 +306,7 @@ void LVRealNameViewController::_uploadImageUrlToServes(const QString &url)
             if (!self)
                 return;
             self->hideProgressHUD();
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 // The photo is in: the screen sends nothing more while it goes away.
                 self->m_ensureButton->setEnabled(false);
                 if (NavigationController *navigation = self->navigationController())
@@ -314,7 +314,7 @@ void LVRealNameViewController::_uploadImageUrlToServes(const QString &url)
                 HUD::showInfo(QStringLiteral("上传成功"));
             } else {
                 self->m_uploading = false;
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+                HUD::showInfo(LVReply::message(reply, kNetworkFailure));
             }
         },
         [self](const HTTPError &) {

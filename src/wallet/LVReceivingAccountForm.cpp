@@ -1,6 +1,6 @@
 #include "wallet/LVReceivingAccountForm.h"
 
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/background.h"
 #include "platform/button.h"
 #include "platform/endeditingpage.h"
@@ -107,10 +107,10 @@ void LVReceivingAccountForm::_loadData()
             if (!self)
                 return;
             self->m_loaded = true;
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->_processData(reply[QStringLiteral("datas")].toObject());
             else
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+                HUD::showInfo(LVReply::message(reply, QString()));
         },
         // A form that could not load stays empty and says nothing.
         [self](const HTTPError &) {
@@ -160,13 +160,13 @@ void LVReceivingAccountForm::_submit()
             HUD::dismiss();
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 // Saved, the form stays closed to a second save while it goes away.
                 HUD::showInfo(QStringLiteral("修改成功"));
                 self->_switchPop();
             } else {
                 self->m_saving = false;
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
             }
         },
         [self](const HTTPError &) {

@@ -1,7 +1,7 @@
 #include "wallet/LVTradesTableViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/hud.h"
 #include "wallet/LVTradesTableViewCell.h"
 #include "wallet/LVWalletWidgets.h"
@@ -68,8 +68,8 @@ void LVTradesTableViewController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self || !self->m_table)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
-                HUD::showInfo(LVSignIn::message(reply, QString()));
+            if (!LVReply::isSuccess(reply)) {
+                HUD::showInfo(LVReply::message(reply, QString()));
                 return;
             }
             const QJsonArray kept = _processData(reply[QStringLiteral("datas")]);

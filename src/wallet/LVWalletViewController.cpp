@@ -3,7 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/QORDescriptionView.h"
 #include "platform/background.h"
 #include "platform/button.h"
@@ -153,10 +153,10 @@ void LVWalletViewController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->_fillData(reply[QStringLiteral("datas")].toObject());
             else
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+                HUD::showInfo(LVReply::message(reply, kNetworkFailure));
         },
         [self](const HTTPError &) {
             if (self)
@@ -166,10 +166,10 @@ void LVWalletViewController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->_fillAmounts(reply[QStringLiteral("datas")].toObject());
             else
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+                HUD::showInfo(LVReply::message(reply, kNetworkFailure));
         },
         [self](const HTTPError &) {
             if (self)

@@ -1,7 +1,7 @@
 #include "wallet/QORCollectionAccountController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/alert.h"
 #include "platform/background.h"
 #include "platform/button.h"
@@ -70,10 +70,10 @@ void QORCollectionAccountController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->_processData(reply[QStringLiteral("datas")].toObject());
             else
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
         },
         [self](const HTTPError &) {
             if (self)

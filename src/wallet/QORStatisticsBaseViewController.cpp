@@ -2,7 +2,6 @@
 
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVReplyHandlers.h"
-#include "frame/LVSignInSupport.h"
 #include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -166,7 +165,7 @@ FailedHandler QORStatisticsBaseViewController::networkFailure()
 
 void QORStatisticsBaseViewController::showToast(const QJsonValue &reply)
 {
-    HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+    HUD::showInfo(LVReply::message(reply, kNetworkFailure));
 }
 
 void QORStatisticsBaseViewController::rangeReplied(Chart chart, Source source, const QJsonValue &datas)

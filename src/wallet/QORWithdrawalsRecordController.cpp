@@ -1,7 +1,7 @@
 #include "wallet/QORWithdrawalsRecordController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVViewController.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
@@ -101,11 +101,11 @@ void QORWithdrawalsRecordController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self || !self->m_table)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_dataSource = reply[QStringLiteral("datas")].toArray();
                 self->m_table->reloadData();
             } else {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络错误")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络错误")));
             }
             if (self->m_dataSource.isEmpty())
                 showEmptyView(self->m_table, QStringLiteral("暂无交易"));

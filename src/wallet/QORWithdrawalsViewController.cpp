@@ -1,7 +1,7 @@
 #include "wallet/QORWithdrawalsViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/background.h"
 #include "platform/button.h"
 #include "platform/endeditingpage.h"
@@ -128,10 +128,10 @@ void QORWithdrawalsViewController::_loadData()
             HUD::dismiss();
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->_processData(reply[QStringLiteral("datas")].toObject());
             else
-                HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+                HUD::showInfo(LVReply::message(reply, kNetworkFailure));
         },
         [self](const HTTPError &) {
             HUD::dismiss();
@@ -184,7 +184,7 @@ void QORWithdrawalsViewController::_submit()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 // Sent: the form sends nothing more until it shows again, not even while the finish page comes up.
                 self->m_sent = true;
                 self->m_amountFiled->clear();
@@ -193,7 +193,7 @@ void QORWithdrawalsViewController::_submit()
             }
             self->m_submitting = false;
             self->m_submitButton->setEnabled(true);
-            HUD::showInfo(LVSignIn::message(reply, kNetworkFailure));
+            HUD::showInfo(LVReply::message(reply, kNetworkFailure));
         },
         [self](const HTTPError &) {
             if (!self)

@@ -4,7 +4,6 @@
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVReplyHandlers.h"
-#include "frame/LVSignInSupport.h"
 #include "frame/LVUserSession.h"
 #include "orders/QOREvaluationViewController.h"
 #include "platform/clock.h"
@@ -28,7 +27,7 @@ namespace {
 
 void toastOf(const QJsonValue &reply)
 {
-    const QString message = LVSignIn::message(reply, QString());
+    const QString message = LVReply::message(reply, QString());
     if (!message.isEmpty())
         HUD::showInfo(message);
 }

@@ -2,7 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/labels.h"
@@ -75,12 +75,12 @@ void LVMyMessagesTableViewController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_dataDict = reply[QStringLiteral("datas")].toObject();
                 self->tableView()->reloadData();
                 return;
             }
-            const QString message = LVSignIn::message(reply, QString());
+            const QString message = LVReply::message(reply, QString());
             if (!message.isEmpty())
                 HUD::showInfo(message);
         },

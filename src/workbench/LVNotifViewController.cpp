@@ -1,7 +1,7 @@
 #include "workbench/LVNotifViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/QORNotifTipView.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -100,12 +100,12 @@ void LVNotifViewController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_dataDict = reply[QStringLiteral("datas")].toObject();
                 self->_reloadData();
                 return;
             }
-            const QString message = LVSignIn::message(reply, QString());
+            const QString message = LVReply::message(reply, QString());
             if (!message.isEmpty())
                 HUD::showInfo(message);
             self->_popLater();
@@ -195,11 +195,11 @@ void LVNotifViewController::_modifyDataWithParam(const QJsonObject &param, Switc
         [self, key, wanted, turnBack](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_dataDict.insert(key, wanted);
                 return;
             }
-            HUD::showInfo(LVSignIn::message(reply, QStringLiteral("修改失败")));
+            HUD::showInfo(LVReply::message(reply, QStringLiteral("修改失败")));
             turnBack();
         },
         [self, turnBack](const HTTPError &) {

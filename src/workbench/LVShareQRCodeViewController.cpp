@@ -2,7 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QORNotifTipView.h"
 #include "platform/activityindicator.h"
@@ -174,8 +174,8 @@ void LVShareQRCodeViewController::getQRCode()
             if (!self)
                 return;
             stop();
-            if (!LVSignIn::isSuccess(reply)) {
-                const QString message = LVSignIn::message(reply, QString());
+            if (!LVReply::isSuccess(reply)) {
+                const QString message = LVReply::message(reply, QString());
                 if (!message.isEmpty())
                     HUD::showInfo(message);
                 return;

@@ -1,7 +1,7 @@
 #include "workbench/LVThumbTableViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "orders/LVEmptyDataLabel.h"
 #include "platform/hud.h"
 #include "platform/modelmapper.h"
@@ -113,9 +113,9 @@ void LVThumbTableViewController::_loadSystemMessageData()
 
 void LVThumbTableViewController::_handleListReply(const QJsonValue &reply, const QString &readPath)
 {
-    if (!LVSignIn::isSuccess(reply)) {
+    if (!LVReply::isSuccess(reply)) {
         // Nothing is marked read for a list the photographer has not seen.
-        const QString message = LVSignIn::message(reply, QString());
+        const QString message = LVReply::message(reply, QString());
         if (!message.isEmpty())
             HUD::showInfo(message);
         return;

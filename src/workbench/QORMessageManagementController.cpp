@@ -3,7 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVTaskDoneGuideWebViewController.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
@@ -44,7 +44,7 @@ constexpr char32_t kBulbGlyph = 0xE916;
 
 void toastOf(const QJsonValue &reply)
 {
-    const QString message = LVSignIn::message(reply, QString());
+    const QString message = LVReply::message(reply, QString());
     if (!message.isEmpty())
         HUD::showInfo(message);
 }
@@ -181,7 +181,7 @@ void QORMessageManagementController::_requesetPendingTaskList()
             if (!self)
                 return;
             self->_requestOredrList();
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 toastOf(reply);
                 return;
             }
@@ -205,7 +205,7 @@ void QORMessageManagementController::_requestOredrList()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->_processData(reply[QStringLiteral("datas")]);
                 self->_endRefreshing();
                 return;
@@ -270,7 +270,7 @@ void QORMessageManagementController::requestUnReadMessageCount()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (!LVSignIn::isSuccess(reply)) {
+            if (!LVReply::isSuccess(reply)) {
                 toastOf(reply);
                 return;
             }
@@ -489,7 +489,7 @@ void QORMessageManagementController::_schedules()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 self->_beginRefreshing();
             else
                 toastOf(reply);

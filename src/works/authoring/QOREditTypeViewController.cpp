@@ -2,7 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -60,12 +60,12 @@ void QOREditTypeViewController::_loadCategories()
                 HUD::dismiss();
                 return;
             }
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 HUD::dismiss();
                 self->setTitle(QStringLiteral("选择分类"));
                 self->_setCategories(ModelMapper::mapList<QORCategoryModel>(reply[QStringLiteral("datas")]));
             } else {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
             }
         },
         [self](const HTTPError &) {

@@ -2,8 +2,10 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
+#include "frame/LVReplyHandlers.h"
 #include "frame/LVSignInSupport.h"
 #include "platform/background.h"
+#include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/storyboard.h"
@@ -57,7 +59,7 @@ void QORProSelectTextDesController::loadView()
     fillBackground(v, kBackground);
     const int W = Screen::width();
 
-    m_cancelButton = LVSignIn::glyphButton(0xE91B, QStringLiteral("取消"), Qt::white, 16, v);
+    m_cancelButton = Buttons::glyph(0xE91B, QStringLiteral("取消"), Qt::white, 16, v);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     ViewTags::setTag(m_cancelButton, kCancelTag);
     m_cancelButton->setGeometry(4, 20, 44, 44);
@@ -151,13 +153,13 @@ void QORProSelectTextDesController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
-            if (LVSignIn::isSuccess(reply)) {
+            if (LVReply::isSuccess(reply)) {
                 self->m_requestDataSoure = ModelMapper::mapList<QORTextTemplateModel>(reply[QStringLiteral("datas")]);
                 self->m_dataSource = self->m_requestDataSoure;
                 self->m_tableView->reloadData();
                 self->_customWidgets();
             } else {
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
             }
         },
         [self](const HTTPError &) {

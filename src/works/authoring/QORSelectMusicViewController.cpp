@@ -1,7 +1,7 @@
 #include "works/authoring/QORSelectMusicViewController.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/musicplayer.h"
@@ -142,8 +142,8 @@ void QORSelectMusicViewController::_processData(const QJsonValue &reply)
         HUD::dismiss();
         return;
     }
-    if (!LVSignIn::isSuccess(reply)) {
-        HUD::showInfo(LVSignIn::message(reply, QStringLiteral("网络不给力")));
+    if (!LVReply::isSuccess(reply)) {
+        HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
         return;
     }
     m_dataSource = reply[QStringLiteral("datas")].toArray();
@@ -169,7 +169,7 @@ void QORSelectMusicViewController::_processData(const QJsonValue &reply)
 void QORSelectMusicViewController::_processOwnData(const QJsonValue &reply)
 {
     // The table shows it from the next change of tab on.
-    if (LVSignIn::isSuccess(reply))
+    if (LVReply::isSuccess(reply))
         m_customMusicDataSource = reply[QStringLiteral("datas")].toArray();
 }
 

@@ -1,7 +1,7 @@
 #include "works/authoring/QORWorkQuickSave.h"
 
 #include "api/QORHTTPSessionManager.h"
-#include "frame/LVSignInSupport.h"
+#include "frame/LVReplyHandlers.h"
 #include "platform/hud.h"
 
 namespace QORWorkQuickSave {
@@ -11,10 +11,10 @@ void send(const QJsonObject &body)
     QORHTTPSessionManager::defaultManager()->modifyProductInformationWithParam(
         body,
         [](const QJsonValue &reply) {
-            if (LVSignIn::isSuccess(reply))
+            if (LVReply::isSuccess(reply))
                 HUD::showInfo(QStringLiteral("修改成功"));
             else
-                HUD::showInfo(LVSignIn::message(reply, QStringLiteral("修改失败")));
+                HUD::showInfo(LVReply::message(reply, QStringLiteral("修改失败")));
         },
         [](const HTTPError &) { HUD::showInfo(QStringLiteral("网络不给力")); });
 }
