@@ -184,7 +184,7 @@ void ScheduleManagementViewController::setUpPanels()
         if (!self)
             return;
         self->clearSelection();
-        self->dismissView(self->m_statusOfDate);
+        self->dismissView(self->m_statusOfDate, true);
     });
     status->setUpdateCalenderState([self](bool openState, qint64 count) {
         Q_UNUSED(openState);
@@ -192,7 +192,7 @@ void ScheduleManagementViewController::setUpPanels()
             return;
         self->setScheduleInformationWithOpenOrderCount(count);
         self->clearSelection();
-        self->dismissView(self->m_statusOfDate);
+        self->dismissView(self->m_statusOfDate, true);
     });
     m_statusOfDate = status;
 
@@ -204,14 +204,14 @@ void ScheduleManagementViewController::setUpPanels()
         if (!self)
             return;
         self->clearSelection();
-        self->dismissView(self->m_reserveOfDate);
+        self->dismissView(self->m_reserveOfDate, true);
     });
     reserve->setUpdateCalenderState([self](qint64 count) {
         if (!self)
             return;
         self->setScheduleInformationWithOpenOrderCount(count);
         self->clearSelection();
-        self->dismissView(self->m_reserveOfDate);
+        self->dismissView(self->m_reserveOfDate, true);
     });
     m_reserveOfDate = reserve;
 }
@@ -623,7 +623,7 @@ void ScheduleManagementViewController::showView(ViewController *panel, const QDa
     panel->endAppearanceTransition();
 }
 
-void ScheduleManagementViewController::dismissView(ViewController *panel)
+void ScheduleManagementViewController::dismissView(ViewController *panel, bool byButton)
 {
     if (!panel || !m_calendar)
         return;
@@ -638,7 +638,8 @@ void ScheduleManagementViewController::dismissView(ViewController *panel)
     QPointer<ScheduleManagementViewController> self(this);
     QWidget *v = panel->view();
     const int height = panel == m_statusOfDate ? StatusOfDateViewController::kHeight : ReserveOfDateViewController::kHeight;
-    Animations::animate(v, "geometry", QRect(0, v->y() + height, v->width(), height), kPanelSlideMs, [gone, self] {
+    const QRect below(0, v->y() + height, v->width(), height);
+    QAbstractAnimation *leaving = Animations::animate(v, "geometry", below, kPanelSlideMs, [gone, self] {
         if (!gone || !self)
             return;
         // Shown again meanwhile: it stays.
@@ -650,6 +651,10 @@ void ScheduleManagementViewController::dismissView(ViewController *panel)
         if (gone == self->m_reserveOfDate)
             self->m_reserveOfDate->removeOrderInfo();
     });
+    // Closed by its save or cancel button, the panel leaves the window without taps while it slides away: a second tap
+    // saves nothing again and reaches no day underneath.
+    if (byButton)
+        ScreenChanges::holdDuring(leaving);
 }
 
 void ScheduleManagementViewController::clearSelection()
