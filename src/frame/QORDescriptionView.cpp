@@ -289,12 +289,13 @@ void QORDescriptionView::_dismiss(QObject *)
     ViewTransform *transform = ViewTransform::of(this);
     QPointer<QORDescriptionView> self(this);
     Animations::animate(transform, "scale", kStartScale, kAnimationMs);
-    Animations::animate(transform, "opacity", 0.0, kAnimationMs, [self] {
+    // While the card goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(transform, "opacity", 0.0, kAnimationMs, [self] {
         if (self) {
             self->hide();
             self->deleteLater();
         }
-    });
+    }));
 }
 
 void QORDescriptionView::paintEvent(QPaintEvent *)

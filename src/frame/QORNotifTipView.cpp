@@ -325,7 +325,7 @@ void QORNotifTipView::_shareActionWithPlatformTypes(const QString &platformType)
                                                  shareLink());
 }
 
-void QORNotifTipView::_dismiss(QObject *)
+void QORNotifTipView::_dismiss(QObject *sender)
 {
     if (m_dismissing)
         return;
@@ -334,10 +334,14 @@ void QORNotifTipView::_dismiss(QObject *)
     ViewTransform *transform = ViewTransform::of(this);
     QPointer<QORNotifTipView> self(this);
     Animations::animate(transform, "scale", kStartScale, kAnimationMs);
-    Animations::animate(transform, "opacity", 0.0, kAnimationMs, [self] {
+    QAbstractAnimation *leaving = Animations::animate(transform, "opacity", 0.0, kAnimationMs, [self] {
         if (self) {
             self->hide();
             self->deleteLater();
         }
     });
+    // Closed by its button, it leaves the window without taps until it is gone, so a second tap lands on nothing;
+    // closing by itself it takes no taps away from the screen.
+    if (sender)
+        ScreenChanges::holdDuring(leaving);
 }

@@ -285,6 +285,10 @@ void QORSignUpViewController::signUpBtnClicked(QObject *)
         _presentAlertControllerWithAlertMessage(problem);
         return;
     }
+    // One registration or new password per tap: nothing more is sent while it is on its way, nor once it was taken
+    // and the screen goes.
+    if (m_submitting)
+        return;
     if (m_type == 1)
         _signUpRequest();
     else
@@ -294,6 +298,7 @@ void QORSignUpViewController::signUpBtnClicked(QObject *)
 void QORSignUpViewController::_signUpRequest()
 {
     HUD::show();
+    m_submitting = true;
     QPointer<QORSignUpViewController> self(this);
     QORHTTPSessionManager::defaultManager()->userSinUpWithUserCount(
         m_userCountField->text(), m_userPasswordField->text(), m_identifyCodeField->text(), QJsonValue(m_identity - 1),
@@ -304,10 +309,16 @@ void QORSignUpViewController::_signUpRequest()
                 else
                     HUD::dismiss();
             } else {
+                if (self)
+                    self->m_submitting = false;
                 HUD::showInfo(LVReply::message(reply, QStringLiteral("注册失败,请稍后再试")));
             }
         },
-        [](const HTTPError &) { HUD::showInfo(QStringLiteral("注册失败,请稍后再试")); });
+        [self](const HTTPError &) {
+            if (self)
+                self->m_submitting = false;
+            HUD::showInfo(QStringLiteral("注册失败,请稍后再试"));
+        });
 }
 
 void QORSignUpViewController::_signUpSuccess()
@@ -375,6 +386,7 @@ void QORSignUpViewController::_findPassword()
         {QStringLiteral("phone"), m_userCountField->text()},
         {QStringLiteral("code"), m_identifyCodeField->text()},
     };
+    m_submitting = true;
     QPointer<QORSignUpViewController> self(this);
     QORHTTPSessionManager::defaultManager()->resetUserPasswordWithParam(
         body,
@@ -382,6 +394,8 @@ void QORSignUpViewController::_findPassword()
             if (self)
                 self->_resetTimerAndGetIdentifyCodeBtnToInitialState();
             if (!LVReply::isSuccess(reply)) {
+                if (self)
+                    self->m_submitting = false;
                 HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力,修改失败")));
                 return;
             }
@@ -393,8 +407,10 @@ void QORSignUpViewController::_findPassword()
                 });
         },
         [self](const HTTPError &) {
-            if (self)
+            if (self) {
+                self->m_submitting = false;
                 self->_resetTimerAndGetIdentifyCodeBtnToInitialState();
+            }
             HUD::showInfo(QStringLiteral("网络不给力,修改失败"));
         });
 }

@@ -97,4 +97,5 @@ private:
     QPushButton *m_securityEnterBtn = nullptr;
     QPushButton *m_backButton = nullptr;
     QPushButton *m_userPolicy = nullptr;
+    bool m_submitting = false;   // a registration or a new password is on its way, or was taken
 };

@@ -108,8 +108,9 @@ void LVCustomerInformationPopView::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_closing = true;
     QPointer<LVCustomerInformationPopView> self(this);
-    Animations::animate(ViewTransform::of(this), "opacity", 0.0, FadeMs, [self] {
+    // While the card goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, FadeMs, [self] {
         if (self)
             self->deleteLater();
-    });
+    }));
 }

@@ -167,12 +167,13 @@ void LVModeOfPaymentViewController::dismissFromSuperView()
         return;
     m_dismissing = true;
     QPointer<LVModeOfPaymentViewController> self(this);
-    Animations::animate(ViewTransform::of(view()), "opacity", 0.0, 250, [self] {
+    // While the sheet goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(view()), "opacity", 0.0, 250, [self] {
         if (!self)
             return;
         self->view()->hide();
         self->view()->setParent(nullptr);
         self->removeFromParentViewController();
         self->deleteLater();   // takes its view with it
-    });
+    }));
 }

@@ -252,10 +252,11 @@ void QORHomePageCommentView::dismiss()
     m_dismissing = true;
     QPointer<QORHomePageCommentView> self(this);
     Animations::animate(ViewTransform::of(this), "opacity", 0.0, animationMs);
-    Animations::animate(this, "pos", QPoint(0, height()), animationMs, [self] {
+    // While the sheet goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(this, "pos", QPoint(0, height()), animationMs, [self] {
         if (self) {
             self->hide();
             self->deleteLater();
         }
-    });
+    }));
 }

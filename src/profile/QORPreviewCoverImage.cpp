@@ -141,8 +141,9 @@ void QORPreviewCoverImage::_removeSelf()
         return;
     m_removing = true;
     QPointer<QORPreviewCoverImage> self(this);
-    Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
+    // While the preview goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
         if (self)
             self->deleteLater();
-    });
+    }));
 }

@@ -188,7 +188,7 @@ void ScheduleManagementViewController::setUpPanels()
         if (!self || self->m_currentDate != self->m_statusOfDate)
             return;
         self->clearSelection();
-        self->dismissView(self->m_statusOfDate);
+        self->dismissView(self->m_statusOfDate, true);
     });
     status->setUpdateCalenderState([self](bool openState, qint64 count) {
         Q_UNUSED(openState);
@@ -196,7 +196,7 @@ void ScheduleManagementViewController::setUpPanels()
             return;
         self->setScheduleInformationWithOpenOrderCount(count);
         self->clearSelection();
-        self->dismissView(self->m_statusOfDate);
+        self->dismissView(self->m_statusOfDate, true);
     });
     m_statusOfDate = status;
 
@@ -208,14 +208,14 @@ void ScheduleManagementViewController::setUpPanels()
         if (!self || self->m_currentDate != self->m_reserveOfDate)
             return;
         self->clearSelection();
-        self->dismissView(self->m_reserveOfDate);
+        self->dismissView(self->m_reserveOfDate, true);
     });
     reserve->setUpdateCalenderState([self](qint64 count) {
         if (!self || self->m_currentDate != self->m_reserveOfDate)
             return;
         self->setScheduleInformationWithOpenOrderCount(count);
         self->clearSelection();
-        self->dismissView(self->m_reserveOfDate);
+        self->dismissView(self->m_reserveOfDate, true);
     });
     m_reserveOfDate = reserve;
 }
@@ -628,7 +628,7 @@ void ScheduleManagementViewController::showView(ViewController *panel, const QDa
     panel->endAppearanceTransition();
 }
 
-void ScheduleManagementViewController::dismissView(ViewController *panel)
+void ScheduleManagementViewController::dismissView(ViewController *panel, bool byButton)
 {
     if (!panel || !m_calendar)
         return;
@@ -644,7 +644,8 @@ void ScheduleManagementViewController::dismissView(ViewController *panel)
     QWidget *v = panel->view();
     DayPanel::setLeaving(v, true);
     const int height = panel == m_statusOfDate ? StatusOfDateViewController::kHeight : ReserveOfDateViewController::kHeight;
-    Animations::animate(v, "geometry", QRect(0, v->y() + height, v->width(), height), kPanelSlideMs, [gone, self] {
+    const QRect below(0, v->y() + height, v->width(), height);
+    QAbstractAnimation *leaving = Animations::animate(v, "geometry", below, kPanelSlideMs, [gone, self] {
         if (!gone || !self)
             return;
         // Shown again meanwhile: it stays.
@@ -656,6 +657,10 @@ void ScheduleManagementViewController::dismissView(ViewController *panel)
         if (gone == self->m_reserveOfDate)
             self->m_reserveOfDate->removeOrderInfo();
     });
+    // Closed by its save or cancel button, the panel leaves the window without taps while it slides away: a second tap
+    // saves nothing again and reaches no day underneath.
+    if (byButton)
+        ScreenChanges::holdDuring(leaving);
 }
 
 void ScheduleManagementViewController::clearSelection()

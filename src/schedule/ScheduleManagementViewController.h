@@ -90,7 +90,7 @@ private:
     QDateTime windowStart() const;
     void refreshStatusPanel(const QDate &tapped);
     void showView(ViewController *panel, const QDate &date);
-    void dismissView(ViewController *panel);
+    void dismissView(ViewController *panel, bool byButton = false);
     void clearSelection();
     void startSpinnerOnly();
     void stopRefreshing();

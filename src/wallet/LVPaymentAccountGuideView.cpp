@@ -43,10 +43,11 @@ void LVPaymentAccountGuideView::dismiss()
         return;
     m_dismissing = true;
     QPointer<LVPaymentAccountGuideView> self(this);
-    Animations::animate(ViewTransform::of(this), "opacity", 0.0, 300, [self] {
+    // While the guide goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, 300, [self] {
         if (self)
             self->deleteLater();
-    });
+    }));
 }
 
 void LVPaymentAccountGuideView::tapGestureAction()

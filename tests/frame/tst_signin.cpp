@@ -750,6 +750,54 @@ private slots:
         QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
     }
 
+    // A quick second tap on "注册" or on the new password's "确认" sends nothing more: the first is on its way, or
+    // was taken and the screen is about to go.
+    void aSecondTapSendsNothingMore_data()
+    {
+        QTest::addColumn<bool>("registration");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("registration") << true << "api/p/user/register";
+        QTest::newRow("new password") << false << "api/p/user/reset/password";
+    }
+
+    void aSecondTapSendsNothingMore()
+    {
+        QFETCH(bool, registration);
+        QFETCH(QString, path);
+        Fixture f;
+        QORSignUpViewController *screen = nullptr;
+        if (registration) {
+            screen = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+            QVERIFY(screen);
+            f.fill(screen->userCountField(), QStringLiteral("13700137000"));
+            f.fill(screen->userPasswordField(), QStringLiteral("abc123"));
+        } else {
+            f.openSignIn();
+            QVERIFY(f.app.tap(QStringLiteral("忘记密码?")));
+            screen = f.top<QORSignUpViewController>();
+            QVERIFY(screen);
+            f.fill(screen->userCountField(), kDemoPhone);
+            f.fill(screen->userPasswordField(), QStringLiteral("new789"));
+        }
+        f.fill(screen->identifyCodeField(), QStringLiteral("1234"));
+        QPointer<QPushButton> button = screen->signUpButton();
+        QVERIFY(f.app.tap(button));
+        QVERIFY(f.app.tap(button));
+        QVERIFY(f.app.waitFor([&] { return f.app.requestsTo(path).size() == 1; }));
+        if (!registration) {
+            // Taken, and the screen still up for its second: a tap now sends nothing either.
+            QVERIFY(f.waitForToast(QStringLiteral("修改成功")));
+            QVERIFY(f.app.tap(button));
+        }
+        QTest::qWait(100);   // room for a second send, were there one
+        f.app.processEvents();
+        QCOMPARE(f.app.requestsTo(path).size(), 1);
+        if (registration) {
+            QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+            QCOMPARE(f.app.requestsTo("api/p/user/login").size(), 1);
+        }
+    }
+
     void recoveryFailures()
     {
         Fixture f;

@@ -5,6 +5,7 @@
 #include "platform/refreshcontrol.h"
 #include "platform/storyboard.h"
 #include "platform/userdefaults.h"
+#include "platform/window.h"
 #include "schedule/OpenSetingViewController.h"
 #include "schedule/ReserveOfDateViewController.h"
 #include "schedule/ReserveViewController.h"
@@ -13,6 +14,7 @@
 #include "schedule/calendar/QDCalendarCell.h"
 #include "schedule/calendar/QDCalendarCollectionView.h"
 #include "gridtouches.h"
+#include "manualanimations.h"
 #include "testapp.h"
 
 #include <QApplication>
@@ -380,6 +382,35 @@ private slots:
         QVERIFY(host.reports("21030").isEmpty());
         QCOMPARE(host.reports("21022").size(), 3);
         QCOMPARE(host.reports("21022").first(), (QJsonObject{{"Date", "2016-05-20"}}));
+    }
+
+    // A quick second tap on "保存" while the panel slides away reaches nothing: the days are saved once, and no empty
+    // save follows.
+    void aDoubleTapOnSaveSavesOnce()
+    {
+        Host host;
+        QVERIFY(host.openMay2016());
+        ManualAnimations animations;
+        QVERIFY(host.tapDay(QDate(2016, 5, 20)));
+        StatusOfDateViewController *status = host.page->statusOfDateViewController();
+        animations.step(0);
+        animations.step(1000);
+        QVERIFY(host.shows(status));
+        QVERIFY(!ScreenChanges::isChanging());
+        QVERIFY(host.app.tap(status->addButton()));
+        host.app.server().queueReply(kTime, StandinReply::success(double(kMay2016Ms)));
+        host.app.server().queueReply(kList, StandinReply::success(may2016()));
+        QVERIFY(host.app.tap(status->saveButton()));
+        animations.step(0);
+        animations.step(50);
+        QVERIFY(ScreenChanges::isChanging());
+        QVERIFY(host.app.tap(status->saveButton()));
+        animations.step(1000);
+        QVERIFY(!ScreenChanges::isChanging());
+        QVERIFY(host.settled(2));
+        QCOMPARE(host.app.requestsTo(kManual).size(), 1);
+        QCOMPARE(host.app.requestsTo(kManual).first().json.toObject().value("dates").toArray(),
+                 QJsonArray{1463673600000.0});
     }
 
     void closing_data()

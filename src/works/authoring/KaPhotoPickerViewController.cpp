@@ -373,10 +373,12 @@ void KaPhotoPickerViewController::_hideGroupView()
     m_groupShowing = false;
     m_bgMaskView->hide();
     QPointer<KaPhotoPickerViewController> self(this);
-    Animations::animate(m_photoGroupView, "pos", QPoint(0, barHeight - groupViewHeight), 300, [self] {
-        if (self && !self->m_groupShowing && self->m_photoGroupView)
-            self->m_photoGroupView->hide();
-    });
+    // While the list goes away the window takes no taps: a second tap picks no photo underneath.
+    ScreenChanges::holdDuring(
+        Animations::animate(m_photoGroupView, "pos", QPoint(0, barHeight - groupViewHeight), 300, [self] {
+            if (self && !self->m_groupShowing && self->m_photoGroupView)
+                self->m_photoGroupView->hide();
+        }));
     Animations::animate(m_selectTip, "rotation", 0.0, 300);
 }
 

@@ -167,14 +167,15 @@ void QORProSelectPhotoPositionView::hideWithClickedButtonTag(qint64 tag)
         return;
     m_hiding = true;
     QPointer<QORProSelectPhotoPositionView> self(this);
-    Animations::animate(this, "alpha", 0.0, 300, [self, tag] {
+    // While the sheet goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(this, "alpha", 0.0, 300, [self, tag] {
         if (!self)
             return;
         const auto callback = self->selectIndexReturn;
         self->deleteLater();
         if (callback)
             callback(tag);
-    });
+    }));
 }
 
 void QORProSelectPhotoPositionView::selectFromPhotPosition(QPushButton *button)

@@ -379,7 +379,10 @@ void QORSelectCloudPhotoController::selectAlbum()
     m_albumListOpen = target.y() >= 0;
     m_albumListTableView->resize(view()->width(), view()->height());
     m_albumListTableView->raise();
-    Animations::animate(m_albumListTableView, "pos", target, 300);
+    QAbstractAnimation *moving = Animations::animate(m_albumListTableView, "pos", target, 300);
+    // While the list goes away the window takes no taps: a second tap picks no photo underneath.
+    if (!m_albumListOpen)
+        ScreenChanges::holdDuring(moving);
     m_albumListTableView->reloadData();
     _setAlbumTitle();
 }

@@ -199,12 +199,13 @@ void QORSelectedAlertView::dismiss()
         return;
     m_closing = true;
     QPointer<QWidget> backdrop = m_backdrop.data();
-    Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [backdrop] {
+    // While the alert goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [backdrop] {
         if (backdrop) {
             backdrop->hide();
             backdrop->deleteLater();
         }
-    });
+    }));
 }
 
 void QORSelectedAlertView::_remove()

@@ -1,6 +1,7 @@
 #include "works/library/JMEasyCustomShareView.h"
 
 #include "platform/clock.h"
+#include "platform/window.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -197,13 +198,14 @@ void JMEasyCustomShareView::tappedCancel()
         return;
     m_leaving = true;
     QPointer<JMEasyCustomShareView> self(this);
-    Animations::animate(fadeOf(this), "opacity", 0.0, fadeMs, [self] {
+    // While the sheet goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(fadeOf(this), "opacity", 0.0, fadeMs, [self] {
         if (!self)
             return;
         self->QWidget::hide();
         self->setParent(nullptr);
         self->deleteLater();
-    });
+    }));
 }
 
 void JMEasyCustomShareView::shareScrollViewButtonAction(JMShareScrollView *, const QString &title)

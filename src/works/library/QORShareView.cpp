@@ -152,15 +152,18 @@ void QORShareView::dismissCompletion(std::function<void()> completion)
     const int H = height();
     QPointer<QORShareView> self(this);
     Animations::animate(ViewTransform::of(this), "opacity", 0.0, animationMs);
-    Animations::animate(m_bottomView, "geometry", QRect(0, H, width(), qRound(0.3 * H)), animationMs,
-                        [self, completion = std::move(completion)] {
-                            if (completion)
-                                completion();
-                            if (self) {
-                                self->hide();
-                                self->deleteLater();
-                            }
-                        });
+    // While the sheet goes away the window takes no taps: a second tap lands on nothing underneath.
+    QAbstractAnimation *leaving = Animations::animate(
+        m_bottomView, "geometry", QRect(0, H, width(), qRound(0.3 * H)), animationMs,
+        [self, completion = std::move(completion)] {
+            if (completion)
+                completion();
+            if (self) {
+                self->hide();
+                self->deleteLater();
+            }
+        });
+    ScreenChanges::holdDuring(leaving);
 }
 
 void QORShareView::_platformBtnClicked(QPushButton *sender)

@@ -171,7 +171,8 @@ void QORFilemShareView::hide(std::function<void()> completion)
         finish();
         return;
     }
-    Animations::animate(host, "contentOpacity", 0.0, animationMs, finish);
+    // While the sheet goes away the window takes no taps: a second tap lands on nothing underneath.
+    ScreenChanges::holdDuring(Animations::animate(host, "contentOpacity", 0.0, animationMs, finish));
 }
 
 void QORFilemShareView::_dismiss()

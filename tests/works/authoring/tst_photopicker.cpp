@@ -5,6 +5,8 @@
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
+#include "platform/window.h"
+#include "manualanimations.h"
 #include "testapp.h"
 #include "uploadfixture.h"
 #include "works/authoring/KaPhotoPickerViewController.h"
@@ -296,6 +298,35 @@ private slots:
         QVERIFY(!opened.picker->isGroupViewShowing());
         QVERIFY(!opened.picker->photoGroupView()->isVisible());
         QCOMPARE(opened.picker->titleLabel()->text(), QStringLiteral("相机胶卷"));
+    }
+
+    // A tap while the album list slides away, after a tap on the mask, reaches nothing (here: the title, which would
+    // open the list again); once the list is gone, taps work.
+    void aTapWhileTheAlbumListGoesReachesNothing()
+    {
+        Library library;
+        TestApp app;
+        Opened opened = openPicker(app, 10000);
+        {
+            ManualAnimations opening;
+            QVERIFY(app.tap(QStringLiteral("选择相册")));
+            opening.step(0);
+            opening.step(1000);
+            QVERIFY(opened.picker->isGroupViewShowing());
+        }
+        ManualAnimations closing;
+        app.press(QPoint(187, 600));
+        app.release(QPoint(187, 600));
+        closing.step(0);
+        closing.step(50);
+        QVERIFY(!opened.picker->isGroupViewShowing());
+        QVERIFY(ScreenChanges::isChanging());
+        QVERIFY(app.tap(QStringLiteral("选择相册")));
+        QVERIFY(!opened.picker->isGroupViewShowing());
+        closing.step(1000);
+        QVERIFY(!ScreenChanges::isChanging());
+        QVERIFY(app.tap(QStringLiteral("选择相册")));
+        QVERIFY(opened.picker->isGroupViewShowing());
     }
 
     void refusedAccess()
