@@ -72,7 +72,8 @@ inline std::optional<qint64> integerPartOf(const QVariant &value)
     }
 }
 
-// The same, with 0 for a variant that has no such integer part (null, missing, text, out of range).
+// The same, with 0 for a variant that has no such integer part (null, missing, a text that is no whole number, a
+// number out of range).
 inline qint64 integerOrZeroOf(const QVariant &value)
 {
     return integerPartOf(value).value_or(0);
