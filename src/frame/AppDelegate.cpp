@@ -21,6 +21,7 @@
 #include "platform/share.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
+#include "platform/numbers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -212,7 +213,7 @@ void AppDelegate::handlePendingPayload()
     const QVariantMap payload = m_remoteInfo;
     const QVariantMap aps = payload.value(QStringLiteral("aps")).toMap();
     qInfo("content =[%s], badge=[%lld], sound=[%s], customize field  =[%s]",
-          qPrintable(pushLogText(aps.value(QStringLiteral("alert")))), aps.value(QStringLiteral("badge")).toLongLong(),
+          qPrintable(pushLogText(aps.value(QStringLiteral("alert")))), integerOrZeroOf(aps.value(QStringLiteral("badge"))),
           qPrintable(pushLogText(aps.value(QStringLiteral("sound")))),
           qPrintable(pushLogText(payload.value(QStringLiteral("customizeExtras")))));
     PushClient::shared().handleRemoteNotification(payload);

@@ -512,6 +512,12 @@ std::optional<QString> amountRefusal(Amount edited, qint64 newCents, qint64 othe
 
 std::optional<QString> acceptedAmount(Amount edited, const QString &typed, const QString &otherRow)
 {
+    // A text the field's own vetting never saw (dropped on it, pasted from its context menu) that is no amount
+    // integer cents hold is refused, never taken as 0.
+    if (!typed.trimmed().isEmpty() && !Money::fromJson(QJsonValue(typed.trimmed()))) {
+        HUD::showInfo(edited == Amount::Price ? QStringLiteral("价格有误") : QStringLiteral("定金有误"));
+        return std::nullopt;
+    }
     const qint64 cents = centsOfText(typed);
     if (const auto refusal = amountRefusal(edited, cents, centsOfText(otherRow))) {
         HUD::showInfo(*refusal);

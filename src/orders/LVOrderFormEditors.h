@@ -238,7 +238,8 @@ enum class Amount { Price, Deposit };
 // "价格不能小于定金" or "定金不能大于价格"; nothing when the two agree. Equal amounts agree.
 std::optional<QString> amountRefusal(Amount edited, qint64 newCents, qint64 otherCents);
 // The text an amount row takes when 确定 ends its field: the typed amount as rows show amounts; nothing, after the
-// refusal's message, when it disagrees with the other amount's row.
+// refusal's message, when it disagrees with the other amount's row, or (after "价格有误" or "定金有误") when the text is
+// no amount that integer cents hold.
 std::optional<QString> acceptedAmount(Amount edited, const QString &typed, const QString &otherRow);
 
 } // namespace LVOrderForm

@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <limits>
@@ -47,6 +48,35 @@ inline std::optional<qint64> wholeNumberOf(const QJsonValue &value)
             return number;
     }
     return std::nullopt;
+}
+
+// The integer part of a number in a variant, as a reply read into a QVariantMap holds it: a double (what a JSON
+// number that is no whole number, or one beyond qint64, becomes) as integerPart reads it, any other value as the
+// variant converts it (a whole number, a numeric text, a boolean); none when it gives none. QVariant's own
+// conversion of such a double rounds it into a qint64 unchecked, undefined beyond the range (1e300 gave the lowest
+// qint64).
+inline std::optional<qint64> integerPartOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return integerPart(value.toDouble());
+    case QMetaType::QJsonValue:
+        // A whole number as its qint64, any other number as a double.
+        return integerPartOf(value.toJsonValue().toVariant());
+    default: {
+        bool ok = false;
+        const qint64 number = value.toLongLong(&ok);
+        return ok ? std::optional<qint64>(number) : std::nullopt;
+    }
+    }
+}
+
+// The same, with 0 for a variant that has no such integer part (null, missing, a text that is no whole number, a
+// number out of range).
+inline qint64 integerOrZeroOf(const QVariant &value)
+{
+    return integerPartOf(value).value_or(0);
 }
 
 // An amount of integer cents as yuan with two decimals ("6999.50", "-0.05"), as the screens show prices; exact for

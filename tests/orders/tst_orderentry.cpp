@@ -34,6 +34,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -897,6 +899,71 @@ private slots:
         QCOMPARE(field->text(), inField);
         QVERIFY(tapBar(app, QStringLiteral("确定")));
         QCOMPARE(value(), inField.isEmpty() ? before : inField + QStringLiteral(".00"));
+    }
+
+    // A text dropped on an amount field never passes the field's vetting: one beyond integer cents, or no amount at
+    // all, is refused with the amount's message on 确定, and the row keeps its amount rather than showing "0.00".
+    void amountDroppedOnTheField_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("entry: twenty-one digits") << false << "123456789012345678901" << "价格有误" << "";
+        QTest::newRow("entry: letters") << false << "abc" << "价格有误" << "";
+        QTest::newRow("entry: an amount that fits") << false << "1200" << "" << "1200.00";
+        QTest::newRow("edit: twenty-one digits") << true << "123456789012345678901" << "价格有误" << "";
+        QTest::newRow("edit: an amount that fits") << true << "1200" << "" << "1200.00";
+    }
+    void amountDroppedOnTheField()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, dropped);
+        QFETCH(QString, toast);
+        QFETCH(QString, shown);
+        TestApp app;
+        signIn();
+        TextField *field = nullptr;
+        std::function<QString()> value;
+        std::unique_ptr<Page> page;
+        Entry entry;
+        if (edit) {
+            page = openDetails(app, order(2310, 3002, chinaTime(5, 10), QJsonObject{{"price", 900}, {"deposit", 100}}));
+            QVERIFY(app.tap(app.findByObjectName(QStringLiteral("editOrderButton"))));
+            QVERIFY(app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }));
+            app.advance(400);
+            auto *editor = top<LVOrderEditTableViewController>(app);
+            app.tap(editor->cellAt(1, 1));
+            app.advance(300);
+            field = editor->currentTextField();
+            value = [editor] { return editor->seriseArr().value(1); };
+        } else {
+            entry = openEntry(app);
+            QVERIFY(tapRow(app, entry.form, 2, 4));
+            field = entry.form->currentTextField();
+            QPointer<LVEntryOrderInfoTableViewController> form = entry.form;
+            value = [form] { return form->value(2, 4); };
+        }
+        QVERIFY(field);
+        const QString before = value();
+        QMimeData mime;
+        mime.setText(dropped);
+        const QPointF at(field->width() / 2.0, field->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &drop);
+        QCOMPARE(field->text(), dropped);
+        HUD::dismiss();
+        QStringList toasts;
+        auto connection = QObject::connect(&HUD::shared(), &HUD::shown, [&toasts](const QString &t) { toasts << t; });
+        QVERIFY(tapBar(app, QStringLiteral("确定")));
+        QObject::disconnect(connection);
+        toasts.removeAll(QString());
+        QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
+        QCOMPARE(value(), shown.isEmpty() ? before : shown);
     }
 
     void amounts()

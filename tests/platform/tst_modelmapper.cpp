@@ -1,6 +1,8 @@
 // The JSON-to-model mapper: how each kind of member reads a reply value, defaults for whatever does not fit, renamed
-// keys and dotted paths, nested models and lists of them, and money in cents.
+// keys and dotted paths, nested models and lists of them, and money in cents; and a reply's numbers read as screens
+// read them from a variant map.
 #include "platform/modelmapper.h"
+#include "platform/numbers.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -261,6 +263,42 @@ private slots:
         QFETCH(qint64, cents);
         const QByteArray json = R"({"price": )" + price + "}";
         QCOMPARE(ModelMapper::map<TestOrder>(object(json.constData())).price, cents);
+    }
+
+    // A reply's number as a screen reads it from the reply turned into a variant map: whole numbers as they are, and
+    // numbers no qint64 holds as none (the variant's own conversion gave the lowest qint64 for all of them).
+    void numbersOfAVariantMap_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("has");
+        QTest::addColumn<qint64>("integer");
+        QTest::newRow("whole number") << QByteArray("1700000000999") << true << qint64(1700000000999);
+        QTest::newRow("lowest qint64") << QByteArray("-9223372036854775808") << true
+                                       << std::numeric_limits<qint64>::min();
+        QTest::newRow("fraction") << QByteArray("2.75") << true << qint64(2);
+        QTest::newRow("negative fraction") << QByteArray("-2.75") << true << qint64(-2);
+        QTest::newRow("1e300") << QByteArray("1e300") << false << qint64(0);
+        QTest::newRow("-1e300") << QByteArray("-1e300") << false << qint64(0);
+        QTest::newRow("just past qint64") << QByteArray("9.3e18") << false << qint64(0);
+        QTest::newRow("numeric text") << QByteArray(R"("42")") << true << qint64(42);
+        QTest::newRow("text \"inf\"") << QByteArray(R"("inf")") << false << qint64(0);
+        QTest::newRow("text \"nan\"") << QByteArray(R"("nan")") << false << qint64(0);
+        QTest::newRow("true") << QByteArray("true") << true << qint64(1);
+        QTest::newRow("null") << QByteArray("null") << false << qint64(0);
+        QTest::newRow("object") << QByteArray(R"({"n": 1})") << false << qint64(0);
+    }
+
+    void numbersOfAVariantMap()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, has);
+        QFETCH(qint64, integer);
+        const QVariantMap map = object((R"({"n": )" + json + "}").constData()).toVariantMap();
+        const std::optional<qint64> read = integerPartOf(map.value(QStringLiteral("n")));
+        QCOMPARE(read.has_value(), has);
+        QCOMPARE(integerOrZeroOf(map.value(QStringLiteral("n"))), integer);
+        // The same through a QJsonValue held in a variant, as a model's raw member keeps it.
+        QCOMPARE(integerOrZeroOf(QVariant::fromValue(map.value(QStringLiteral("n")).toJsonValue())), integer);
     }
 
     void anArrayOfThreeNestedModels()

@@ -23,6 +23,8 @@
 #include "works/playback/LVPlayingViewController.h"
 
 #include <QJsonObject>
+#include <algorithm>
+#include <cmath>
 
 LUMVANE_REGISTER_SCENE("ProductionsManage", "proEditCreatePro", QORCreateProController);
 
@@ -58,9 +60,14 @@ void QORCreateProController::setDataStorage(const QORCreateProStorage::Ptr &stor
 
 qreal QORCreateProController::rowHeight(const QSizeF &pixelSize, qreal width)
 {
-    if (pixelSize.width() <= 0 || pixelSize.height() <= 0)
+    // Infinity and NaN are no sizes either: the sizes come from the image host's lookup and the work's content.
+    if (!(pixelSize.width() > 0) || !(pixelSize.height() > 0) || !std::isfinite(pixelSize.width())
+        || !std::isfinite(pixelSize.height()))
         return 280;
-    return width * pixelSize.height() / pixelSize.width();
+    // Held to what a row can show, so that an absurd ratio (1:100000, 1e300) neither overflows the row's height nor
+    // makes a photo hundreds of screens long.
+    return std::clamp(width * pixelSize.height() / pixelSize.width(), qreal(1),
+                      qMax(qreal(1), tallestPhotoScreens * width));
 }
 
 QSizeF QORCreateProController::photoPixelSize(const QORCreateProStorage &work, qsizetype index)

@@ -41,6 +41,8 @@ public:
 
     // The strip's height for a photo's pixel size on a screen of that width (280 when a side is missing or 0).
     static qreal rowHeight(const QSizeF &pixelSize, qreal width);
+    // The tallest a photo's row gets, in screen widths.
+    static constexpr qreal tallestPhotoScreens = 10;
     // The pixel size of the photo at index: its size in the work when the work lists one there, else its library
     // photo's, else nothing (0 x 0).
     static QSizeF photoPixelSize(const QORCreateProStorage &work, qsizetype index);

@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
 #include "platform/viewcontroller.h"
+#include "platform/numbers.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -132,11 +133,10 @@ void LVWorkPreFooterView::_reloadWidget()
 
 void LVWorkPreFooterView::_hideStatisticsBtn()
 {
-    bool ok = false;
-    const qint64 owner = m_dataDict.value(QStringLiteral("user_id")).toLongLong(&ok);
+    const std::optional<qint64> owner = integerPartOf(m_dataDict.value(QStringLiteral("user_id")));
     bool meOk = false;
     const qint64 me = LVUserSession::userId().toLongLong(&meOk);
-    const bool isAuthor = ok && meOk && LVUserSession::isSignIn() && owner == me;
+    const bool isAuthor = owner && meOk && LVUserSession::isSignIn() && *owner == me;
     // Statistics of an order's work exist only once the customer has it; until then the author sees none either.
     const bool unsubmittedOrderWork = IsEmpty::isNonEmpty(m_dataDict.value(QStringLiteral("order_id"))) && m_isVerify == 0;
     const bool hidden = !isAuthor || unsubmittedOrderWork;

@@ -12,6 +12,7 @@
 #include "platform/viewcontroller.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
+#include "platform/numbers.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -40,7 +41,7 @@ constexpr qint64 kMostAvatars = 5000;
 // A shown count, never below 0.
 qint64 shownCount(const QVariant &value)
 {
-    return qMax<qint64>(0, value.toLongLong());
+    return qMax<qint64>(0, integerOrZeroOf(value));
 }
 
 void setBackground(QWidget *widget, const QColor &color)
@@ -255,7 +256,7 @@ void QORPreviewProFooterView::_reloadData()
     m_browseCountLabel->setText(
         QStringLiteral("%1次浏览").arg(shownCount(m_dataDcit.value(QStringLiteral("read_count")))));
     m_likeLabel->setText(QStringLiteral("%1人喜欢").arg(shownCount(m_dataDcit.value(QStringLiteral("favor_count")))));
-    _setPraiseColor(m_dataDcit.value(QStringLiteral("favor")).toLongLong() >= 1 ? favouredColor : notFavouredColor);
+    _setPraiseColor(integerOrZeroOf(m_dataDcit.value(QStringLiteral("favor"))) >= 1 ? favouredColor : notFavouredColor);
     const QVariantMap author = m_dataDcit.value(QStringLiteral("author")).toMap();
     ImageLoader::shared().setImage(m_headerImageView, author.value(QStringLiteral("avatar_url")).toString());
     m_nickNameLabel->setText(author.value(QStringLiteral("user_name")).toString());
@@ -439,7 +440,7 @@ void QORPreviewProFooterView::didSelectItemAtIndexPath(CollectionView *, IndexPa
 void QORPreviewProFooterView::_spread()
 {
     // A count the server got wrong must not make a grid too tall to build.
-    const qint64 n = qBound<qint64>(m_count, m_dataDcit.value(QStringLiteral("favor_count")).toLongLong(), kMostAvatars);
+    const qint64 n = qBound<qint64>(m_count, integerOrZeroOf(m_dataDcit.value(QStringLiteral("favor_count"))), kMostAvatars);
     const double h = spreadHeight(n, m_count, m_gap);
     const double grown = h - m_gridHeight;
     m_gridHeight = h;

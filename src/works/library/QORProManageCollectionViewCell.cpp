@@ -7,6 +7,7 @@
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
 #include "platform/viewcontroller.h"
+#include "platform/numbers.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -18,7 +19,7 @@ const QColor kBrand{246, 98, 72};
 
 qint64 integer(const QVariant &value)
 {
-    return LVGlobalHelper::valueIsNull(value) ? 0 : value.toLongLong();
+    return LVGlobalHelper::valueIsNull(value) ? 0 : integerOrZeroOf(value);
 }
 } // namespace
 

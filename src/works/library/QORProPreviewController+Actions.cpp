@@ -71,10 +71,9 @@ std::optional<qint64> integerOf(const QVariant &value)
 {
     if (!value.isValid() || LVGlobalHelper::valueIsNull(value))
         return std::nullopt;
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    if (ok)
+    if (const std::optional<qint64> n = integerPartOf(value))
         return n;
+    bool ok = false;
     const double d = value.toDouble(&ok);
     return ok ? integerPart(d) : std::nullopt;
 }

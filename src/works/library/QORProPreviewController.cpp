@@ -12,6 +12,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
+#include "platform/numbers.h"
 #include "works/authoring/QORCreateProStorage.h"
 #include "works/library/LVWorkPreFooterView.h"
 #include "works/library/QORPreviewProCell.h"
@@ -402,7 +403,7 @@ void QORProPreviewController::_reloadWidget()
 {
     _ableRightBarButtonItem(true);
     m_tableView->reloadData();
-    _setunreadMessagePointViewHidden(m_dataDict.value(QStringLiteral("is_read_statistics")).toLongLong() != 1);
+    _setunreadMessagePointViewHidden(integerOrZeroOf(m_dataDict.value(QStringLiteral("is_read_statistics"))) != 1);
 }
 
 // --- The footer ------------------------------------------------------------------------------------------------
@@ -422,7 +423,7 @@ void QORProPreviewController::_requestFooterViewData()
     const quint64 generation = m_loadGeneration;
     QPointer<QORProPreviewController> self(this);
     QORHTTPSessionManager::defaultManager()->photographerTopThreeWorks(
-        m_dataDict.value(QStringLiteral("user_id")).toLongLong(), m_dataDict.value(QStringLiteral("id")).toLongLong(),
+        integerOrZeroOf(m_dataDict.value(QStringLiteral("user_id"))), integerOrZeroOf(m_dataDict.value(QStringLiteral("id"))),
         [self, generation](const QJsonValue &value) {
             if (!self || self->m_loadGeneration != generation)
                 return;
@@ -482,7 +483,7 @@ void QORProPreviewController::_requestAll_work_count()
 {
     QPointer<QORProPreviewController> self(this);
     QORHTTPSessionManager::defaultManager()->allWorkCountWithUserID(
-        m_dataDict.value(QStringLiteral("user_id")).toLongLong(),
+        integerOrZeroOf(m_dataDict.value(QStringLiteral("user_id"))),
         [self](const QJsonValue &value) {
             if (!self)
                 return;
@@ -492,7 +493,7 @@ void QORProPreviewController::_requestAll_work_count()
                 return;
             }
             if (QORPreviewProFooterView *footer = self->tableFooterView())
-                footer->setAllWorkCount(reply.value(QStringLiteral("datas")).toVariant().toLongLong());
+                footer->setAllWorkCount(integerOrZeroOf(reply.value(QStringLiteral("datas")).toVariant()));
         },
         {});
 }
@@ -611,7 +612,7 @@ TableViewCell *QORProPreviewController::cellForRowAtIndexPath(TableView *tableVi
         cell->viewAuthLabel()->setText(Fonts::glyph(kLockGlyph));
         cell->viewAuthLabel()->setVisible(
             IsEmpty::isNonEmpty(m_dataDict.value(QStringLiteral("view_auth")))
-            && m_dataDict.value(QStringLiteral("view_auth")).toLongLong() == 0);
+            && integerPartOf(m_dataDict.value(QStringLiteral("view_auth"))) == 0);
     }
     cell->resize(tableView->width(), qRound(_cellHeightWithCGValue(index)));
     _configCell(cell, index);

@@ -17,6 +17,7 @@
 #include "platform/segmentedcontrol.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
+#include "platform/numbers.h"
 #include "profile/QORHomePageController.h"
 #include "works/authoring/LVWorkCreateTool.h"
 #include "works/authoring/QORProSelectPhotoPositionView.h"
@@ -91,7 +92,7 @@ bool QORProductionsManageController::isPublicWork(const QVariantMap &work)
 {
     auto one = [&](const char *key) {
         const QVariant value = work.value(QString::fromLatin1(key));
-        return !LVGlobalHelper::valueIsNull(value) && value.toLongLong() == 1;
+        return !LVGlobalHelper::valueIsNull(value) && integerOrZeroOf(value) == 1;
     };
     return one("view_auth") && one("user_set_category");
 }
@@ -374,7 +375,7 @@ void QORProductionsManageController::didSelectItemAtIndexPath(CollectionView *co
     const QVariantMap work = source.at(indexPath.item()).toMap();
     auto *preview = new QORProPreviewController;
     preview->setPid(work.value(QStringLiteral("id")).toString());
-    preview->setIsVerify(work.value(QStringLiteral("isVerify")).toLongLong());
+    preview->setIsVerify(integerOrZeroOf(work.value(QStringLiteral("isVerify"))));
     preview->setIsOrder_or_pro_Page(true);
     navigation->pushViewController(preview, true);
 }

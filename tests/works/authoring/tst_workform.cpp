@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <limits>
 
 namespace {
 
@@ -348,6 +349,15 @@ private slots:
         QTest::newRow("a size list too short uses the library photo") << QList<QSizeF>{QSizeF(800, 600)} << 1
                                                                      << qreal(750);
         QTest::newRow("a server photo past the sizes gives 280") << QList<QSizeF>{QSizeF(800, 600)} << 2 << qreal(280);
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("an infinite height gives 280") << QList<QSizeF>{QSizeF(800, inf)} << 0 << qreal(280);
+        QTest::newRow("an infinite width gives 280") << QList<QSizeF>{QSizeF(inf, 600)} << 0 << qreal(280);
+        QTest::newRow("a NaN side gives 280") << QList<QSizeF>{QSizeF(nan, 600)} << 0 << qreal(280);
+        QTest::newRow("a negative side gives 280") << QList<QSizeF>{QSizeF(-800, 600)} << 0 << qreal(280);
+        QTest::newRow("a 1:100000 photo is ten screens tall") << QList<QSizeF>{QSizeF(1, 100000)} << 0 << qreal(3750);
+        QTest::newRow("a 1e300 height is ten screens tall") << QList<QSizeF>{QSizeF(800, 1e300)} << 0 << qreal(3750);
+        QTest::newRow("a 100000:1 photo is a point tall") << QList<QSizeF>{QSizeF(100000, 1)} << 0 << qreal(1);
     }
     void stripHeights()
     {
