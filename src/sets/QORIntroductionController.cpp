@@ -6,6 +6,7 @@
 #include "platform/background.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/lifecycle.h"
 #include "platform/navigationcontroller.h"
 #include "platform/storyboard.h"
 #include "platform/textview.h"
@@ -42,6 +43,7 @@ QORIntroductionController::QORIntroductionController(QObject *parent)
 
 QORIntroductionController::~QORIntroductionController()
 {
+    qCDebug(lcLifecycle, "description dealloc");
 }
 
 QString QORIntroductionController::otherProductsTitle()
