@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/image.h"
 #include "platform/imageloader.h"
+#include "platform/lifecycle.h"
 #include "platform/navigationcontroller.h"
 #include "platform/random.h"
 #include "platform/window.h"
@@ -72,6 +73,7 @@ QORPreviewPersonalInfomationController::~QORPreviewPersonalInfomationController(
 {
     if (m_scrollView)
         m_scrollView->setDelegate(nullptr);
+    qCDebug(lcLifecycle, "QORPreviewPersonalInfomationController dealloc");
 }
 
 void QORPreviewPersonalInfomationController::viewDidLoad()

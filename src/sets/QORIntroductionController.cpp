@@ -7,6 +7,7 @@
 #include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/lifecycle.h"
 #include "platform/navigationcontroller.h"
 #include "platform/storyboard.h"
 #include "platform/textview.h"
@@ -43,6 +44,7 @@ QORIntroductionController::QORIntroductionController(QObject *parent)
 
 QORIntroductionController::~QORIntroductionController()
 {
+    qCDebug(lcLifecycle, "description dealloc");
 }
 
 QString QORIntroductionController::otherProductsTitle()

@@ -1,4 +1,5 @@
-// Screens and models leave nothing in the log when they are freed: the log is for what a developer must read.
+// Screens and models leave nothing in the log when they are freed: the log is for what a developer must read. A
+// developer who turns the lifecycle lines on sees each one.
 #include "profile/QORPreviewPersonalInfomationController.h"
 #include "sets/QORIntroductionController.h"
 #include "testapp.h"
@@ -6,6 +7,7 @@
 #include "works/authoring/QORPreviewCloudPhotoController.h"
 #include "works/authoring/QORSelectCloudPhotoController.h"
 
+#include <QLoggingCategory>
 #include <QScopeGuard>
 
 namespace {
@@ -35,12 +37,18 @@ private slots:
     {
         QTest::addColumn<Factory>("make");
         QTest::addColumn<bool>("isScreen");
-        QTest::newRow("album storage") << Factory([] { return new QORAlbumDataStorage; }) << false;
-        QTest::newRow("set description") << Factory([] { return new QORIntroductionController; }) << true;
+        QTest::addColumn<QString>("line");
+        QTest::newRow("album storage") << Factory([] { return new QORAlbumDataStorage; }) << false
+                                       << QStringLiteral("QORAlbumDataStorage dealloc");
+        QTest::newRow("set description") << Factory([] { return new QORIntroductionController; }) << true
+                                         << QStringLiteral("description dealloc");
         QTest::newRow("personal information preview")
-            << Factory([] { return new QORPreviewPersonalInfomationController; }) << true;
-        QTest::newRow("cloud photo preview") << Factory([] { return new QORPreviewCloudPhotoController; }) << true;
-        QTest::newRow("cloud photo picker") << Factory([] { return new QORSelectCloudPhotoController; }) << true;
+            << Factory([] { return new QORPreviewPersonalInfomationController; }) << true
+            << QStringLiteral("QORPreviewPersonalInfomationController dealloc");
+        QTest::newRow("cloud photo preview") << Factory([] { return new QORPreviewCloudPhotoController; }) << true
+                                             << QStringLiteral("QORPreviewCloudPhotoController dealloc");
+        QTest::newRow("cloud photo picker") << Factory([] { return new QORSelectCloudPhotoController; }) << true
+                                            << QStringLiteral("QORSelectCloudPhotoController dealloc");
     }
     void freeingWritesNothing()
     {
@@ -59,6 +67,30 @@ private slots:
         app.processEvents();
         for (const QString &line : std::as_const(g_logged))
             QVERIFY2(!line.contains(QLatin1String("dealloc")), qPrintable(line));
+    }
+
+    void lifecycleLinesWhenTurnedOn_data() { freeingWritesNothing_data(); }
+
+    void lifecycleLinesWhenTurnedOn()
+    {
+        QFETCH(Factory, make);
+        QFETCH(bool, isScreen);
+        QFETCH(QString, line);
+        TestApp app;
+        QObject *object = make();
+        if (isScreen)
+            QVERIFY(qobject_cast<ViewController *>(object)->view());
+        app.processEvents();
+        g_logged.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("lumvane.lifecycle.debug=true"));
+        g_previous = qInstallMessageHandler(remember);
+        const auto restore = qScopeGuard([] {
+            qInstallMessageHandler(g_previous);
+            QLoggingCategory::setFilterRules(QString());
+        });
+        delete object;
+        app.processEvents();
+        QVERIFY2(g_logged.contains(line), qPrintable(g_logged.join(QLatin1Char('|'))));
     }
 };
 

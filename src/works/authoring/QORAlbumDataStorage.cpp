@@ -3,6 +3,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "frame/LVUserSession.h"
 #include "platform/hud.h"
+#include "platform/lifecycle.h"
 #include "works/authoring/QORAlbumTableCell.h"
 
 #include <QDebug>
@@ -16,6 +17,7 @@ QORAlbumDataStorage::QORAlbumDataStorage(QObject *parent)
 
 QORAlbumDataStorage::~QORAlbumDataStorage()
 {
+    qCDebug(lcLifecycle, "QORAlbumDataStorage dealloc");
 }
 
 QORAlbumDataStorage *QORAlbumDataStorage::initWithAssets(const QList<PhotoAsset> &assets, QObject *parent)

@@ -2,6 +2,7 @@
 
 #include "platform/background.h"
 #include "platform/imageview.h"
+#include "platform/lifecycle.h"
 #include "platform/storyboard.h"
 #include "works/authoring/ImageView+SelectSource.h"
 
@@ -62,6 +63,7 @@ QORPreviewCloudPhotoController::QORPreviewCloudPhotoController(QObject *parent)
 
 QORPreviewCloudPhotoController::~QORPreviewCloudPhotoController()
 {
+    qCDebug(lcLifecycle, "QORPreviewCloudPhotoController dealloc");
 }
 
 void QORPreviewCloudPhotoController::viewDidLoad()

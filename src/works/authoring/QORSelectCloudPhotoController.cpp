@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/imageview.h"
+#include "platform/lifecycle.h"
 #include "platform/resizingview.h"
 #include "platform/storyboard.h"
 #include "platform/viewtransform.h"
@@ -82,6 +83,7 @@ QORSelectCloudPhotoController::QORSelectCloudPhotoController(QObject *parent)
 
 QORSelectCloudPhotoController::~QORSelectCloudPhotoController()
 {
+    qCDebug(lcLifecycle, "QORSelectCloudPhotoController dealloc");
     if (m_collectionView) {
         m_collectionView->setDataSource(nullptr);
         m_collectionView->setDelegate(nullptr);

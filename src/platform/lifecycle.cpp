@@ -1,0 +1,3 @@
+#include "platform/lifecycle.h"
+
+Q_LOGGING_CATEGORY(lcLifecycle, "lumvane.lifecycle", QtWarningMsg)
