@@ -196,22 +196,23 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // Only what reaches widgets; the window's own events pass on to be delivered (and seen here) per widget.
-        if (!watched->isWidgetType())
-            return false;
+        // The filter sees every event of every object, also of objects half made or half destroyed: it looks at
+        // the object only for the presses, moves and releases it may hold back.
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
+            if (!reachesWidget(watched))
+                return false;
             m_swallowing = isChanging();
             return m_swallowing;
         case QEvent::MouseMove:
         case QEvent::TouchUpdate:
-            return m_swallowing;
+            return m_swallowing && reachesWidget(watched);
         case QEvent::MouseButtonRelease:
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
-            if (!m_swallowing)
+            if (!m_swallowing || !reachesWidget(watched))
                 return false;
             m_swallowing = false;
             return true;
@@ -221,6 +222,14 @@ protected:
     }
 
 private:
+    // Only what reaches widgets; the window's own events pass on to be delivered (and seen here) per widget. The
+    // browser engine's items are built without type information, which the undefined-behaviour checker would take for
+    // a broken object on this call; the call itself only reads a flag of QObject.
+#if defined(__clang__)
+    __attribute__((no_sanitize("vptr")))
+#endif
+    static bool reachesWidget(QObject *watched) { return watched && watched->isWidgetType(); }
+
     QSet<QObject *> m_holders;
     bool m_swallowing = false;   // the press under way came during a change
 };
