@@ -404,7 +404,9 @@ private slots:
         animations.step(0);
         animations.step(50);
         QVERIFY(ScreenChanges::isChanging());
-        QVERIFY(host.app.tap(status->saveButton()));
+        // The finger that does not wait for the panel to hold still.
+        QWidget *save = status->saveButton();
+        host.app.tapAt(save->mapTo(host.app.window(), save->rect().center()));
         animations.step(1000);
         QVERIFY(!ScreenChanges::isChanging());
         QVERIFY(host.settled(2));

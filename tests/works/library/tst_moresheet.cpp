@@ -212,7 +212,8 @@ private slots:
         QVERIFY(app.tap(button));
         app.advance(50);
         QVERIFY(sheet && sheet->isVisible());
-        QVERIFY(app.tap(button));
+        // The finger that does not wait for the sheet to hold still.
+        app.tapAt(button->mapTo(app.window(), button->rect().center()));
         QCOMPARE(closer.titles, QStringList{"项目2"});
         QVERIFY(app.waitFor([&] { return sheet.isNull(); }));
         Animations::setInstant(true);
