@@ -82,7 +82,10 @@ QJsonObject toObject(const OrderedBody &body)
     return object;
 }
 
-qint64 leadingInteger(const QString &text)
+namespace {
+
+// The digits at the start of text, after spaces and a sign, held at maximumTyped; fits says whether they were not.
+qint64 scanLeadingInteger(const QString &text, bool *fits)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -98,31 +101,28 @@ qint64 leadingInteger(const QString &text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             break;
         value = value * 10 + (c.unicode() - '0');
-        if (value >= maximumTyped) {
+        if (value > maximumTyped) {
             value = maximumTyped;
+            if (fits)
+                *fits = false;
             break;
         }
     }
     return negative ? -value : value;
 }
 
+} // namespace
+
+qint64 leadingInteger(const QString &text)
+{
+    return scanLeadingInteger(text, nullptr);
+}
+
 bool leadingIntegerFits(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        ++i;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > maximumTyped)
-            return false;
-    }
-    return true;
+    bool fits = true;
+    scanLeadingInteger(text, &fits);
+    return fits;
 }
 
 } // namespace LVSetEditRules

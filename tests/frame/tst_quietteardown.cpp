@@ -2,6 +2,7 @@
 // developer who turns the lifecycle lines on sees each one.
 #include "profile/QORPreviewPersonalInfomationController.h"
 #include "sets/QORIntroductionController.h"
+#include "logcapture.h"
 #include "testapp.h"
 #include "works/authoring/QORAlbumDataStorage.h"
 #include "works/authoring/QORPreviewCloudPhotoController.h"
@@ -11,16 +12,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-QStringList g_logged;
-QtMessageHandler g_previous = nullptr;
-
-void remember(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_logged << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
 
 using Factory = std::function<QObject *()>;
 
@@ -60,13 +51,11 @@ private slots:
             QVERIFY(qobject_cast<ViewController *>(object)->view());
         app.processEvents();
 
-        g_logged.clear();
-        g_previous = qInstallMessageHandler(remember);
-        const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previous); });
+        LogCapture log;
         delete object;
         app.processEvents();
-        for (const QString &line : std::as_const(g_logged))
-            QVERIFY2(!line.contains(QLatin1String("dealloc")), qPrintable(line));
+        const QStringList lines = log.linesWith(QStringLiteral("dealloc"));
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('|'))));
     }
 
     void lifecycleLinesWhenTurnedOn_data() { freeingWritesNothing_data(); }
@@ -81,16 +70,12 @@ private slots:
         if (isScreen)
             QVERIFY(qobject_cast<ViewController *>(object)->view());
         app.processEvents();
-        g_logged.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("lumvane.lifecycle.debug=true"));
-        g_previous = qInstallMessageHandler(remember);
-        const auto restore = qScopeGuard([] {
-            qInstallMessageHandler(g_previous);
-            QLoggingCategory::setFilterRules(QString());
-        });
+        const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+        LogCapture log;
         delete object;
         app.processEvents();
-        QVERIFY2(g_logged.contains(line), qPrintable(g_logged.join(QLatin1Char('|'))));
+        QVERIFY2(log.lines().contains(line), qPrintable(log.lines().join(QLatin1Char('|'))));
     }
 };
 

@@ -19,6 +19,7 @@
 #include "profile/QORProfileView.h"
 #include "profile/QORStarRow.h"
 #include "profile/QORWeiboViewController.h"
+#include "logcapture.h"
 #include "testapp.h"
 
 #include <QJsonArray>
@@ -340,16 +341,7 @@ private slots:
     // or less (which Qt reports in the log and replaces with a size of its own).
     void countsDrawAtTheirOwnSizes()
     {
-        static QStringList badSizes;
-        static QtMessageHandler previous = nullptr;
-        badSizes.clear();
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (message.contains(QLatin1String("size <= 0")))
-                badSizes << message;
-            if (previous)
-                previous(type, context, message);
-        });
-        const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        LogCapture log;
 
         TestApp app;
         PanelScreen shown(app, json(R"({"description":"你好","fans_count":3,"follow_count":12})"));
@@ -363,6 +355,7 @@ private slots:
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 sizes.insert(it.fragment().charFormat().font().pixelSize());
         QCOMPARE(sizes, (QSet<int>{12, 14}));
+        const QStringList badSizes = log.linesWith(QStringLiteral("size <= 0"));
         QVERIFY2(badSizes.isEmpty(), qPrintable(badSizes.join(QLatin1Char('\n'))));
     }
 

@@ -15,6 +15,7 @@
 #include "schedule/calendar/QDCalendarCollectionView.h"
 #include "gridtouches.h"
 #include "manualanimations.h"
+#include "logcapture.h"
 #include "testapp.h"
 
 #include <QApplication>
@@ -221,16 +222,7 @@ private slots:
     // or less on the way (Qt would say so in the log and draw at a size of its own).
     void fullDayReadsAtTheSubtitleSize()
     {
-        static QStringList badSizes;
-        static QtMessageHandler previous = nullptr;
-        badSizes.clear();
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (message.contains(QLatin1String("size <= 0")))
-                badSizes << message;
-            if (previous)
-                previous(type, context, message);
-        });
-        const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+        LogCapture log;
 
         Host host;
         QVERIFY(host.openMay2016());
@@ -253,6 +245,7 @@ private slots:
         host.app.processEvents();
         calendar->scrollToDate(QDate(2016, 5, 18));
         host.app.processEvents();
+        const QStringList badSizes = log.linesWith(QStringLiteral("size <= 0"));
         QVERIFY2(badSizes.isEmpty(), qPrintable(badSizes.join(QLatin1Char('\n'))));
     }
 
