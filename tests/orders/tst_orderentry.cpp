@@ -245,6 +245,40 @@ class TestOrderEntry : public QObject
 {
     Q_OBJECT
 
+    // The price field of the new-order form, or of the edit screen of an order, open for typing; value reads the
+    // price its row holds.
+    struct PriceField
+    {
+        std::unique_ptr<Page> page;
+        Entry entry;
+        TextField *field = nullptr;
+        std::function<QString()> value;
+    };
+    static bool openPriceField(TestApp &app, bool edit, PriceField &open)
+    {
+        if (edit) {
+            open.page =
+                openDetails(app, order(2310, 3002, chinaTime(5, 10), QJsonObject{{"price", 900}, {"deposit", 100}}));
+            if (!app.tap(app.findByObjectName(QStringLiteral("editOrderButton")))
+                || !app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }))
+                return false;
+            app.advance(400);
+            auto *editor = top<LVOrderEditTableViewController>(app);
+            app.tap(editor->cellAt(1, 1));
+            app.advance(300);
+            open.field = editor->currentTextField();
+            open.value = [editor] { return editor->seriseArr().value(1); };
+        } else {
+            open.entry = openEntry(app);
+            if (!tapRow(app, open.entry.form, 2, 4))
+                return false;
+            open.field = open.entry.form->currentTextField();
+            QPointer<LVEntryOrderInfoTableViewController> form = open.entry.form;
+            open.value = [form] { return form->value(2, 4); };
+        }
+        return open.field != nullptr;
+    }
+
 private slots:
     void init()
     {
@@ -870,28 +904,10 @@ private slots:
         QFETCH(QString, inField);
         TestApp app;
         signIn();
-        TextField *field = nullptr;
-        std::function<QString()> value;
-        std::unique_ptr<Page> page;
-        Entry entry;
-        if (edit) {
-            page = openDetails(app, order(2310, 3002, chinaTime(5, 10), QJsonObject{{"price", 900}, {"deposit", 100}}));
-            QVERIFY(app.tap(app.findByObjectName(QStringLiteral("editOrderButton"))));
-            QVERIFY(app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }));
-            app.advance(400);
-            auto *editor = top<LVOrderEditTableViewController>(app);
-            app.tap(editor->cellAt(1, 1));
-            app.advance(300);
-            field = editor->currentTextField();
-            value = [editor] { return editor->seriseArr().value(1); };
-        } else {
-            entry = openEntry(app);
-            QVERIFY(tapRow(app, entry.form, 2, 4));
-            field = entry.form->currentTextField();
-            QPointer<LVEntryOrderInfoTableViewController> form = entry.form;
-            value = [form] { return form->value(2, 4); };
-        }
-        QVERIFY(field);
+        PriceField price;
+        QVERIFY(openPriceField(app, edit, price));
+        TextField *field = price.field;
+        const std::function<QString()> &value = price.value;
         const QString before = value();
         QInputMethodEvent event;
         event.setCommitString(commit);
@@ -923,28 +939,10 @@ private slots:
         QFETCH(QString, shown);
         TestApp app;
         signIn();
-        TextField *field = nullptr;
-        std::function<QString()> value;
-        std::unique_ptr<Page> page;
-        Entry entry;
-        if (edit) {
-            page = openDetails(app, order(2310, 3002, chinaTime(5, 10), QJsonObject{{"price", 900}, {"deposit", 100}}));
-            QVERIFY(app.tap(app.findByObjectName(QStringLiteral("editOrderButton"))));
-            QVERIFY(app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }));
-            app.advance(400);
-            auto *editor = top<LVOrderEditTableViewController>(app);
-            app.tap(editor->cellAt(1, 1));
-            app.advance(300);
-            field = editor->currentTextField();
-            value = [editor] { return editor->seriseArr().value(1); };
-        } else {
-            entry = openEntry(app);
-            QVERIFY(tapRow(app, entry.form, 2, 4));
-            field = entry.form->currentTextField();
-            QPointer<LVEntryOrderInfoTableViewController> form = entry.form;
-            value = [form] { return form->value(2, 4); };
-        }
-        QVERIFY(field);
+        PriceField price;
+        QVERIFY(openPriceField(app, edit, price));
+        TextField *field = price.field;
+        const std::function<QString()> &value = price.value;
         const QString before = value();
         QMimeData mime;
         mime.setText(dropped);
