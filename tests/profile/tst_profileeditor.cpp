@@ -9,6 +9,7 @@
 #include "platform/appconfig.h"
 #include "platform/cropviewcontroller.h"
 #include "platform/hud.h"
+#include "platform/image.h"
 #include "platform/imagepicker.h"
 #include "platform/imageview.h"
 #include "platform/refreshcontrol.h"
@@ -638,7 +639,11 @@ private slots:
         app.server().queueReply(QStringLiteral("lumvane/qiniu/uptoken"), StandinReply::failure(QStringLiteral("no")));
         Editor e = open(app);
         uploadfixture::setUploadToken(QStringLiteral("not-a-token"));
-        const QImage placeholder = e.editor->headerImageView()->image();
+        // The default picture as the view holds it: the loaded avatar may already be on screen (a port the system
+        // hands out again gives the same address, which the image loader may have in memory).
+        ImageView probe;
+        probe.setImage(Image::named(QStringLiteral("defaultHeaderImage"), e.editor->headerImageView()->size()));
+        const QImage placeholder = probe.image();
         if (!avatarURL.isEmpty()) {
             QVERIFY(app.waitFor([&] { return e.editor->headerImageView()->image() != placeholder; }, 10000));
             QVERIFY(!e.editor->headerImageView()->image().isNull());
