@@ -213,7 +213,8 @@ void AppDelegate::handlePendingPayload()
     const QVariantMap payload = m_remoteInfo;
     const QVariantMap aps = payload.value(QStringLiteral("aps")).toMap();
     qInfo("content =[%s], badge=[%lld], sound=[%s], customize field  =[%s]",
-          qPrintable(pushLogText(aps.value(QStringLiteral("alert")))), integerOrZeroOf(aps.value(QStringLiteral("badge"))),
+          qPrintable(pushLogText(aps.value(QStringLiteral("alert")))),
+          integerOrZeroOf(aps.value(QStringLiteral("badge"))),
           qPrintable(pushLogText(aps.value(QStringLiteral("sound")))),
           qPrintable(pushLogText(payload.value(QStringLiteral("customizeExtras")))));
     PushClient::shared().handleRemoteNotification(payload);

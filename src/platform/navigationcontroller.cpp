@@ -280,7 +280,8 @@ bool NavigationController::eventFilter(QObject *watched, QEvent *event)
             QWidget *under = w->childAt(w->mapFromGlobal(global));
             const bool inside = under && (under == m_content || m_content->isAncestorOf(under));
             // A finger that lands while screens change starts no swipe either.
-            m_tracking = !ScreenChanges::isChanging() && inside && local.x() >= 0 && local.x() < kEdgeWidth && m_content->rect().contains(local);
+            m_tracking = !ScreenChanges::isChanging() && inside && local.x() >= 0 && local.x() < kEdgeWidth
+                         && m_content->rect().contains(local);
             // Pages under the finger that can still go back to the left take the swipe themselves (a paged
             // browser on its second photo); at their left edge they let the back swipe through.
             for (QWidget *x = under; m_tracking && x && x != m_content; x = x->parentWidget()) {

@@ -580,7 +580,8 @@ QString TableViewCell::_rowAccessibleName() const
         // A custom row: the texts it shows, in the order they were made.
         const auto labels = m_contentView->findChildren<QLabel *>();
         for (QLabel *label : labels)
-            if (!label->text().isEmpty() && (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())))
+            if (!label->text().isEmpty()
+                && (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())))
                 parts << label->text();
     }
     return parts.join(QLatin1Char(' '));

@@ -288,7 +288,8 @@ const QList<Case> &cases()
              auto *root = new ViewController;
              app.setRoot(root);
              auto *player = new LVPlayingViewController;
-             player->slides = {QORCloudPhotoCellModel::initWithALAsset(PhotoAsset::fromFile(path, library.path()), true)};
+             player->slides = {
+                 QORCloudPhotoCellModel::initWithALAsset(PhotoAsset::fromFile(path, library.path()), true)};
              player->playingType = 1;
              player->viewModel = model;
              root->presentViewController(player, false);
@@ -347,11 +348,12 @@ const QList<Case> &cases()
         {"notification rows: system", 2,
          [](TestApp &app) -> QList<QLabel *> {
              signIn();
-             app.server().queueReply("api/p/user/notify/sys/list",
-                                     StandinReply::success(QJsonArray{QJsonObject{{"id", 1},
-                                                                                  {"title", kMarkup},
-                                                                                  {"content", kMarkup},
-                                                                                  {"createdAt", "2016-11-30T12:30:00.000+0800"}}}));
+             app.server().queueReply(
+                 "api/p/user/notify/sys/list",
+                 StandinReply::success(QJsonArray{QJsonObject{{"id", 1},
+                                                              {"title", kMarkup},
+                                                              {"content", kMarkup},
+                                                              {"createdAt", "2016-11-30T12:30:00.000+0800"}}}));
              auto *list = new LVThumbTableViewController;
              list->setMessageType(2);
              stackOver(app, "我的消息")->pushViewController(list, false);

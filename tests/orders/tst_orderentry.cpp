@@ -669,7 +669,8 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
         QVERIFY(app.alert()->tapAction("确认"));
 
-        QVERIFY2(app.waitFor([&] { return top<LVOrderDetailsViewController>(app) != nullptr; }), qPrintable(app.toast()));
+        QVERIFY2(app.waitFor([&] { return top<LVOrderDetailsViewController>(app) != nullptr; }),
+                 qPrintable(app.toast()));
         auto *details = top<LVOrderDetailsViewController>(app);
         QVERIFY(app.waitFor([&] { return settled(details) && details->orderInformationView(); }));
         app.advance(600);

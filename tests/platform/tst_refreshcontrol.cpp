@@ -242,7 +242,8 @@ void TestRefreshControl::beginByCodeSettlesWhenTheReplyComes()
     ScrollView *scroll = screen->scroll;
     scroll->setContentOffset(QPointF(0, startOffset));
     RefreshHeader *header = RefreshHeader::attach(scroll, {});
-    header->setRefreshingAction([header, replyMs] { Clock::schedule(replyMs, header, [header] { header->endRefreshing(); }); });
+    header->setRefreshingAction(
+        [header, replyMs] { Clock::schedule(replyMs, header, [header] { header->endRefreshing(); }); });
 
     header->beginRefreshing();
     QVERIFY(header->isRefreshing());

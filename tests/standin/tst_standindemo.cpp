@@ -415,7 +415,8 @@ private slots:
         QTest::addColumn<QString>("stored");   // empty: refused
         // 2026-12-28 14:30 in UTC+8.
         QTest::newRow("milliseconds") << QJsonValue(double(1798439400000)) << "2026-12-28T14:30:00.000+0800";
-        QTest::newRow("milliseconds as a numeric text") << QJsonValue("1798439400000") << "2026-12-28T14:30:00.000+0800";
+        QTest::newRow("milliseconds as a numeric text")
+            << QJsonValue("1798439400000") << "2026-12-28T14:30:00.000+0800";
         QTest::newRow("a time text") << QJsonValue("2026-12-28T14:30:00.000+0800") << "2026-12-28T14:30:00.000+0800";
         // Every order's day is read in UTC+8: a time given in another offset is held in UTC+8.
         QTest::newRow("a time text in UTC") << QJsonValue("2026-12-28T06:30:00.000Z") << "2026-12-28T14:30:00.000+0800";

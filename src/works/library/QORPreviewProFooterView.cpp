@@ -440,7 +440,8 @@ void QORPreviewProFooterView::didSelectItemAtIndexPath(CollectionView *, IndexPa
 void QORPreviewProFooterView::_spread()
 {
     // A count the server got wrong must not make a grid too tall to build.
-    const qint64 n = qBound<qint64>(m_count, integerOrZeroOf(m_dataDcit.value(QStringLiteral("favor_count"))), kMostAvatars);
+    const qint64 n =
+        qBound<qint64>(m_count, integerOrZeroOf(m_dataDcit.value(QStringLiteral("favor_count"))), kMostAvatars);
     const double h = spreadHeight(n, m_count, m_gap);
     const double grown = h - m_gridHeight;
     m_gridHeight = h;

@@ -423,7 +423,8 @@ void QORProPreviewController::_requestFooterViewData()
     const quint64 generation = m_loadGeneration;
     QPointer<QORProPreviewController> self(this);
     QORHTTPSessionManager::defaultManager()->photographerTopThreeWorks(
-        integerOrZeroOf(m_dataDict.value(QStringLiteral("user_id"))), integerOrZeroOf(m_dataDict.value(QStringLiteral("id"))),
+        integerOrZeroOf(m_dataDict.value(QStringLiteral("user_id"))),
+        integerOrZeroOf(m_dataDict.value(QStringLiteral("id"))),
         [self, generation](const QJsonValue &value) {
             if (!self || self->m_loadGeneration != generation)
                 return;

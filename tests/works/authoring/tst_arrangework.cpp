@@ -352,7 +352,8 @@ private slots:
                 QVERIFY(a.badge(at)->isVisible());
                 QVERIFY(a.app.tap(a.badge(at)));
                 a.app.advance(300);
-                QVERIFY2(!a.screen->models().contains(shown), qPrintable(QStringLiteral("%1 stays").arg(nameOf(shown))));
+                QVERIFY2(!a.screen->models().contains(shown),
+                         qPrintable(QStringLiteral("%1 stays").arg(nameOf(shown))));
             }
         }
         QString left;
@@ -463,9 +464,10 @@ private slots:
             // Decoded for the cell: its shorter side as many pixels as the cell's, not the full photo.
             const QImage picture = image->image();
             const int cellPixels = int(std::ceil(cell->width() * image->devicePixelRatioF()));
-            QVERIFY2(qMin(picture.width(), picture.height()) >= cellPixels - 1
-                         && qMin(picture.width(), picture.height()) <= cellPixels + 1,
-                     qPrintable(QStringLiteral("%1x%2 for %3").arg(picture.width()).arg(picture.height()).arg(cellPixels)));
+            QVERIFY2(
+                qMin(picture.width(), picture.height()) >= cellPixels - 1
+                    && qMin(picture.width(), picture.height()) <= cellPixels + 1,
+                qPrintable(QStringLiteral("%1x%2 for %3").arg(picture.width()).arg(picture.height()).arg(cellPixels)));
         }
     }
 

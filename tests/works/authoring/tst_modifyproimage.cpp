@@ -270,7 +270,8 @@ private slots:
             } else {
                 const int at = op.mid(1).toInt();
                 const QORCloudPhotoCellModelPtr shown = temp->contentImages.at(at);
-                QVERIFY(e.app.tap(ViewTags::viewWithTag(e.cell(at), QOREditSelectedCloudPhotoController::deleteBadgeTag)));
+                QVERIFY(
+                    e.app.tap(ViewTags::viewWithTag(e.cell(at), QOREditSelectedCloudPhotoController::deleteBadgeTag)));
                 e.app.advance(300);
                 QVERIFY2(!temp->contentImages.contains(shown), qPrintable(QStringLiteral("%1 stays").arg(nameOf(shown))));
             }
