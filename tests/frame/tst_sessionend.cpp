@@ -240,7 +240,11 @@ private slots:
         app.type(form->userAccount(), QStringLiteral("13900139000"));
         app.type(form->userPassword(), QStringLiteral("654321"));
         QVERIFY(app.tap(QStringLiteral("登录")));
-        QVERIFY(app.waitFor([&] { return LVUserSession::userId() == QStringLiteral("10002") && !landingShows(app); }));
+        // Signed in, and the sign-in screens have gone (their slide ends on the real clock).
+        QVERIFY(app.waitFor([&] {
+            return LVUserSession::userId() == QStringLiteral("10002")
+                   && app.window()->topPresentedViewController() == f.tabs;
+        }));
         QCOMPARE(f.tabs->selectedIndex(), 0);
         QVERIFY(app.waitFor([&] { return card->headerNameLabel()->text() == QStringLiteral("周一帆"); }));
         app.screenshot(QStringLiteral("session_end_second_account_workbench"));
