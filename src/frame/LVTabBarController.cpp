@@ -126,6 +126,8 @@ void LVTabBarController::viewDidLoad()
         child->tabBarItem()->setTitle(QString());
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("HTTP_401_ERROR"),
                                                     [this](const Notification &) { _idetity(); });
+    // After the landing of a refused session (observed first, so the stacks go back under it, unseen).
+    LVUserSession::observeSessionEnd(this, [this] { _sessionEnded(); });
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("signInSuccess"),
                                                     [this](const Notification &) { _signInSuccess(); });
 }
@@ -156,6 +158,21 @@ void LVTabBarController::_idetity()
     LVUserSession::signIn();
 }
 
+void LVTabBarController::_sessionEnded()
+{
+    // Whoever picks the phone up next finds nothing of the account that has gone: a screen opened from its rows (an
+    // order's details, the wallet) has nothing left to show and nothing it may send, so every stack goes back to its
+    // root, whose own data the root drops; and the counts go from the bar.
+    for (ViewController *child : viewControllers())
+        if (auto *navigation = qobject_cast<NavigationController *>(child))
+            navigation->popToRootViewController(false);
+    if (!m_barView)
+        return;
+    m_barView->setNewMessageCount(0);
+    m_barView->setNewPendCount(0);
+    m_barView->setIndividualCount(0);
+}
+
 void LVTabBarController::_signInSuccess()
 {
     selectedBarButtonItemWithButtonTag(0);
@@ -173,7 +190,8 @@ void LVTabBarController::loadData()
     QPointer<LVTabBarController> self(this);
     QORHTTPSessionManager::defaultManager()->requestWorkUnreadStatisticsCountSuccessHandler(
         [self](const QJsonValue &reply) {
-            if (!self || !self->m_barView)
+            // A count of a session that has ended since is nobody's to show.
+            if (!self || !self->m_barView || !LVUserSession::isSignIn())
                 return;
             if (LVReply::isSuccess(reply))
                 self->m_barView->setNewMessageCount(
@@ -189,7 +207,7 @@ void LVTabBarController::_requestMessageCountData()
     QPointer<LVTabBarController> self(this);
     QORHTTPSessionManager::defaultManager()->requestUnreadNotificationCountSuccessHandler(
         [self](const QJsonValue &reply) {
-            if (!self || !self->m_barView)
+            if (!self || !self->m_barView || !LVUserSession::isSignIn())
                 return;
             if (LVReply::isSuccess(reply)) {
                 const QJsonObject datas = reply.toObject().value(QStringLiteral("datas")).toObject();

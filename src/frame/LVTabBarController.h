@@ -45,6 +45,7 @@ private:
     void _customWidget();
     void _idetity();
     void _signInSuccess();
+    void _sessionEnded();
     void loadData();
     void _requestMessageCountData();
     void _anchorStatisticsWithIndex(qint64 index);

@@ -187,6 +187,16 @@ void LVUserSession::updateUserInformation()
         {});
 }
 
+void LVUserSession::observeSessionEnd(QObject *observer, std::function<void()> ended)
+{
+    const auto handler = [ended = std::move(ended)](const Notification &) {
+        if (ended)
+            ended();
+    };
+    NotificationCenter::defaultCenter().addObserver(observer, QStringLiteral("signOut"), handler);
+    NotificationCenter::defaultCenter().addObserver(observer, QStringLiteral("HTTP_401_ERROR"), handler);
+}
+
 QVariantMap LVUserSession::userInformationWithoutSecrets()
 {
     return userInformationWithoutSecrets(userInfomationDict());

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <functional>
 
+class QObject;
+
 // The photographer's session: the user record that the sign-in reply returns, kept whole in the user-defaults store
 // under "userInfomation" with the keys the application adds ("qiNiuToken", "guideStep"), plus the push device token
 // and registration id, which outlive a sign-out. A class of class methods only.
@@ -39,6 +41,10 @@ public:
     static qint64 finishGuideStep();
     static void guideStep(qint64 step);
     static void updateUserInformation();
+    // Calls ended each time the session ends while observer lives: at sign-out ("signOut", the record already gone)
+    // and when the server refuses the session ("HTTP_401_ERROR"). A screen that shows the account's data drops it
+    // there, so that nothing of the account stays for whoever looks at the phone next; it sends nothing from there.
+    static void observeSessionEnd(QObject *observer, std::function<void()> ended);
 
     // The stored record (or the given one) without its secrets ("token", "qiNiuToken" and any password field), for
     // diagnostics such as the crash client's user data. Nothing secret is ever logged.

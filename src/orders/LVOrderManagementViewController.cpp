@@ -15,6 +15,7 @@
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
 #include "platform/refreshcontrol.h"
 #include "platform/storyboard.h"
 
@@ -75,6 +76,44 @@ void LVOrderManagementViewController::viewDidLoad()
     fillBackground(root, QColor::fromRgbF(0.941f, 0.941f, 0.941f));
     setPageController();
     customNavigationRightItem();
+    QPointer<LVOrderManagementViewController> self(this);
+    LVUserSession::observeSessionEnd(this, [self] {
+        if (self)
+            self->dropOrders();
+    });
+    NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("signInSuccess"),
+                                                    [self](const Notification &) {
+                                                        if (self)
+                                                            self->reloadDroppedOrders();
+                                                    });
+}
+
+void LVOrderManagementViewController::dropOrders()
+{
+    // The rows go, and nothing is fetched in their place: without a session the list has nobody's orders to show.
+    m_dataDictionary = QJsonObject();
+    m_ordersDropped = true;
+    if (!m_pageController)
+        return;
+    for (int index = 0; index < numbersOfChildControllersInPageController(m_pageController); ++index) {
+        auto *tab = qobject_cast<LVOrderManagementTableViewController *>(m_pageController->viewControllerAt(index));
+        if (!tab)
+            continue;
+        tab->setOrderArray({});
+        if (RefreshHeader *header = tab->header())
+            header->endRefreshing();
+        tab->tableView()->reloadData();
+    }
+}
+
+void LVOrderManagementViewController::reloadDroppedOrders()
+{
+    if (!m_ordersDropped)
+        return;
+    m_ordersDropped = false;
+    // Every tab is built again, and fetches the new account's orders as it loads.
+    if (m_pageController)
+        m_pageController->reloadData();
 }
 
 void LVOrderManagementViewController::viewWillAppear(bool animated)
@@ -189,6 +228,12 @@ void LVOrderManagementViewController::requestNetworkData(RefreshHeader *header,
         [self, refresh, tab, index](const QJsonValue &reply) {
             if (!self)
                 return;
+            // Orders that arrive after their session has ended are nobody's to show.
+            if (!LVUserSession::isSignIn()) {
+                if (refresh)
+                    refresh->endRefreshing();
+                return;
+            }
             if (LVReply::isSuccess(reply)) {
                 self->m_dataDictionary = reply.toObject();
                 // Each tab's rows come from the reply this tab is handling, never from another tab's.

@@ -45,8 +45,11 @@ private:
     void customNavigationRightItem();
     void entryOrderInfo();
     void bulbAction();
+    void dropOrders();
+    void reloadDroppedOrders();
 
     QPointer<PageController> m_pageController;
     QJsonObject m_dataDictionary;
     LVOrderManagementModel m_segueOrder;   // the order a "details" segue opens
+    bool m_ordersDropped = false;          // the session ended: the tabs show nothing until the next sign-in
 };

@@ -166,6 +166,43 @@ void QORHomePageController::viewDidLoad()
     _addRefreshController();
     _loadData();
     _customNaviView();
+    QPointer<QORHomePageController> self(this);
+    LVUserSession::observeSessionEnd(this, [self] {
+        if (self)
+            self->_dropOwnPage();
+    });
+}
+
+bool QORHomePageController::_ownTabWithoutSession() const
+{
+    return m_hideBackItem && m_userId <= 0 && !LVUserSession::isSignIn();
+}
+
+void QORHomePageController::_dropOwnPage()
+{
+    // Only the tab shows the account's own page; a page pushed over it goes with its stack.
+    if (!m_hideBackItem || !m_scrollView)
+        return;
+    _endRefreshing();
+    m_dataDict = QJsonObject();
+    m_commentDatas = QJsonArray();
+    _removeBottomViewAndSubViews();
+    // The header, the strip and the empty-list text go too: the page is as before its first load, and the next
+    // sign-in builds it again.
+    const auto built = m_scrollView->contentView()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : built) {
+        ViewTags::setTag(child, 0);
+        child->hide();
+        child->deleteLater();
+    }
+    m_topView = nullptr;
+    m_middleView = nullptr;
+    m_selectedCategoryBtn = nullptr;
+    m_categoryButtons.clear();
+    if (m_naviTitle)
+        m_naviTitle->clear();
+    m_scrollView->setContentSize(QSizeF(0, 0));
+    _setNaviAlpha(0);
 }
 
 void QORHomePageController::viewWillAppear(bool animated)
@@ -185,6 +222,11 @@ void QORHomePageController::viewWillDisappear(bool animated)
 
 void QORHomePageController::_loadData()
 {
+    // Signed out the tab is no one's page: there is nothing to ask for, and the server could only refuse.
+    if (_ownTabWithoutSession()) {
+        _endRefreshing();
+        return;
+    }
     HUD::show();
     const qint64 id = m_userId > 0 ? m_userId : LVUserSession::userId().toLongLong();
     QPointer<QORHomePageController> self(this);
@@ -193,6 +235,12 @@ void QORHomePageController::_loadData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
+            // The own page of a session that has ended since is nobody's to show.
+            if (self->_ownTabWithoutSession()) {
+                HUD::dismiss();
+                self->_endRefreshing();
+                return;
+            }
             if (!LVReply::isSuccess(reply)) {
                 self->_delayPop();
                 HUD::showInfo(LVReply::message(reply, kNetworkFailure));
@@ -231,6 +279,10 @@ void QORHomePageController::_requesEvaluteData()
         [self](const QJsonValue &reply) {
             if (!self)
                 return;
+            if (self->_ownTabWithoutSession()) {
+                HUD::dismiss();
+                return;
+            }
             if (!LVReply::isSuccess(reply)) {
                 HUD::showInfo(LVReply::message(reply, kNetworkFailure));
                 return;

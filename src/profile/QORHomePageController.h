@@ -73,6 +73,8 @@ protected:
 
 private:
     void _loadData();
+    bool _ownTabWithoutSession() const;
+    void _dropOwnPage();
     void _requesEvaluteData();
     void _processingData(const QJsonObject &datas);
     void _processCommentData(const QJsonArray &datas);

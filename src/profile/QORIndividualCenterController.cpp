@@ -89,6 +89,12 @@ void QORIndividualCenterController::viewDidLoad()
     LVTableViewController::viewDidLoad();
     _customWidget();
     _customHeaderView();
+    // Also for a session the server refused: the header keeps nothing of the account.
+    QPointer<QORIndividualCenterController> self(this);
+    LVUserSession::observeSessionEnd(this, [self] {
+        if (self)
+            self->_showSignedOutHeader();
+    });
 }
 
 void QORIndividualCenterController::_buildCells()

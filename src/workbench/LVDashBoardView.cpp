@@ -347,6 +347,17 @@ void LVDashBoardView::hideBadges()
     m_orderMessageCountLabel->hide();
 }
 
+void LVDashBoardView::showSignedOutLook()
+{
+    setUserName(QVariant());
+    setLocation(QVariant());
+    setAvatarUrl(QString());
+    setVerified(false);
+    setV(false);
+    setBalanceText(QStringLiteral("0.00"));
+    hideBadges();
+}
+
 void LVDashBoardView::setBadge(QLabel *label, int *width, bool *popped, qint64 count)
 {
     *popped = false;

@@ -50,6 +50,9 @@ public:
     void setMessageCount(qint64 count);
     void setOrderCount(qint64 count);
     void hideBadges();
+    // The card of no account, as a signed-out page first shows it: the name's and location's fallbacks, the default
+    // avatar, no marks, a zero balance and no badges.
+    void showSignedOutLook();
 
     ImageView *headerBGImage() const { return m_headerBGImage; }
     LVCircleImageView *headerIconImage() const { return m_headerIconImage; }

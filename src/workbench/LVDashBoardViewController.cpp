@@ -54,7 +54,14 @@ void networkToast()
 // one shows the server's message.
 SuccessHandler whenCardReplied(LVDashBoardView *card, std::function<void(const QJsonValue &datas)> apply)
 {
-    return LVReply::whenSucceeded(card, std::move(apply), toastOf);
+    return LVReply::whenSucceeded(
+        card,
+        [apply = std::move(apply)](const QJsonValue &datas) {
+            // The account's data that arrives after its session has ended is nobody's to show.
+            if (LVUserSession::isSignIn())
+                apply(datas);
+        },
+        toastOf);
 }
 
 } // namespace
@@ -96,6 +103,7 @@ void LVDashBoardViewController::viewDidLoad()
     m_dashBoardView->fillData();
     addTapGestureRecoginzer();
     setPushManagerViewControllerBlock();
+    LVUserSession::observeSessionEnd(this, [this] { showSignedOutLook(); });
     // The balance fades in once, when the page is first built.
     ViewTransform *fade = ViewTransform::of(m_dashBoardView->balanceLabel());
     fade->setOpacity(0.0);
@@ -110,8 +118,10 @@ void LVDashBoardViewController::viewWillAppear(bool animated)
     m_dashBoardView->hideBadges();
     // Signed out, the server would only answer that the session is missing, and that answer brings the sign-in
     // landing back over a photographer who chose to look around; the page shows its fallbacks instead.
-    if (!LVUserSession::isSignIn())
+    if (!LVUserSession::isSignIn()) {
+        showSignedOutLook();
         return;
+    }
     requestNetworkData();
     requestUserInfo();
 }
@@ -121,6 +131,13 @@ void LVDashBoardViewController::viewDidAppear(bool animated)
     ViewController::viewDidAppear(animated);
     if (LVUserSession::isSignIn())
         requestUnreadMessage();
+}
+
+void LVDashBoardViewController::showSignedOutLook()
+{
+    m_isVerify = 0;
+    if (m_dashBoardView)
+        m_dashBoardView->showSignedOutLook();
 }
 
 void LVDashBoardViewController::addTapGestureRecoginzer()

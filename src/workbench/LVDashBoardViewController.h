@@ -50,6 +50,7 @@ private:
     void requestNetworkData();
     void requestUserInfo();
     void requestUnreadMessage();
+    void showSignedOutLook();
 
     QPointer<LVDashBoardView> m_dashBoardView;
     qint64 m_isVerify = 0;

@@ -1,0 +1,293 @@
+// The end of a session seen from the whole application: after signing out (or a session the server refused) no tab
+// keeps anything of the account that has gone (its name, balance, customers, own page or counts), no screen opened
+// from its rows stays on a stack, nothing is asked with its token, and the next account to sign in finds its own.
+#include "frame/LVTabBarController.h"
+#include "frame/LVUserSession.h"
+#include "frame/QORHomeViewController.h"
+#include "frame/QORSignInViewController.h"
+#include "frame/QORTabBarView.h"
+#include "orders/LVEntryOrderInfoTableViewController.h"
+#include "orders/LVOrderDetailsViewController.h"
+#include "orders/LVOrderManagementTableViewController.h"
+#include "orders/LVOrderManagementViewController.h"
+#include "platform/hud.h"
+#include "platform/navigationcontroller.h"
+#include "platform/notificationcenter.h"
+#include "platform/tableview.h"
+#include "platform/textfield.h"
+#include "platform/textruns.h"
+#include "platform/webview.h"
+#include "profile/QORHomePageController.h"
+#include "profile/QORIndividualCenterController.h"
+#include "workbench/LVDashBoardView.h"
+#include "workbench/LVDashBoardViewController.h"
+#include "../workbench/workbenchfixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+using namespace workbenchfixture;
+
+namespace {
+
+const QString kList = QStringLiteral("api/p/user/order/list");
+const QString kLogout = QStringLiteral("api/p/user/logout");
+const QByteArray kSecondToken = "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e02";
+
+// Tab bar buttons are tagged 1 to 5 left to right; the tab's index is the tag less one.
+enum BarTag { WorkbenchTab = 1, OrdersTab = 2, CentreButton = 3, HomeTab = 4, CentreTab = 5 };
+
+bool landingShows(TestApp &app)
+{
+    ViewController *top = app.window()->topPresentedViewController();
+    return top && top->isKindOfClass("QORHomeViewController");
+}
+
+// Every text on screen: labels', buttons' and the accessible names (drawn texts such as the balance carry theirs).
+QStringList textsOnScreen(TestApp &app)
+{
+    QStringList texts;
+    for (QWidget *widget : app.visibleWidgets()) {
+        if (!widget->accessibleName().isEmpty())
+            texts << widget->accessibleName();
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            texts << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            texts << button->text();
+    }
+    return texts;
+}
+
+// The first text on screen that holds one of the words, or nothing.
+QString shownOf(TestApp &app, const QStringList &words)
+{
+    for (const QString &text : textsOnScreen(app))
+        for (const QString &word : words)
+            if (text.contains(word))
+                return text;
+    return QString();
+}
+
+bool tapTab(TestApp &app, LVTabBarController *tabs, int tag)
+{
+    return app.tap(tabs->barView()->buttonWithTag(tag));
+}
+
+struct Filled
+{
+    LVTabBarController *tabs = nullptr;
+    LVDashBoardViewController *workbench = nullptr;
+    LVOrderManagementViewController *orders = nullptr;
+    QORHomePageController *home = nullptr;
+    QORIndividualCenterController *centre = nullptr;
+    QString balance;   // the balance as the workbench showed it
+};
+
+// What is left open on the orders tab: one of her orders (the bar hides under it), or the new-order form (the bar
+// stays, so another tab can be chosen over it).
+enum class LeftOpen { OrderDetails, NewOrderForm };
+
+// Signed in as the first demo photographer, on the real clock: her card, balance and counts on the workbench, her
+// own page in the home tab, her customers in the orders tab with a screen pushed over them.
+Filled fillEveryTab(TestApp &app, LeftOpen open)
+{
+    Filled f;
+    signIn();
+    f.tabs = showTabBar(app);
+    f.workbench = rootOfTab<LVDashBoardViewController>(f.tabs, 0);
+    LVDashBoardView *card = f.workbench->dashBoardView();
+    const bool workbenchFilled = app.waitFor([&] {
+        return card->headerNameLabel()->text() == QStringLiteral("林小满")
+               && card->balanceLabel()->text() != QStringLiteral("0.00 元")
+               && f.tabs->barView()->pendCountLabel()->isVisible();
+    });
+    if (!workbenchFilled)
+        return f;
+    f.balance = card->balanceLabel()->text();
+
+    if (!tapTab(app, f.tabs, HomeTab))
+        return f;
+    f.home = rootOfTab<QORHomePageController>(f.tabs, 3);
+    const bool homeFilled = app.waitFor(
+        [&] { return f.home && f.home->isBuilt() && !shownOf(app, {QStringLiteral("林小满")}).isEmpty(); });
+    if (!homeFilled)
+        return f;
+
+    if (!tapTab(app, f.tabs, OrdersTab))
+        return f;
+    f.orders = rootOfTab<LVOrderManagementViewController>(f.tabs, 1);
+    if (!app.waitFor([&] { return app.find(QStringLiteral("陈思远")) != nullptr; }))
+        return f;
+    if (open == LeftOpen::OrderDetails) {
+        if (!app.tap(QStringLiteral("陈思远")))
+            return f;
+        waitForTop<LVOrderDetailsViewController>(app);
+    } else {
+        if (!app.tap(QStringLiteral("添加订单")))
+            return f;
+        waitForTop<LVEntryOrderInfoTableViewController>(app);
+    }
+    f.centre = rootOfTab<QORIndividualCenterController>(f.tabs, 4);
+    return f;
+}
+
+QList<NavigationController *> stacks(LVTabBarController *tabs)
+{
+    QList<NavigationController *> list;
+    for (ViewController *child : tabs->viewControllers())
+        if (auto *navigation = qobject_cast<NavigationController *>(child))
+            list << navigation;
+    return list;
+}
+
+QStringList ordersOfEveryTab(LVOrderManagementViewController *orders)
+{
+    QStringList names;
+    for (int index = 0; index < 3; ++index) {
+        ViewController *page = orders->pageController()->viewControllerAt(index);
+        if (auto *tab = qobject_cast<LVOrderManagementTableViewController *>(page))
+            for (const LVOrderManagementModel &order : tab->orderArray())
+                names << order.customerName;
+    }
+    return names;
+}
+
+} // namespace
+
+class TestSessionEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        HUD::dismiss();
+        WebView::setDefaultBackend(WebView::Backend::Light);
+    }
+
+    // 设置 → 退出登录 → 随便看看, then each tab in turn, in the shown window on the real clock: nothing of the account
+    // that signed out is on screen, no badge, no screen opened from her rows, nothing asked; the second demo
+    // photographer then signs in and each tab shows hers.
+    void lookingAroundAfterSigningOut()
+    {
+        TestApp app;
+        app.useRealTime();
+        Filled f = fillEveryTab(app, LeftOpen::NewOrderForm);
+        QVERIFY(f.orders && f.centre);
+        QVERIFY(qobject_cast<LVEntryOrderInfoTableViewController *>(app.topViewController()));
+        const QStringList hers{QStringLiteral("林小满"), f.balance, QStringLiteral("陈思远"), QStringLiteral("王雨桐"),
+                               QStringLiteral("浙江省 杭州市")};
+
+        // Sign out from the settings, as the photographer does.
+        QVERIFY(tapTab(app, f.tabs, CentreTab));
+        f.centre->tableView()->scrollToRowAtIndexPath(IndexPath{3, 1}, TableView::ScrollPosition::None, false);
+        app.processEvents();
+        QVERIFY(app.tap(f.centre->menuCell(3, 1)));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("退出登录")) != nullptr; }));
+        QVERIFY(app.tap(QStringLiteral("退出登录")));
+        QVERIFY(app.waitFor([&] { return landingShows(app) && !LVUserSession::isSignIn(); }));
+        const qsizetype sentBefore = app.server().requests().size();
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("随便看看")) != nullptr; }));
+        QVERIFY(app.tap(QStringLiteral("随便看看")));
+        QVERIFY(app.waitFor([&] { return !landingShows(app); }));
+
+        // Every stack is back at its root: the form that was open on her orders is gone.
+        for (NavigationController *navigation : stacks(f.tabs))
+            QCOMPARE(navigation->viewControllers().size(), qsizetype(1));
+        QVERIFY(ordersOfEveryTab(f.orders).isEmpty());
+
+        const struct
+        {
+            int tag;
+            const char *shot;
+        } visits[] = {{WorkbenchTab, "session_end_workbench"},
+                      {OrdersTab, "session_end_orders"},
+                      {HomeTab, "session_end_home_page"},
+                      {CentreTab, "session_end_personal_centre"}};
+        for (const auto &visit : visits) {
+            QVERIFY(tapTab(app, f.tabs, visit.tag));
+            // Time for anything that would come back: an answer, a badge, the landing.
+            QVERIFY(!app.waitFor([&] { return landingShows(app); }, 800));
+            QVERIFY2(shownOf(app, hers).isEmpty(), qPrintable(visit.shot + QStringLiteral(": ") + shownOf(app, hers)));
+            QVERIFY(!f.tabs->barView()->pendCountLabel()->isVisible());
+            QVERIFY(!f.tabs->barView()->messageCountView()->isVisible());
+            QVERIFY(!f.tabs->barView()->individualMessageLabel()->isVisible());
+            app.screenshot(QString::fromLatin1(visit.shot));
+        }
+        LVDashBoardView *card = f.workbench->dashBoardView();
+        QCOMPARE(card->headerNameLabel()->text(), QStringLiteral("未填写"));
+        QCOMPARE(card->balanceLabel()->text(), QStringLiteral("0.00 元"));
+        QVERIFY(!card->messageCountLabel()->isVisible() && !card->orderMessageCountLabel()->isVisible());
+        QVERIFY(!f.home->isBuilt());
+
+        // Nothing asked of the server since, apart from the sign-out itself (which may arrive late), and no token.
+        const QList<StandinRequest> sent = app.server().requests();
+        for (qsizetype i = sentBefore; i < sent.size(); ++i) {
+            if (sent.at(i).path == kLogout)
+                continue;
+            QVERIFY2(!sent.at(i).path.startsWith(QStringLiteral("api/p/")), qPrintable(sent.at(i).path));
+            QVERIFY2(!sent.at(i).hasHeader("X-auth-token"), qPrintable(sent.at(i).path));
+        }
+
+        // The second demo photographer signs in: each tab shows her own, asked with her token.
+        const qsizetype listsBefore = app.requestsTo(kList).size();
+        QVERIFY(tapTab(app, f.tabs, CentreButton));
+        QVERIFY(app.waitFor([&] { return landingShows(app); }));
+        auto *landing = qobject_cast<QORHomeViewController *>(app.window()->topPresentedViewController());
+        QVERIFY(app.tap(landing->logInButton()));
+        auto *form = waitForTop<QORSignInViewController>(app);
+        QVERIFY(form);
+        app.type(form->userAccount(), QStringLiteral("13900139000"));
+        app.type(form->userPassword(), QStringLiteral("654321"));
+        QVERIFY(app.tap(QStringLiteral("登录")));
+        // Signed in, and the sign-in screens have gone (their slide ends on the real clock).
+        QVERIFY(app.waitFor([&] {
+            return LVUserSession::userId() == QStringLiteral("10002")
+                   && app.window()->topPresentedViewController() == f.tabs;
+        }));
+        QCOMPARE(f.tabs->selectedIndex(), 0);
+        QVERIFY(app.waitFor([&] { return card->headerNameLabel()->text() == QStringLiteral("周一帆"); }));
+        app.screenshot(QStringLiteral("session_end_second_account_workbench"));
+
+        QVERIFY(tapTab(app, f.tabs, OrdersTab));
+        QVERIFY(app.waitFor([&] {
+            const auto lists = app.requestsTo(kList);
+            return lists.size() > listsBefore && lists.last().header("X-auth-token") == kSecondToken
+                   && app.find(QStringLiteral("添加新订单")) != nullptr;
+        }));
+        app.processEvents();
+        QVERIFY2(shownOf(app, hers).isEmpty(), qPrintable(shownOf(app, hers)));
+
+        QVERIFY(tapTab(app, f.tabs, HomeTab));
+        QVERIFY(app.waitFor([&] { return f.home->isBuilt() && !shownOf(app, {QStringLiteral("周一帆")}).isEmpty(); }));
+        QVERIFY2(shownOf(app, hers).isEmpty(), qPrintable(shownOf(app, hers)));
+        app.screenshot(QStringLiteral("session_end_second_account_home_page"));
+    }
+
+    // A session the server refuses ends the same way under the landing: the stacks go back to their roots and every
+    // tab root drops the account's data and counts.
+    void aRefusedSession()
+    {
+        TestApp app;
+        app.useRealTime();
+        Filled f = fillEveryTab(app, LeftOpen::OrderDetails);
+        QVERIFY(f.orders && f.centre);
+        QVERIFY(qobject_cast<LVOrderDetailsViewController *>(app.topViewController()));
+        NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
+        QVERIFY(app.waitFor([&] { return landingShows(app); }));
+        app.processEvents();
+        for (NavigationController *navigation : stacks(f.tabs))
+            QCOMPARE(navigation->viewControllers().size(), qsizetype(1));
+        LVDashBoardView *card = f.workbench->dashBoardView();
+        QCOMPARE(card->headerNameLabel()->text(), QStringLiteral("未填写"));
+        QCOMPARE(card->balanceLabel()->text(), QStringLiteral("0.00 元"));
+        QVERIFY(ordersOfEveryTab(f.orders).isEmpty());
+        QVERIFY(!f.home->isBuilt());
+        QCOMPARE(f.tabs->barView()->newPendCount(), qint64(0));
+        QCOMPARE(f.tabs->barView()->newMessageCount(), qint64(0));
+        QCOMPARE(f.tabs->barView()->individualCount(), qint64(0));
+    }
+};
+
+QTEST_MAIN(TestSessionEnd)
+#include "tst_sessionend.moc"
