@@ -21,6 +21,16 @@ qint64 Money::fromJsonOrZero(const QJsonValue &value)
     return fromJson(value).value_or(0);
 }
 
+std::optional<qint64> Money::shownFromJson(const QJsonValue &value)
+{
+    if (const std::optional<qint64> cents = fromJson(value))
+        return cents;
+    bool numeric = value.isDouble();
+    if (value.isString())
+        value.toString().trimmed().toDouble(&numeric);
+    return numeric ? std::nullopt : std::optional<qint64>(0);
+}
+
 QString Money::display(qint64 cents)
 {
     const bool negative = cents < 0;
@@ -35,6 +45,23 @@ QString Money::display(qint64 cents)
 QString Money::wholeYuan(qint64 cents)
 {
     return QString::number(cents / 100);
+}
+
+QString Money::yuan(qint64 cents)
+{
+    return cents % 100 == 0 ? wholeYuan(cents) : display(cents);
+}
+
+QString Money::displayOf(const QJsonValue &value, const QString &sign)
+{
+    const std::optional<qint64> cents = shownFromJson(value);
+    return cents ? sign + display(*cents) : QString();
+}
+
+QString Money::yuanOf(const QJsonValue &value, const QString &sign)
+{
+    const std::optional<qint64> cents = shownFromJson(value);
+    return cents ? sign + yuan(*cents) : QString();
 }
 
 namespace {

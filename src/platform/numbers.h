@@ -79,6 +79,74 @@ inline qint64 integerOrZeroOf(const QVariant &value)
     return integerPartOf(value).value_or(0);
 }
 
+// A count the server sends (views, photos, followers) as a screen shows it: the whole number of a JSON number or of
+// a numeric text ("12", "12.7", "1e3"), never below 0. None for a number that has no whole number a qint64 holds
+// (1e19, "inf", "NaN"): a screen shows no number then rather than a wrong one. Anything else (missing, null, "abc",
+// true, an object) counts 0, the default of a key the reply leaves out or mistypes.
+inline std::optional<qint64> displayCount(const QJsonValue &value)
+{
+    double number = 0;
+    switch (value.type()) {
+    case QJsonValue::Double: {
+        // A whole number the reply wrote as one is held as a qint64, every digit kept.
+        const QVariant held = value.toVariant();
+        if (held.typeId() == QMetaType::LongLong)
+            return qMax<qint64>(0, held.toLongLong());
+        number = value.toDouble();
+        break;
+    }
+    case QJsonValue::String: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok);
+        if (ok)
+            return qMax<qint64>(0, whole);
+        number = text.toDouble(&ok);
+        if (!ok)
+            return 0;
+        break;
+    }
+    default:
+        return 0;
+    }
+    if (number != number)   // NaN
+        return std::nullopt;
+    if (number < 0)
+        return 0;
+    return integerPart(number);
+}
+
+// The same for a value of a reply read into a QVariantMap.
+inline std::optional<qint64> displayCount(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QJsonValue)
+        return displayCount(value.toJsonValue());
+    return displayCount(QJsonValue::fromVariant(value));
+}
+
+// The digits of a shown count; empty where it shows no number.
+inline QString displayCountText(std::optional<qint64> count)
+{
+    return count ? QString::number(*count) : QString();
+}
+inline QString displayCountText(const QJsonValue &value)
+{
+    return displayCountText(displayCount(value));
+}
+inline QString displayCountText(const QVariant &value)
+{
+    return displayCountText(displayCount(value));
+}
+
+// The total of two shown counts; none when either has no number or the total is beyond qint64.
+inline std::optional<qint64> displayCountSum(std::optional<qint64> a, std::optional<qint64> b)
+{
+    qint64 sum = 0;
+    if (!a || !b || __builtin_add_overflow(*a, *b, &sum))
+        return std::nullopt;
+    return sum;
+}
+
 // An amount of integer cents as yuan with two decimals ("6999.50", "-0.05"), as the screens show prices; exact for
 // every qint64, with no detour through floating point.
 inline QString centsText(qint64 cents)

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/numbers.h"
 #include "platform/window.h"
 #include "profile/QORHomePageTexts.h"
 #include "sets/QORHomePageSetCell.h"
@@ -68,11 +69,10 @@ void QORHomePageProCell::_reloadData()
     m_mouthLabel->setText(date.month);
     const QJsonValue title = m_dataDict.value(QStringLiteral("title"));
     m_titleLabel->setText(QStringLiteral("   %1").arg(title.isString() ? title.toString() : QString()));
-    const QJsonValue reads = m_dataDict.value(QStringLiteral("read_count"));
-    const QString count = reads.isDouble() ? QString::number(reads.toInteger()) : reads.toString();
+    const QString count = displayCountText(m_dataDict.value(QStringLiteral("read_count")));
     m_praiseLabel->setText(QORHomePageTexts::glyphText(kReadGlyph, QColor(212, 212, 215), 13, count,
                                                        QColor(163, 163, 163), 11));
-    m_praiseLabel->setAccessibleName(QStringLiteral("阅读 %1").arg(count));
+    m_praiseLabel->setAccessibleName(QStringLiteral("阅读 %1").arg(count).trimmed());
     const QJsonValue cover = m_dataDict.value(QStringLiteral("cover_url"));
     ImageLoader::shared().setImage(m_postImageView, cover.isString() ? cover.toString() : QString());
     setAccessibleName(title.toString());

@@ -1,5 +1,7 @@
 #include "sets/LVSetModel.h"
 
+#include "platform/money.h"
+
 LVSetModel::LVSetModel()
 {
     _initialData();
@@ -16,6 +18,13 @@ void LVSetModel::_initialData()
 void LVSetModel::addObserver()
 {
     m_observing = true;
+}
+
+std::optional<qint64> LVSetModel::shownPrice() const
+{
+    if (m_priceSent.isUndefined() || Money::shownFromJson(m_priceSent))
+        return m_price;
+    return std::nullopt;
 }
 
 LVSetModel LVSetModel::fromJson(const QJsonValue &set)
@@ -41,6 +50,7 @@ const ModelMapper::Fields<LVSetModel> &LVSetModel::modelFields()
         {"other_product", &M::m_other_product},
         {"unsubscribe_policy", &M::m_unsubscribe_policy},
         {"price", &M::m_price, ModelMapper::Money},
+        {"price", &M::m_priceSent},
         {"work_time", &M::m_work_time},
         {"category_id", &M::m_category_id},
         {"cid", &M::m_cid},

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // One set (photo package) of a photographer, as the server keeps it. Texts that the server did not send stay null;
 // the price and the deposit are whole yuan on the wire and integer cents here. The model carries a dirty flag for
@@ -47,8 +48,22 @@ public:
         _didSet();
     }
 
+    // The price in cents.
+    const qint64 &price() const { return m_price; }
+    void setPrice(const qint64 &value)
+    {
+        m_price = value;
+        m_priceSent = QJsonValue(QJsonValue::Undefined);
+        _didSet();
+    }
+    // The price as a screen shows it: none while it is the one the server sent as a number that no amount of cents
+    // holds (1e20), which the model holds as 0; a screen shows no number for it rather than a wrong one.
+    std::optional<qint64> shownPrice() const;
+
 private:
     QString m_id;
+    qint64 m_price = 0;
+    QJsonValue m_priceSent{QJsonValue::Undefined};   // "price" as the server sent it
     LV_SET_FIELD(QString, user_id, setUser_id);              // the owner
     LV_SET_FIELD(QString, name, setName);
     LV_SET_FIELD(QString, desc, setDesc);                    // "description": the reminder for the customer
@@ -56,7 +71,6 @@ private:
     LV_SET_FIELD(QString, price_decorate, setPrice_decorate);
     LV_SET_FIELD(QString, other_product, setOther_product);
     LV_SET_FIELD(QString, unsubscribe_policy, setUnsubscribe_policy);
-    LV_SET_FIELD(qint64, price, setPrice) = 0;               // cents
     LV_SET_FIELD(qint64, work_time, setWork_time) = 0;       // duration index 0..4
     LV_SET_FIELD(qint64, category_id, setCategory_id) = 0;
     LV_SET_FIELD(qint64, cid, setCid) = 0;

@@ -38,13 +38,13 @@ bool viewerOwns(const QString &ownerId)
     return isOwner(signedInUserId(), ownerId);
 }
 
-QString priceText(bool viewerIsOwner, qint64 isHidePrice, qint64 cents)
+QString priceText(bool viewerIsOwner, qint64 isHidePrice, std::optional<qint64> cents)
 {
     if (!viewerIsOwner)
         return QStringLiteral("￥...");
     if (isHidePrice == 1)
         return QStringLiteral("价格面议");
-    return QStringLiteral("￥") + Money::wholeYuan(cents);
+    return cents ? QStringLiteral("￥") + Money::yuan(*cents) : QString();
 }
 
 QString listCoverUrl(const QString &coverUrl)

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 class LVSetModel;
 
@@ -16,8 +17,8 @@ bool viewerOwns(const QString &ownerId);   // with the session's user id
 QString signedInUserId();
 
 // "￥..." for anyone but the owner; for the owner "价格面议" when the price is hidden (is_hide_price 1), else the
-// whole yuan ("￥6999").
-QString priceText(bool viewerIsOwner, qint64 isHidePrice, qint64 cents);
+// amount ("￥6999", "￥6999.50"), or nothing for a price that has no number to show.
+QString priceText(bool viewerIsOwner, qint64 isHidePrice, std::optional<qint64> cents);
 
 // The cover of a list row: the image host's detail style appended when the address has 3 characters or more.
 QString listCoverUrl(const QString &coverUrl);

@@ -3,10 +3,12 @@
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
 #include "frame/QORDescriptionView.h"
+#include "orders/LVOrderFormEditors.h"
 #include "platform/background.h"
 #include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/money.h"
 #include "platform/storyboard.h"
 #include "platform/switch.h"
 #include "platform/textfield.h"
@@ -129,11 +131,19 @@ void QOREditSetPriceController::_customTextField()
     m_textField->setTintColor(LVColors::brand);
     m_textField->setLeftInset(10);
     m_textField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_textField->setDelegate(this);
     m_textField->setAccessibleName(isPriceEditor() ? QStringLiteral("价格") : QStringLiteral("定金"));
     m_textField->setStyleSheet(QStringLiteral("QLineEdit{background:white;border:0.5px solid lightgray;}"));
     const qint64 cents = isPriceEditor() ? model.price() : model.deposit();
     if (cents > 0)
         m_textField->setText(QString::number(cents / 100));
+}
+
+bool QOREditSetPriceController::textFieldShouldChangeCharacters(TextField *field, int location, int length,
+                                                                const QString &replacement)
+{
+    // As a number pad: digits only, so that a typed or pasted "6999.50" never turns into a saved 6999.
+    return LVOrderForm::amountFieldAccepts(field->text(), location, length, replacement, amountPositions);
 }
 
 void QOREditSetPriceController::_customOtherWidget()
@@ -210,11 +220,12 @@ void QOREditSetPriceController::_save()
     }
     if (!isPriceEditor() && cents > model.price()) {
         _refuse(QStringLiteral("抱歉，定金的价格不能高于当前套系价格（\uFFE5%1），请重新设定。")
-                    .arg(model.price() / 100));
+                    .arg(Money::yuan(model.price())));
         return;
     }
     if (isPriceEditor() && cents < model.deposit()) {
-        _refuse(QStringLiteral("抱歉，套系价格不能低于定金价格（\u00A5%1），请重新设定。").arg(model.deposit() / 100));
+        _refuse(QStringLiteral("抱歉，套系价格不能低于定金价格（\u00A5%1），请重新设定。")
+                    .arg(Money::yuan(model.deposit())));
         return;
     }
     m_textField->resignFirstResponder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/LVViewController.h"
+#include "platform/textfield.h"
 #include "sets/LVSetModel.h"
 
 #include <functional>
@@ -8,12 +9,12 @@
 class QLabel;
 class QPushButton;
 class Switch;
-class TextField;
 
 // Edits a set's price (type 0, with the switch that hides the price from customers) or its deposit (any other type).
 // The deposit may equal the price but never exceed it, and the price may not fall below the deposit. "保存" hands the
-// typed text back with whether this was the price and whether the price is hidden; nothing is sent from here.
-class QOREditSetPriceController : public LVViewController
+// typed text back with whether this was the price and whether the price is hidden; nothing is sent from here. The
+// amounts are whole yuan: the field takes digits only, so what it shows is the amount that is saved.
+class QOREditSetPriceController : public LVViewController, public TextFieldDelegate
 {
     Q_OBJECT
 public:
@@ -31,9 +32,14 @@ public:
     QPushButton *priceBulbButton() const { return m_priceBulbButton; }
 
     static constexpr char32_t currencyGlyph = 0xE908;
+    // Where the field stops taking digits; longer amounts than the save takes as typed are refused there.
+    static constexpr int amountPositions = 17;
     static constexpr char32_t bulbGlyph = 0xE916;
     static QString priceHelpText();
     static QString depositHelpText();
+
+    bool textFieldShouldChangeCharacters(TextField *field, int location, int length,
+                                         const QString &replacement) override;
 
 protected:
     void viewDidLoad() override;

@@ -12,6 +12,7 @@
 #include "platform/buttons.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/money.h"
 #include "platform/numbers.h"
 #include "platform/storyboard.h"
 #include "platform/switch.h"
@@ -71,7 +72,7 @@ QLabel *rowLabel(const QString &text, QWidget *parent)
 
 QString yuanText(qint64 cents)
 {
-    return QStringLiteral("\uFFE5%1").arg(cents / 100);
+    return QStringLiteral("\uFFE5%1").arg(Money::yuan(cents));
 }
 
 } // namespace

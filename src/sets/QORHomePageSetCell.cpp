@@ -78,14 +78,14 @@ QString QORHomePageSetCell::priceText(const QJsonObject &set)
 {
     const bool owner = LVSetTexts::viewerOwns(idText(set.value(QStringLiteral("uid"))));
     return LVSetTexts::priceText(owner, integer(set.value(QStringLiteral("is_hide_price"))),
-                                 Money::fromJsonOrZero(set.value(QStringLiteral("price"))));
+                                 Money::shownFromJson(set.value(QStringLiteral("price"))));
 }
 
 QString QORHomePageSetCell::summaryText(const QJsonObject &set)
 {
     const QString category =
         set.value(QStringLiteral("categorys")).toObject().value(QStringLiteral("name")).toString();
-    const QString photos = QStringLiteral(" %1张底片").arg(integer(set.value(QStringLiteral("photo_num"))));
+    const QString photos = QStringLiteral(" %1张底片").arg(displayCountText(set.value(QStringLiteral("photo_num"))));
     const QString duration = LVSetTexts::captureTimeText(integer(set.value(QStringLiteral("work_time"))));
     return QStringLiteral("%1 | %2 | %3").arg(category, photos, duration);
 }

@@ -158,7 +158,8 @@ void QORPreviewSetView::_reloadData()
     m_clothingLabel->setText(LVSetTexts::clothingText(set.dress_num()));
     m_dressingLabel->setText(LVSetTexts::dressingText(set.is_makeup()));
 
-    const QString price = LVSetTexts::priceText(LVSetTexts::viewerOwns(set.user_id()), set.is_hide_price(), set.price());
+    const QString price =
+        LVSetTexts::priceText(LVSetTexts::viewerOwns(set.user_id()), set.is_hide_price(), set.shownPrice());
     const QString deposit =
         LVSetTexts::priceText(LVSetTexts::viewerOwns(set.user_id()), set.is_hide_price(), set.deposit());
     m_priceLabel->setText(price);

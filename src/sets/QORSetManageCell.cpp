@@ -48,7 +48,7 @@ void QORSetManageCell::setModel(const LVSetModel &model)
     m_title->setText(model.name());
     m_type->setText(_typeString());
     // The list holds the photographer's own sets only.
-    m_price->setText(LVSetTexts::priceText(true, model.is_hide_price(), model.price()));
+    m_price->setText(LVSetTexts::priceText(true, model.is_hide_price(), model.shownPrice()));
     setAccessibleName(model.name());
     layoutSubviews();
 }

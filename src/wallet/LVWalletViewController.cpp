@@ -190,7 +190,7 @@ void LVWalletViewController::_fillData(const QJsonObject &status)
 void LVWalletViewController::_fillAmounts(const QJsonObject &amounts)
 {
     const auto yuan = [&amounts](const char *key) {
-        return QStringLiteral("￥") + Money::display(Money::fromJsonOrZero(amounts.value(QLatin1String(key))));
+        return Money::displayOf(amounts.value(QLatin1String(key)), QStringLiteral("￥"));
     };
     m_accountBalance->setText(yuan("account_balance"));
     m_newFinishIncome->setText(yuan("new_finish_income"));

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <limits>
 
 LUMVANE_REGISTER_SCENE("Statistics", "StatisticsVC", QORStatisticsViewController);
 
@@ -15,18 +14,6 @@ namespace {
 
 constexpr int kTopBoxHeight = 150;
 constexpr int kGap = 10;
-
-// A count of a reply: a number or a numeric text; anything else counts 0.
-qint64 countOf(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        return integerWithin(number, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-    }
-    if (value.isString())
-        return value.toString().trimmed().toLongLong();
-    return 0;
-}
 
 } // namespace
 
@@ -77,7 +64,7 @@ void QORStatisticsViewController::requestFollowCount()
 {
     QORHTTPSessionManager::defaultManager()->requestUserSpecifiedDataWithOnlyFields(
         QJsonArray{QStringLiteral("fans_count")}, whenSucceeded([this](const QJsonValue &datas) {
-            m_followCount->setText(QString::number(countOf(datas.toObject().value(QStringLiteral("fans_count")))));
+            m_followCount->setText(displayCountText(datas.toObject().value(QStringLiteral("fans_count"))));
         }),
         networkFailure());
 }
@@ -85,8 +72,7 @@ void QORStatisticsViewController::requestFollowCount()
 void QORStatisticsViewController::requestReserveCount()
 {
     QORHTTPSessionManager::defaultManager()->requestUserReserveCountSuccessHandler(
-        whenSucceeded(
-            [this](const QJsonValue &datas) { m_reserveCountLabel->setText(QString::number(countOf(datas))); }),
+        whenSucceeded([this](const QJsonValue &datas) { m_reserveCountLabel->setText(displayCountText(datas)); }),
         networkFailure());
 }
 
@@ -94,11 +80,11 @@ void QORStatisticsViewController::requestInsideOutsideAllBrowseCount()
 {
     QORHTTPSessionManager::defaultManager()->requestUserInsideOutsideAllBrowseStatisticsWithStartStampTime(
         QString(), QString(), whenSucceeded([this](const QJsonValue &datas) {
-            const qint64 app = countOf(datas.toObject().value(QStringLiteral("app_read_count")));
-            const qint64 h5 = countOf(datas.toObject().value(QStringLiteral("h5_read_count")));
-            m_insideReadCountLabel->setText(QString::number(app));
-            m_outsideReadCountLabel->setText(QString::number(h5));
-            m_allReadCountLabel->setText(QString::number(saturatingSum(app, h5)));
+            const std::optional<qint64> app = displayCount(datas.toObject().value(QStringLiteral("app_read_count")));
+            const std::optional<qint64> h5 = displayCount(datas.toObject().value(QStringLiteral("h5_read_count")));
+            m_insideReadCountLabel->setText(displayCountText(app));
+            m_outsideReadCountLabel->setText(displayCountText(h5));
+            m_allReadCountLabel->setText(displayCountText(displayCountSum(app, h5)));
         }),
         networkFailure());
 }

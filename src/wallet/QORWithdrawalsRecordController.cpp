@@ -47,8 +47,7 @@ void QORWithdrawalsRecordCell::setDataDict(const QJsonObject &record)
     m_countType->setText(LVWalletRules::integer(record.value(QStringLiteral("trade_state"))) == 0
                              ? QStringLiteral("处理中")
                              : QStringLiteral("已完成"));
-    m_amountLabel->setText(QStringLiteral("￥")
-                           + Money::wholeYuan(Money::fromJsonOrZero(record.value(QStringLiteral("amount")))));
+    m_amountLabel->setText(Money::yuanOf(record.value(QStringLiteral("amount")), QStringLiteral("￥")));
 }
 
 QORWithdrawalsRecordController::QORWithdrawalsRecordController(QObject *parent) : ViewController(parent)

@@ -87,7 +87,7 @@ int LVDashBoardViewController::checkStateForVerify(qint64 isVerify)
 
 QString LVDashBoardViewController::balanceText(const QJsonValue &amount)
 {
-    return Money::display(Money::fromJsonOrZero(amount));
+    return Money::displayOf(amount);
 }
 
 void LVDashBoardViewController::loadView()

@@ -416,7 +416,7 @@ private slots:
         QVERIFY(!states.entry(3001).title().isEmpty());
         QCOMPARE(cell->stateLabel()->text(), states.entry(3001).title());
         auto *second = qobject_cast<QORCustomerDetailsCell *>(page->tableView()->cellForRowAtIndexPath(IndexPath(0, 1)));
-        QCOMPARE(second->price()->text(), QStringLiteral("￥899"));
+        QCOMPARE(second->price()->text(), QStringLiteral("￥899.50"));
         QCOMPARE(second->stateLabel()->text(), states.entry(3010).title());
 
         QVERIFY(app.tap(second));

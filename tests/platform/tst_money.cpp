@@ -57,6 +57,39 @@ private slots:
         QCOMPARE(Money::wholeYuan(cents), wholeYuan);
     }
 
+    // What a screen shows of an amount: its cents when it has any, whole yuan as they are, and no number for one that
+    // no amount of cents holds.
+    void shownAmounts_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("yuan");      // yuanOf, after "￥"
+        QTest::addColumn<QString>("display");   // displayOf, after "￥"
+        QTest::newRow("0.01") << QJsonValue(0.01) << "￥0.01" << "￥0.01";
+        QTest::newRow("0.29") << QJsonValue(0.29) << "￥0.29" << "￥0.29";
+        QTest::newRow("2000") << QJsonValue(2000) << "￥2000" << "￥2000.00";
+        QTest::newRow("3280.50") << QJsonValue(3280.5) << "￥3280.50" << "￥3280.50";
+        QTest::newRow("6999.50 as text") << QJsonValue("6999.50") << "￥6999.50" << "￥6999.50";
+        QTest::newRow("-1.99") << QJsonValue(-1.99) << "￥-1.99" << "￥-1.99";
+        QTest::newRow("0") << QJsonValue(0) << "￥0" << "￥0.00";
+        QTest::newRow("1e20") << QJsonValue(1e20) << "" << "";
+        QTest::newRow("1e20 written out") << QJsonValue("100000000000000000000") << "" << "";
+        QTest::newRow("inf as text") << QJsonValue("inf") << "" << "";
+        QTest::newRow("NaN as text") << QJsonValue("NaN") << "" << "";
+        QTest::newRow("null is 0") << QJsonValue(QJsonValue::Null) << "￥0" << "￥0.00";
+        QTest::newRow("missing is 0") << QJsonValue(QJsonValue::Undefined) << "￥0" << "￥0.00";
+        QTest::newRow("a word is 0") << QJsonValue("lots") << "￥0" << "￥0.00";
+        QTest::newRow("an object is 0") << QJsonValue(QJsonObject{}) << "￥0" << "￥0.00";
+    }
+    void shownAmounts()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, yuan);
+        QFETCH(QString, display);
+        QCOMPARE(Money::yuanOf(value, QStringLiteral("￥")), yuan);
+        QCOMPARE(Money::displayOf(value, QStringLiteral("￥")), display);
+        QCOMPARE(Money::shownFromJson(value).has_value(), !yuan.isEmpty());
+    }
+
     void parseTyped_data()
     {
         QTest::addColumn<QString>("typed");

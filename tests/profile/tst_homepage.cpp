@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QApplication>
+#include <QTextDocument>
 #include <QTest>
 
 namespace {
@@ -319,6 +320,48 @@ private slots:
         QVERIFY(app.tap(tabButton(shown, 3)));
         app.advance(500);
         app.screenshot(QStringLiteral("homepage_own_services"));
+    }
+
+    // A work's read count is a whole number, never below 0; one too large to hold, or no number at all, shows no
+    // number.
+    void readCountsAreCounts_data()
+    {
+        QTest::addColumn<QByteArray>("readCount");   // as the reply writes it; empty: left out
+        QTest::addColumn<QString>("count");
+        QTest::newRow("12") << QByteArray("12") << "12";
+        QTest::newRow("1e19") << QByteArray("1e19") << "";
+        QTest::newRow("NaN") << QByteArray("\"NaN\"") << "";
+        QTest::newRow("inf") << QByteArray("\"inf\"") << "";
+        QTest::newRow("-3") << QByteArray("-3") << "0";
+        QTest::newRow("null") << QByteArray("null") << "0";
+        QTest::newRow("missing") << QByteArray() << "0";
+    }
+    void readCountsAreCounts()
+    {
+        QFETCH(QByteArray, readCount);
+        QFETCH(QString, count);
+        TestApp app;
+        signIn(kOwner);
+        QJsonObject one = work(1);
+        one.remove("read_count");
+        QByteArray item = QJsonDocument(one).toJson(QJsonDocument::Compact);
+        if (!readCount.isEmpty())
+            item.insert(item.size() - 1, ",\"read_count\":" + readCount);
+        QByteArray profile =
+            QJsonDocument(photographer(kOwner, QJsonArray{}, QJsonArray{})).toJson(QJsonDocument::Compact);
+        profile.replace("\"works\":[]", "\"works\":[" + item + "]");
+        app.server().queueReply(kProfile, StandinReply::raw("{\"status\":\"success\",\"datas\":" + profile + "}",
+                                                            "application/json"));
+        const Shown shown = pushPage(app, kOwner);
+        QVERIFY(built(app, shown));
+        auto *cell = qobject_cast<QORHomePageProCell *>(
+            shown.page->leftTabelView()->cellForRowAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(cell);
+        QTextDocument label;
+        label.setHtml(cell->praiseLabel()->text());
+        // The glyph, a narrow space, the count.
+        QCOMPARE(label.toPlainText().mid(1), QLatin1Char(' ') + count);
+        QCOMPARE(cell->praiseLabel()->accessibleName(), QStringLiteral("阅读 %1").arg(count).trimmed());
     }
 
     void ownPageAt320()

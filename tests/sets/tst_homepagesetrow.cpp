@@ -116,6 +116,69 @@ private slots:
         QCOMPARE(cell.priceLabel()->text(), text);
     }
 
+    // The owner sees a price with its cents, whole yuan as they are, and no number for one too large to hold.
+    void pricesWithCents_data()
+    {
+        QTest::addColumn<QByteArray>("price");   // as the reply writes it
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.01") << QByteArray("0.01") << "￥0.01";
+        QTest::newRow("0.29") << QByteArray("0.29") << "￥0.29";
+        QTest::newRow("2000") << QByteArray("2000") << "￥2000";
+        QTest::newRow("3280.50") << QByteArray("3280.50") << "￥3280.50";
+        QTest::newRow("6999.50") << QByteArray("6999.50") << "￥6999.50";
+        QTest::newRow("6999.50 as text") << QByteArray("\"6999.50\"") << "￥6999.50";
+        QTest::newRow("1e20") << QByteArray("1e20") << "";
+        QTest::newRow("null") << QByteArray("null") << "￥0";
+    }
+    void pricesWithCents()
+    {
+        QFETCH(QByteArray, price);
+        QFETCH(QString, text);
+        TestApp app;
+        signIn(owner);
+        auto *screen = new RowsScreen;
+        const QJsonObject set = homeItem(app, 301, owner);
+        QByteArray body = QJsonDocument(set).toJson(QJsonDocument::Compact);
+        body.replace(QByteArray("\"price\":") + QByteArray::number(set.value("price").toInteger()),
+                     "\"price\":" + price);
+        screen->sets = {QJsonDocument::fromJson(body).object()};
+        QVERIFY(!screen->sets.first().isEmpty());
+        app.setRoot(screen);
+        app.processEvents();
+        auto *cell = qobject_cast<QORHomePageSetCell *>(screen->table->cellForRowAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(cell);
+        QCOMPARE(cell->priceLabel()->text(), text);
+        if (QTest::currentDataTag() == QByteArray("6999.50"))
+            app.screenshot(QStringLiteral("sets_home_row_price_with_cents"));
+    }
+
+    // The photos a set hands over are a count: never below 0, and no number for one too large to hold.
+    void photoCounts_data()
+    {
+        QTest::addColumn<QJsonValue>("photoNum");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12") << QJsonValue(12) << "12";
+        QTest::newRow("1e19") << QJsonValue(1e19) << "";
+        QTest::newRow("NaN") << QJsonValue("NaN") << "";
+        QTest::newRow("inf") << QJsonValue("inf") << "";
+        QTest::newRow("-3") << QJsonValue(-3) << "0";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0";
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "0";
+    }
+    void photoCounts()
+    {
+        QFETCH(QJsonValue, photoNum);
+        QFETCH(QString, shown);
+        TestApp app;
+        signIn(owner);
+        QJsonObject set{{"work_time", 3}, {"categorys", QJsonObject{{"name", "写真"}}}};
+        if (!photoNum.isUndefined())
+            set.insert("photo_num", photoNum);
+        QORHomePageSetCell cell;
+        cell.setDataDict(set);
+        QCOMPARE(cell.captureCountLabel()->text(), QStringLiteral("写真 |  %1张底片 | 半天拍摄").arg(shown));
+    }
+
     void oddSetsDoNotFail()
     {
         TestApp app;
@@ -127,9 +190,9 @@ private slots:
         QCOMPARE(cell.priceLabel()->text(), QStringLiteral("￥..."));
         cell.setDataDict(QJsonObject{{"photo_num", 20}, {"work_time", 3}, {"categorys", QJsonObject{{"name", "写真"}}}});
         QCOMPARE(cell.captureCountLabel()->text(), QStringLiteral("写真 |  20张底片 | 半天拍摄"));
-        // Numbers beyond any integer read as none.
+        // Numbers beyond any integer read as none: a count shows no number, the duration the first one.
         cell.setDataDict(QJsonObject{{"photo_num", 1e300}, {"work_time", "nan"}, {"uid", 1e30}, {"price", 1280}});
-        QCOMPARE(cell.captureCountLabel()->text(), QStringLiteral(" |  0张底片 | 1小时拍摄"));
+        QCOMPARE(cell.captureCountLabel()->text(), QStringLiteral(" |  张底片 | 1小时拍摄"));
         QCOMPARE(cell.priceLabel()->text(), QStringLiteral("￥..."));
     }
 };

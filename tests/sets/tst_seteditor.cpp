@@ -9,6 +9,9 @@
 #include "seteditorfixture.h"
 #include "works/authoring/QOREditTypeViewController.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 using namespace seteditorfixture;
 
 namespace {
@@ -249,6 +252,72 @@ private slots:
         QCOMPARE(sent.value("price").toInteger(), qint64(6999));
         QCOMPARE(sent.value("deposit").toInteger(), qint64(1000));
         QCOMPARE(sent.value("cover_url").toString(), demoSet(app).value("cover_url").toString());
+    }
+
+    // The amounts are whole yuan and their fields take digits only, as a number pad: a typed "." is refused, a
+    // pasted amount with one is refused whole, and the amount the row shows and the server gets is the one the field
+    // showed.
+    void amountFieldsHoldOnlyDigits_data()
+    {
+        QTest::addColumn<bool>("price");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<qint64>("sent");
+        QTest::newRow("6999.50 typed as the price") << true << false << "6999.50" << "699950" << qint64(699950);
+        QTest::newRow("6999.50 pasted as the price") << true << true << "6999.50" << "6999" << qint64(6999);
+        QTest::newRow("7888.80 typed as the price") << true << false << "7888.80" << "788880" << qint64(788880);
+        QTest::newRow("12.50 typed as the deposit") << false << false << "12.50" << "1250" << qint64(1250);
+        QTest::newRow("6999.50 pasted as the deposit") << false << true << "6999.50" << "1000" << qint64(1000);
+        QTest::newRow("12 pasted after the deposit") << false << true << "12" << "100012" << qint64(100012);
+    }
+    void amountFieldsHoldOnlyDigits()
+    {
+        QFETCH(bool, price);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(QString, held);
+        QFETCH(qint64, sent);
+        TestApp app;
+        Editor e = open(app, 301);
+        if (!price)
+            setPrice(app, e, QStringLiteral("200000"));   // room for any deposit of the table
+        QLabel *row = price ? e.editor->priceLabel() : e.editor->earnestMoneyLabel();
+        auto *editor = tapRow<QOREditSetPriceController>(app, row);
+        QVERIFY(editor);
+        TextField *field = editor->textField();
+        QStringList shown{field->text()};
+        QObject::connect(field, &QLineEdit::textChanged, field, [&](const QString &text) { shown << text; });
+        if (paste) {
+            // Onto the amount the field opened with, where the cursor is.
+            field->setFocus(Qt::OtherFocusReason);
+            field->end(false);
+            QGuiApplication::clipboard()->setText(input);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            field->clear();
+            app.type(field, input);
+        }
+        app.processEvents();
+        QCOMPARE(field->text(), held);
+        for (const QString &text : std::as_const(shown))
+            QVERIFY2(!text.contains(QLatin1Char('.')), qPrintable(text));
+        if (input.contains(QLatin1Char('.')))
+            QCOMPARE(app.toast(), QStringLiteral("只能输入数字"));
+        if (QTest::currentDataTag() == QByteArray("6999.50 typed as the price"))
+            app.screenshot(QStringLiteral("sets_price_digits_only"));
+        // The toast goes before the person taps on.
+        QVERIFY(app.waitFor([&] {
+            app.advance(200);
+            return app.toast().isEmpty();
+        }));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return app.topViewController() == e.editor; }));
+        QCOMPARE(row->text(), QStringLiteral("\uFFE5") + held);
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        const QJsonObject body = app.server().lastRequestTo(kModify).json.toObject();
+        QCOMPARE(body.value(price ? "price" : "deposit").toInteger(), sent);
     }
 
     void switchesAndClearedTextsAreSent()

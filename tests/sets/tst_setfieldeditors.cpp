@@ -131,24 +131,29 @@ private slots:
         QTest::addColumn<qint64>("deposit");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");   // toast or alert text; empty: handed back
-        QTest::newRow("deposit equal to the price") << quint64(1) << qint64(10000) << qint64(0) << "100" << "";
+        QTest::addColumn<QString>("held");      // what the field holds and hands back
+        QTest::newRow("deposit equal to the price") << quint64(1) << qint64(10000) << qint64(0) << "100" << "" << "100";
         QTest::newRow("deposit above the price")
             << quint64(1) << qint64(10000) << qint64(0) << "101"
-            << "抱歉，定金的价格不能高于当前套系价格（￥100），请重新设定。";
+            << "抱歉，定金的价格不能高于当前套系价格（￥100），请重新设定。" << "101";
         QTest::newRow("deposit of a set without price")
-            << quint64(1) << qint64(0) << qint64(0) << "1" << "抱歉，定金的价格不能高于当前套系价格（￥0），请重新设定。";
+            << quint64(1) << qint64(0) << qint64(0) << "1" << "抱歉，定金的价格不能高于当前套系价格（￥0），请重新设定。"
+            << "1";
         QTest::newRow("price below the deposit")
             << quint64(0) << qint64(0) << qint64(5000) << "49"
-            << QStringLiteral("抱歉，套系价格不能低于定金价格（\u00A550），请重新设定。");
-        QTest::newRow("price equal to the deposit") << quint64(0) << qint64(0) << qint64(5000) << "50" << "";
-        QTest::newRow("empty price") << quint64(0) << qint64(0) << qint64(0) << "" << "价格不能为0";
-        QTest::newRow("empty deposit") << quint64(1) << qint64(10000) << qint64(0) << "" << "定金不能为0";
-        QTest::newRow("leading digits") << quint64(0) << qint64(0) << qint64(0) << "88元" << "";
+            << QStringLiteral("抱歉，套系价格不能低于定金价格（\u00A550），请重新设定。") << "49";
+        QTest::newRow("price equal to the deposit") << quint64(0) << qint64(0) << qint64(5000) << "50" << "" << "50";
+        QTest::newRow("empty price") << quint64(0) << qint64(0) << qint64(0) << "" << "价格不能为0" << "";
+        QTest::newRow("empty deposit") << quint64(1) << qint64(10000) << qint64(0) << "" << "定金不能为0" << "";
+        // The field takes digits only: the "元" never lands.
+        QTest::newRow("leading digits") << quint64(0) << qint64(0) << qint64(0) << "88元" << "" << "88";
         // A number beyond what is taken as typed is refused, not handed back as some other amount.
-        QTest::newRow("the largest price taken") << quint64(0) << qint64(0) << qint64(0) << "999999999999" << "";
-        QTest::newRow("a price beyond") << quint64(0) << qint64(0) << qint64(0) << "1000000000000" << "价格有误";
+        QTest::newRow("the largest price taken")
+            << quint64(0) << qint64(0) << qint64(0) << "999999999999" << "" << "999999999999";
+        QTest::newRow("a price beyond")
+            << quint64(0) << qint64(0) << qint64(0) << "1000000000000" << "价格有误" << "1000000000000";
         QTest::newRow("twenty digits of deposit")
-            << quint64(1) << qint64(10000) << qint64(0) << "99999999999999999999" << "定金有误";
+            << quint64(1) << qint64(10000) << qint64(0) << "99999999999999999999" << "定金有误" << "9999999999999999";
     }
 
     void priceAndDeposit()
@@ -158,6 +163,7 @@ private slots:
         QFETCH(qint64, deposit);
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
+        QFETCH(QString, held);
         TestApp app;
         skipFirstHelp();
         auto *editor = new QOREditSetPriceController;
@@ -170,11 +176,12 @@ private slots:
         editor->textField()->clear();
         if (!typed.isEmpty())
             app.type(editor->textField(), typed);
+        QCOMPARE(editor->textField()->text(), held);
         QVERIFY(app.tap(QStringLiteral("保存")));
         app.advance(300);
         if (refusal.isEmpty()) {
             QVERIFY(handed);
-            QCOMPARE(std::get<0>(*handed), typed);
+            QCOMPARE(std::get<0>(*handed), held);
             QCOMPARE(std::get<1>(*handed), type == 0);
         } else {
             QVERIFY(!handed);

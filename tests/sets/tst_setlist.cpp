@@ -141,6 +141,37 @@ private slots:
         QCOMPARE(cell->_coverImageUrlString(), QStringLiteral("ab"));
     }
 
+    // A price the server holds with cents shows them; whole yuan stay as they are; one too large to hold shows no
+    // number.
+    void rowPricesKeepTheirCents_data()
+    {
+        QTest::addColumn<QJsonValue>("price");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.01") << QJsonValue(0.01) << QStringLiteral("￥0.01");
+        QTest::newRow("0.29") << QJsonValue(0.29) << QStringLiteral("￥0.29");
+        QTest::newRow("2000") << QJsonValue(2000) << QStringLiteral("￥2000");
+        QTest::newRow("3280.50") << QJsonValue(3280.5) << QStringLiteral("￥3280.50");
+        QTest::newRow("6999.50") << QJsonValue(6999.5) << QStringLiteral("￥6999.50");
+        QTest::newRow("1e20") << QJsonValue(1e20) << QString();
+        QTest::newRow("a word") << QJsonValue("lots") << QStringLiteral("￥0");
+    }
+    void rowPricesKeepTheirCents()
+    {
+        QFETCH(QJsonValue, price);
+        QFETCH(QString, text);
+        TestApp app;
+        QJsonObject set = demoSet(app);
+        set.insert(QStringLiteral("price"), price);
+        replaceSets(app, {set});
+        ListScreen screen = showList(app);
+        QVERIFY(app.waitFor([&] { return screen.list->dataSource().size() == 1; }));
+        auto *cell = qobject_cast<QORSetManageCell *>(screen.list->tableView()->cellForRowAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(cell);
+        QCOMPARE(cell->price()->text(), text);
+        if (QTest::currentDataTag() == QByteArray("6999.50"))
+            app.screenshot(QStringLiteral("sets_list_price_with_cents"));
+    }
+
     void sortingSendsTheOrderAtEveryDone()
     {
         TestApp app;

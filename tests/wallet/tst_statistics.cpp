@@ -276,6 +276,8 @@ private slots:
         QTest::newRow("numeric texts") << QJsonValue("120") << QJsonValue("35") << "155";
         QTest::newRow("one missing") << QJsonValue(QJsonValue::Undefined) << QJsonValue(35) << "35";
         QTest::newRow("null and a word") << QJsonValue(QJsonValue::Null) << QJsonValue("many") << "0";
+        QTest::newRow("a total beyond 64 bits shows no number")
+            << QJsonValue(qint64(9'000'000'000'000'000'000)) << QJsonValue(qint64(9'000'000'000'000'000'000)) << "";
     }
     void accountTotalsAddUp()
     {
@@ -292,6 +294,47 @@ private slots:
         QORStatisticsViewController *screen = showAccount(testApp);
         QVERIFY(testApp.waitFor([&] { return !testApp.requestsTo("api/p/user/pv/count").isEmpty(); }));
         QVERIFY(testApp.waitFor([&] { return screen->allReadCountLabel()->text() == total; }));
+    }
+
+    // Every figure of the account is a count: a whole number, never below 0, and no number for one too large to hold
+    // (nor for a total of such a one).
+    void figuresAreCounts_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("total");   // of the App and H5 views, both this count
+        QTest::newRow("12") << QJsonValue(12) << "12" << "24";
+        QTest::newRow("1e19") << QJsonValue(1e19) << "" << "";
+        QTest::newRow("NaN") << QJsonValue("NaN") << "" << "";
+        QTest::newRow("inf") << QJsonValue("inf") << "" << "";
+        QTest::newRow("-3") << QJsonValue(-3) << "0" << "0";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0" << "0";
+    }
+    void figuresAreCounts()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(QString, shown);
+        QFETCH(QString, total);
+        TestApp app;
+        signIn();
+        app.server().queueReply("api/p/user/details", StandinReply::success(QJsonObject{{"fans_count", count}}));
+        app.server().queueReply("api/p/order/reserve/count", StandinReply::success(count));
+        const QJsonObject views{{"app_read_count", count}, {"h5_read_count", count}};
+        app.server().queueReply("api/p/user/pv/count", StandinReply::success(views));
+        QORStatisticsViewController *screen = showAccount(app);
+        QVERIFY(app.waitFor([&] {
+            return !app.requestsTo("api/p/user/pv/count").isEmpty() && !app.requestsTo("api/p/user/details").isEmpty()
+                   && !app.requestsTo("api/p/order/reserve/count").isEmpty();
+        }));
+        // The labels start at "0": the replies are given time to land before they are read.
+        app.waitFor([] { return false; }, 500);
+        QCOMPARE(screen->allReadCountLabel()->text(), total);
+        QCOMPARE(screen->followCount()->text(), shown);
+        QCOMPARE(screen->reserveCountLabel()->text(), shown);
+        QCOMPARE(screen->insideReadCountLabel()->text(), shown);
+        QCOMPARE(screen->outsideReadCountLabel()->text(), shown);
+        if (QTest::currentDataTag() == QByteArray("1e19"))
+            app.screenshot("statistics_account_count_too_large");
     }
 
     void aChartNeedsBothItsReplies_data()

@@ -67,6 +67,36 @@ private slots:
         app.screenshot("wallet");
     }
 
+    void amountsAsTheServerHoldsThem_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0.01") << QJsonValue(0.01) << "￥0.01";
+        QTest::newRow("0.29") << QJsonValue(0.29) << "￥0.29";
+        QTest::newRow("2000") << QJsonValue(2000) << "￥2000.00";
+        QTest::newRow("3280.50") << QJsonValue(3280.5) << "￥3280.50";
+        QTest::newRow("6999.50") << QJsonValue(6999.5) << "￥6999.50";
+        QTest::newRow("1e20") << QJsonValue(1e20) << "";
+        QTest::newRow("1e20 as text") << QJsonValue("100000000000000000000") << "";
+    }
+    void amountsAsTheServerHoldsThem()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, shown);
+        TestApp app;
+        app.server().queueReply("api/p/user/wallet",
+                                StandinReply::success(QJsonObject{{"account_balance", amount},
+                                                                  {"new_finish_income", amount},
+                                                                  {"offline_income", amount}}));
+        const Wallet wallet = showWallet(app);
+        QVERIFY(app.waitFor([&] { return !app.requestsTo("api/p/user/wallet").isEmpty(); }));
+        QVERIFY(app.waitFor([&] { return wallet.wallet->accountBalanceLabel()->text() == shown; }));
+        QCOMPARE(wallet.wallet->newFinishIncomeLabel()->text(), shown);
+        QCOMPARE(wallet.wallet->offlineIncomeLabel()->text(), shown);
+        if (QTest::currentDataTag() == QByteArray("1e20"))
+            app.screenshot("wallet-amount-too-large");
+    }
+
     void states_data()
     {
         QTest::addColumn<qint64>("isVerify");
@@ -108,8 +138,10 @@ private slots:
         app.processEvents();
         QCOMPARE(shown.wallet->realNameStateLabel()->text(), QStringLiteral("未认证"));
         QCOMPARE(shown.wallet->paymentAccountStateLabel()->text(), QStringLiteral("未设置"));
-        QVERIFY(app.waitFor([&] { return shown.wallet->offlineIncomeLabel()->text() == "￥0.00"; }));
+        // A mistyped amount falls back to 0; one too large to hold shows no number rather than a wrong one.
+        QVERIFY(app.waitFor([&] { return shown.wallet->newFinishIncomeLabel()->text() == "￥0.00"; }));
         QCOMPARE(shown.wallet->accountBalanceLabel()->text(), QStringLiteral("￥0.00"));
+        QCOMPARE(shown.wallet->offlineIncomeLabel()->text(), QString());
         QVERIFY(app.tap(shown.wallet->withdrawalButton()));
         QCOMPARE(app.toast(), QStringLiteral("提现需要实名认证"));
     }

@@ -262,9 +262,46 @@ private slots:
         QVERIFY(app.find("处理中"));
         QVERIFY(app.find("已完成"));
         QVERIFY(app.find("￥100"));
-        QVERIFY(app.find("￥12"));
+        QVERIFY(app.find("￥12.50"));
         QVERIFY(app.tap(QStringLiteral("返回")));
         QVERIFY(app.waitFor([&] { return app.topViewController() == form; }));
+    }
+
+    // A record shows its amount as the server holds it: the cents when it has any, whole yuan as they are, and no
+    // number for one too large to hold.
+    void recordAmounts_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0.01") << QJsonValue(0.01) << "￥0.01";
+        QTest::newRow("0.29") << QJsonValue(0.29) << "￥0.29";
+        QTest::newRow("2000") << QJsonValue(2000) << "￥2000";
+        QTest::newRow("3280.50") << QJsonValue(3280.5) << "￥3280.50";
+        QTest::newRow("6999.50") << QJsonValue(6999.5) << "￥6999.50";
+        QTest::newRow("6999.50 as text") << QJsonValue("6999.50") << "￥6999.50";
+        QTest::newRow("1e20") << QJsonValue(1e20) << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "￥0";
+    }
+    void recordAmounts()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, shown);
+        TestApp app;
+        const QJsonObject record{{"createdAt", "2016-05-03T20:00:00.000+0000"}, {"trade_state", 1}, {"amount", amount}};
+        app.server().queueReply("api/p/user/withdraw/list", StandinReply::success(QJsonArray{record}));
+        Wallet wallet;
+        QORWithdrawalsViewController *form = openForm(app, wallet);
+        QVERIFY(form);
+        QVERIFY(app.tap(QStringLiteral("提现记录")));
+        auto *records = waitForTop<QORWithdrawalsRecordController>(app);
+        QVERIFY(records);
+        QVERIFY(app.waitFor([&] { return records->dataSource().size() == 1; }));
+        app.processEvents();
+        auto *cell = records->view()->findChild<QORWithdrawalsRecordCell *>();
+        QVERIFY(cell);
+        QCOMPARE(cell->amountLabel()->text(), shown);
+        if (QTest::currentDataTag() == QByteArray("0.01"))
+            app.screenshot("wallet-withdrawal-record-cent");
     }
 
     void emptyRecordsSayNoTrades()

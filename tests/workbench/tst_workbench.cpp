@@ -219,6 +219,8 @@ private slots:
         QTest::newRow("1.005 is not a binary 1.00") << QJsonValue(1.005) << "1.01 元";
         QTest::newRow("text amount") << QJsonValue("88.5") << "88.50 元";
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0.00 元";
+        QTest::newRow("0.01") << QJsonValue(0.01) << "0.01 元";
+        QTest::newRow("1e20 is too large to hold: no number") << QJsonValue(1e20) << " 元";
     }
     void balanceInCents()
     {

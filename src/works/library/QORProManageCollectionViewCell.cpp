@@ -88,9 +88,7 @@ void QORProManageCollectionViewCell::setDataDict(const QVariantMap &dataDict)
 
     m_messagePointImageView->setVisible(integer(dataDict.value(QStringLiteral("is_read_statistics"))) == 1);
 
-    const QString count = LVGlobalHelper::valueIsNull(dataDict.value(QStringLiteral("read_count")))
-                              ? QStringLiteral("0")
-                              : dataDict.value(QStringLiteral("read_count")).toString();
+    const QString count = displayCountText(dataDict.value(QStringLiteral("read_count")));
     m_browseLabel->setText(
         QStringLiteral("<span style=\"font-family:'%1'; font-size:11px; letter-spacing:5px; color:white;\">%2</span>"
                        "<span style=\"font-size:9px; color:white;\">%3</span>")

@@ -60,9 +60,14 @@ void QORProReportController::_customWidget()
     report->show();
     scroll->setContentSize(report->size());
     QPointer<QORProReportController> self(this);
+    // The report carries the checked reason ahead of the description, so that it says what the user chose.
     report->didSelectItem = [self](qint64, const QString &text) {
-        if (self)
-            self->_submitWithReportReason(text.isNull() ? QStringLiteral("") : text);
+        if (!self)
+            return;
+        const QORReportView *form = self->reportView();
+        const QString content =
+            QORReportView::reportContent(form ? form->selectedReason() : QString(), text.isNull() ? QString() : text);
+        self->_submitWithReportReason(content.isNull() ? QStringLiteral("") : content);
     };
 }
 

@@ -20,6 +20,21 @@ QStringList QORReportView::reasons()
             QStringLiteral("广告或欺诈"), QStringLiteral("其他")};
 }
 
+QString QORReportView::selectedReason() const
+{
+    const qsizetype index = m_indexButtons.indexOf(m_selectedBtn.data());
+    return m_selectedBtn && index >= 0 ? reasons().value(index) : QString();
+}
+
+QString QORReportView::reportContent(const QString &reason, const QString &description)
+{
+    if (reason.isEmpty())
+        return description;
+    if (description.trimmed().isEmpty())
+        return reason;
+    return reason + QStringLiteral("：") + description;
+}
+
 QORReportView::QORReportView()
 {
     const int w = Screen::width();

@@ -32,6 +32,10 @@ public:
 
     // The reasons offered, in order.
     static QStringList reasons();
+    // The text of the checked reason; empty while none is.
+    QString selectedReason() const;
+    // What a report says: the reason first, then what the user described, if anything; either may be empty.
+    static QString reportContent(const QString &reason, const QString &description);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -108,6 +108,45 @@ private slots:
         QCOMPARE(text->text(), QString("盗用了我的照片"));
     }
 
+    // The reason a person ticks is what the report says first, the description, if any, after it.
+    void theCheckedReasonLeadsTheContent_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("content");
+        const QStringList reasons{"色情低俗", "政治敏感", "盗用他人作品", "广告或欺诈", "其他"};
+        for (int i = 0; i < reasons.size(); ++i) {
+            QTest::addRow("%s without a description", qPrintable(reasons.at(i))) << i << "" << reasons.at(i);
+            QTest::addRow("%s with a description", qPrintable(reasons.at(i)))
+                << i << "盗用了我的照片" << reasons.at(i) + "：盗用了我的照片";
+        }
+        QTest::newRow("no reason, a description") << -1 << "盗用了我的照片" << "盗用了我的照片";
+    }
+    void theCheckedReasonLeadsTheContent()
+    {
+        QFETCH(int, reason);
+        QFETCH(QString, description);
+        QFETCH(QString, content);
+        TestApp app;
+        auto s = open(app);
+        if (reason >= 0)
+            QVERIFY(app.tap(s->report->reportView()->indexButtons().at(reason)));
+        if (!description.isEmpty()) {
+            TextView *text = s->report->reportView()->textView();
+            QVERIFY(app.tap(text));
+            app.type(text, description);
+        }
+        if (reason == 2 && !description.isEmpty())
+            app.screenshot("report-work-reason-and-description");
+        QVERIFY(app.tap(s->report->reportView()->reportButton()));
+        QVERIFY(app.waitFor([&] { return app.toast() == "举报成功"; }));
+        const QJsonObject body = app.requestsTo(kReport).first().json.toObject();
+        QCOMPARE(body.keys(), QStringList({"content", "source", "wid"}));
+        QCOMPARE(body.value("content").toString(), content);
+        QCOMPARE(body.value("wid").toString(), QString("1008"));
+        QCOMPARE(body.value("source"), QJsonValue("0"));
+    }
+
     void oneReasonIsCheckedAtATime()
     {
         TestApp app;

@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QJsonDocument>
 
 namespace {
 
@@ -99,6 +101,25 @@ QJsonObject work(qint64 id, const QJsonObject &changes = {})
     for (auto it = changes.begin(); it != changes.end(); ++it)
         w.insert(it.key(), it.value());
     return w;
+}
+
+// The list reply of one work whose "read_count" is the JSON text given (left out when empty), as a server may write
+// it.
+StandinReply oneWorkReading(const QByteArray &readCount)
+{
+    QJsonObject w = work(1);
+    w.remove("read_count");
+    QByteArray body = QJsonDocument(w).toJson(QJsonDocument::Compact);
+    if (!readCount.isEmpty())
+        body.insert(body.size() - 1, ",\"read_count\":" + readCount);
+    return StandinReply::raw("{\"status\":\"success\",\"datas\":[" + body + "]}", "application/json");
+}
+
+QString plainText(const QLabel *label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
 }
 
 } // namespace
@@ -195,6 +216,40 @@ private slots:
         app.advance(1000);
         QCOMPARE(s->list->scrollView()->contentOffset().x(), 0.0);
         QVERIFY(app.waitFor([&] { return operationCodes(app).contains("21035"); }));
+    }
+
+    // A view count is a whole number, never below 0; one too large to hold, or no number at all, shows no number.
+    void viewCountsAreCounts_data()
+    {
+        QTest::addColumn<QByteArray>("readCount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12") << QByteArray("12") << "12";
+        QTest::newRow("12 as text") << QByteArray("\"12\"") << "12";
+        QTest::newRow("12.7") << QByteArray("12.7") << "12";
+        QTest::newRow("the most a count holds") << QByteArray("9223372036854775807") << "9223372036854775807";
+        QTest::newRow("1e19") << QByteArray("1e19") << "";
+        QTest::newRow("NaN") << QByteArray("\"NaN\"") << "";
+        QTest::newRow("inf") << QByteArray("\"inf\"") << "";
+        QTest::newRow("-3") << QByteArray("-3") << "0";
+        QTest::newRow("-inf") << QByteArray("\"-inf\"") << "0";
+        QTest::newRow("null") << QByteArray("null") << "0";
+        QTest::newRow("missing, a work just published") << QByteArray() << "0";
+    }
+    void viewCountsAreCounts()
+    {
+        QFETCH(QByteArray, readCount);
+        QFETCH(QString, shown);
+        TestApp app;
+        app.server().queueReply(kList, oneWorkReading(readCount));
+        auto s = open(app);
+        QVERIFY(listed(app, *s));
+        auto *cell = qobject_cast<QORProManageCollectionViewCell *>(
+            s->list->publicCollectionView()->cellForItemAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(cell);
+        QCOMPARE(plainText(cell->browseLabel()), QString(QChar(0xE972)) + shown);
+        QCOMPARE(cell->browseLabel()->accessibleName(), shown + "次浏览");
+        if (QTest::currentDataTag() == QByteArray("missing, a work just published"))
+            app.screenshot("workslist_new_work_views");
     }
 
     void emptyListShowsNoDataOnBothPages()
