@@ -1,8 +1,9 @@
 // The process entry: hands control to the application's main loop with the application delegate.
 //
 //   lumvane [--screenshot FILE [--screenshot-delay MS]]     run the application (optionally save a screenshot and quit)
-//   lumvane --close-after MS                                 run the application and close its window after MS, as
-//                                                           a person would (a start and quit from scripts and tests)
+//   lumvane --close-after MS                                run the application and close its window MS after the
+//                                                           main loop starts, as a person would (a start and quit
+//                                                           for scripts and tests)
 //   lumvane --push PAYLOAD_JSON [--foreground]              send a push payload to a running Lumvane and quit
 //
 // With LUMVANE_BENCH_FIRST_FRAME=1 it prints "first-frame" when the root tab bar (or the guide) is first painted and
@@ -90,13 +91,16 @@ int main(int argc, char *argv[])
             });
         }
         if (closeAfter >= 0) {
-            QTimer::singleShot(closeAfter, qApp, [] {
-                // The window's close, as its close button does: the application quits with its last window, with
-                // whatever it still had going.
-                if (AppWindow *window = Application::shared()->keyWindow())
-                    window->close();
-                else
-                    QCoreApplication::quit();
+            // Counted from the main loop's start, however long the launch took.
+            QTimer::singleShot(0, qApp, [closeAfter] {
+                QTimer::singleShot(closeAfter, qApp, [] {
+                    // The window's close, as its close button does: the application quits with its last window,
+                    // with whatever it still had going.
+                    if (AppWindow *window = Application::shared()->keyWindow())
+                        window->close();
+                    else
+                        QCoreApplication::quit();
+                });
             });
         }
         return new AppDelegate;
