@@ -1,5 +1,6 @@
 // The web view: pages of the web host load in both backends, links stay within the allowed hosts, and only a link
 // the user taps opens another host outside the application.
+#include "bigbodyserver.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORSignUpViewController.h"
 #include "frame/QORUserAgreementViewController.h"
@@ -314,6 +315,34 @@ private slots:
         QVERIFY(app.waitFor([&] { return !view->isLoading(); }));
         QVERIFY(Application::shared()->openedURLs().isEmpty());
         QVERIFY(outside.isEmpty());
+    }
+
+    // A page that never ends, in chunks or up to the connection's end, is cut off near the view's limit and fails.
+    void lightBackendStopsAPageThatNeverEnds_data()
+    {
+        QTest::addColumn<BigBodyServer::Coding>("coding");
+        QTest::newRow("60 MB in chunks") << BigBodyServer::Coding::Chunked;
+        QTest::newRow("60 MB up to the connection's end") << BigBodyServer::Coding::Close;
+    }
+    void lightBackendStopsAPageThatNeverEnds()
+    {
+        QFETCH(BigBodyServer::Coding, coding);
+        TestApp app;
+        BigBodyServer big("<html><head><title>page</title></head><body><p>", 60 * 1024 * 1024, coding,
+                          "text/html; charset=utf-8", 'x');
+        const QUrl host(big.url(QString()));
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
+        view->setAllowedHosts({host});
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->loadRequest(host.resolved(QUrl("endless")));
+        QVERIFY(app.waitFor([&] { return !failed.isEmpty() || !finished.isEmpty(); }, 20000));
+        QVERIFY(finished.isEmpty());
+        QVERIFY2(failed.first().first().toString().contains(QStringLiteral("larger than")),
+                 qPrintable(failed.first().first().toString()));
+        QVERIFY(!view->isLoading());
+        QVERIFY(app.waitFor([&] { return big.hungUp(); }, 20000));
+        QVERIFY2(big.sent() < 24 * 1024 * 1024, qPrintable(QString::number(big.sent())));
     }
 
     void agreementPageFailureShowsToast()
