@@ -368,8 +368,10 @@ private slots:
         QVERIFY(!done.last.ok());
         QVERIFY(!done.last.error.isEmpty());
         QCOMPARE(v->image(), placeholder);
-        // Stopped at the limit: what left the server is the limit at most, plus what the sockets held.
-        QVERIFY2(big.sent() < ImageLoader::maxImageBytes + 8 * 1024 * 1024, qPrintable(QString::number(big.sent())));
+        // Stopped at the limit: what left the server is the limit at most, plus what the sockets held (the server
+        // sends as fast as the connection takes it, and the receiving end's buffer alone may grow to several MB on the
+        // loopback before the client stops reading).
+        QVERIFY2(big.sent() < ImageLoader::maxImageBytes + 16 * 1024 * 1024, qPrintable(QString::number(big.sent())));
         if (measures) {
             const qint64 rise = PeakMemory::peakBytes() - residentBefore;
             QVERIFY2(rise < ImageLoader::maxImageBytes + 16 * 1024 * 1024,
