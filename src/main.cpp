@@ -1,6 +1,9 @@
 // The process entry: hands control to the application's main loop with the application delegate.
 //
 //   lumvane [--screenshot FILE [--screenshot-delay MS]]     run the application (optionally save a screenshot and quit)
+//   lumvane --close-after MS                                run the application and close its window MS after the
+//                                                           main loop starts, as a person would (a start and quit
+//                                                           for scripts and tests)
 //   lumvane --push PAYLOAD_JSON [--foreground]              send a push payload to a running Lumvane and quit
 //
 // With LUMVANE_BENCH_FIRST_FRAME=1 it prints "first-frame" when the root tab bar (or the guide) is first painted and
@@ -43,6 +46,7 @@ int main(int argc, char *argv[])
 {
     QString screenshot;
     int screenshotDelay = 2500;
+    int closeAfter = -1;
     QByteArray pushPayload;
     bool pushForeground = false;
     for (int i = 1; i < argc; ++i) {
@@ -51,6 +55,8 @@ int main(int argc, char *argv[])
             screenshot = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--screenshot-delay" && i + 1 < argc)
             screenshotDelay = QByteArray(argv[++i]).toInt();
+        else if (arg == "--close-after" && i + 1 < argc)
+            closeAfter = qMax(0, QByteArray(argv[++i]).toInt());
         else if (arg == "--push" && i + 1 < argc)
             pushPayload = QByteArray(argv[++i]);
         else if (arg == "--foreground")
@@ -82,6 +88,19 @@ int main(int argc, char *argv[])
                 std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "screenshot saved to" : "could not save",
                              qPrintable(screenshot));
                 QCoreApplication::exit(saved ? 0 : 1);
+            });
+        }
+        if (closeAfter >= 0) {
+            // Counted from the main loop's start, however long the launch took.
+            QTimer::singleShot(0, qApp, [closeAfter] {
+                QTimer::singleShot(closeAfter, qApp, [] {
+                    // The window's close, as its close button does: the application quits with its last window,
+                    // with whatever it still had going.
+                    if (AppWindow *window = Application::shared()->keyWindow())
+                        window->close();
+                    else
+                        QCoreApplication::quit();
+                });
             });
         }
         return new AppDelegate;

@@ -1,9 +1,11 @@
 #include "platform/clock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPropertyAnimation>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -19,7 +21,7 @@ struct Entry
     QPointer<QObject> context;
     bool hasContext = false;
     std::function<void()> fn;
-    QTimer *timer = nullptr; // real mode only
+    QPointer<QTimer> timer; // real mode only; gone with the application object
 };
 
 struct ClockState
@@ -46,6 +48,20 @@ ClockState &state()
     if (!s.elapsed.isValid())
         s.elapsed.start();
     return s;
+}
+
+// The owner of the real-time timers: a child of the application object, so that the timers still pending when the
+// application quits (the next midnight, a scroll indicator about to fade) are freed with it rather than left behind.
+// Made again for a later application object; none before there is one, or for a timer made on another thread.
+QObject *timerOwner()
+{
+    static QPointer<QObject> owner;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    if (!owner)
+        owner = new QObject(app);
+    return owner;
 }
 
 void fire(int handle)
@@ -156,7 +172,7 @@ static int addEntry(qint64 delayMs, qint64 interval, QObject *context, std::func
     e.fn = std::move(fn);
     e.due = Clock::nowMs() + std::max<qint64>(delayMs, 0);
     if (!s.manual) {
-        auto *timer = new QTimer;
+        auto *timer = new QTimer(timerOwner());
         timer->setSingleShot(interval <= 0);
         timer->setInterval(timerLeg(interval > 0 ? interval : delayMs));
         timer->setTimerType(Qt::PreciseTimer);

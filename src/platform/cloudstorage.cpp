@@ -2,12 +2,20 @@
 
 #include "platform/appconfig.h"
 #include "platform/dispatch.h"
+#include "platform/replylimit.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+
+namespace {
+
+// Set on a reply that was cut off at the size limit.
+constexpr char kTooLarge[] = "lumvane_replyTooLarge";
+
+} // namespace
 
 CloudUploadManager &CloudUploadManager::shared()
 {
@@ -84,6 +92,7 @@ void CloudUploadManager::putData(const QByteArray &data, const QString &key, con
     request.setRawHeader("Accept", "application/json");
     QNetworkReply *reply = m_network.post(request, multipart);
     multipart->setParent(reply);
+    ReplyLimit::apply(reply, maxReplyBytes, [reply] { reply->setProperty(kTooLarge, true); });
 
     if (option.progressHandler || option.cancellationSignal) {
         connect(reply, &QNetworkReply::uploadProgress, this,
@@ -102,6 +111,12 @@ void CloudUploadManager::putData(const QByteArray &data, const QString &key, con
         CloudResponseInfo info;
         info.key = key;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (reply->property(kTooLarge).toBool()) {
+            info.statusCode = status.isValid() ? CloudResponseInfo::BadReply : CloudResponseInfo::NetworkError;
+            info.error = QStringLiteral("the storage's reply is larger than %1 bytes").arg(maxReplyBytes);
+            finish(info, std::nullopt);
+            return;
+        }
         if (!status.isValid()) {
             info.statusCode = CloudResponseInfo::NetworkError;
             info.error = reply->errorString();

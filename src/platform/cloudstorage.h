@@ -65,6 +65,8 @@ public:
     QUrl uploadHost() const;
 
     static constexpr int timeoutMs = 60000;
+    // The storage answers an upload with a small JSON object; a reply past this is cut off and fails as a bad reply.
+    static constexpr qint64 maxReplyBytes = 1024 * 1024;
 
 private:
     QNetworkAccessManager m_network;

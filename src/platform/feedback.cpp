@@ -3,6 +3,7 @@
 #include "platform/appconfig.h"
 #include "platform/feedbackviewcontroller.h"
 #include "platform/opusvoice.h"
+#include "platform/replylimit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,10 +67,8 @@ void FeedbackClient::_post(const QString &path, const QJsonObject &body, QObject
     QNetworkReply *reply = m_network->post(request, QJsonDocument(full).toJson(QJsonDocument::Compact));
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maxReplyBytes)
-            reply->abort();
-    });
+    // Cut off as a failed connection.
+    ReplyLimit::apply(reply, maxReplyBytes, {});
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, hasContext, done] {
         reply->deleteLater();
         if (hasContext && !guard)

@@ -3,6 +3,7 @@
 #include "platform/appconfig.h"
 #include "platform/application.h"
 #include "platform/modules.h"
+#include "platform/replylimit.h"
 #include "platform/webenginebridge.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,9 @@ public:
     }
 
 private:
+    // What a page may put in the view; a web page of this application is a few kilobytes.
+    static constexpr qint64 maxPageBytes = 8 * 1024 * 1024;
+
     // How a load changes the back history once its page shows: a new page puts the one it replaces on the list, a
     // back navigation takes its page off the list, a reload leaves the list alone.
     enum class Visit { New, Back, Reload };
@@ -168,6 +172,7 @@ private:
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         QNetworkReply *reply = m_network.get(request);
         m_reply = reply;
+        ReplyLimit::apply(reply, maxPageBytes, [reply] { reply->setProperty("tooLarge", true); });
         // A redirect is the page's own navigation: off the allowed hosts it is stopped.
         connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &target) {
             if (shouldStartLoad(reply->url().resolved(target), NavigationType::Other)) {
@@ -187,13 +192,16 @@ private:
             setLoading(false);
             if (reply->property("leftTheHosts").toBool())
                 return;   // the redirect was stopped (and reported); the page that was shown stays
+            if (reply->property("tooLarge").toBool()) {
+                emit loadFailed(QStringLiteral("page larger than %1 bytes").arg(maxPageBytes));
+                return;
+            }
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
                 emit loadFailed(reply->errorString());
                 return;
             }
-            // Cap what a page may put in the view; a web page of this application is a few kilobytes.
-            const QByteArray body = reply->read(8 * 1024 * 1024);
+            const QByteArray body = reply->readAll();
             m_url = reply->url();
             m_browser->document()->setBaseUrl(m_url);
             m_browser->setHtml(QString::fromUtf8(body));

@@ -1,5 +1,6 @@
 // The API client's core: the reply convention, the 401 rule, the session header and the account requests.
 #include "api/QORHTTPSessionManager.h"
+#include "bigbodyserver.h"
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
 #include "platform/notificationcenter.h"
@@ -397,6 +398,45 @@ private slots:
         } else {
             QCOMPARE(outcome.kind, QStringLiteral("failure"));
             QCOMPARE(int(outcome.error.kind), int(HTTPError::Kind::Network));
+        }
+    }
+
+    // A reply far past the limit whose end only chunks or the connection tell (a wallet list gone wrong) stops near
+    // the limit and fails as any reply over it; only about the limit is ever held in memory.
+    void aLongReplyWithoutALengthStopsAtTheLimit_data()
+    {
+        QTest::addColumn<BigBodyServer::Coding>("coding");
+        QTest::newRow("60 MB in chunks") << BigBodyServer::Coding::Chunked;
+        QTest::newRow("60 MB up to the connection's end") << BigBodyServer::Coding::Close;
+    }
+    void aLongReplyWithoutALengthStopsAtTheLimit()
+    {
+        QFETCH(BigBodyServer::Coding, coding);
+        TestApp app;
+        BigBodyServer big("{\"status\":\"success\",\"datas\":\"", 60 * 1024 * 1024, coding, "application/json",
+                          'x');
+        Outcome outcome;
+        const qint64 residentBefore = PeakMemory::residentBytes();
+        const bool measures = PeakMemory::meaningful() && PeakMemory::reset();
+        QORHTTPSessionManager::defaultManager()->POST(
+            big.url(QStringLiteral("api/p/wallet/list")), std::nullopt,
+            [&](const QJsonValue &v) { outcome = {true, "success", v, {}}; },
+            [&](const HTTPError &e) { outcome = {true, "failure", {}, e}; });
+        QVERIFY(app.waitFor([&] { return outcome.done; }, 30000));
+        QVERIFY(app.waitFor([&] { return big.hungUp(); }, 30000));
+        QCOMPARE(outcome.kind, QStringLiteral("failure"));
+        QCOMPARE(int(outcome.error.kind), int(HTTPError::Kind::Network));
+        QCOMPARE(outcome.error.message,
+                 QStringLiteral("reply larger than %1 bytes").arg(QORHTTPSessionManager::maxReplyBytes));
+        QCOMPARE(m_posts401, 0);
+        // What left the server is the limit at most, plus what the sockets held (the receiving end's buffer alone
+        // may grow to several MB on the loopback before the client stops reading).
+        QVERIFY2(big.sent() < QORHTTPSessionManager::maxReplyBytes + 16 * 1024 * 1024,
+                 qPrintable(QString::number(big.sent())));
+        if (measures) {
+            const qint64 rise = PeakMemory::peakBytes() - residentBefore;
+            QVERIFY2(rise < QORHTTPSessionManager::maxReplyBytes + 16 * 1024 * 1024,
+                     qPrintable(QStringLiteral("memory rose by %1 MB").arg(rise / (1024 * 1024))));
         }
     }
 

@@ -4,6 +4,7 @@
 #include "api/QORHTTPSessionManager.h"
 #include "api/QiniuUploadHelper.h"
 #include "api/QiniuUploadTool.h"
+#include "bigbodyserver.h"
 #include "platform/cloudstorage.h"
 #include "platform/notificationcenter.h"
 #include "testapp.h"
@@ -140,6 +141,30 @@ private slots:
         const UploadOutcome html = put(app, "abc", QStringLiteral("k_3"), token);
         QVERIFY(!html.info.isOK());
         QVERIFY(!html.resp.has_value());
+    }
+
+    // A storage reply that never ends, in chunks or up to the connection's end, is cut off near its limit and fails
+    // as a bad reply, with no reply object.
+    void aStorageReplyPastItsLimitFails_data()
+    {
+        QTest::addColumn<BigBodyServer::Coding>("coding");
+        QTest::newRow("60 MB in chunks") << BigBodyServer::Coding::Chunked;
+        QTest::newRow("60 MB up to the connection's end") << BigBodyServer::Coding::Close;
+    }
+    void aStorageReplyPastItsLimitFails()
+    {
+        QFETCH(BigBodyServer::Coding, coding);
+        TestApp app;
+        BigBodyServer big("{\"key\":\"", 60 * 1024 * 1024, coding, "application/json", 'x');
+        CloudUploadManager::shared().setUploadHost(QUrl(big.url(QString())));
+        const UploadOutcome outcome = put(app, "abc", QStringLiteral("k_1"), QStringLiteral("token"));
+        QVERIFY(outcome.done);
+        QCOMPARE(outcome.info.statusCode, CloudResponseInfo::BadReply);
+        QVERIFY2(outcome.info.error.contains(QStringLiteral("larger than")), qPrintable(outcome.info.error));
+        QVERIFY(!outcome.resp.has_value());
+        QVERIFY(app.waitFor([&] { return big.hungUp(); }));
+        QVERIFY2(big.sent() < CloudUploadManager::maxReplyBytes + 16 * 1024 * 1024,
+                 qPrintable(QString::number(big.sent())));
     }
 
     // Shrinking: only wider images change, to the target width at scale 1.

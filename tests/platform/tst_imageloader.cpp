@@ -2,6 +2,7 @@
 // failures that keep the placeholder, a newer request for a view that replaces the older, decoding at the shown size,
 // the style helper, and the image view showing what it loaded.
 #include "platform/imageloader.h"
+#include "bigbodyserver.h"
 #include "platform/imageview.h"
 #include "testapp.h"
 
@@ -57,76 +58,6 @@ struct Recorder
             last = result;
         };
     }
-};
-
-// A server of one large body, sent as the client takes it (never more than a few chunks ahead), that counts what
-// left it before the client hung up: a download cut off early leaves most of the body unsent.
-class BigBodyServer : public QObject
-{
-public:
-    BigBodyServer(QByteArray body, bool announcesLength)
-        : m_body(std::move(body))
-        , m_announcesLength(announcesLength)
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(path);
-    }
-    qint64 sent() const { return m_sent; }
-    bool hungUp() const { return m_hungUp; }
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        auto *request = new QByteArray;
-        connect(socket, &QObject::destroyed, this, [request] { delete request; });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_hungUp = true;
-            socket->deleteLater();
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
-            const bool started = request->contains("\r\n\r\n");
-            request->append(socket->readAll());
-            if (started || !request->contains("\r\n\r\n"))
-                return;
-            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n";
-            if (m_announcesLength)
-                head += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
-            socket->write(head + "\r\n");
-            m_offset = 0;
-            more(socket);
-        });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket](qint64 written) {
-            m_sent += written;
-            more(socket);
-        });
-    }
-
-    void more(QTcpSocket *socket)
-    {
-        constexpr qint64 chunk = 256 * 1024;
-        while (m_offset < m_body.size() && socket->bytesToWrite() < 4 * chunk) {
-            const qint64 n = qMin(chunk, m_body.size() - m_offset);
-            socket->write(m_body.constData() + m_offset, n);
-            m_offset += n;
-        }
-        if (m_offset >= m_body.size() && socket->bytesToWrite() == 0)
-            socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QByteArray m_body;
-    bool m_announcesLength;
-    qint64 m_offset = 0;
-    qint64 m_sent = 0;
-    bool m_hungUp = false;
 };
 
 } // namespace
@@ -410,32 +341,42 @@ private slots:
     }
 
     // A body far over the limit (a real picture at its start, so that it would decode): cut off at the limit, with
-    // or without a Content-Length, and nothing of it kept; the view keeps its failure image.
+    // or without a Content-Length, in chunks or up to the connection's end, and nothing of it kept; the view keeps its
+    // failure image. Only about the limit is ever held in memory.
     void anImageOverTheLimitFails_data()
     {
-        QTest::addColumn<bool>("announcesLength");
-        QTest::newRow("60 MB with Content-Length") << true;
-        QTest::newRow("60 MB without Content-Length") << false;
+        QTest::addColumn<BigBodyServer::Coding>("coding");
+        QTest::newRow("60 MB with Content-Length") << BigBodyServer::Coding::Length;
+        QTest::newRow("60 MB without Content-Length") << BigBodyServer::Coding::Close;
+        QTest::newRow("60 MB in chunks") << BigBodyServer::Coding::Chunked;
     }
     void anImageOverTheLimitFails()
     {
-        QFETCH(bool, announcesLength);
-        QByteArray body = encoded(filled(QSize(64, 48), Qt::darkYellow), "JPEG");
-        body.append(QByteArray(60 * 1024 * 1024 - body.size(), '\0'));
-        BigBodyServer big(body, announcesLength);
+        QFETCH(BigBodyServer::Coding, coding);
+        const QByteArray picture = encoded(filled(QSize(64, 48), Qt::darkYellow), "JPEG");
+        BigBodyServer big(picture, 60 * 1024 * 1024, coding, "image/jpeg");
         const QString address = big.url(QStringLiteral("huge-body.jpg"));
 
         const QImage placeholder = placeholderImage();
         ImageView *v = view(QSize(80, 80));
         Recorder done;
+        const qint64 residentBefore = PeakMemory::residentBytes();
+        const bool measures = PeakMemory::meaningful() && PeakMemory::reset();
         loader().setImage(v, address, placeholder, done.completion());
         QVERIFY(m_app->waitFor([&] { return done.calls > 0; }, 30000));
         QVERIFY(m_app->waitFor([&] { return big.hungUp(); }, 30000));
         QVERIFY(!done.last.ok());
         QVERIFY(!done.last.error.isEmpty());
         QCOMPARE(v->image(), placeholder);
-        // Stopped at the limit: what left the server is the limit at most, plus what the sockets held.
-        QVERIFY2(big.sent() < ImageLoader::maxImageBytes + 8 * 1024 * 1024, qPrintable(QString::number(big.sent())));
+        // Stopped at the limit: what left the server is the limit at most, plus what the sockets held (the server
+        // sends as fast as the connection takes it, and the receiving end's buffer alone may grow to several MB on the
+        // loopback before the client stops reading).
+        QVERIFY2(big.sent() < ImageLoader::maxImageBytes + 16 * 1024 * 1024, qPrintable(QString::number(big.sent())));
+        if (measures) {
+            const qint64 rise = PeakMemory::peakBytes() - residentBefore;
+            QVERIFY2(rise < ImageLoader::maxImageBytes + 16 * 1024 * 1024,
+                     qPrintable(QStringLiteral("memory rose by %1 MB").arg(rise / (1024 * 1024))));
+        }
         QVERIFY(loader().memoryImage(address).isNull());
         QVERIFY(loader().diskImage(address).isNull());
         QCOMPARE(loader().diskCacheSize(), 0);

@@ -1,14 +1,20 @@
 // The web view: pages of the web host load in both backends, links stay within the allowed hosts, and only a link
 // the user taps opens another host outside the application.
+#include "bigbodyserver.h"
+#include "frame/LVUserSession.h"
 #include "frame/QORSignUpViewController.h"
 #include "frame/QORUserAgreementViewController.h"
+#include "logcapture.h"
 #include "platform/application.h"
 #include "platform/appconfig.h"
 #include "platform/hud.h"
+#include "platform/navigationcontroller.h"
 #include "platform/webview.h"
+#include "profile/QORIntegralViewController.h"
 #include "testapp.h"
 
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -106,6 +112,40 @@ public slots:
 
 private:
     QString m_scheme;
+};
+
+// A host of its own that answers every request with an empty picture and keeps each request's bytes as they came.
+class RecordingHost : public QObject
+{
+public:
+    RecordingHost()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray &request = m_pending[socket];
+                    request += socket->readAll();
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    requests << m_pending.take(socket);
+                    socket->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+
+    QUrl url(const QString &path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(path));
+    }
+    QList<QByteArray> requests;
+
+private:
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
 } // namespace
@@ -277,6 +317,34 @@ private slots:
         QVERIFY(outside.isEmpty());
     }
 
+    // A page that never ends, in chunks or up to the connection's end, is cut off near the view's limit and fails.
+    void lightBackendStopsAPageThatNeverEnds_data()
+    {
+        QTest::addColumn<BigBodyServer::Coding>("coding");
+        QTest::newRow("60 MB in chunks") << BigBodyServer::Coding::Chunked;
+        QTest::newRow("60 MB up to the connection's end") << BigBodyServer::Coding::Close;
+    }
+    void lightBackendStopsAPageThatNeverEnds()
+    {
+        QFETCH(BigBodyServer::Coding, coding);
+        TestApp app;
+        BigBodyServer big("<html><head><title>page</title></head><body><p>", 60 * 1024 * 1024, coding,
+                          "text/html; charset=utf-8", 'x');
+        const QUrl host(big.url(QString()));
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
+        view->setAllowedHosts({host});
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->loadRequest(host.resolved(QUrl("endless")));
+        QVERIFY(app.waitFor([&] { return !failed.isEmpty() || !finished.isEmpty(); }, 20000));
+        QVERIFY(finished.isEmpty());
+        QVERIFY2(failed.first().first().toString().contains(QStringLiteral("larger than")),
+                 qPrintable(failed.first().first().toString()));
+        QVERIFY(!view->isLoading());
+        QVERIFY(app.waitFor([&] { return big.hungUp(); }, 20000));
+        QVERIFY2(big.sent() < 24 * 1024 * 1024, qPrintable(QString::number(big.sent())));
+    }
+
     void agreementPageFailureShowsToast()
     {
         TestApp app;
@@ -426,6 +494,57 @@ private slots:
         QVERIFY(failed.wait(10000));
         QTest::qWait(300);
         QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{});
+    }
+
+    // The points page carries the session in its address, and the page cannot make it leave: it writes its address to
+    // the console, has a frame try to lead the whole page away (which the engine reports with the page's address),
+    // and asks for its whole address to go as the Referer of a picture on another host. Nothing of the token reaches
+    // the log, and the other host gets no header holding it.
+    void webEngineKeepsThePointsTokenInside()
+    {
+        const QString token = QStringLiteral("pts7f3a9c2e51d04b6a");
+        TestApp app;
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        WebView::setDefaultBackend(WebView::Backend::WebEngine);
+        const auto restore = qScopeGuard([] { WebView::setDefaultBackend(WebView::Backend::Light); });
+        RecordingHost elsewhere;
+        const QByteArray page =
+            "<html><head><meta name=\"referrer\" content=\"unsafe-url\"><title>积分</title></head><body>"
+            "<p>当前积分：560</p><img src=\"" + elsewhere.url(QStringLiteral("pixel.png")).toEncoded() + "\">"
+            "<script>"
+            "console.error('points page at ' + location.href);"
+            "console.warn(location.href); console.log(location.href); console.info(location.search);"
+            "window.addEventListener('message', function () { document.title = 'tried'; });"
+            "</script>"
+            "<iframe sandbox=\"allow-scripts\" srcdoc=\"<script>try { top.location.href = '/score/rule'; }"
+            " catch (e) {} parent.postMessage('tried', '*');</script>\"></iframe>"
+            "</body></html>";
+        app.server().queueReply(QStringLiteral("score/index"), StandinReply::raw(page, "text/html; charset=utf-8"));
+        LVUserSession::addUserWithInformation({{QStringLiteral("token"), token}, {QStringLiteral("id"), 10001}});
+
+        LogCapture log;
+        auto *nav = new NavigationController(new ViewController);
+        app.setRoot(nav);
+        auto *points = new QORIntegralViewController;
+        nav->pushViewController(points, false);
+        app.processEvents();
+        QVERIFY(points->webView());
+        QCOMPARE(points->webView()->backend(), WebView::Backend::WebEngine);
+        if (!app.waitFor([&] { return !app.requestsTo(QStringLiteral("score/index")).isEmpty(); }, 60000))
+            QSKIP("Qt WebEngine did not ask for a local page within 60 s on this machine (headless)");
+        QCOMPARE(app.server().lastRequestTo(QStringLiteral("score/index")).query.queryItemValue(
+                     QStringLiteral("token")), token);
+        // The page has written to its console and its frame has tried, and the picture has been asked for.
+        QVERIFY(app.waitFor([&] { return points->webView()->title() == QStringLiteral("tried"); }, 30000));
+        QVERIFY(app.waitFor([&] { return !elsewhere.requests.isEmpty(); }, 30000));
+        QTest::qWait(500);   // what the engine still reports after
+        QCOMPARE(points->webView()->url().path(), QStringLiteral("/score/index"));
+
+        const QStringList lines = log.lines();
+        QVERIFY2(lines.filter(token).isEmpty(), qPrintable(lines.filter(token).join(QLatin1Char('\n'))));
+        for (const QByteArray &request : std::as_const(elsewhere.requests))
+            QVERIFY2(!request.contains(token.toLatin1()), request.constData());
+        app.screenshot(QStringLiteral("platform_webview_points_token_inside"));
     }
 
     // Another application's scheme never reaches the desktop, whether the page itself or a frame in it goes there,

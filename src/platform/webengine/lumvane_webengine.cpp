@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPointerEvent>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineHistory>
@@ -17,9 +19,56 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+// What the pages write to their console, and the engine's own remarks about a page (a frame stopped from leading the
+// page away, a blocked request). A page's address may carry a session in its query, and the engine quotes addresses
+// whole, so these stay out of the log unless a developer asks for them (QT_LOGGING_RULES=
+// "lumvane.webview.console.debug=true"), and even then every address goes without its query and fragment.
+Q_LOGGING_CATEGORY(lcPageConsole, "lumvane.webview.console", QtWarningMsg)
+
 namespace {
+
+// An address with its query and fragment cut off, wherever it stands in a text.
+QString withoutQueries(const QString &text)
+{
+    static const QRegularExpression address(
+        QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.\-]*:[^\s?#'"<>()]*)[?#][^\s'"<>()]*)"));
+    QString plain = text;
+    plain.replace(address, QStringLiteral("\\1"));
+    return plain;
+}
+
+// A request that leaves the origin of the document that made it carries no Referer, whatever the page's referrer
+// policy asks ("unsafe-url" would send the page's whole address, query and all, to any host it loads from). Within
+// that origin the engine's own choice stands.
+class RefererGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl from = info.initiator().isValid() ? info.initiator() : info.firstPartyUrl();
+        if (!sameOrigin(from, info.requestUrl()))
+            info.setHttpHeader(QByteArrayLiteral("Referer"), QByteArray());
+    }
+
+private:
+    static bool sameOrigin(const QUrl &a, const QUrl &b)
+    {
+        return a.isValid() && b.isValid() && !a.host().isEmpty()
+               && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+               && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+               && a.port(defaultPort(a)) == b.port(defaultPort(b));
+    }
+    static int defaultPort(const QUrl &url)
+    {
+        const QString scheme = url.scheme().toLower();
+        return scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+    }
+};
 
 // One profile for every web view of the application, kept in memory only: no cookies, cache or storage on disk.
 QWebEngineProfile *sharedProfile()
@@ -33,6 +82,7 @@ QWebEngineProfile *sharedProfile()
         // desktop by itself, even from a frame inside a page, which the view never gets to decide: it may not. The
         // view alone sends addresses outside, through the application.
         profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        profile->setUrlRequestInterceptor(new RefererGuard(profile));
     }
     return profile;
 }
@@ -90,12 +140,27 @@ private:
     std::function<void(const QString &, const QString &, const QUrl &)> m_deliver;
 };
 
+// A page whose console messages, and the engine's messages about it, go to the log as lcPageConsole says.
+class QuietPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int lineNumber,
+                                  const QString &sourceID) override
+    {
+        qCDebug(lcPageConsole).noquote() << withoutQueries(sourceID) + QLatin1Char(':') + QString::number(lineNumber)
+                                                + QStringLiteral(": ") + withoutQueries(message);
+    }
+};
+
 // The page asks the view before every navigation of its main frame.
-class GuardedPage : public QWebEnginePage
+class GuardedPage : public QuietPage
 {
 public:
     GuardedPage(QWebEngineProfile *profile, Bridge *bridge, QObject *parent)
-        : QWebEnginePage(profile, parent)
+        : QuietPage(profile, parent)
         , m_bridge(bridge)
     {
     }
@@ -110,11 +175,11 @@ private:
 
 // A page that a link with a target opens: it never shows; its first navigation is decided like any other and then
 // followed in the view itself (or outside), and the page goes away.
-class NewWindowCatcher : public QWebEnginePage
+class NewWindowCatcher : public QuietPage
 {
 public:
     NewWindowCatcher(QWebEngineProfile *profile, Bridge *bridge, QObject *parent)
-        : QWebEnginePage(profile, parent)
+        : QuietPage(profile, parent)
         , m_bridge(bridge)
     {
     }
