@@ -1,6 +1,7 @@
 #include "platform/collectionview.h"
 
 #include "platform/clock.h"
+#include "platform/textfield.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -861,6 +862,8 @@ void CollectionView::_displaySupplementary(const SupplementaryKey &key, const QR
 void CollectionView::_recycleCell(IndexPath indexPath, CollectionViewCell *cell)
 {
     m_animationFrom.remove(cell);
+    // As a table's rows: the keyboard leaves with the item instead of going on to the next control.
+    endEditing(cell);
     cell->hide();
     if (cell->reuseIdentifier().isEmpty())
         cell->deleteLater();

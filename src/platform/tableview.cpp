@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
+#include "platform/textfield.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -1245,6 +1246,9 @@ void TableView::_enqueueCell(TableViewCell *cell)
     cell->m_swipeTween = cell->m_editTween = 0;
     cell->m_swipeOffset = 0;
     cell->setHighlighted(false, false);
+    // A row that leaves with the keyboard lets it go: hiding it would hand the keyboard on to the next control of
+    // the window (another row, the search field in the table's header), which nobody chose.
+    endEditing(cell);
     cell->hide();
     const QString identifier = cell->reuseIdentifier();
     if (identifier.isEmpty())
