@@ -605,8 +605,17 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &withReuse
     if (m_layout)
         if (const std::optional<CollectionViewLayoutAttributes> attributes =
                 m_layout->layoutAttributesForItemAtIndexPath(forIndexPath))
-            if (!attributes->frame.isEmpty())
+            if (!attributes->frame.isEmpty()) {
                 cell->setGeometry(_pixelRect(attributes->frame));
+                // A hidden widget hears of its new size only when it shows: the cell lays out its content view (and
+                // a subclass its own views) now, so that a page built from the content view's bounds before the
+                // cell shows is the item's size, not the size a new widget starts with.
+                if (cell->testAttribute(Qt::WA_PendingResizeEvent)) {
+                    cell->setAttribute(Qt::WA_PendingResizeEvent, false);
+                    QResizeEvent resized(cell->size(), QSize());
+                    QCoreApplication::sendEvent(cell, &resized);
+                }
+            }
     return cell;
 }
 
