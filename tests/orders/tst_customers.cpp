@@ -13,6 +13,7 @@
 #include "platform/refreshcontrol.h"
 #include "platform/searchbar.h"
 #include "platform/storyboard.h"
+#include "listends.h"
 #include "testapp.h"
 
 #include <QApplication>
@@ -160,6 +161,20 @@ private slots:
             return true;
         }));
         app.screenshot("customers-list");
+    }
+
+    void wheelAndDragStopAtTheEnd()
+    {
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return rows(s.list) > 10 && settled(s.list); }));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        listends::readToTheEnd(app, s.list->tableView());
+        const QString wrong = listends::restsWithinItsEnd(s.list->tableView());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        app.screenshot("customers-list-end");
     }
 
     void rowFallsBackWithoutNameOrAvatar()
