@@ -1,6 +1,7 @@
 #include "platform/collectionview.h"
 
 #include "platform/clock.h"
+#include "platform/textfield.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -604,8 +605,17 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &withReuse
     if (m_layout)
         if (const std::optional<CollectionViewLayoutAttributes> attributes =
                 m_layout->layoutAttributesForItemAtIndexPath(forIndexPath))
-            if (!attributes->frame.isEmpty())
+            if (!attributes->frame.isEmpty()) {
                 cell->setGeometry(_pixelRect(attributes->frame));
+                // A hidden widget hears of its new size only when it shows: the cell lays out its content view (and
+                // a subclass its own views) now, so that a page built from the content view's bounds before the
+                // cell shows is the item's size, not the size a new widget starts with.
+                if (cell->testAttribute(Qt::WA_PendingResizeEvent)) {
+                    cell->setAttribute(Qt::WA_PendingResizeEvent, false);
+                    QResizeEvent resized(cell->size(), QSize());
+                    QCoreApplication::sendEvent(cell, &resized);
+                }
+            }
     return cell;
 }
 
@@ -861,6 +871,8 @@ void CollectionView::_displaySupplementary(const SupplementaryKey &key, const QR
 void CollectionView::_recycleCell(IndexPath indexPath, CollectionViewCell *cell)
 {
     m_animationFrom.remove(cell);
+    // As a table's rows: the keyboard leaves with the item instead of going on to the next control.
+    endEditing(cell);
     cell->hide();
     if (cell->reuseIdentifier().isEmpty())
         cell->deleteLater();

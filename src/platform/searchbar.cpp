@@ -22,6 +22,9 @@ SearchBar::SearchBar(QWidget *parent)
     m_field->setFont(Fonts::system(14));
     m_field->setLeftInset(8);
     m_field->setClearButtonShown(true);
+    // A search begins only when the person taps the field (or the screen asks for it): the window handing the
+    // keyboard to its first control, or on from a control that went away, must not start one.
+    m_field->setFocusPolicy(Qt::ClickFocus);
     m_field->installEventFilter(this);
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("searchCancelButton"));

@@ -10,7 +10,8 @@ class QPushButton;
 // The phone's search bar, as a table shows it in its header: a rounded white field with a placeholder on a grey bar,
 // and a cancel button at the right end while the owner wants it. The bar is active from the moment the field gets
 // the keyboard until the cancel button ends the search (or the owner calls setActive(false)), which empties the
-// field, hides the cancel button and gives the keyboard back.
+// field, hides the cancel button and gives the keyboard back. Only a tap (or becomeFirstResponder) puts the keyboard in
+// the field: neither the Tab key nor the window passing the keyboard around does.
 class SearchBar : public QWidget
 {
     Q_OBJECT

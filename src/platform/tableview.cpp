@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
+#include "platform/textfield.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -768,18 +769,40 @@ void TableView::_adoptTableView(QWidget *view, QPointer<QWidget> &slot)
     }
 }
 
+namespace {
+
+// The height a table header or footer counts with. A widget that nobody gave a size has only the one Qt starts it
+// with (640 x 480 for one made without a parent, an empty footer that hides the separators below the last row), which
+// would let the list scroll far past its end: such a view counts with the height it asks for (its layout's, or a fixed
+// height), or none, as a new view on the phone has no size; and it takes that height.
+int tableViewHeight(QWidget *view)
+{
+    if (!view)
+        return 0;
+    if (view->testAttribute(Qt::WA_Resized))
+        return std::max(0, view->height());
+    const int wanted = std::clamp(std::max(0, view->sizeHint().height()), view->minimumHeight(), view->maximumHeight());
+    view->resize(view->width(), wanted);
+    return wanted;
+}
+
+} // namespace
+
 void TableView::setTableHeaderView(QWidget *view)
 {
+    // Measured before the table lays it out at its width.
+    const int height = tableViewHeight(view);
     _adoptTableView(view, m_tableHeaderView);
-    m_tableHeaderHeight = view ? std::max(0, view->height()) : 0;
+    m_tableHeaderHeight = height;
     _invalidateFrom(0, -1);
     _setNeedsLayout();
 }
 
 void TableView::setTableFooterView(QWidget *view)
 {
+    const int height = tableViewHeight(view);
     _adoptTableView(view, m_tableFooterView);
-    m_tableFooterHeight = view ? std::max(0, view->height()) : 0;
+    m_tableFooterHeight = height;
     _invalidateFrom(int(m_sections.size()), -1);
     _setNeedsLayout();
     update();
@@ -1245,6 +1268,9 @@ void TableView::_enqueueCell(TableViewCell *cell)
     cell->m_swipeTween = cell->m_editTween = 0;
     cell->m_swipeOffset = 0;
     cell->setHighlighted(false, false);
+    // A row that leaves with the keyboard lets it go: hiding it would hand the keyboard on to the next control of
+    // the window (another row, the search field in the table's header), which nobody chose.
+    endEditing(cell);
     cell->hide();
     const QString identifier = cell->reuseIdentifier();
     if (identifier.isEmpty())

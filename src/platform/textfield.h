@@ -143,7 +143,8 @@ private:
     QPointer<QWidget> m_docked;
 };
 
-// Ends editing in a view: whatever text input inside it has the focus gives it up.
+// Ends editing in a view: whatever has the keyboard focus in it (a text input, or the view itself) gives it up,
+// without handing it on to another control.
 void endEditing(QWidget *view);
 // True for widgets that take typed text (line edits, text edits).
 bool isTextInput(const QWidget *widget);

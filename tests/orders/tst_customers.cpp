@@ -13,8 +13,11 @@
 #include "platform/refreshcontrol.h"
 #include "platform/searchbar.h"
 #include "platform/storyboard.h"
+#include "listends.h"
 #include "testapp.h"
 
+#include <QApplication>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -158,6 +161,20 @@ private slots:
             return true;
         }));
         app.screenshot("customers-list");
+    }
+
+    void wheelAndDragStopAtTheEnd()
+    {
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return rows(s.list) > 10 && settled(s.list); }));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        listends::readToTheEnd(app, s.list->tableView());
+        const QString wrong = listends::restsWithinItsEnd(s.list->tableView());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        app.screenshot("customers-list-end");
     }
 
     void rowFallsBackWithoutNameOrAvatar()
@@ -349,6 +366,54 @@ private slots:
             return count > 0;
         }));
         app.screenshot("customers-page");
+    }
+
+    void wheelingTheListNeverStartsASearch_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("nothing holds the keyboard") << "";
+        QTest::newRow("the window was activated again") << "activation";
+        QTest::newRow("a row holds the keyboard") << "row";
+    }
+    void wheelingTheListNeverStartsASearch()
+    {
+        QFETCH(QString, focus);
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return rows(s.list) > 10 && settled(s.list); }));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        const int all = rows(s.list);
+        SearchBar *bar = s.list->searchBar();
+        TableView *table = s.list->tableView();
+        if (focus == QStringLiteral("activation")) {
+            // The person comes back from another window: the window gives the keyboard to its first control.
+            QApplication::setActiveWindow(nullptr);
+            app.processEvents();
+            QApplication::setActiveWindow(app.window());
+        } else if (focus == QStringLiteral("row")) {
+            // The keyboard's Tab walks into the rows.
+            for (int i = 0; i < 4 && !qobject_cast<QORCustomerCell *>(QApplication::focusWidget()); ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : app.window(), Qt::Key_Tab);
+            QVERIFY(qobject_cast<QORCustomerCell *>(QApplication::focusWidget()));
+        }
+        app.processEvents();
+        const QPoint over = table->mapTo(app.window(), QPoint(table->width() / 2, table->height() / 2));
+        // Two notches at a time, down to the end and past it, then back up, as a desktop user reads the list: the
+        // rows scrolled away hand the keyboard to nobody.
+        for (int turn = 0; turn < 40; ++turn) {
+            app.wheel(over, turn < 20 ? 2 : -2);
+            QVERIFY2(!bar->isActive(), qPrintable(QStringLiteral("a search began after turn %1").arg(turn + 1)));
+            QVERIFY(!bar->textField()->hasFocus());
+            QVERIFY(!bar->cancelButton()->isVisible());
+            QCOMPARE(rows(s.list), all);
+        }
+        QCOMPARE(table->contentOffset().y(), table->minimumContentOffset().y());
+        // A tap on the field still starts one.
+        QVERIFY(app.tap(bar->textField()));
+        QVERIFY(bar->isActive());
+        QVERIFY(bar->textField()->hasFocus());
     }
 
     // --- A customer's page ----------------------------------------------------------------------------------------

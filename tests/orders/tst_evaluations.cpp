@@ -6,6 +6,7 @@
 #include "orders/QOREvaluationHeaderView.h"
 #include "orders/QOREvaluationTableViewCell.h"
 #include "orders/QOREvaluationViewController.h"
+#include "listends.h"
 #include "testapp.h"
 
 #include <QJsonArray>
@@ -240,6 +241,24 @@ private slots:
         QVERIFY(app.waitFor([&] { return rows(s->reviews) == 2; }));
         QCOMPARE(s->reviews->headerView()->width(), 320);
         app.screenshot("reviews-320");
+    }
+
+    void wheelAndDragStopAtTheEnd()
+    {
+        TestApp app;
+        app.useRealTime();
+        auto s = open(app);
+        QVERIFY(app.waitFor([&] { return rows(s->reviews) > 0; }));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        listends::readToTheEnd(app, s->reviews->tableView());
+        const QString wrong = listends::restsWithinItsEnd(s->reviews->tableView());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        app.screenshot("reviews-end");
+        // The header's back button is where the person can reach it, or comes back with the list.
+        app.wheel(s->reviews->tableView(), -40);
+        QVERIFY(app.waitFor([&] { return !s->reviews->tableView()->isMoving(); }));
+        QVERIFY(app.tap(s->reviews->headerView()->backButton()));
+        QVERIFY(app.waitFor([&] { return app.topViewController() == s->workbench; }));
     }
 
     void headerBackButtonPops()

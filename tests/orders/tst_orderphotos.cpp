@@ -11,6 +11,7 @@
 #include "platform/imageview.h"
 #include "testapp.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -233,6 +234,98 @@ private slots:
         QVERIFY(app.tap(browser->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(4, 0))));
         app.advance(400);
         QVERIFY(app.waitFor([&] { return app.topViewController() == grid; }));
+    }
+
+    void browserShowsEveryPhotoWhole_data()
+    {
+        QTest::addColumn<int>("photo");
+        QTest::addColumn<int>("delayMs");
+        for (int photo = 1; photo <= 5; ++photo) {
+            QTest::addRow("photo %d answered at once", photo) << photo << 0;
+            QTest::addRow("photo %d answered late", photo) << photo << 700;
+        }
+    }
+    // Each page fits its photo into the whole page, on its first showing and after a swipe, whether the picture comes
+    // before the page shows or after.
+    void browserShowsEveryPhotoWhole()
+    {
+        QFETCH(int, photo);
+        QFETCH(int, delayMs);
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        const QJsonArray list = photos(app, 5);
+        // Landscape and portrait photos in turn, so that some fill the page's width and others its height.
+        for (int i = 1; i <= 5; ++i) {
+            QImage picture(i % 2 ? QSize(1200, 800) : QSize(800, 1200), QImage::Format_RGB32);
+            picture.fill(QColor(40 * i, 90, 160));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "JPEG");
+            StandinReply reply = StandinReply::raw(bytes, "image/jpeg");
+            reply.delayMs = delayMs;
+            const QString path = QUrl(list[i - 1].toObject().value("url").toString()).path().mid(1);
+            for (int n = 0; n < 3; ++n)
+                app.server().queueReply(path + "-iosOrderPhotoPreview", reply);
+        }
+        app.server().queueReply(kPaths[2], StandinReply::success(list));
+        app.server().queueReply(kPaths[2], StandinReply::success(list));
+        Host h = showCard(app, 2, 2011);
+        QVERIFY(app.waitFor([&] { return h.card->imageCountLabel()->text() == QStringLiteral("5张"); }));
+        QVERIFY(app.tap(h.card->bottomView()));
+        QVERIFY(app.waitFor([&] { return h.navigation->viewControllers().size() == 2; }));
+        auto *grid = qobject_cast<LVSelectPhotoCollectionViewController *>(h.navigation->topViewController());
+        QVERIFY(grid);
+        const IndexPath chosen = IndexPath::forItem(photo - 1, 0);
+        QVERIFY(app.waitFor([&] { return grid->collectionView()->cellForItemAtIndexPath(chosen); }));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QVERIFY(app.tap(grid->collectionView()->cellForItemAtIndexPath(chosen)));
+        auto *browser = qobject_cast<LVPhotoBrowseCollectionViewController *>(app.topViewController());
+        QVERIFY(browser);
+        CollectionView *pages = browser->collectionView();
+
+        // Where page k shows its photo, once the picture is there: empty until then.
+        auto shownWhole = [&](int k, QString *why) {
+            CollectionViewCell *cell = pages->cellForItemAtIndexPath(IndexPath::forItem(k, 0));
+            auto *view = cell ? cell->contentView()->findChild<ImageView *>(QStringLiteral("browsePhoto")) : nullptr;
+            if (!view || !view->hasImage()) {
+                *why = QStringLiteral("page %1 shows no photo yet").arg(k + 1);
+                return false;
+            }
+            const QRectF page(QPointF(0, 0), QSizeF(pages->size()));
+            const QRectF shown = view->imageRect().translated(view->mapTo(cell, QPoint(0, 0)));
+            const bool fills =
+                std::abs(shown.width() - page.width()) < 1 || std::abs(shown.height() - page.height()) < 1;
+            const QPointF off = shown.center() - page.center();
+            const bool centred = std::abs(off.x()) < 1 && std::abs(off.y()) < 1;
+            // Decoded for the page, not for a smaller view that it is stretched from.
+            const bool sharp = view->image().deviceIndependentSize().width() >= shown.width() - 1;
+            *why = QStringLiteral("page %1: view %2x%3 at %4,%5, photo shown %6x%7 at %8,%9, decoded %10 wide")
+                       .arg(k + 1).arg(view->width()).arg(view->height()).arg(view->x()).arg(view->y())
+                       .arg(shown.width()).arg(shown.height()).arg(shown.x()).arg(shown.y())
+                       .arg(view->image().deviceIndependentSize().width());
+            return fills && centred && sharp;
+        };
+        QString why;
+        QVERIFY2(app.waitFor([&] { return shownWhole(photo - 1, &why); }, 8000), qPrintable(why));
+        QCOMPARE(browser->totalLabel()->text(), QStringLiteral("%1/5").arg(photo));
+        // It stays so.
+        app.waitFor([] { return false; }, 300);
+        QVERIFY2(shownWhole(photo - 1, &why), qPrintable(why));
+        app.screenshot(QStringLiteral("orderphotos-browser-%1-%2").arg(photo).arg(delayMs ? "late" : "at-once"));
+
+        // A swipe (a wheel notch turns a page) to a neighbour and back.
+        auto restsOn = [&](int k) {
+            return std::abs(pages->contentOffset().x() - k * pages->width()) < 0.5 && !pages->isMoving();
+        };
+        const int other = photo < 5 ? photo : photo - 2;
+        app.wheel(pages, other > photo - 1 ? 1 : -1);
+        QVERIFY(app.waitFor([&] { return restsOn(other); }));
+        QVERIFY2(app.waitFor([&] { return shownWhole(other, &why); }, 8000), qPrintable(why));
+        app.wheel(pages, other > photo - 1 ? -1 : 1);
+        QVERIFY(app.waitFor([&] { return restsOn(photo - 1); }));
+        QVERIFY2(app.waitFor([&] { return shownWhole(photo - 1, &why); }, 8000), qPrintable(why));
     }
 
     void browserPageOfAPhotoThatDoesNotLoad()

@@ -171,6 +171,7 @@ private slots:
     void selfSizingRowFitsTwoLines_data();
     void selfSizingRowFitsTwoLines();
     void growingTableHeaderMovesEveryRow();
+    void tableViewsNobodySizedTakeTheHeightTheyAskFor();
     void plainSectionHeadersStayAtTheTop();
     void separatorsFollowStyleInsetAndColour_data();
     void separatorsFollowStyleInsetAndColour();
@@ -463,6 +464,48 @@ void TestTableView::growingTableHeaderMovesEveryRow()
         }
     QCOMPARE(screen.table->contentSize().height(), height + 60);
     QCOMPARE(header->width(), 375);
+}
+
+void TestTableView::tableViewsNobodySizedTakeTheHeightTheyAskFor()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(20)};
+    TableScreen screen(app, rows);
+    TableView *table = screen.table;
+    const qreal rowsEnd = table->rectForRowAtIndexPath(IndexPath(0, 19)).bottom();
+
+    // The empty footer that only hides the separators under the last row adds nothing to scroll to.
+    table->setTableFooterView(new QWidget);
+    app.processEvents();
+    QCOMPARE(table->contentSize().height(), rowsEnd);
+    QCOMPARE(table->tableFooterView()->height(), 0);
+    table->setContentOffset(table->maximumContentOffset());
+    QCOMPARE(table->contentOffset().y() + table->height(), rowsEnd);
+
+    // A fixed height, or a layout's, is what such a view asks for.
+    auto *fixed = new QWidget;
+    fixed->setFixedHeight(50);
+    table->setTableFooterView(fixed);
+    app.processEvents();
+    QCOMPARE(table->contentSize().height(), rowsEnd + 50);
+    auto *laidOut = new QWidget;
+    auto *layout = new QVBoxLayout(laidOut);
+    layout->setContentsMargins(0, 10, 0, 10);
+    auto *label = new QLabel(QStringLiteral("没有更多了"));
+    label->setFixedHeight(20);
+    layout->addWidget(label);
+    table->setTableHeaderView(laidOut);
+    app.processEvents();
+    QCOMPARE(table->rectForRowAtIndexPath(IndexPath(0, 0)).top(), 40.0);
+    QCOMPARE(table->contentSize().height(), rowsEnd + 40 + 50);
+
+    // A view given its size keeps it.
+    auto *sized = new QWidget;
+    sized->resize(375, 0);
+    table->setTableHeaderView(sized);
+    app.processEvents();
+    QCOMPARE(table->rectForRowAtIndexPath(IndexPath(0, 0)).top(), 0.0);
 }
 
 void TestTableView::plainSectionHeadersStayAtTheTop()

@@ -21,6 +21,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <cstdlib>
 
 TestApp::TestApp(const QSize &screen)
 {
@@ -229,6 +233,26 @@ void TestApp::tapAt(QPoint windowPos)
 {
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);
     processEvents();
+}
+
+void TestApp::wheel(QPoint windowPos, int notches)
+{
+    const int step = notches > 0 ? -120 : 120;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent notch(windowPos, m_window->mapToGlobal(windowPos), QPoint(), QPoint(0, step), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As from the system (sendEvent would make it a synthetic one): Qt then hands it on to the parents of the
+        // widget under the pointer and gives the wheel focus as it does for a real wheel.
+        QSpontaneKeyEvent::setSpontaneous(&notch);
+        qApp->notify(m_window->windowHandle(), &notch);
+        processEvents();
+    }
+}
+
+void TestApp::wheel(QWidget *widget, int notches)
+{
+    if (widget)
+        wheel(widget->mapTo(m_window, widget->rect().center()), notches);
 }
 
 void TestApp::doubleTap(QWidget *widget, int gapMs)

@@ -56,6 +56,11 @@ public:
 
     // A tap at a point of the window as the system delivers it: it lands on whatever is there at that moment.
     void tapAt(QPoint windowPos);
+    // Mouse wheel notches at a point of the window as the system delivers them, one event per notch: to the widget
+    // under the pointer and on to its parents while each lets it pass. Positive notches read further down (the
+    // content moves up), negative ones go back.
+    void wheel(QPoint windowPos, int notches);
+    void wheel(QWidget *widget, int notches);
     // Two taps at the widget's centre, gapMs apart in real time (see useRealTime), as a quick double tap.
     void doubleTap(QWidget *widget, int gapMs);
 

@@ -12,6 +12,7 @@
 #include "wallet/LVTradesTableViewController.h"
 #include "wallet/QORCollectionAccountController.h"
 #include "wallet/QORWithdrawalsViewController.h"
+#include "listends.h"
 #include "walletfixture.h"
 
 #include <QJsonArray>
@@ -315,6 +316,21 @@ private slots:
         app.processEvents();
         QVERIFY(!income->popTip()->isVisible());
         QVERIFY(app.waitFor([&] { return app.findByTag(LVTradesTableViewCell::maskTag) == nullptr; }));
+    }
+
+    void tradesStopAtTheirEnd()
+    {
+        TestApp app;
+        app.useRealTime();
+        const Wallet shown = showWallet(app);
+        auto *trades = openTrades(app, shown);
+        QVERIFY(trades);
+        QVERIFY(app.waitFor([&] { return !trades->dataSource().isEmpty(); }));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        listends::readToTheEnd(app, trades->tableView());
+        const QString wrong = listends::restsWithinItsEnd(trades->tableView());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        app.screenshot("wallet-trades-end");
     }
 
     void tradesWithNothingShowTheEmptyLabel()
