@@ -375,6 +375,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool takesContentTouches() const override { return true; }   // the items highlight and select
     void contentPressed(QPointF point) override;
     void contentReleased(QPointF point) override;
     void contentTouchCancelled() override;

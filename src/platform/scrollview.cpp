@@ -547,7 +547,8 @@ void ScrollView::_endDrag(QPointF globalPos)
 
 void ScrollView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    // The second press of a quick pair comes here too (as a double click) and goes the same way.
+    if (event->button() != Qt::LeftButton || !takesContentTouches()) {
         event->ignore();
         return;
     }

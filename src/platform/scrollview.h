@@ -189,7 +189,12 @@ protected:
     // Runs whenever the visible rectangle changed (offset or size), before the delegate hears of a scroll: the place
     // where lists lay out their visible rows.
     virtual void layoutContent() {}
-    // A press and release on the content that did not become a drag and that no child took (content coordinates).
+    // Whether presses on the content are the scroll view's own: a list takes them to highlight and select its rows. A
+    // plain scroll view has no use for them and lets them go on to the views around it, so that a tap recogniser on a
+    // view that holds one sees the taps that do not become drags, as it sees taps on a label.
+    virtual bool takesContentTouches() const { return false; }
+    // A press and release on the content that did not become a drag and that no child took (content coordinates);
+    // heard only by scroll views that take content touches.
     virtual void contentPressed(QPointF point) { Q_UNUSED(point); }
     virtual void contentReleased(QPointF point) { Q_UNUSED(point); }
     // The press turned into a drag, or went away without a release on the content.

@@ -368,6 +368,7 @@ public:
 
 protected:
     void layoutContent() override;
+    bool takesContentTouches() const override { return true; }   // the rows highlight and select
     void contentPressed(QPointF point) override;
     void contentReleased(QPointF point) override;
     void contentTouchCancelled() override;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QResizeEvent>
+#include <utility>
 
 namespace {
 QSize g_screenSize(375, 667);
@@ -192,6 +193,7 @@ public:
     }
 
     bool isChanging() const { return !m_holders.isEmpty(); }
+    void holdSecondClick() { m_holdingSecondClick = true; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -204,7 +206,10 @@ protected:
         case QEvent::TouchBegin:
             if (!reachesWidget(watched))
                 return false;
-            m_swallowing = isChanging();
+            // The second press of a double click arrives as a double click; any press ends the wait for one.
+            m_swallowing = isChanging()
+                           || (std::exchange(m_holdingSecondClick, false)
+                               && event->type() == QEvent::MouseButtonDblClick);
             return m_swallowing;
         case QEvent::MouseMove:
         case QEvent::TouchUpdate:
@@ -232,6 +237,7 @@ private:
 
     QSet<QObject *> m_holders;
     bool m_swallowing = false;   // the press under way came during a change
+    bool m_holdingSecondClick = false;   // a click changed the screen: its double click's second press reaches nothing
 };
 
 } // namespace
@@ -246,4 +252,9 @@ void ScreenChanges::holdDuring(QAbstractAnimation *animation)
 bool ScreenChanges::isChanging()
 {
     return TapGate::shared().isChanging();
+}
+
+void ScreenChanges::holdSecondClick()
+{
+    TapGate::shared().holdSecondClick();
 }

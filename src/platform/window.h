@@ -72,4 +72,8 @@ public:
     // Holds taps off until the animation has stopped or is destroyed; a null animation holds nothing.
     static void holdDuring(QAbstractAnimation *animation);
     static bool isChanging();
+    // A click changed the screen under the pointer at once, with no animation to hold taps (a save whose button turns
+    // into an add): when the next press is the second of a double click, it and its release reach nothing. A press of
+    // its own goes on as usual.
+    static void holdSecondClick();
 };

@@ -293,6 +293,8 @@ void QOREditCoverImageController::_getIntoEditStatus()
 
 void QOREditCoverImageController::_exitEdttingStatus()
 {
+    // The saving button turns into the adding one under the pointer: a double click saves and adds nothing.
+    ScreenChanges::holdSecondClick();
     setColletionViewditStatusType(Normal);
 }
 

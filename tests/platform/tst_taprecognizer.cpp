@@ -1,6 +1,6 @@
 // Taps on a view with where they landed: through children that leave the mouse alone, not through a button; a drag
 // is no tap; switched off it reports nothing; a double tap needs both taps close in time; a tap on an avatar in a
-// list row is the avatar's, not the row's.
+// list row is the avatar's, not the row's; taps on a plain scroll view reach the view around it.
 #include "platform/clock.h"
 #include "platform/collectionview.h"
 #include "platform/imageview.h"
@@ -274,6 +274,55 @@ private slots:
             QCOMPARE(list.selected, QList<IndexPath>{IndexPath(0, 3)});
         }
         QVERIFY(!highlighted());
+    }
+
+    // A view wholly covered by a plain scroll view of its own (a carousel's paging strip) hears the taps on the strip
+    // that do not become drags, the second press of a double click as well; a drag moves the strip and is no tap.
+    void tapsOnAPlainScrollViewReachTheViewAroundIt_data()
+    {
+        QTest::addColumn<QString>("touch");
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<qreal>("offset");   // where the strip rests afterwards
+        QTest::newRow("a tap") << "tap" << 1 << 375.0;
+        QTest::newRow("a double click") << "double" << 2 << 375.0;
+        QTest::newRow("a swipe to the next page") << "swipe" << 0 << 750.0;
+    }
+
+    void tapsOnAPlainScrollViewReachTheViewAroundIt()
+    {
+        QFETCH(QString, touch);
+        QFETCH(int, taps);
+        QFETCH(qreal, offset);
+        TestApp app;
+        auto *screen = new ViewController;
+        app.setRoot(screen);
+        auto *carousel = new QWidget(screen->view());
+        carousel->setGeometry(0, 100, 375, 125);
+        auto *strip = new ScrollView(carousel);
+        strip->setGeometry(carousel->rect());
+        strip->setPagingEnabled(true);
+        strip->setBounces(false);
+        strip->setContentSize(QSizeF(3 * 375, 0));
+        for (int i = 0; i < 3; ++i) {
+            auto *page = new ImageView(strip->contentView());
+            page->setGeometry(i * 375, 0, 375, 125);
+            page->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        strip->setContentOffset(QPointF(375, 0));
+        carousel->show();
+        auto *recognizer = new TapRecognizer(carousel);
+        QSignalSpy tapped(recognizer, &TapRecognizer::tapped);
+        app.processEvents();
+
+        if (touch == QLatin1String("tap"))
+            tapAt(carousel, QPoint(187, 62));
+        else if (touch == QLatin1String("double"))
+            app.doubleTap(carousel, 50);
+        else
+            app.drag(carousel, QPoint(300, 62), QPoint(100, 62), 10, 16);
+        app.advance(500);
+        QCOMPARE(tapped.size(), taps);
+        QCOMPARE(strip->contentOffset(), QPointF(offset, 0));
     }
 
     void goesWithItsView()

@@ -65,9 +65,12 @@ struct Covers
     QPointer<QOREditCoverImageController> screen;
     QList<bool> refreshes;
 
-    explicit Covers(int coverCount, int libraryPhotos = 4, QSize screenSize = QSize(375, 667))
+    // realTime: the phone's own clock from the start, the animations playing.
+    explicit Covers(int coverCount, int libraryPhotos = 4, QSize screenSize = QSize(375, 667), bool realTime = false)
         : app(screenSize)
     {
+        if (realTime)
+            app.useRealTime();
         uploadfixture::signInWithUploadToken(app);
         QList<QSize> sizes;
         for (int i = 0; i < libraryPhotos; ++i)
@@ -90,6 +93,9 @@ struct Covers
         screen->needRefresh = [this](bool refresh) { refreshes.append(refresh); };
         navigation->pushViewController(screen, true);
         app.advance(600);
+        if (realTime)
+            app.waitFor([&] { return screen->appearance() == ViewController::Appearance::Appeared
+                                     && !ScreenChanges::isChanging(); });
     }
     ~Covers() { PhotoLibrary::shared().setRootPath(QString()); }
 
@@ -475,6 +481,36 @@ private slots:
         QVERIFY(e.model->isModify());
         QCOMPARE(e.refreshes, QList<bool>{true});
         QCOMPARE(e.navigation->topViewController(), e.editor);
+    }
+
+    // In the shown editor on the phone's own clock, a double click on "保存修改" (two clicks 50 ms apart) leaves the
+    // editing state once; the button under the pointer has become "添加照片", and the second click opens no picker.
+    void aDoubleClickOnSaveOpensNoPicker()
+    {
+        Covers e(3, 4, QSize(375, 667), true);
+        const QPoint at = e.centre(0);
+        e.app.press(at);
+        QTest::qWait(700);
+        e.app.release(at);
+        QVERIFY(e.app.waitFor([&] { return e.screen->colletionViewditStatusType() == 1u; }));
+        QPushButton *button = e.screen->selectImageButton();
+        QCOMPARE(button->text(), QStringLiteral("保存修改"));
+        const qsizetype requests = e.app.server().requests().size();
+
+        e.app.doubleTap(button, 50);
+        QTest::qWait(800);   // room for a picker to come up, were one opened
+        e.app.processEvents();
+        QCOMPARE(e.screen->colletionViewditStatusType(), 0u);
+        QCOMPARE(button->text(), QStringLiteral("添加照片"));
+        QVERIFY(!e.picker());
+        QCOMPARE(e.app.topViewController(), e.screen.data());
+        QCOMPARE(e.app.server().requests().size(), requests);
+        QVERIFY(e.app.waitFor([&] { return showsPicture(e.cell(2)->imageView()); }));
+        e.app.screenshot(QStringLiteral("covereditor_saved_by_a_double_click"));
+
+        // A click of its own afterwards adds photos as before.
+        QVERIFY(e.app.tap(button));
+        QVERIFY(e.app.waitFor([&] { return e.picker() != nullptr; }));
     }
 
     void completeInTheEditingStateOnlyReturnsToNormal()

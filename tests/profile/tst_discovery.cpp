@@ -584,6 +584,49 @@ private slots:
         p.app.screenshot(QStringLiteral("discovery_article"));
     }
 
+    // In the shown plaza on the phone's own clock, with the stand-in's banners fading one into the next: a swipe turns
+    // to another banner and opens nothing; a click opens the page of the banner it lands on.
+    void aClickOnTheShownBannerOpensItsPage()
+    {
+        Plaza p(QSize(375, 667), [](TestApp &app) { app.useRealTime(); });
+        QVERIFY(p.loaded());
+        TKInfiniteScrollView *banner = p.feed()->infiniteScrollView();
+        QVERIFY(p.app.waitFor([&] {
+            return banner->imageViewAt(1)->hasImage() && !p.table()->isMoving() && !ScreenChanges::isChanging();
+        }));
+        const QList<LVDiscoveryBannerModel> banners = p.feed()->bannerModelArray();
+        QCOMPARE(banners.size(), qsizetype(3));
+        const QPoint centre = banner->mapTo(p.app.window(), banner->rect().center());
+
+        // The swipe, right to left as a finger turns to the next one.
+        qint64 before = -1;
+        connect(banner->scrollView(), &ScrollView::willBeginDragging, banner,
+                [&] { before = banner->currentImageTag(); });
+        p.app.press(centre);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::qWait(16);
+            p.app.moveTo(centre - QPoint(16 * step, 0));
+        }
+        p.app.release(centre - QPoint(160, 0));
+        QVERIFY(p.app.waitFor([&] { return !banner->scrollView()->isMoving(); }));
+        QVERIFY(before >= 0);
+        QCOMPARE(banner->currentImageTag(), (before + 1) % 3);
+        QTest::qWait(400);
+        QCOMPARE(p.nav->topViewController(), p.plaza.data());
+        p.app.screenshot(QStringLiteral("discovery_plaza_banner_swiped"));
+
+        const qint64 shown = banner->currentImageTag();
+        p.app.tapAt(centre);
+        QVERIFY(p.app.waitFor([&] { return p.nav->topViewController() != p.plaza.data(); }));
+        auto *article = qobject_cast<LVDiscoveryBannerWebViewController *>(p.nav->topViewController());
+        QVERIFY(article);
+        QCOMPARE(article->url(), banners.at(shown).content);
+        QVERIFY(p.app.waitFor([&] {
+            return article->title() == QStringLiteral("文章 %1").arg(banners.at(shown).id) && !ScreenChanges::isChanging();
+        }));
+        QCOMPARE(p.nav->viewControllers().size(), qsizetype(3));
+    }
+
     void bannerTapBeforeAnyBannerDoesNothing()
     {
         Plaza p(QSize(375, 667), [](TestApp &app) {

@@ -592,6 +592,53 @@ private slots:
         QCOMPARE(navigation->topViewController(), editor);
     }
 
+    // In the shown profile editor on the phone's own clock, a double click (two clicks 50 ms apart) on a field editor's
+    // way back leaves it once: the second click lands on nothing of the profile editor coming back underneath (its
+    // "保存" stands where "完成" stood, its rows where the choices stood).
+    void aDoubleClickOnAFieldEditorLeavesItOnce_data()
+    {
+        QTest::addColumn<int>("row");   // of the profile editor's first section
+        QTest::newRow("nickname, 完成") << 1;
+        QTest::newRow("gender, a choice") << 3;
+    }
+
+    void aDoubleClickOnAFieldEditorLeavesItOnce()
+    {
+        QFETCH(int, row);
+        TestApp app;
+        app.useRealTime();
+        uploadfixture::signInWithUploadToken(app);
+        auto *navigation = new TKNavigationController(new LVViewController);
+        app.setRoot(navigation);
+        auto *editor = qobject_cast<QOREditInformationController *>(
+            Storyboard::instantiate(QStringLiteral("EditInformation"), QStringLiteral("EditInformation")));
+        QVERIFY(editor);
+        navigation->pushViewController(editor, false);
+        QVERIFY(app.waitFor([&] { return editor->dataModel() && !editor->dataModel()->user_name().isEmpty(); }));
+        TableViewCell *cell = editor->tableView()->cellForRowAtIndexPath(IndexPath(0, row));
+        QVERIFY(cell);
+        QVERIFY(app.tap(cell));
+        QVERIFY(app.waitFor([&] { return navigation->topViewController() != editor && !ScreenChanges::isChanging(); }));
+        QWidget *target = nullptr;
+        if (auto *nickname = qobject_cast<QORMultiplexController *>(navigation->topViewController())) {
+            nickname->inputTextField()->clear();
+            app.type(nickname->inputTextField(), QStringLiteral("光影阿杰"));
+            target = app.find(QStringLiteral("完成"));
+        } else if (auto *gender = qobject_cast<QORSelectGenderController *>(navigation->topViewController())) {
+            target = gender->tableView()->cellForRowAtIndexPath(IndexPath(0, 1));
+        }
+        QVERIFY(target);
+
+        app.doubleTap(target, 50);
+        QVERIFY(app.waitFor([&] { return navigation->topViewController() == editor && !ScreenChanges::isChanging(); }));
+        QTest::qWait(500);   // room for what a second click would open or send
+        app.processEvents();
+        QCOMPARE(navigation->topViewController(), editor);
+        QVERIFY(editor->dataModel()->isModify());
+        QVERIFY(!app.alert());
+        QCOMPARE(app.requestsTo(QStringLiteral("api/p/user/modify")).size(), qsizetype(0));
+    }
+
     void theEditorsSeguesReachTheirScreens_data()
     {
         QTest::addColumn<QString>("segue");

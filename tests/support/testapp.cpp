@@ -259,10 +259,30 @@ void TestApp::doubleTap(QWidget *widget, int gapMs)
 {
     if (!widget)
         return;
-    const QPoint at = widget->mapTo(m_window, widget->rect().center());
-    tapAt(at);
+    // As the system delivers a quick pair: the event times are as far apart as the taps, so the second press comes
+    // within the double-click interval of the first and the widgets get it as a double click. Nothing before or after
+    // the pair joins it.
+    QWindow *handle = m_window->windowHandle();
+    const QPointF at = widget->mapTo(m_window, QPointF(widget->rect().center()));
+    const QPointF global = handle->mapToGlobal(at);
+    int &time = QTest::lastMouseTimestamp;
+    auto click = [&] {
+        time += 1;
+        QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, true);
+        qt_handleMouseEvent(handle, at, global, QTestPrivate::qtestMouseButtons, Qt::LeftButton,
+                            QEvent::MouseButtonPress, Qt::NoModifier, time);
+        time += 1;
+        QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, false);
+        qt_handleMouseEvent(handle, at, global, QTestPrivate::qtestMouseButtons, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, Qt::NoModifier, time);
+        processEvents();
+    };
+    time += QTest::mouseDoubleClickInterval;
+    click();
     QTest::qWait(gapMs);
-    tapAt(at);
+    time += gapMs;
+    click();
+    time += QTest::mouseDoubleClickInterval;
 }
 
 void TestApp::useRealTime()

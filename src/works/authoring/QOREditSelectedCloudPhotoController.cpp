@@ -544,6 +544,8 @@ void QOREditSelectedCloudPhotoController::_getIntoEditStatus()
 
 void QOREditSelectedCloudPhotoController::_exitEdttingStatus()
 {
+    // The saving button turns into the adding one under the pointer: a double click saves and adds nothing.
+    ScreenChanges::holdSecondClick();
     setCollectionViewStatus(0);
 }
 

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -308,6 +309,35 @@ private slots:
         QVERIFY(a.screen->confirmButton()->isEnabled());
         QCOMPARE(a.screen->uploadImageBtn()->text(), QStringLiteral("添加照片"));
         QVERIFY(!a.badge(0)->isVisible());
+    }
+
+    // In the shown screen on the phone's own clock, a double click on "保存修改" (two clicks 50 ms apart) leaves the
+    // editing state once; the button under the pointer has become "添加照片", and the second click opens no picker.
+    void aDoubleClickOnSaveOpensNoPicker()
+    {
+        Photos photos;
+        Arranging a(
+            [&](TestApp &app) {
+                app.useRealTime();
+                return photos.make({QSize(400, 300), QSize(300, 400), QSize(300, 300)});
+            },
+            QString());
+        QVERIFY(a.app.waitFor([&] { return !ScreenChanges::isChanging(); }));
+        const QPoint at = a.centre(1);
+        a.app.press(at);
+        QTest::qWait(600);
+        a.app.release(at);
+        QPushButton *button = a.screen->uploadImageBtn();
+        QVERIFY(a.app.waitFor([&] { return button->text() == QStringLiteral("保存修改"); }));
+
+        a.app.doubleTap(button, 50);
+        QTest::qWait(800);   // room for a picker to come up, were one opened
+        a.app.processEvents();
+        QCOMPARE(button->text(), QStringLiteral("添加照片"));
+        QVERIFY(a.screen->confirmButton()->isEnabled());
+        QVERIFY(!qobject_cast<KaPhotoPickerViewController *>(a.app.topViewController()));
+        QCOMPARE(a.app.topViewController(), a.screen.data());
+        a.app.screenshot(QStringLiteral("arrangework_saved_by_a_double_click"));
     }
 
     // A badge deletes the photo its cell shows, after drags that moved the cells without configuring them again.
