@@ -4,11 +4,14 @@
 #include "platform/fonts.h"
 #include "platform/window.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 
-// The full-window layer that draws the HUD box; with no mask it lets every touch through.
+// The full-window layer that draws the HUD box. With no mask, a spinner lets every touch through, and a message is only
+// as large as its box for touches: a touch beside the box goes to the screen, a touch on the box ends here.
 class HudView : public QWidget
 {
 public:
@@ -28,12 +31,12 @@ public:
         m_text = text;
         m_spinner = spinner;
         m_mask = mask;
-        setAttribute(Qt::WA_TransparentForMouseEvents, mask == HUD::MaskType::None);
         setAccessibleName(text);
         if (spinner)
             m_spin.start();
         else
             m_spin.stop();
+        fitTouchArea();
         update();
     }
 
@@ -68,6 +71,18 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        fitTouchArea();
+    }
+
+    // A press, a move or a release on the box is taken here, so that nothing under the box sees it.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -105,6 +120,17 @@ protected:
     }
 
 private:
+    // Touches reach only the widget's mask: a message's box when there is no mask type, the whole window otherwise.
+    void fitTouchArea()
+    {
+        const bool none = m_mask == HUD::MaskType::None;
+        setAttribute(Qt::WA_TransparentForMouseEvents, none && m_spinner);
+        if (none && !m_spinner)
+            setMask(QRegion(boxRect()));
+        else
+            clearMask();
+    }
+
     QString m_text;
     bool m_spinner = false;
     HUD::MaskType m_mask = HUD::MaskType::None;

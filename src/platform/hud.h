@@ -9,9 +9,11 @@
 class HudView;
 
 // The toast and spinner HUD of the whole application: a dark translucent box with white text on the window. A toast
-// stays at least the minimum time (longer for long texts, up to a few seconds) and by default lets touches through;
-// the spinner stays until dismissed. Texts past a sane length are cut short with an ellipsis, so that whatever a
-// server sends stays quick to draw and quick to read. Its state is readable, so tests can ask what it shows.
+// stays at least the minimum time (longer for long texts, up to a few seconds); the spinner stays until dismissed.
+// Without a mask, touches go through to the screen, except that a touch on a message's box is the HUD's own and
+// reaches nothing under it: a finger on a message must not press the button it happens to cover. Texts past a sane
+// length are cut short with an ellipsis, so that whatever a server sends stays quick to draw and quick to read. Its
+// state is readable, so tests can ask what it shows.
 class HUD : public QObject
 {
     Q_OBJECT

@@ -117,7 +117,7 @@ private slots:
         HUD::setMinimumDismissTimeInterval(1.5);
     }
 
-    void aNewToastRestartsTheTimeAndTouchesPassThrough()
+    void aNewToastRestartsTheTime()
     {
         TestApp app;
         auto *form = new FormScreen;
@@ -128,9 +128,50 @@ private slots:
         app.advance(1000);
         QCOMPARE(app.toast(), QStringLiteral("身份认证已失效，请重新登陆"));
         app.screenshot("platform-hud-toast");
-        // The toast covers the button's middle, yet the tap reaches the button.
-        QVERIFY(app.tap("提交"));
+        app.advance(500);
+        QCOMPARE(app.toast(), QString());
+    }
+
+    // A toast lies over the middle of a button: a finger on the toast presses nothing, a finger beside it presses the
+    // button, in a window on screen as the system delivers the taps.
+    void aTapOnTheToastStaysThereAndOneBesideItGoesThrough_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a short message") << QStringLiteral("修改成功");
+        QTest::newRow("a message of several lines") << QString(60, QChar(0x5b57));
+    }
+
+    void aTapOnTheToastStaysThereAndOneBesideItGoesThrough()
+    {
+        QFETCH(QString, text);
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>("提交");
+        QVERIFY(button);
+        HUD::showInfo(text);
+        auto *hud = app.window()->findChild<QWidget *>(QStringLiteral("hud"));
+        QVERIFY(hud);
+        const QPoint onTheToast = app.window()->rect().center();
+        const QPoint besideIt(button->mapTo(app.window(), QPoint(4, button->height() / 2)));
+        QCOMPARE(app.window()->childAt(onTheToast), hud);
+        QVERIFY(button->rect().contains(button->mapFrom(app.window(), onTheToast)));
+        QCOMPARE(app.window()->childAt(besideIt), button);
+
+        app.tapAt(onTheToast);
+        QCOMPARE(form->taps, 0);
+        // Pressed on the toast and let go beside it: no click either.
+        app.press(onTheToast);
+        app.release(besideIt);
+        QCOMPARE(form->taps, 0);
+
+        app.tapAt(besideIt);
         QCOMPARE(form->taps, 1);
+        QVERIFY2(HUD::isVisible(), "a tap does not take the toast down");
+        app.advance(qint64(HUD::displayDuration(text) * 1000));
+        QVERIFY(!HUD::isVisible());
+        QVERIFY(app.tap(button));
+        QCOMPARE(form->taps, 2);
     }
 
     void spinnerWithAMaskBlocksTouchesUntilDismissed()
@@ -180,7 +221,8 @@ private slots:
         QCOMPARE(form->taps, 0);
         HUD::dismiss();
         HUD::showInfo(QStringLiteral("保存成功"));
-        QVERIFY(app.tap("提交"));
+        auto *button = app.find<QPushButton>("提交");
+        app.tapAt(button->mapTo(app.window(), QPoint(4, button->height() / 2)));
         QCOMPARE(form->taps, 1);
     }
 
