@@ -428,7 +428,7 @@ private slots:
         QVERIFY(signIn->userAccount()->isEnabled() && signIn->signInButton()->isEnabled());
 
         // Registration warns the same way.
-        HUD::dismiss();
+        HUD::clear();
         QVERIFY(f.app.tap(QStringLiteral("注册账号")));
         QVERIFY(f.top<QORSignUpViewController>());
         QCOMPARE(f.app.toast(), QStringLiteral("网络不给力"));

@@ -192,6 +192,75 @@ private slots:
         QCOMPARE(form->taps, 1);
     }
 
+    // The HUD is shared by all screens. A spinner's dismiss, however late it comes, leaves the message shown after
+    // the spinner (another screen's reply) on screen for its whole time.
+    void aDismissLeavesAMessageShownAfterTheSpinner()
+    {
+        TestApp app;
+        app.setRoot(new NavigationController(new FormScreen));
+        HUD::show();
+        HUD::showInfo(QStringLiteral("订单服务维护中"));
+        HUD::dismiss();
+        QCOMPARE(app.toast(), QStringLiteral("订单服务维护中"));
+        QVERIFY(!HUD::isSpinning());
+        app.advance(1499);
+        HUD::dismiss();
+        QCOMPARE(app.toast(), QStringLiteral("订单服务维护中"));
+        app.advance(1);
+        QVERIFY(!HUD::isVisible());
+    }
+
+    // A spinner shown while a message is on screen leaves the message its time and then takes the box; a blocking
+    // one blocks from the start.
+    void aSpinnerWaitsForTheMessageOnScreen()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>("提交");
+        const QPoint besideTheBox = button->mapTo(app.window(), QPoint(4, button->height() / 2));
+        HUD::showInfo(QStringLiteral("创建成功"));
+        app.advance(500);
+        HUD::lv_show();
+        QCOMPARE(app.toast(), QStringLiteral("创建成功"));
+        QVERIFY(HUD::isSpinning());
+        app.tapAt(besideTheBox);
+        QCOMPARE(form->taps, 0);
+        app.advance(999);
+        QCOMPARE(app.toast(), QStringLiteral("创建成功"));
+        app.advance(1);
+        QVERIFY(HUD::isVisible());
+        QVERIFY(HUD::isSpinning());
+        QCOMPARE(HUD::text(), QString());
+        QCOMPARE(HUD::currentMaskType(), HUD::MaskType::Clear);
+        app.advance(60000);
+        QVERIFY2(HUD::isVisible(), "the spinner stays until dismissed");
+        HUD::dismiss();
+        QVERIFY(!HUD::isVisible());
+        app.tapAt(besideTheBox);
+        QCOMPARE(form->taps, 1);
+    }
+
+    // A delayed dismiss takes down what showed when it was asked for, not what was shown since.
+    void aDelayedDismissTakesOnlyWhatShowedThen()
+    {
+        TestApp app;
+        app.setRoot(new NavigationController(new FormScreen));
+        HUD::show();
+        HUD::dismissWithDelay(0.5);
+        app.advance(500);
+        QVERIFY(!HUD::isVisible());
+
+        HUD::showInfo(QStringLiteral("第一条"));
+        HUD::dismissWithDelay(0.5);
+        app.advance(200);
+        HUD::showInfo(QStringLiteral("第二条"));
+        app.advance(300);
+        QCOMPARE(app.toast(), QStringLiteral("第二条"));
+        app.advance(1200);
+        QVERIFY(!HUD::isVisible());
+    }
+
     // The blocking spinner blocks until dismissed, while 0.1 s after it the default mask is back for later toasts.
     void blockingSpinnerPutsTheDefaultMaskBack_data()
     {
@@ -238,7 +307,7 @@ private slots:
         QCOMPARE(HUD::cornerRadius(), 5);
         HUD::showInfo(QStringLiteral("退出成功"));
         QCOMPARE(HUD::currentMaskType(), HUD::MaskType::None);
-        HUD::dismiss();
+        HUD::clear();
     }
 
     void alertActionsAreTappedByTitleAndRunAfterTheAlertIsGone()
