@@ -4,11 +4,14 @@
 #include "platform/fonts.h"
 #include "platform/window.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 
-// The full-window layer that draws the HUD box; with no mask it lets every touch through.
+// The full-window layer that draws the HUD box. With no mask, a spinner lets every touch through, and a message is only
+// as large as its box for touches: a touch beside the box goes to the screen, a touch on the box ends here.
 class HudView : public QWidget
 {
 public:
@@ -28,12 +31,12 @@ public:
         m_text = text;
         m_spinner = spinner;
         m_mask = mask;
-        setAttribute(Qt::WA_TransparentForMouseEvents, mask == HUD::MaskType::None);
         setAccessibleName(text);
         if (spinner)
             m_spin.start();
         else
             m_spin.stop();
+        fitTouchArea();
         update();
     }
 
@@ -68,6 +71,18 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        fitTouchArea();
+    }
+
+    // A press, a move or a release on the box is taken here, so that nothing under the box sees it.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -105,6 +120,17 @@ protected:
     }
 
 private:
+    // Touches reach only the widget's mask: a message's box when there is no mask type, the whole window otherwise.
+    void fitTouchArea()
+    {
+        const bool none = m_mask == HUD::MaskType::None;
+        setAttribute(Qt::WA_TransparentForMouseEvents, none && m_spinner);
+        if (none && !m_spinner)
+            setMask(QRegion(boxRect()));
+        else
+            clearMask();
+    }
+
     QString m_text;
     bool m_spinner = false;
     HUD::MaskType m_mask = HUD::MaskType::None;
@@ -134,16 +160,74 @@ QString HUD::elided(const QString &text)
     return text.left(cut) + QChar(0x2026);
 }
 
-void HUD::present(const QString &fullText, bool spinner, MaskType mask, double seconds)
+void HUD::showMessage(const QString &text)
 {
-    const QString text = elided(fullText);
-    if (m_dismissHandle)
-        Clock::cancel(m_dismissHandle);
-    m_dismissHandle = 0;
-    m_visible = true;
-    m_spinning = spinner;
-    m_text = text;
-    m_mask = mask;
+    if (m_messageHandle)
+        Clock::cancel(m_messageHandle);
+    // A message reports on the operation whose spinner was up: that spinner is over.
+    m_spinnerUp = false;
+    m_status.clear();
+    m_messageUp = true;
+    m_message = elided(text);
+    m_messageMask = m_defaultMask;
+    ++m_messageShow;
+    m_messageHandle = Clock::schedule(qint64(displayDuration(text) * 1000.0 + 0.5), this, [this] {
+        m_messageHandle = 0;
+        endMessage();
+    });
+    refresh();
+    emit shown(m_message);
+}
+
+void HUD::showSpinner(const QString &status, MaskType mask)
+{
+    m_spinnerUp = true;
+    m_status = elided(status);
+    m_spinnerMask = mask;
+    ++m_spinnerShow;
+    refresh();
+    emit shown(m_status);
+}
+
+void HUD::endMessage()
+{
+    if (m_messageHandle)
+        Clock::cancel(m_messageHandle);
+    m_messageHandle = 0;
+    m_messageUp = false;
+    m_message.clear();
+    refresh();
+}
+
+void HUD::endSpinner()
+{
+    m_spinnerUp = false;
+    m_status.clear();
+    refresh();
+}
+
+void HUD::refresh()
+{
+    const bool wasVisible = m_visible;
+    m_visible = m_messageUp || m_spinnerUp;
+    const bool spinner = !m_messageUp && m_spinnerUp;
+    if (m_messageUp) {
+        m_text = m_message;
+        // A spinner waiting under the message blocks as it would on its own.
+        m_mask = m_spinnerUp ? qMax(m_messageMask, m_spinnerMask) : m_messageMask;
+    } else if (m_spinnerUp) {
+        m_text = m_status;
+        m_mask = m_spinnerMask;
+    } else {
+        m_text.clear();
+    }
+    if (!m_visible) {
+        if (m_view)
+            m_view->hide();
+        if (wasVisible)
+            emit dismissed();
+        return;
+    }
     if (AppWindow *window = AppWindow::keyWindow()) {
         if (!m_view || m_view->parentWidget() != window) {
             delete m_view.data();
@@ -151,36 +235,15 @@ void HUD::present(const QString &fullText, bool spinner, MaskType mask, double s
             window->addOverlay(m_view);
         }
         m_view->setGeometry(window->rect());
-        m_view->configure(text, spinner, mask);
+        m_view->configure(m_text, spinner, m_mask);
         m_view->show();
         m_view->raise();
     }
-    if (seconds > 0)
-        m_dismissHandle = Clock::schedule(qint64(seconds * 1000.0 + 0.5), this, [this] {
-            m_dismissHandle = 0;
-            hide();
-        });
-    emit shown(text);
-}
-
-void HUD::hide()
-{
-    if (m_dismissHandle)
-        Clock::cancel(m_dismissHandle);
-    m_dismissHandle = 0;
-    const bool wasVisible = m_visible;
-    m_visible = false;
-    m_spinning = false;
-    m_text.clear();
-    if (m_view)
-        m_view->hide();
-    if (wasVisible)
-        emit dismissed();
 }
 
 void HUD::showInfo(const QString &text)
 {
-    shared().present(text, false, shared().m_defaultMask, displayDuration(text));
+    shared().showMessage(text);
 }
 
 void HUD::showSuccess(const QString &text)
@@ -195,7 +258,7 @@ void HUD::showError(const QString &text)
 
 void HUD::show(MaskType mask)
 {
-    shared().present(QString(), true, mask, 0);
+    shared().showSpinner(QString(), mask);
 }
 
 void HUD::show()
@@ -205,7 +268,7 @@ void HUD::show()
 
 void HUD::showWithStatus(const QString &status, MaskType mask)
 {
-    shared().present(status, true, mask, 0);
+    shared().showSpinner(status, mask);
 }
 
 void HUD::showWithStatus(const QString &status)
@@ -215,7 +278,9 @@ void HUD::showWithStatus(const QString &status)
 
 void HUD::dismiss()
 {
-    shared().hide();
+    HUD &hud = shared();
+    if (hud.m_spinnerUp)
+        hud.endSpinner();
 }
 
 void HUD::dismissWithDelay(double seconds)
@@ -223,12 +288,25 @@ void HUD::dismissWithDelay(double seconds)
     HUD &hud = shared();
     if (!hud.m_visible)
         return;
-    if (hud.m_dismissHandle)
-        Clock::cancel(hud.m_dismissHandle);
-    hud.m_dismissHandle = Clock::schedule(qint64(seconds * 1000.0 + 0.5), &hud, [&hud] {
-        hud.m_dismissHandle = 0;
-        hud.hide();
+    // Only what shows now goes; a message or a spinner shown in the meantime is someone else's.
+    const bool message = hud.m_messageUp;
+    const bool spinner = hud.m_spinnerUp;
+    const quint64 messageShow = hud.m_messageShow;
+    const quint64 spinnerShow = hud.m_spinnerShow;
+    Clock::schedule(qint64(seconds * 1000.0 + 0.5), &hud, [&hud, message, spinner, messageShow, spinnerShow] {
+        if (spinner && hud.m_spinnerUp && hud.m_spinnerShow == spinnerShow)
+            hud.endSpinner();
+        if (message && hud.m_messageUp && hud.m_messageShow == messageShow)
+            hud.endMessage();
     });
+}
+
+void HUD::clear()
+{
+    HUD &hud = shared();
+    hud.m_spinnerUp = false;
+    hud.m_status.clear();
+    hud.endMessage();
 }
 
 void HUD::lv_show()
@@ -257,7 +335,7 @@ void HUD::setForegroundColor(const QColor &color) { shared().m_foreground = colo
 void HUD::setCornerRadius(int radius) { shared().m_cornerRadius = radius; }
 void HUD::setShowsStatusImages(bool shows) { shared().m_statusImages = shows; }
 bool HUD::isVisible() { return shared().m_visible; }
-bool HUD::isSpinning() { return shared().m_visible && shared().m_spinning; }
+bool HUD::isSpinning() { return shared().m_spinnerUp; }
 QString HUD::text() { return shared().m_text; }
 HUD::MaskType HUD::currentMaskType() { return shared().m_mask; }
 HUD::MaskType HUD::defaultMaskType() { return shared().m_defaultMask; }

@@ -9,9 +9,17 @@
 class HudView;
 
 // The toast and spinner HUD of the whole application: a dark translucent box with white text on the window. A toast
-// stays at least the minimum time (longer for long texts, up to a few seconds) and by default lets touches through;
-// the spinner stays until dismissed. Texts past a sane length are cut short with an ellipsis, so that whatever a
-// server sends stays quick to draw and quick to read. Its state is readable, so tests can ask what it shows.
+// stays at least the minimum time (longer for long texts, up to a few seconds); the spinner stays until dismissed.
+// Without a mask, touches go through to the screen, except that a touch on a message's box is the HUD's own and
+// reaches nothing under it: a finger on a message must not press the button it happens to cover. Texts past a sane
+// length are cut short with an ellipsis, so that whatever a server sends stays quick to draw and quick to read. Its
+// state is readable, so tests can ask what it shows.
+//
+// The HUD is shared by every screen, and a screen's calls come at times of its own (a reply, its disappearance), so it
+// keeps apart what each show put up. A toast is a message and ends the spinner under way (the operation it reports
+// on is over); it goes when its time is up or another message takes its place. A spinner shown while a message is on
+// screen waits for the message's time to end before it takes the box (a blocking spinner blocks at once). dismiss()
+// ends the spinner and never takes down a message, which may have been shown since by another screen.
 class HUD : public QObject
 {
     Q_OBJECT
@@ -27,8 +35,9 @@ public:
     static void show();                                    // spinner with the default mask
     static void showWithStatus(const QString &status, MaskType mask);
     static void showWithStatus(const QString &status);
-    static void dismiss();
-    static void dismissWithDelay(double seconds);
+    static void dismiss();                                 // ends the spinner; a message stays for its time
+    static void dismissWithDelay(double seconds);          // what shows now goes then, unless shown again meanwhile
+    static void clear();                                   // takes down everything at once, for a fresh start
     // The blocking spinner, for an operation that must not be started twice: a spinner with the clear mask (no
     // dimming, no touch reaches the screen) that stays until dismissed. The default mask is put back 0.1 s later, so
     // the toasts that follow let touches through again.
@@ -45,8 +54,8 @@ public:
 
     // State.
     static bool isVisible();
-    static bool isSpinning();
-    static QString text();
+    static bool isSpinning();                              // a spinner is up, shown or waiting under a message
+    static QString text();                                 // the text in the box: the message's, else the spinner's
     static MaskType currentMaskType();
     static MaskType defaultMaskType();
     static double minimumDismissTimeInterval();
@@ -65,14 +74,28 @@ signals:
     void dismissed();
 
 private:
-    void present(const QString &text, bool spinner, MaskType mask, double seconds);
-    void hide();
+    void showMessage(const QString &text);
+    void showSpinner(const QString &status, MaskType mask);
+    void endMessage();
+    void endSpinner();
+    void refresh();   // puts on screen what the message and the spinner say
 
     QPointer<HudView> m_view;
     bool m_visible = false;
-    bool m_spinning = false;
     QString m_text;
     MaskType m_mask = MaskType::None;
+
+    bool m_messageUp = false;
+    QString m_message;
+    MaskType m_messageMask = MaskType::None;
+    quint64 m_messageShow = 0;             // counts the messages shown, so a late dismiss knows its own
+    int m_messageHandle = 0;               // the message's end of time
+
+    bool m_spinnerUp = false;
+    QString m_status;
+    MaskType m_spinnerMask = MaskType::None;
+    quint64 m_spinnerShow = 0;             // counts the spinners shown, so a late dismiss knows its own
+
     MaskType m_defaultMask = MaskType::None;
     double m_minimumDismiss = 1.5;
     QSize m_minimumSize{0, 0};
@@ -80,7 +103,6 @@ private:
     QColor m_foreground{Qt::white};
     int m_cornerRadius = 5;
     bool m_statusImages = false;
-    int m_dismissHandle = 0;
     int m_maskRestoreHandle = 0;           // lv_show's pending return to the remembered default mask
     MaskType m_maskToRestore = MaskType::None;
 };

@@ -227,6 +227,44 @@ private slots:
         QVERIFY(app.waitFor([&] { return !app.requestsTo(QStringLiteral("api/p/user/logout")).isEmpty(); }));
     }
 
+    // Back on the settings after a change of password, the toast "修改成功" lies over "退出登录": a finger on the
+    // toast signs nobody out, while the button beside the toast still works.
+    void aTapOnTheToastOverSignOutLeavesTheUserSignedIn()
+    {
+        Centre c;
+        auto *settings = c.open<LVSettingTableViewController>(QStringLiteral("设置"));
+        QVERIFY(settings);
+        auto *change = c.open<QORResetPasswordController>(QStringLiteral("修改密码"));
+        QVERIFY(change);
+        c.app.type(change->oldPasswordField(), QStringLiteral("123456"));
+        c.app.type(change->intputFiled(), QStringLiteral("abcdef"));
+        c.app.type(change->ensureField(), QStringLiteral("abcdef"));
+        QVERIFY(c.app.tap(change->submitButton()));
+        QVERIFY(c.waitForToast(QStringLiteral("修改成功")));
+        c.app.advance(400);
+        QCOMPARE(c.app.topViewController(), settings);
+        c.app.advance(400);
+        QCOMPARE(c.app.toast(), QStringLiteral("修改成功"));
+
+        QPushButton *signOut = settings->signOutButton();
+        const QPoint onTheToast = c.app.window()->rect().center();
+        QVERIFY2(signOut->rect().contains(signOut->mapFrom(c.app.window(), onTheToast)),
+                 "the toast lies on the button");
+        c.app.screenshot(QStringLiteral("frame_settings_toast_over_sign_out"));
+        c.app.tapAt(onTheToast);
+        QTest::qWait(300);
+        c.app.advance(400);
+        QVERIFY(LVUserSession::isSignIn());
+        QVERIFY(c.app.requestsTo(QStringLiteral("api/p/user/logout")).isEmpty());
+        QCOMPARE(c.app.topViewController(), settings);
+
+        QCOMPARE(c.app.toast(), QStringLiteral("修改成功"));
+        c.app.tapAt(signOut->mapTo(c.app.window(), QPoint(4, signOut->height() / 2)));
+        c.app.advance(1000);
+        QVERIFY(!LVUserSession::isSignIn());
+        QVERIFY(c.app.waitFor([&] { return !c.app.requestsTo(QStringLiteral("api/p/user/logout")).isEmpty(); }));
+    }
+
     // Help: the spinner while each page loads, back through the pages opened inside it, then back to the centre.
     void helpPageWalksBackBeforeLeaving()
     {

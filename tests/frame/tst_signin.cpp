@@ -428,7 +428,7 @@ private slots:
         QVERIFY(signIn->userAccount()->isEnabled() && signIn->signInButton()->isEnabled());
 
         // Registration warns the same way.
-        HUD::dismiss();
+        HUD::clear();
         QVERIFY(f.app.tap(QStringLiteral("注册账号")));
         QVERIFY(f.top<QORSignUpViewController>());
         QCOMPARE(f.app.toast(), QStringLiteral("网络不给力"));
@@ -785,9 +785,12 @@ private slots:
         QVERIFY(f.app.tap(button));
         QVERIFY(f.app.waitFor([&] { return f.app.requestsTo(path).size() == 1; }));
         if (!registration) {
-            // Taken, and the screen still up for its second: a tap now sends nothing either.
+            // Taken, and the screen still up for its second: a tap now sends nothing either. The toast lies on the
+            // button's middle and takes a tap there, so the finger goes to the button's end.
             QVERIFY(f.waitForToast(QStringLiteral("修改成功")));
-            QVERIFY(f.app.tap(button));
+            QCOMPARE(f.app.window()->childAt(button->mapTo(f.app.window(), QPoint(4, button->height() / 2))),
+                     button.data());
+            f.app.tapAt(button->mapTo(f.app.window(), QPoint(4, button->height() / 2)));
         }
         QTest::qWait(100);   // room for a second send, were there one
         f.app.processEvents();

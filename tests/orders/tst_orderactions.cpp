@@ -191,7 +191,7 @@ class TestOrderActions : public QObject
 private slots:
     void init()
     {
-        HUD::dismiss();
+        HUD::clear();
         ShareClient::_reset();
         InputLanguage::setOverride(QString());
     }
@@ -862,7 +862,7 @@ private slots:
         page->details->scrollView()->setContentOffset(page->details->scrollView()->maximumContentOffset());
         app.processEvents();
         // Whatever the load toasted has gone before the finger comes.
-        HUD::dismiss();
+        HUD::clear();
         app.advance(1000);
         QVERIFY(app.tap(info->remarkView()));
         auto *editor = top<LVOrderEditTextViewController>(app);

@@ -184,7 +184,7 @@ class TestOrderDetails : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { HUD::dismiss(); }
+    void init() { HUD::clear(); }
     void cleanup()
     {
         LVUserSession::cleanUserInformation();

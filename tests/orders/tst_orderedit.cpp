@@ -99,7 +99,7 @@ class TestOrderEdit : public QObject
 private slots:
     void init()
     {
-        HUD::dismiss();
+        HUD::clear();
         Keyboard::shared()._setExtensionInputMode(false);
     }
     void cleanup()
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(noMask(app));
         QCOMPARE(shown(e.editor, 0, 1), QStringLiteral("上午 12:00"));
 
-        HUD::dismiss();
+        HUD::clear();
         app.server().queueReply(kModify, StandinReply::success(QStringLiteral("修改成功")));
         QVERIFY(app.tap(e.editor->saveButton()));
         QVERIFY(app.waitFor([&] { return !app.requestsTo(kModify).isEmpty(); }));
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(e.editor->currentTextField());
         app.type(e.editor->currentTextField(), "7200");
         QVERIFY(tapBar(app, QStringLiteral("确定")));
-        HUD::dismiss();
+        HUD::clear();
         QStringList toasts;
         auto connection = QObject::connect(&HUD::shared(), &HUD::shown, [&toasts](const QString &t) { toasts << t; });
         app.server().queueReply(kModify, reply);

@@ -282,7 +282,7 @@ class TestOrderEntry : public QObject
 private slots:
     void init()
     {
-        HUD::dismiss();
+        HUD::clear();
         ShareClient::_reset();
         Keyboard::shared()._setExtensionInputMode(false);
     }
@@ -955,7 +955,7 @@ private slots:
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(field, &drop);
         QCOMPARE(field->text(), dropped);
-        HUD::dismiss();
+        HUD::clear();
         QStringList toasts;
         auto connection = QObject::connect(&HUD::shared(), &HUD::shown, [&toasts](const QString &t) { toasts << t; });
         QVERIFY(tapBar(app, QStringLiteral("确定")));
@@ -1008,7 +1008,7 @@ private slots:
             value = [form, row] { return form->value(2, row); };
         }
         QVERIFY(field);
-        HUD::dismiss();
+        HUD::clear();
         QStringList toasts;
         auto connection = QObject::connect(&HUD::shared(), &HUD::shown, [&toasts](const QString &t) { toasts << t; });
         app.type(field, typed);

@@ -15,6 +15,7 @@
 #include "platform/image.h"
 #include "platform/refreshcontrol.h"
 #include "platform/storyboard.h"
+#include "platform/window.h"
 #include "testapp.h"
 
 #include <QJsonArray>
@@ -425,6 +426,39 @@ private slots:
         QVERIFY(!tab(s, 0));
         QVERIFY(app.tap("进行中"));
         QVERIFY(app.waitFor([&] { return settled(tab(s, 0)) && app.requestsTo(kList).size() == before + 2; }));
+    }
+
+    // Back from an order's details the list fetches again. A refusal answered at once comes while the details still
+    // slide away, in real time; its text is still on screen when they have gone, and stays its time.
+    void aRefusalAnsweredDuringTheWayBackOutlivesTheDetails()
+    {
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(tab(s, 0)) && !tab(s, 0)->orderArray().isEmpty(); }));
+        QVERIFY(app.tap(cellAt(tab(s, 0), 0)));
+        QPointer<LVOrderDetailsViewController> details;
+        QVERIFY(app.waitFor([&] {
+            details = qobject_cast<LVOrderDetailsViewController *>(s.navigation->topViewController());
+            return details && details->appearance() == ViewController::Appearance::Appeared
+                && !ScreenChanges::isChanging() && !HUD::isVisible();
+        }));
+
+        const QString refusal = QStringLiteral("订单服务维护中");
+        app.server().queueReply(kList, StandinReply::failure(refusal));
+        bool shownDuringThePop = false;
+        const QMetaObject::Connection watching = QObject::connect(&HUD::shared(), &HUD::shown, [&](const QString &t) {
+            if (t == refusal)
+                shownDuringThePop = !details.isNull() && ScreenChanges::isChanging();
+        });
+        const auto disconnect = qScopeGuard([&] { QObject::disconnect(watching); });
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        QVERIFY(app.waitFor([&] { return details.isNull() && !ScreenChanges::isChanging(); }));
+        QVERIFY2(shownDuringThePop, "the reply came while the details slid away");
+        QCOMPARE(app.toast(), refusal);
+        app.screenshot(QStringLiteral("orders_list_refusal_after_back"));
+        QVERIFY(app.waitFor([&] { return !HUD::isVisible(); }, 3000));
     }
 };
 

@@ -80,7 +80,7 @@ class TestOrderPhotos : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { HUD::dismiss(); }
+    void init() { HUD::clear(); }
     void cleanup() { LVUserSession::cleanUserInformation(); }
 
     void emptyLists_data()

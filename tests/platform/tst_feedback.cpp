@@ -99,7 +99,7 @@ class TestFeedback : public QObject
 private slots:
     void init()
     {
-        HUD::dismiss();
+        HUD::clear();
         FeedbackClient::_reset();
         FeedbackClient::shared().setAppKey(QStringLiteral("feedback-key"));
         FeedbackClient::shared().setUserId(10001);

@@ -117,7 +117,7 @@ private slots:
         HUD::setMinimumDismissTimeInterval(1.5);
     }
 
-    void aNewToastRestartsTheTimeAndTouchesPassThrough()
+    void aNewToastRestartsTheTime()
     {
         TestApp app;
         auto *form = new FormScreen;
@@ -128,9 +128,50 @@ private slots:
         app.advance(1000);
         QCOMPARE(app.toast(), QStringLiteral("身份认证已失效，请重新登陆"));
         app.screenshot("platform-hud-toast");
-        // The toast covers the button's middle, yet the tap reaches the button.
-        QVERIFY(app.tap("提交"));
+        app.advance(500);
+        QCOMPARE(app.toast(), QString());
+    }
+
+    // A toast lies over the middle of a button: a finger on the toast presses nothing, a finger beside it presses the
+    // button, in a window on screen as the system delivers the taps.
+    void aTapOnTheToastStaysThereAndOneBesideItGoesThrough_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a short message") << QStringLiteral("修改成功");
+        QTest::newRow("a message of several lines") << QString(60, QChar(0x5b57));
+    }
+
+    void aTapOnTheToastStaysThereAndOneBesideItGoesThrough()
+    {
+        QFETCH(QString, text);
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>("提交");
+        QVERIFY(button);
+        HUD::showInfo(text);
+        auto *hud = app.window()->findChild<QWidget *>(QStringLiteral("hud"));
+        QVERIFY(hud);
+        const QPoint onTheToast = app.window()->rect().center();
+        const QPoint besideIt(button->mapTo(app.window(), QPoint(4, button->height() / 2)));
+        QCOMPARE(app.window()->childAt(onTheToast), hud);
+        QVERIFY(button->rect().contains(button->mapFrom(app.window(), onTheToast)));
+        QCOMPARE(app.window()->childAt(besideIt), button);
+
+        app.tapAt(onTheToast);
+        QCOMPARE(form->taps, 0);
+        // Pressed on the toast and let go beside it: no click either.
+        app.press(onTheToast);
+        app.release(besideIt);
+        QCOMPARE(form->taps, 0);
+
+        app.tapAt(besideIt);
         QCOMPARE(form->taps, 1);
+        QVERIFY2(HUD::isVisible(), "a tap does not take the toast down");
+        app.advance(qint64(HUD::displayDuration(text) * 1000));
+        QVERIFY(!HUD::isVisible());
+        QVERIFY(app.tap(button));
+        QCOMPARE(form->taps, 2);
     }
 
     void spinnerWithAMaskBlocksTouchesUntilDismissed()
@@ -149,6 +190,75 @@ private slots:
         QVERIFY(!HUD::isVisible());
         QVERIFY(app.tap("提交"));
         QCOMPARE(form->taps, 1);
+    }
+
+    // The HUD is shared by all screens. A spinner's dismiss, however late it comes, leaves the message shown after
+    // the spinner (another screen's reply) on screen for its whole time.
+    void aDismissLeavesAMessageShownAfterTheSpinner()
+    {
+        TestApp app;
+        app.setRoot(new NavigationController(new FormScreen));
+        HUD::show();
+        HUD::showInfo(QStringLiteral("订单服务维护中"));
+        HUD::dismiss();
+        QCOMPARE(app.toast(), QStringLiteral("订单服务维护中"));
+        QVERIFY(!HUD::isSpinning());
+        app.advance(1499);
+        HUD::dismiss();
+        QCOMPARE(app.toast(), QStringLiteral("订单服务维护中"));
+        app.advance(1);
+        QVERIFY(!HUD::isVisible());
+    }
+
+    // A spinner shown while a message is on screen leaves the message its time and then takes the box; a blocking
+    // one blocks from the start.
+    void aSpinnerWaitsForTheMessageOnScreen()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>("提交");
+        const QPoint besideTheBox = button->mapTo(app.window(), QPoint(4, button->height() / 2));
+        HUD::showInfo(QStringLiteral("创建成功"));
+        app.advance(500);
+        HUD::lv_show();
+        QCOMPARE(app.toast(), QStringLiteral("创建成功"));
+        QVERIFY(HUD::isSpinning());
+        app.tapAt(besideTheBox);
+        QCOMPARE(form->taps, 0);
+        app.advance(999);
+        QCOMPARE(app.toast(), QStringLiteral("创建成功"));
+        app.advance(1);
+        QVERIFY(HUD::isVisible());
+        QVERIFY(HUD::isSpinning());
+        QCOMPARE(HUD::text(), QString());
+        QCOMPARE(HUD::currentMaskType(), HUD::MaskType::Clear);
+        app.advance(60000);
+        QVERIFY2(HUD::isVisible(), "the spinner stays until dismissed");
+        HUD::dismiss();
+        QVERIFY(!HUD::isVisible());
+        app.tapAt(besideTheBox);
+        QCOMPARE(form->taps, 1);
+    }
+
+    // A delayed dismiss takes down what showed when it was asked for, not what was shown since.
+    void aDelayedDismissTakesOnlyWhatShowedThen()
+    {
+        TestApp app;
+        app.setRoot(new NavigationController(new FormScreen));
+        HUD::show();
+        HUD::dismissWithDelay(0.5);
+        app.advance(500);
+        QVERIFY(!HUD::isVisible());
+
+        HUD::showInfo(QStringLiteral("第一条"));
+        HUD::dismissWithDelay(0.5);
+        app.advance(200);
+        HUD::showInfo(QStringLiteral("第二条"));
+        app.advance(300);
+        QCOMPARE(app.toast(), QStringLiteral("第二条"));
+        app.advance(1200);
+        QVERIFY(!HUD::isVisible());
     }
 
     // The blocking spinner blocks until dismissed, while 0.1 s after it the default mask is back for later toasts.
@@ -180,7 +290,8 @@ private slots:
         QCOMPARE(form->taps, 0);
         HUD::dismiss();
         HUD::showInfo(QStringLiteral("保存成功"));
-        QVERIFY(app.tap("提交"));
+        auto *button = app.find<QPushButton>("提交");
+        app.tapAt(button->mapTo(app.window(), QPoint(4, button->height() / 2)));
         QCOMPARE(form->taps, 1);
     }
 
@@ -196,7 +307,7 @@ private slots:
         QCOMPARE(HUD::cornerRadius(), 5);
         HUD::showInfo(QStringLiteral("退出成功"));
         QCOMPARE(HUD::currentMaskType(), HUD::MaskType::None);
-        HUD::dismiss();
+        HUD::clear();
     }
 
     void alertActionsAreTappedByTitleAndRunAfterTheAlertIsGone()

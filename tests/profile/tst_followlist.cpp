@@ -109,7 +109,7 @@ private slots:
     void init()
     {
         LVUserSession::cleanUserInformation();
-        HUD::dismiss();
+        HUD::clear();
     }
 
     // --- Follow list -----------------------------------------------------------------------------------------

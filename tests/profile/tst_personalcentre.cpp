@@ -99,7 +99,7 @@ class TestPersonalCentre : public QObject
 private slots:
     void init()
     {
-        HUD::dismiss();
+        HUD::clear();
         ShareClient::_reset();
         WebView::setDefaultBackend(WebView::Backend::Light);
     }

@@ -572,6 +572,9 @@ private slots:
         QCOMPARE(e.editor->headerImageView()->image().size(), QSize(188, 188));
         QCOMPARE(e.editor->headerImageView()->image().convertToFormat(QImage::Format_RGB32),
                  expected.convertToFormat(QImage::Format_RGB32));
+        // The picture has gone up before the test ends: an upload cut off with the stand-in would toast its failure
+        // over the next test's screen.
+        QVERIFY(app.waitFor([&] { return !app.requestsTo("lumvane/file/upload").isEmpty(); }));
     }
 
     void onANarrowScreenTheCropFrameIsAsWideAsTheScreen()

@@ -36,7 +36,7 @@ TestApp::TestApp(const QSize &screen)
     Application::shared()->setRecordsOpenedURLs(true);
     Application::shared()->clearOpenedURLs();
     Fonts::install();
-    HUD::dismiss();
+    HUD::clear();
 
     m_server = std::make_unique<StandinServer>();
     if (!m_server->start())
@@ -62,7 +62,7 @@ TestApp::TestApp(const QSize &screen)
 
 TestApp::~TestApp()
 {
-    HUD::dismiss();
+    HUD::clear();
     delete m_window;
     m_server.reset();
     Clock::setManual(false);

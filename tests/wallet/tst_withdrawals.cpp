@@ -129,7 +129,7 @@ private slots:
         QVERIFY(form);
         // The balance line shows the wallet's balance at once.
         QCOMPARE(form->balanceLabel()->text(), QStringLiteral("可提现余额：3280.50元"));
-        HUD::dismiss();
+        HUD::clear();
         app.processEvents();
         submit(app, form, "1");
         QCOMPARE(app.toast(), QStringLiteral("余额不足"));

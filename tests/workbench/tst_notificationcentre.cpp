@@ -98,7 +98,7 @@ class TestNotificationCentre : public QObject
 private slots:
     void init()
     {
-        HUD::dismiss();
+        HUD::clear();
         RandomSource::unfix();
     }
 

@@ -117,7 +117,7 @@ class TestTaskBoard : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { HUD::dismiss(); }
+    void init() { HUD::clear(); }
 
     // The demo photographer has seven tasks to do and orders in many states.
     void demoBoard()

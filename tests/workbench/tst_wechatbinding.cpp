@@ -51,7 +51,7 @@ class TestWechatBinding : public QObject
 private slots:
     void init()
     {
-        HUD::dismiss();
+        HUD::clear();
         ShareClient::_reset();
     }
 

@@ -57,7 +57,7 @@ class TestWorkbench : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { HUD::dismiss(); }
+    void init() { HUD::clear(); }
 
     void badges_data()
     {

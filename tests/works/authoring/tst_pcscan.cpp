@@ -302,7 +302,11 @@ private slots:
         int refreshedBefore = -1;
         s.details->enableOrderOpration = [&] { refreshedBefore = s.details->autoRefreshCount(); };
         s.app.server().queueReply(kDetailsPath, StandinReply::success(QJsonArray{QJsonObject{{"id", 2005}, {"state", 3005}}}));
-        QVERIFY(s.app.tap(result->nexStepButon));
+        // The toast still lies on the button's middle and would take the tap there: the finger goes to its end.
+        QPushButton *next = result->nexStepButon;
+        const QPoint besideTheToast = next->mapTo(s.app.window(), QPoint(4, next->height() / 2));
+        QCOMPARE(s.app.window()->childAt(besideTheToast), next);
+        s.app.tapAt(besideTheToast);
         QVERIFY(s.waitForTop(s.details));
         QCOMPARE(refreshedBefore, 1);
         QCOMPARE(s.details->autoRefreshCount(), 1);

@@ -571,7 +571,7 @@ private slots:
     void aWorkThatMayNotBeSharedIsRefusedForEveryTag()
     {
         for (qint64 tag = 1; tag <= 4; ++tag) {
-            HUD::dismiss();
+            HUD::clear();
             LVPlayingViewController::shareWork(publishedWork(0), tag);
             QCOMPARE(m_app->toast(), QStringLiteral("用户不允许分享此作品"));
         }

@@ -358,7 +358,7 @@ private slots:
         present(work(0));
         QVERIFY(pageLoaded());
         for (qint64 tag = 1; tag <= 4; ++tag) {
-            HUD::dismiss();
+            HUD::clear();
             QVERIFY(pageCalls(QStringLiteral("workOnShare")));
             QORFilemShareView *panel = sharePanel();
             QVERIFY(panel);
