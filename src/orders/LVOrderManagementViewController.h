@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class LVOrderManagementTableViewController;
 class RefreshHeader;
@@ -45,6 +46,8 @@ private:
     void customNavigationRightItem();
     void entryOrderInfo();
     void bulbAction();
+    // What the order screens opened from here call once they changed an order: the list shows the server's again.
+    std::function<void()> reloadAllTabs();
 
     QPointer<PageController> m_pageController;
     QJsonObject m_dataDictionary;
