@@ -637,12 +637,15 @@ void LVEntryOrderInfoTableViewController::sendOrder(const QString &executeTime)
         QJsonValue(m_orderState), QJsonValue(executeTime), QJsonValue(value(kShootSection, 2)), QJsonValue(sid),
         QJsonValue(value(kShootSection, 4)), QJsonValue(value(kShootSection, 5)), QJsonValue(customerID),
         QJsonValue(value(kPhoneSection, 0)), QJsonValue(value(kPhoneSection, 1)), QJsonValue(value(3, 0)),
-        [self](const QJsonValue &reply) {
+        [self, opener = enableOrderOpration](const QJsonValue &reply) {
             if (!LVReply::isSuccess(reply)) {
                 HUD::showInfo(LVReply::message(reply, QStringLiteral("网络不给力")));
                 return;
             }
             HUD::dismiss();
+            // The order is on the server now, even when the form has gone meanwhile.
+            if (opener)
+                opener();
             if (!self)
                 return;
             const auto model = ModelMapper::map<LVAddScheduleOrderModel>(reply[QStringLiteral("datas")]);
@@ -652,6 +655,7 @@ void LVEntryOrderInfoTableViewController::sendOrder(const QString &executeTime)
             auto *details = new LVOrderDetailsViewController;
             details->setOrderID(model.orderID);
             details->setPopViewControllerCount(1);
+            details->enableOrderOpration = opener;
             navigation->pushViewController(details, true);
         },
         [](const HTTPError &) { HUD::showInfo(QStringLiteral("网络不给力")); });

@@ -32,6 +32,11 @@ public:
                                                  QObject *parent = nullptr);
     ~LVEntryOrderInfoTableViewController() override;
 
+    // Set by an opener that shows orders: makes it reload. Called once the order is saved, and handed on to the new
+    // order's details, which call it as the photographer leaves them and after each change, so the opener shows
+    // the new order whichever way the photographer comes back to it.
+    std::function<void()> enableOrderOpration;
+
     // --- What the form holds ----------------------------------------------------------------------------------
     TableView *tableView() const { return m_tableView; }
     // The row dictionary of a row of sections 1 to 3 (empty for any other).

@@ -236,5 +236,7 @@ void LVOrderManagementTableViewController::pushNewOrderForm()
     NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    navigation->pushViewController(new LVEntryOrderInfoTableViewController(TableView::Style::Grouped), true);
+    auto *form = new LVEntryOrderInfoTableViewController(TableView::Style::Grouped);
+    form->enableOrderOpration = enableOrderOpration;
+    navigation->pushViewController(form, true);
 }

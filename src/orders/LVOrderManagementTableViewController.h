@@ -27,6 +27,8 @@ public:
     std::function<void(LVOrderManagementTableViewController *, RefreshHeader *)> refreshNetworkData;
     // Called with the tapped order.
     std::function<void(const LVOrderManagementModel &)> selectedOrderDetails;
+    // Handed to the new-order form the add-order row opens: reloads the list once an order was added.
+    std::function<void()> enableOrderOpration;
 
     TableView *tableView();
     RefreshHeader *header() const { return m_header; }

@@ -185,6 +185,7 @@ ViewController *LVOrderManagementViewController::viewControllerAtIndex(PageContr
         else if (header)
             header->endRefreshing();
     };
+    tab->enableOrderOpration = reloadAllTabs();
     tab->selectedOrderDetails = [self](const LVOrderManagementModel &order) {
         if (!self)
             return;
@@ -267,12 +268,7 @@ void LVOrderManagementViewController::prepareForSegue(StoryboardSegue &segue, QO
     auto *details = qobject_cast<LVOrderDetailsViewController *>(segue.destination);
     if (!details)
         return;
-    QPointer<LVOrderManagementViewController> self(this);
-    details->enableOrderOpration = [self] {
-        // Every tab is built again, and fetches again as it loads.
-        if (self && self->m_pageController)
-            self->m_pageController->reloadData();
-    };
+    details->enableOrderOpration = reloadAllTabs();
     details->setOrderID(QString::number(m_segueOrder.ID));
     details->setHidesBottomBarWhenPushed(true);
 }
@@ -305,7 +301,20 @@ void LVOrderManagementViewController::entryOrderInfo()
     if (!navigation)
         return;
     // The form is pushed as it is made: the tab bar stays, as it does when the schedule opens the form.
-    navigation->pushViewController(new LVEntryOrderInfoTableViewController(TableView::Style::Grouped), true);
+    auto *form = new LVEntryOrderInfoTableViewController(TableView::Style::Grouped);
+    form->enableOrderOpration = reloadAllTabs();
+    navigation->pushViewController(form, true);
+}
+
+std::function<void()> LVOrderManagementViewController::reloadAllTabs()
+{
+    QPointer<LVOrderManagementViewController> self(this);
+    return [self] {
+        // Every tab is built again, and fetches again as it loads; a list emptied by the session's end stays empty
+        // until the next sign-in fills it.
+        if (self && self->m_pageController && !self->m_ordersDropped)
+            self->m_pageController->reloadData();
+    };
 }
 
 void LVOrderManagementViewController::bulbAction()

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class LVOrderManagementTableViewController;
 class RefreshHeader;
@@ -47,6 +48,8 @@ private:
     void bulbAction();
     void dropOrders();
     void reloadDroppedOrders();
+    // What the order screens opened from here call once they changed an order: the list shows the server's again.
+    std::function<void()> reloadAllTabs();
 
     QPointer<PageController> m_pageController;
     QJsonObject m_dataDictionary;

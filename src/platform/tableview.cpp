@@ -638,6 +638,8 @@ TableView::TableView(Style style, QWidget *parent)
     setShowsHorizontalScrollIndicator(false);
     m_dirtySection = 0;
     connect(this, &ScrollView::willBeginDragging, this, [this] { _closeSwipe(true); });
+    // The table hears of its own showing (eventFilter).
+    installEventFilter(this);
 }
 
 TableView::~TableView()
@@ -810,6 +812,9 @@ void TableView::setTableFooterView(QWidget *view)
 
 bool TableView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Shown at a size no one gave it: the rows come now.
+    if (watched == this && event->type() == QEvent::Show && !testAttribute(Qt::WA_Resized) && !m_inLayout)
+        layoutContent();
     if (event->type() == QEvent::Resize && watched && (watched == m_tableHeaderView || watched == m_tableFooterView)) {
         // A table header or footer that changes its height moves what is below it.
         const bool header = watched == m_tableHeaderView;
@@ -1358,7 +1363,9 @@ void TableView::_tile()
                     m_rowEstimated[g] = 1;
         m_laidOutWidth = w;
     }
-    const bool canShow = w > 0 && height() > 0;
+    // A table that nothing has given a size yet (a widget keeps Qt's default 100 x 30 until its screen's layout
+    // places it) makes no rows: a row made at that size would keep what it placed by the table's width.
+    const bool canShow = w > 0 && height() > 0 && (testAttribute(Qt::WA_Resized) || isVisible());
     const int total = _totalRows();
     for (int pass = 0; pass <= total + 1; ++pass) {
         _ensureLayout();

@@ -101,7 +101,9 @@ void QORIntroductionController::_customWidget()
     m_introductionView->setMaxLength(maxLength);
     m_introductionView->setIsBecomFirstResponder(false);
 
-    m_countLabel = new QLabel(QStringLiteral("0/%1").arg(maxLength), m_textViewBackgroundView);
+    // The counter counts what the area holds from the start, the text it opens with included.
+    m_countLabel =
+        new QLabel(QStringLiteral("%1/%2").arg(currentText().size()).arg(maxLength), m_textViewBackgroundView);
     m_countLabel->setTextFormat(Qt::PlainText);
     m_countLabel->setFont(Fonts::system(12));
     m_countLabel->setStyleSheet(QStringLiteral("color:rgb(170,170,170);"));

@@ -38,6 +38,7 @@
 #include <QDropEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 
 using namespace orderforms;
 
@@ -789,6 +790,91 @@ private slots:
         const QRect page(details->view()->mapTo(app.window(), QPoint(0, 0)), details->view()->size());
         QVERIFY2(page.bottom() < barTop, qPrintable(QStringLiteral("%1 / %2").arg(page.bottom()).arg(barTop)));
         app.screenshot(QStringLiteral("order_entry_saved_details_over_tab_bar"));
+    }
+
+    // The orders tab after a new order was saved from it and the photographer came back through its details (whose
+    // share of the new order has run): "进行中" holds the order, whichever way the form was opened.
+    void anOrderSavedFromTheOrdersTabIsInItsOngoingListOnReturn_data()
+    {
+        QTest::addColumn<bool>("byRow");
+        QTest::newRow("the bar's add button") << false;
+        QTest::newRow("the add-order row") << true;
+    }
+
+    void anOrderSavedFromTheOrdersTabIsInItsOngoingListOnReturn()
+    {
+        QFETCH(bool, byRow);
+        TestApp app;
+        signIn();
+        ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);
+        auto *tabs = qobject_cast<LVTabBarController *>(Storyboard::instantiateInitial(QStringLiteral("Main")));
+        QVERIFY(tabs);
+        app.setRoot(tabs);
+        app.processEvents();
+        QVERIFY(app.tap(tabs->barView()->buttonWithTag(2)));
+        app.advance(400);
+        LVOrderManagementViewController *list = nullptr;
+        const auto ongoing = [&] {
+            return list ? qobject_cast<LVOrderManagementTableViewController *>(
+                              list->pageController()->viewControllerAt(0))
+                        : nullptr;
+        };
+        const auto idsShown = [&] {
+            QSet<qint64> ids;
+            if (LVOrderManagementTableViewController *tab = ongoing())
+                for (const LVOrderManagementModel &o : tab->orderArray())
+                    ids.insert(o.ID);
+            return ids;
+        };
+        QVERIFY(app.waitFor([&] {
+            list = top<LVOrderManagementViewController>(app);
+            return ongoing() && ongoing()->header() && !ongoing()->header()->isRefreshing() && !idsShown().isEmpty();
+        }));
+        const QSet<qint64> before = idsShown();
+
+        if (byRow) {
+            TableView *table = ongoing()->tableView();
+            const int addRow = table->numberOfRowsInSection(0) - 1;
+            table->scrollToRowAtIndexPath(IndexPath(0, addRow), TableView::ScrollPosition::None, false);
+            app.processEvents();
+            QVERIFY(app.tap(table->cellForRowAtIndexPath(IndexPath(0, addRow))));
+        } else {
+            QVERIFY(app.tap(QStringLiteral("添加订单")));
+        }
+        app.advance(600);
+        QVERIFY(app.waitFor([&] { return top<LVEntryOrderInfoTableViewController>(app) != nullptr; }));
+        Entry e{nullptr, top<LVEntryOrderInfoTableViewController>(app)};
+        QVERIFY(nameCustomer(app, e, QStringLiteral("许清禾")));
+        QVERIFY(chooseDate(app, e.form, chinaToday().addDays(6)));
+        QVERIFY(confirmTime(app, e.form));
+        QVERIFY(chooseOwnSet(app, e.form));
+        QVERIFY(app.tap(e.form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return top<LVOrderDetailsViewController>(app) != nullptr; }));
+        auto *details = top<LVOrderDetailsViewController>(app);
+        const qint64 id = details->orderID().toLongLong();
+        QVERIFY(id > 0 && !before.contains(id));
+        QVERIFY(app.waitFor([&] { return ShareClient::shared().posts().size() == 1; }));
+        app.advance(600);
+
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        QVERIFY(app.waitFor([&] { return app.topViewController() == list; }));
+        QVERIFY2(app.waitFor([&] { return idsShown().contains(id); }), "the new order is not in 进行中");
+        QCOMPARE(list->pageController()->selectedIndex(), 0);
+        QVERIFY(idsShown().contains(before));
+        // Its row, scrolled to, names the customer.
+        TableView *table = ongoing()->tableView();
+        int row = 0;
+        while (row < ongoing()->orderArray().size() && ongoing()->orderArray().at(row).ID != id)
+            ++row;
+        table->scrollToRowAtIndexPath(IndexPath(0, row), TableView::ScrollPosition::Middle, false);
+        app.processEvents();
+        auto *cell = qobject_cast<LVOrderTableViewCell *>(table->cellForRowAtIndexPath(IndexPath(0, row)));
+        QVERIFY(cell);
+        QCOMPARE(cell->nameLabel()->text(), QStringLiteral("许清禾"));
+        app.screenshot(byRow ? QStringLiteral("orders_list_new_order_by_row")
+                             : QStringLiteral("orders_list_new_order_by_button"));
     }
 
     void leaving_data()

@@ -166,6 +166,7 @@ private slots:
     void pointsOnHeadersAndGapsHaveNoRow_data();
     void pointsOnHeadersAndGapsHaveNoRow();
     void scrollingALongListKeepsAScreenfulOfCells();
+    void rowsAreMadeAtTheSizeTheTableShowsAt();
     void latePicturesNeverLandOnAReusedCell();
     void estimatedRowsAreMeasuredAsTheyShow();
     void selfSizingRowFitsTwoLines_data();
@@ -254,6 +255,39 @@ void TestTableView::pointsOnHeadersAndGapsHaveNoRow()
     rows.footerHeight = 0.1;
     TableScreen screen(app, rows, TableView::Style::Grouped);
     QCOMPARE(screen.table->indexPathForRowAtPoint(QPointF(100, y)), expected);
+}
+
+// A screen that fills its table as it loads, before its layout has given the table a size (a widget keeps Qt's
+// default size until then): the rows are made at the size the table shows at, so whatever a row places by the
+// table's width stands where it shows.
+void TestTableView::rowsAreMadeAtTheSizeTheTableShowsAt()
+{
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(30)};
+    QList<int> widths;
+    rows.makeCell = [&widths](TableView *table, IndexPath path) {
+        widths << table->width();
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("row"), path);
+        cell->textLabel()->setText(QStringLiteral("第%1行").arg(path.row));
+        return cell;
+    };
+    auto *screen = new ViewController;
+    auto *table = new TableView(TableView::Style::Plain);
+    auto *layout = new QVBoxLayout(screen->view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(table);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData();
+    app.setRoot(new NavigationController(screen));
+    app.processEvents();
+    QVERIFY(table->isVisible());
+    QCOMPARE(table->width(), 375);
+    QVERIFY(table->visibleCells().size() > 5);
+    QCOMPARE(widths, QList<int>(widths.size(), 375));
+    for (TableViewCell *cell : table->visibleCells())
+        QCOMPARE(cell->width(), 375);
 }
 
 // --- Reuse ----------------------------------------------------------------------------------------------------------

@@ -428,6 +428,26 @@ private slots:
         QVERIFY(e.model()->isModify());
     }
 
+    // The long-text editor counts the introduction it opens with, before a key is pressed, and goes on from there.
+    void theIntroductionEditorCountsTheTextItOpensWith()
+    {
+        TestApp app;
+        Editor e = open(app);
+        const QString introduction = e.editor->introductionTextView()->toPlainText();
+        QCOMPARE(introduction, QStringLiteral("专注婚纱与亲子摄影十年，喜欢自然光下的真实表情。"));
+        QVERIFY(tapRow(app, e, QStringLiteral("个人简介")));
+        auto *intro = qobject_cast<QORIntroductionController *>(e.navigation->topViewController());
+        QVERIFY(intro);
+        QCOMPARE(intro->currentText(), introduction);
+        QCOMPARE(intro->countLabel()->text(), QStringLiteral("24/120"));
+        app.screenshot(QStringLiteral("profile_introduction_editor"));
+        QTextCursor end = intro->introductionView()->textView()->textCursor();
+        end.movePosition(QTextCursor::End);
+        intro->introductionView()->textView()->setTextCursor(end);
+        app.type(intro->introductionView()->textView(), QStringLiteral("欢迎约拍"));
+        QCOMPARE(intro->countLabel()->text(), QStringLiteral("28/120"));
+    }
+
     void fieldAndCoverEditorsGetTheModel()
     {
         TestApp app;

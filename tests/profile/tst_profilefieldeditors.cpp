@@ -215,6 +215,37 @@ private slots:
         app.screenshot(QStringLiteral("profile_area"));
     }
 
+    // The list as it first shows, before anything scrolls: every row's arrow at the right edge, the first row's too.
+    void arrowsAtTheRightEdgeAsTheListFirstShows_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("375 wide") << QSize(375, 667);
+        QTest::newRow("320 wide") << QSize(320, 568);
+    }
+
+    void arrowsAtTheRightEdgeAsTheListFirstShows()
+    {
+        QFETCH(QSize, screen);
+        TestApp app(screen);
+        auto *area = new QORSelectAreaController;
+        Stack stack(app, area);
+        TableView *table = area->tableView();
+        QCOMPARE(table->width(), screen.width());
+        const QList<TableViewCell *> cells = table->visibleCells();
+        QVERIFY(cells.size() > 5);
+        bool first = false;
+        for (TableViewCell *cell : cells) {
+            const QString name = cell->textLabel()->text();
+            first = first || name == QStringLiteral("北京");
+            QWidget *arrow = ViewTags::viewWithTag(cell->contentView(), QORSelectAreaController::arrowTag);
+            QVERIFY2(arrow && arrow->isVisible(), qPrintable(name));
+            const int centre = arrow->mapTo(table, arrow->rect().center()).x() + 1;
+            QVERIFY2(centre == table->width() - 25, qPrintable(QStringLiteral("%1: %2").arg(name).arg(centre)));
+        }
+        QVERIFY(first);
+        app.screenshot(QStringLiteral("profile_area_first_showing_%1").arg(screen.width()));
+    }
+
     void overseas_data()
     {
         QTest::addColumn<bool>("withDelegate");

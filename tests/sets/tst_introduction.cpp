@@ -163,6 +163,8 @@ private slots:
         openOtherProducts(app, e, SetState::New, original);
         QCOMPARE(e.intro->currentText(), shown);
         QCOMPARE(e.intro->introductionView()->placeholder(), QStringLiteral("包括相框，U盘等"));
+        // The counter counts what the area shows from the start.
+        QCOMPARE(e.intro->countLabel()->text(), QStringLiteral("%1/120").arg(shown.size()));
     }
 
     void textIsCutAt120Units()

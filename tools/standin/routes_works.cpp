@@ -89,13 +89,34 @@ void replaceWork(DemoStore &store, qsizetype index, const QJsonObject &work)
 
 // --- The photographer's own works -----------------------------------------------------------------------------
 
+// The author of a listed work as the account is now, the way the server joins it: a nickname saved since the work
+// was made shows at once, and a work published here names its author like those of the demo data. An account
+// without an avatar leaves the one the work came with.
+QJsonObject withAuthor(QJsonObject work, const QJsonObject &account)
+{
+    if (account.isEmpty())
+        return work;
+    QJsonObject author = work.value(QStringLiteral("photographer")).toObject();
+    author.insert(QStringLiteral("id"), account.value(QStringLiteral("id")));
+    const QJsonValue name = account.value(QStringLiteral("user_name"));
+    author.insert(QStringLiteral("user_name"), name.isUndefined() ? QJsonValue() : name);
+    const QString avatar = account.value(QStringLiteral("avatar_url")).toString();
+    if (!avatar.isEmpty() || !author.contains(QStringLiteral("avatar_url")))
+        author.insert(QStringLiteral("avatar_url"), avatar);
+    work.insert(QStringLiteral("photographer"), author);
+    return work;
+}
+
 StandinReply workList(const StandinRequest &request, DemoStore &store)
 {
     const qint64 me = demo::me(request, store);
-    const QJsonArray own = demo::filtered(works(store), [&](const QJsonObject &w) {
-        const qint64 owner = ownerOf(w);
-        return owner == me || owner == -1;
-    });
+    const QJsonObject account = store.accountById(me);
+    QJsonArray own;
+    for (const QJsonValue &w : works(store)) {
+        const qint64 owner = ownerOf(w.toObject());
+        if (owner == me || owner == -1)
+            own.append(withAuthor(w.toObject(), account));
+    }
     return demo::ok(request, sortedForList(own));
 }
 

@@ -1,5 +1,6 @@
 // The works list: the split into public and non-public works, the two pages and their headers, the cells' stamp,
 // dot, tag and date, the first-visit help and guide, the buttons of the navigation bar, and the reload on return.
+#include "api/QORHTTPSessionManager.h"
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
@@ -281,6 +282,44 @@ private slots:
         // Only the page without works shows the empty label.
         QVERIFY(!ViewTags::viewWithTag(s->list->publicCollectionView(), QORProductionsManageController::emptyLabelTag));
         QVERIFY(ViewTags::viewWithTag(s->list->privateCollectionView(), QORProductionsManageController::emptyLabelTag));
+    }
+
+    // Both pages name the photographer as last saved, the page whose first work was published since included.
+    void theHeadersNameThePhotographerAsLastSaved()
+    {
+        TestApp app;
+        LVUserSession::addUserWithInformation({{"token", "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01"}, {"id", 10001}});
+        QORHTTPSessionManager *api = QORHTTPSessionManager::defaultManager();
+        int done = 0;
+        const auto succeeded = [&](const QJsonValue &reply) {
+            if (reply[QStringLiteral("status")].toString() == QStringLiteral("success"))
+                ++done;
+        };
+        api->modifyUserInformationWithParams(QJsonObject{{"user_name", "林小满Studio"}}, succeeded, {});
+        QVERIFY(app.waitFor([&] { return done == 1; }));
+        const QJsonArray content{QJsonObject{{"type", "text"}, {"content", ""}},
+                                 QJsonObject{{"type", "img"}, {"url", "http://127.0.0.1/a.jpg"}, {"width", 800},
+                                             {"height", 600}}};
+        api->createNewProductWithParam(QJsonObject{{"title", "刚发布的作品"},
+                                                   {"cover_url", "http://127.0.0.1/a.jpg"},
+                                                   {"content", content},
+                                                   {"cid", 1},
+                                                   {"view_auth", 0},
+                                                   {"user_set_category", "0"}},
+                                       succeeded, {});
+        QVERIFY(app.waitFor([&] { return done == 2; }));
+
+        auto s = open(app);
+        QVERIFY(listed(app, *s));
+        QCOMPARE(s->list->privateDataSource().first().toMap().value("title").toString(), QString("刚发布的作品"));
+        CollectionView *publicGrid = s->list->publicCollectionView();
+        CollectionView *privateGrid = s->list->privateCollectionView();
+        QVERIFY(app.waitFor([&] { return headerOf(publicGrid) && headerOf(privateGrid); }));
+        QCOMPARE(headerOf(publicGrid)->nickName()->text(), QString("摄影师:林小满Studio"));
+        QCOMPARE(headerOf(privateGrid)->nickName()->text(), QString("摄影师:林小满Studio"));
+        QVERIFY(app.tap(s->list->segmentedControl()->segment(1)));
+        app.advance(1000);
+        app.screenshot("workslist_private_renamed");
     }
 
     void reusedCellKeepsAtMostOneStamp_data()
