@@ -197,6 +197,41 @@ private slots:
         QVERIFY(e.navigation->interactivePopGestureRecognizer()->isEnabled() || e.navigation->viewControllers().size() < 2);
     }
 
+    // What the server sent shows as it is: counts as whole numbers never below 0, amounts with their cents; a count or
+    // an amount too large to hold shows no number rather than a wrong one.
+    void sentCountsAndAmountsShowAsTheyAre_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("countText");
+        QTest::addColumn<QString>("amountText");
+        QTest::newRow("too large") << QJsonValue(1e19) << QJsonValue(1e20) << "" << "";
+        QTest::newRow("below 0 and cents") << QJsonValue(-4) << QJsonValue(3280.5) << "0" << "￥3280.50";
+        QTest::newRow("text and whole") << QJsonValue("12") << QJsonValue(2000) << "12" << "￥2000";
+    }
+    void sentCountsAndAmountsShowAsTheyAre()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, countText);
+        QFETCH(QString, amountText);
+        TestApp app;
+        QJsonObject set = demoSet(app);
+        for (const char *key : {"photo_num", "modify_num", "dress_num", "album_num"})
+            set.insert(QLatin1String(key), count);
+        set.insert(QStringLiteral("price"), amount);
+        set.insert(QStringLiteral("deposit"), amount);
+        replaceSets(app, {set});
+        Editor e = open(app, 301);
+        QVERIFY(e.editor->model());
+        QCOMPARE(e.editor->originalFilmLabel()->text(), countText);
+        QCOMPARE(e.editor->delicateFilmLabel()->text(), countText);
+        QCOMPARE(e.editor->clothingLabel()->text(), countText);
+        QCOMPARE(e.editor->albumLabel()->text(), countText);
+        QCOMPARE(e.editor->priceLabel()->text(), amountText);
+        QCOMPARE(e.editor->earnestMoneyLabel()->text(), amountText);
+    }
+
     // The back swipe the editor switches off comes back when it leaves, on a stack that still has somewhere to go
     // back to and whose screens don't switch it on by themselves.
     void theBackSwipeComesBackAfterTheEditor()
