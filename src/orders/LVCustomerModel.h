@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/modelmapper.h"
+#include "platform/money.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -107,8 +108,16 @@ struct LVCustomerOrderModel
     QString series_cover_url;
     QString createdAt;
     qint64 price = 0;
+    QJsonValue priceSent{QJsonValue::Undefined};   // "price" as the server sent it
     qint64 state = 0;
     QString series_name;
+
+    // The price as a screen shows it after "￥": its cents only when it has any; empty for one too large to hold
+    // (1e20), which price holds as 0.
+    QString shownPrice() const
+    {
+        return priceSent.isUndefined() ? Money::yuan(price) : Money::yuanOf(priceSent);
+    }
 
     static const ModelMapper::Fields<LVCustomerOrderModel> &modelFields()
     {
@@ -118,6 +127,7 @@ struct LVCustomerOrderModel
             {"series_cover_url", &M::series_cover_url},
             {"createdAt", &M::createdAt},
             {"price", &M::price, ModelMapper::Money},
+            {"price", &M::priceSent},
             {"state", &M::state},
             {"series_name", &M::series_name},
         };

@@ -44,7 +44,8 @@ void QORCustomerDetailsCell::setModel(const LVCustomerOrderModel &model)
     m_headerImageView->setImage(QImage());
     ImageLoader::shared().setImage(m_headerImageView, model.series_cover_url);
     m_title->setText(model.series_name);
-    m_price->setText(QStringLiteral("￥") + Money::yuan(model.price));
+    const QString price = model.shownPrice();
+    m_price->setText(price.isEmpty() ? QString() : QStringLiteral("￥") + price);
     m_dateTime->setText(customerDayText(model.createdAt));
     // The table is read at each refresh, as the state titles may change with the bundle.
     m_stateLabel->setText(OrderStateTable::load().entry(model.state).title());

@@ -13,6 +13,10 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <optional>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -224,6 +228,58 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
     QLineEdit::inputMethodEvent(withoutCommit ? &*withoutCommit : event);
     if (m_composition.markedText() != markedBefore && text() == textBefore)
         emit textDidChange();
+}
+
+QMenu *TextField::createContextMenu()
+{
+    QMenu *menu = createStandardContextMenu();
+    // The line edit's own "Paste" would put the clipboard in without asking the delegate.
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(paste))
+            continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, &TextField::pasteIfAllowed);
+    }
+    return menu;
+}
+
+void TextField::pasteIfAllowed()
+{
+    if (isReadOnly())
+        return;
+    const QString clip = QGuiApplication::clipboard()->text();
+    if (clip.isEmpty() && !hasSelectedText())
+        return;
+    QPointer<TextField> self(this);
+    const bool allowed = shouldChange(clip);
+    if (self && allowed)
+        paste();
+}
+
+void TextField::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (QMenu *menu = createContextMenu()) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+}
+
+void TextField::dropEvent(QDropEvent *event)
+{
+    // Dropped text lands where it is dropped, so it is vetted there, as typed or pasted text is.
+    if (m_delegate && !isReadOnly() && event->mimeData() && event->mimeData()->hasText()) {
+        const int at = cursorPositionAt(event->position().toPoint());
+        QPointer<TextField> self(this);
+        const bool allowed = m_delegate->textFieldShouldChangeCharacters(this, at, 0, event->mimeData()->text());
+        if (!self)
+            return;
+        if (!allowed) {
+            event->ignore();
+            return;
+        }
+    }
+    QLineEdit::dropEvent(event);
 }
 
 void TextField::focusInEvent(QFocusEvent *event)

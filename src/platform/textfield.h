@@ -9,6 +9,7 @@
 #include <QRect>
 
 class QAction;
+class QMenu;
 class TextField;
 
 // What a screen says to its text fields: chiefly what the return key does (move on to the next field, submit).
@@ -21,8 +22,8 @@ public:
     virtual void textFieldDidBeginEditing(TextField *) {}
     virtual void textFieldDidEndEditing(TextField *) {}
     // Asked before the user's input replaces the characters at location (UTF-16 units, length of them, the selection
-    // or the cursor) with replacement: typed text, a paste, an input method's commit, "\n" for the return key, or
-    // the empty text for a deletion. No drops the input.
+    // or the cursor) with replacement: typed text, a paste (Ctrl+V or the context menu's), text dropped on the field,
+    // an input method's commit, "\n" for the return key, or the empty text for a deletion. No drops the input.
     virtual bool textFieldShouldChangeCharacters(TextField *, int location, int length, const QString &replacement)
     {
         Q_UNUSED(location);
@@ -74,6 +75,13 @@ public:
     bool resignFirstResponder();
     bool isFirstResponder() const { return hasFocus(); }
 
+    // The field's context menu (cut, copy, paste, ...), its paste asking the delegate as a typed Ctrl+V does. The caller
+    // owns it.
+    QMenu *createContextMenu();
+    // Pastes the clipboard's text at the selection or the cursor if the delegate lets it, as every paste does (Ctrl+V,
+    // the context menu's "Paste").
+    void pasteIfAllowed();
+
     bool hasMarkedText() const { return m_composition.isComposing(); }
     QString markedText() const { return m_composition.markedText(); }
 
@@ -86,6 +94,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void applyPalette();

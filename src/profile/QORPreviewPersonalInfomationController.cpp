@@ -1,5 +1,7 @@
 #include "profile/QORPreviewPersonalInfomationController.h"
 
+#include "platform/numbers.h"
+
 #include "frame/LVGlobalHelper.h"
 #include "frame/QORRoundImageView.h"
 #include "platform/background.h"
@@ -98,9 +100,9 @@ void QORPreviewPersonalInfomationController::viewWillDisappear(bool animated)
         navigation->setNavigationBarHidden(m_barWasHidden, animated);
 }
 
-qint64 QORPreviewPersonalInfomationController::countWithKey(const QString &key) const
+QString QORPreviewPersonalInfomationController::countWithKey(const QString &key) const
 {
-    return QORHomePageTexts::idOf(m_dataDictionary.value(key));
+    return displayCountText(m_dataDictionary.value(key));
 }
 
 QString QORPreviewPersonalInfomationController::contactText(const QString &key) const

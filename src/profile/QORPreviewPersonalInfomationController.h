@@ -62,7 +62,7 @@ protected:
 private:
     void _customWidget();
     void addCarouselFigure();
-    qint64 countWithKey(const QString &key) const;
+    QString countWithKey(const QString &key) const;
     QString contactText(const QString &key) const;
     void _callPhone();
     void _endPreview();

@@ -1,5 +1,7 @@
 #include "profile/QORProfileTexts.h"
 
+#include "platform/numbers.h"
+
 #include "platform/dateformatter.h"
 
 #include <QTimeZone>
@@ -120,9 +122,9 @@ QString praiseRateText(double rate)
     return QString::asprintf("%.0f%%", rate * 100) + QStringLiteral("好评率");
 }
 
-QString commentCountText(qint64 count)
+QString commentCountText(std::optional<qint64> count)
 {
-    return QStringLiteral("%1条评价").arg(count);
+    return QStringLiteral("%1条评价").arg(displayCountText(count));
 }
 
 QJsonObject customerOf(const QJsonObject &row)

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the profile panel, the contact card and the evaluations popup derive from a photographer's dictionary and
 // from evaluation rows, apart from any widget. A row's "customer_evaluate" is the tags the customer chose and the
@@ -42,7 +43,7 @@ int praiseStars(double rate);
 // "67%好评率".
 QString praiseRateText(double rate);
 // "3条评价".
-QString commentCountText(qint64 count);
+QString commentCountText(std::optional<qint64> count);
 
 // The customer of a row, an empty object when it is missing or not an object.
 QJsonObject customerOf(const QJsonObject &row);

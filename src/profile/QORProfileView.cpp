@@ -1,5 +1,7 @@
 #include "profile/QORProfileView.h"
 
+#include "platform/numbers.h"
+
 #include "frame/QORDescriptionView.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -95,10 +97,10 @@ QString span(const QString &text, const QFont &font, const QColor &color, int le
     return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text.toHtmlEscaped());
 }
 
-// "12喜欢" with a gap after the number's last digit and, when given, a gap after the word's last character.
-QString countText(qint64 count, const QString &word, int gapAfter = 0)
+// "12喜欢" with a gap after the number's last digit and, when given, a gap after the word's last character; the word
+// alone for a count that shows no number.
+QString countText(const QString &number, const QString &word, int gapAfter = 0)
 {
-    const QString number = QString::number(count);
     const QFont font = Fonts::system(14);
     return span(number.left(number.size() - 1), font, kGrey150) + span(number.right(1), font, kGrey150, 5)
            + span(word.left(word.size() - 1), font, kGrey150) + span(word.right(1), font, kGrey150, gapAfter);
@@ -253,8 +255,8 @@ void QORProfileView::_customDetailsWidget()
 QString QORProfileView::numberText(const QJsonObject &photographer)
 {
     const QFont icon = Fonts::icon(12);
-    const qint64 likes = integerOf(photographer.value(QStringLiteral("fans_count")));
-    const qint64 favourites = integerOf(photographer.value(QStringLiteral("follow_count")));
+    const QString likes = displayCountText(photographer.value(QStringLiteral("fans_count")));
+    const QString favourites = displayCountText(photographer.value(QStringLiteral("follow_count")));
     // The gap between the two counts is spacing after "喜欢", not a blank of its own.
     return span(Fonts::glyph(likesGlyph), icon, kGrey200, 5) + countText(likes, QStringLiteral("喜欢"), 18)
            + span(Fonts::glyph(favouritesGlyph), icon, kGrey200, 5) + countText(favourites, QStringLiteral("收藏"));
@@ -269,7 +271,7 @@ void QORProfileView::customCommentWidget()
     const QJsonObject &row = m_firstComment;
 
     m_commentCountLabel = fittedLabel(
-        QORProfileTexts::commentCountText(integerOf(row.value(QStringLiteral("commentCount")))), Fonts::system(12),
+        QORProfileTexts::commentCountText(displayCount(row.value(QStringLiteral("commentCount")))), Fonts::system(12),
         kGrey150, this);
     m_commentCountLabel->move(w / 2 - m_commentCountLabel->width() / 2, qRound(m_bottomLineY + 65));
 

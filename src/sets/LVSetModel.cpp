@@ -1,6 +1,7 @@
 #include "sets/LVSetModel.h"
 
 #include "platform/money.h"
+#include "platform/numbers.h"
 
 LVSetModel::LVSetModel()
 {
@@ -27,14 +28,41 @@ std::optional<qint64> LVSetModel::shownPrice() const
     return std::nullopt;
 }
 
+std::optional<qint64> LVSetModel::shownDeposit() const
+{
+    if (m_depositSent.isUndefined() || Money::shownFromJson(m_depositSent))
+        return m_deposit;
+    return std::nullopt;
+}
+
+std::optional<qint64> LVSetModel::_shownCount(qint64 held, const QJsonValue &sent, qint64 read)
+{
+    if (!sent.isUndefined() && held == read)
+        return displayCount(sent);
+    return held;
+}
+
+void LVSetModel::_noteSentCounts()
+{
+    m_countsRead[0] = m_photo_num;
+    m_countsRead[1] = m_modify_num;
+    m_countsRead[2] = m_dress_num;
+    m_countsRead[3] = m_album_num;
+}
+
 LVSetModel LVSetModel::fromJson(const QJsonValue &set)
 {
-    return ModelMapper::map<LVSetModel>(set);
+    LVSetModel model = ModelMapper::map<LVSetModel>(set);
+    model._noteSentCounts();
+    return model;
 }
 
 QList<LVSetModel> LVSetModel::listFromJson(const QJsonValue &sets)
 {
-    return ModelMapper::mapList<LVSetModel>(sets);
+    QList<LVSetModel> models = ModelMapper::mapList<LVSetModel>(sets);
+    for (LVSetModel &model : models)
+        model._noteSentCounts();
+    return models;
 }
 
 const ModelMapper::Fields<LVSetModel> &LVSetModel::modelFields()
@@ -55,8 +83,11 @@ const ModelMapper::Fields<LVSetModel> &LVSetModel::modelFields()
         {"category_id", &M::m_category_id},
         {"cid", &M::m_cid},
         {"photo_num", &M::m_photo_num},
+        {"photo_num", &M::m_photo_numSent},
         {"modify_num", &M::m_modify_num},
+        {"modify_num", &M::m_modify_numSent},
         {"dress_num", &M::m_dress_num},
+        {"dress_num", &M::m_dress_numSent},
         {"is_makeup", &M::m_is_makeup},
         {"is_choose", &M::m_is_choose},
         {"remarks", &M::m_remarks},
@@ -65,7 +96,9 @@ const ModelMapper::Fields<LVSetModel> &LVSetModel::modelFields()
         {"evaluate_count", &M::m_evaluate_count},
         {"read_count", &M::m_read_count},
         {"deposit", &M::m_deposit, ModelMapper::Money},
+        {"deposit", &M::m_depositSent},
         {"album_num", &M::m_album_num},
+        {"album_num", &M::m_album_numSent},
         {"refund_type", &M::m_refund_type},
         {"give_type", &M::m_give_type},
         {"is_delete", &M::m_is_delete},

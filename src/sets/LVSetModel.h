@@ -60,10 +60,39 @@ public:
     // holds (1e20), which the model holds as 0; a screen shows no number for it rather than a wrong one.
     std::optional<qint64> shownPrice() const;
 
+    // The deposit in cents, and as a screen shows it (as shownPrice()).
+    const qint64 &deposit() const { return m_deposit; }
+    void setDeposit(const qint64 &value)
+    {
+        m_deposit = value;
+        m_depositSent = QJsonValue(QJsonValue::Undefined);
+        _didSet();
+    }
+    std::optional<qint64> shownDeposit() const;
+
+    // The photo, retouch, outfit and album counts as a screen shows them: while a count is the one the server sent,
+    // its whole number never below 0, or none for one too large to hold (1e19), which the model holds as 0; a count
+    // set since is shown as it is.
+    std::optional<qint64> shownPhoto_num() const { return _shownCount(m_photo_num, m_photo_numSent, m_countsRead[0]); }
+    std::optional<qint64> shownModify_num() const { return _shownCount(m_modify_num, m_modify_numSent, m_countsRead[1]); }
+    std::optional<qint64> shownDress_num() const { return _shownCount(m_dress_num, m_dress_numSent, m_countsRead[2]); }
+    std::optional<qint64> shownAlbum_num() const { return _shownCount(m_album_num, m_album_numSent, m_countsRead[3]); }
+
 private:
+    static std::optional<qint64> _shownCount(qint64 held, const QJsonValue &sent, qint64 read);
+    void _noteSentCounts();
+
     QString m_id;
     qint64 m_price = 0;
     QJsonValue m_priceSent{QJsonValue::Undefined};   // "price" as the server sent it
+    qint64 m_deposit = 0;                            // cents
+    QJsonValue m_depositSent{QJsonValue::Undefined};
+    // The counts as the server sent them, and what the model read from them.
+    QJsonValue m_photo_numSent{QJsonValue::Undefined};
+    QJsonValue m_modify_numSent{QJsonValue::Undefined};
+    QJsonValue m_dress_numSent{QJsonValue::Undefined};
+    QJsonValue m_album_numSent{QJsonValue::Undefined};
+    qint64 m_countsRead[4] = {0, 0, 0, 0};
     LV_SET_FIELD(QString, user_id, setUser_id);              // the owner
     LV_SET_FIELD(QString, name, setName);
     LV_SET_FIELD(QString, desc, setDesc);                    // "description": the reminder for the customer
@@ -84,7 +113,6 @@ private:
     LV_SET_FIELD(qint64, order_count, setOrder_count) = 0;
     LV_SET_FIELD(qint64, evaluate_count, setEvaluate_count) = 0;
     LV_SET_FIELD(qint64, read_count, setRead_count) = 0;
-    LV_SET_FIELD(qint64, deposit, setDeposit) = 0;           // cents
     LV_SET_FIELD(qint64, album_num, setAlbum_num) = 0;
     LV_SET_FIELD(qint64, refund_type, setRefund_type) = 0;   // 1 strict, else lenient
     LV_SET_FIELD(qint64, give_type, setGive_type) = 0;       // non-zero: all originals handed over

@@ -1,5 +1,7 @@
 #include "sets/LVSetTexts.h"
 
+#include "platform/numbers.h"
+
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
 #include "platform/appconfig.h"
@@ -68,9 +70,11 @@ QString captureTimeText(qint64 workTime)
     return duration.isEmpty() ? QString() : duration + QStringLiteral("拍摄");
 }
 
-QString clothingText(qint64 dressNum)
+QString clothingText(std::optional<qint64> dressNum)
 {
-    return dressNum >= 1 ? QStringLiteral("服装%1套").arg(dressNum) : QStringLiteral("服装自备");
+    if (dressNum && *dressNum < 1)
+        return QStringLiteral("服装自备");
+    return QStringLiteral("服装%1套").arg(displayCountText(dressNum));
 }
 
 QString sendText(qint64 giveType)
@@ -83,12 +87,12 @@ QString dressingText(qint64 isMakeup)
     return isMakeup != 0 ? QStringLiteral("提供化妆") : QStringLiteral("无化妆");
 }
 
-QString productsText(const QString &otherProduct, qint64 albumNum)
+QString productsText(const QString &otherProduct, std::optional<qint64> albumNum)
 {
     const QString album = QStringLiteral("一套专属微信相册");
     QString text = (otherProduct.isEmpty() || otherProduct == QStringLiteral("无")) ? album : otherProduct;
-    if (albumNum >= 1) {
-        const QString albums = QStringLiteral("相册%1个").arg(albumNum);
+    if (!albumNum || *albumNum >= 1) {
+        const QString albums = QStringLiteral("相册%1个").arg(displayCountText(albumNum));
         text = text == album ? albums : text + QLatin1Char('\n') + albums;
     }
     return text;

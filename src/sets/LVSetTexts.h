@@ -28,11 +28,13 @@ QString shareThumbnailUrl(const QString &coverUrl);
 
 // "%@拍摄" with the duration; a duration outside the five known ones gives an empty text.
 QString captureTimeText(qint64 workTime);
-QString clothingText(qint64 dressNum);
+// "服装3套"; "服装自备" for none; "服装" alone for a count too large to hold (none).
+QString clothingText(std::optional<qint64> dressNum);
 QString sendText(qint64 giveType);
 QString dressingText(qint64 isMakeup);
-// The other products, "一套专属微信相册" when there are none, with the album line.
-QString productsText(const QString &otherProduct, qint64 albumNum);
+// The other products, "一套专属微信相册" when there are none, with the album line ("相册2个"; "相册个" for a count
+// too large to hold).
+QString productsText(const QString &otherProduct, std::optional<qint64> albumNum);
 // The reminder, or the default one when the set has none.
 QString reminderText(const QString &desc);
 QString defaultReminder();

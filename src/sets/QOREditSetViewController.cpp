@@ -70,9 +70,10 @@ QLabel *rowLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QString yuanText(qint64 cents)
+// No number, not even "￥", for an amount too large to hold.
+QString yuanText(std::optional<qint64> cents)
 {
-    return QStringLiteral("\uFFE5%1").arg(Money::yuan(cents));
+    return cents ? QStringLiteral("\uFFE5%1").arg(Money::yuan(*cents)) : QString();
 }
 
 } // namespace
@@ -416,16 +417,16 @@ void QOREditSetViewController::_reloadData()
         return;
     const LVSetModel &m = *m_model;
     m_header->setModel(m);
-    m_priceLabel->setText(yuanText(m.price()));
-    m_earnestMoneyLabel->setText(yuanText(m.deposit()));
+    m_priceLabel->setText(yuanText(m.shownPrice()));
+    m_earnestMoneyLabel->setText(yuanText(m.shownDeposit()));
     m_policyLabel->setText(m.refund_type() == 1 ? QStringLiteral("严格") : QStringLiteral("宽松"));
     m_captureTimeLabel->setText(LVGlobalHelper::workTimeStringWithWorkId(m.work_time()));
-    m_originalFilmLabel->setText(QString::number(m.photo_num()));
+    m_originalFilmLabel->setText(displayCountText(m.shownPhoto_num()));
     m_sendOriginalFilmSwitch->setOn(m.give_type() != 0);
-    m_delicateFilmLabel->setText(QString::number(m.modify_num()));
-    m_clothingLabel->setText(QString::number(m.dress_num()));
+    m_delicateFilmLabel->setText(displayCountText(m.shownModify_num()));
+    m_clothingLabel->setText(displayCountText(m.shownDress_num()));
     m_provideDressingSwitch->setOn(m.is_makeup() != 0);
-    m_albumLabel->setText(QString::number(m.album_num()));
+    m_albumLabel->setText(displayCountText(m.shownAlbum_num()));
     m_showSetSwitch->setOn(m.show_type() != 1);
     _setTextViewText(m_reminderTips, m.desc().isEmpty() ? LVSetTexts::defaultReminder() : m.desc());
     const bool noProducts = m.other_product().isEmpty() || m.other_product() == QStringLiteral("无");

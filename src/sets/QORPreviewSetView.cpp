@@ -1,5 +1,7 @@
 #include "sets/QORPreviewSetView.h"
 
+#include "platform/numbers.h"
+
 #include "frame/LVViewController.h"
 #include "frame/QORDescriptionView.h"
 #include "platform/background.h"
@@ -152,20 +154,20 @@ void QORPreviewSetView::_reloadData()
     m_nameLabel->setText(set.name());
     m_typeLabel->setText(set.series_name());
     m_captureTimeLabel->setText(LVSetTexts::captureTimeText(set.work_time()));
-    m_sendCountLabel->setText(QStringLiteral("%1张底片").arg(set.photo_num()));
+    m_sendCountLabel->setText(QStringLiteral("%1张底片").arg(displayCountText(set.shownPhoto_num())));
     m_sendLabel->setText(LVSetTexts::sendText(set.give_type()));
-    m_delicateFilmLabel->setText(QStringLiteral("精修%1张").arg(set.modify_num()));
-    m_clothingLabel->setText(LVSetTexts::clothingText(set.dress_num()));
+    m_delicateFilmLabel->setText(QStringLiteral("精修%1张").arg(displayCountText(set.shownModify_num())));
+    m_clothingLabel->setText(LVSetTexts::clothingText(set.shownDress_num()));
     m_dressingLabel->setText(LVSetTexts::dressingText(set.is_makeup()));
 
     const QString price =
         LVSetTexts::priceText(LVSetTexts::viewerOwns(set.user_id()), set.is_hide_price(), set.shownPrice());
     const QString deposit =
-        LVSetTexts::priceText(LVSetTexts::viewerOwns(set.user_id()), set.is_hide_price(), set.deposit());
+        LVSetTexts::priceText(LVSetTexts::viewerOwns(set.user_id()), set.is_hide_price(), set.shownDeposit());
     m_priceLabel->setText(price);
     m_earnestMoneyLabel->setText(deposit);
 
-    m_otherProductionsLabel->setParagraph(LVSetTexts::productsText(set.other_product(), set.album_num()),
+    m_otherProductionsLabel->setParagraph(LVSetTexts::productsText(set.other_product(), set.shownAlbum_num()),
                                           m_otherProductionsLabel->font(), kParagraphLineSpacing, kParagraphColor);
     m_reminderTipsLabel->setParagraph(LVSetTexts::reminderText(set.desc()), m_reminderTipsLabel->font(),
                                       kParagraphLineSpacing, kParagraphColor);

@@ -34,11 +34,11 @@ LVTradesHeaderViewForSection::LVTradesHeaderViewForSection(QWidget *parent) : QW
 void LVTradesHeaderViewForSection::setGroup(const QJsonObject &group)
 {
     m_dateLabel->setText(LVWalletRules::text(group.value(QStringLiteral("name"))));
-    // The list shows whole yuan; the wallet page has the exact amounts.
-    m_incomeLabel->setText(QStringLiteral("线下收入：￥")
-                           + Money::wholeYuan(Money::fromJsonOrZero(group.value(QStringLiteral("offline_sum")))));
-    m_onlineIncomeLabel->setText(QStringLiteral("线上收入：￥")
-                                 + Money::wholeYuan(Money::fromJsonOrZero(group.value(QStringLiteral("online_sum")))));
+    // Whole sums in whole yuan, any cents shown: never rounded down; a sum too large to hold shows no number.
+    m_incomeLabel->setText(QStringLiteral("线下收入：")
+                           + Money::yuanOf(group.value(QStringLiteral("offline_sum")), QStringLiteral("￥")));
+    m_onlineIncomeLabel->setText(QStringLiteral("线上收入：")
+                                 + Money::yuanOf(group.value(QStringLiteral("online_sum")), QStringLiteral("￥")));
 }
 
 void LVTradesHeaderViewForSection::paintEvent(QPaintEvent *event)
@@ -115,8 +115,9 @@ void LVTradesTableViewCell::_reloadData()
     m_userNameLabel->setText(
         LVWalletRules::text(m_dataDict.value(QStringLiteral("customer")).toObject().value(QStringLiteral("name"))));
     m_tradeTypeLabel->setText(LVWalletRules::tradeKindText(tradeType, incomeType));
-    m_moneyLabel->setText(LVWalletRules::tradeAmountText(
-        tradeType, Money::fromJsonOrZero(m_dataDict.value(QStringLiteral("amount")))));
+    // An amount too large to hold shows no number rather than a wrong one.
+    const std::optional<qint64> amount = Money::shownFromJson(m_dataDict.value(QStringLiteral("amount")));
+    m_moneyLabel->setText(amount ? LVWalletRules::tradeAmountText(tradeType, *amount) : QString());
     Labels::setTextColour(m_moneyLabel, tradeType == 0 ? income : QColor(Qt::black));
 
     // The glyph and the time; an unreadable time shows the glyph alone.

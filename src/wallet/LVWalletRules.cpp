@@ -104,7 +104,7 @@ QString tradeKindText(qint64 tradeType, qint64 incomeType)
 
 QString tradeAmountText(qint64 tradeType, qint64 cents)
 {
-    return (tradeType == 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + Money::wholeYuan(cents);
+    return (tradeType == 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + Money::yuan(cents);
 }
 
 QString tradeTimeText(const QString &createdAt)

@@ -26,7 +26,8 @@ QString accountStateText(qint64 withdrawType);
 
 // A trade's kind by "trade_type" and "income_type"; empty for a pair outside the table.
 QString tradeKindText(qint64 tradeType, qint64 incomeType);
-// "+ 12" for an income (trade type 0) of 12.50, "- 2000" otherwise: whole yuan, the cents dropped.
+// "+ 12.50" for an income (trade type 0) of 12.50, "- 2000" otherwise: whole amounts in whole yuan, any cents shown,
+// so that no amount is shown rounded down.
 QString tradeAmountText(qint64 tradeType, qint64 cents);
 // A server time ("2016-05-03T06:20:33.000+0000") in GMT+8 as "2016-5-3 14:20:33"; empty when it does not parse.
 QString tradeTimeText(const QString &createdAt);

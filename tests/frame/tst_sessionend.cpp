@@ -161,7 +161,7 @@ class TestSessionEnd : public QObject
 private slots:
     void init()
     {
-        HUD::dismiss();
+        HUD::clear();
         WebView::setDefaultBackend(WebView::Backend::Light);
     }
 

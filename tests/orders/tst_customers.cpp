@@ -461,6 +461,32 @@ private slots:
         QCOMPARE(page->tableView()->numberOfRowsInSection(0), 0);
     }
 
+    // An order's price shows its cents only when it has any; one too large to hold shows no number, not "￥0".
+    void orderRowPrices_data()
+    {
+        QTest::addColumn<QJsonValue>("price");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1e20") << QJsonValue(1e20) << QString();
+        QTest::newRow("\"1e300\"") << QJsonValue("1e300") << QString();
+        QTest::newRow("0.01") << QJsonValue(0.01) << QStringLiteral("￥0.01");
+        QTest::newRow("2000") << QJsonValue(2000) << QStringLiteral("￥2000");
+        QTest::newRow("a word") << QJsonValue("lots") << QStringLiteral("￥0");
+    }
+    void orderRowPrices()
+    {
+        QFETCH(QJsonValue, price);
+        QFETCH(QString, text);
+        TestApp app;
+        signIn();
+        const QJsonArray orders{QJsonObject{{"id", 2001}, {"series_name", "森系婚纱"}, {"price", price},
+                                            {"state", 3001}, {"createdAt", "2024-05-01T08:00:00.000+0800"}}};
+        auto page = showCustomer(app, customer(501, "陈思远"), orders);
+        QVERIFY(app.waitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 1; }));
+        auto *cell = qobject_cast<QORCustomerDetailsCell *>(page->tableView()->cellForRowAtIndexPath(IndexPath(0, 0)));
+        QVERIFY(cell);
+        QCOMPARE(cell->price()->text(), text);
+    }
+
     void orderRowsShowPriceAndStateAndOpenTheOrder()
     {
         TestApp app;

@@ -1004,18 +1004,20 @@ private slots:
         QCOMPARE(value(), inField.isEmpty() ? before : inField + QStringLiteral(".00"));
     }
 
-    // A text dropped on an amount field never passes the field's vetting: one beyond integer cents, or no amount at
-    // all, is refused with the amount's message on 确定, and the row keeps its amount rather than showing "0.00".
+    // A text dropped on an amount field passes the field's vetting as typed text does: one beyond integer cents, or no
+    // amount at all, never lands, so 确定 has nothing to refuse and the row keeps its amount rather than showing "0.00".
     void amountDroppedOnTheField_data()
     {
         QTest::addColumn<bool>("edit");
         QTest::addColumn<QString>("dropped");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("entry: twenty-one digits") << false << "123456789012345678901" << "价格有误" << "";
-        QTest::newRow("entry: letters") << false << "abc" << "价格有误" << "";
+        QTest::newRow("entry: twenty-one digits") << false << "123456789012345678901" << "" << "";
+        QTest::newRow("entry: letters") << false << "abc" << "" << "";
+        QTest::newRow("entry: three decimals") << false << "6999.505" << "" << "";
         QTest::newRow("entry: an amount that fits") << false << "1200" << "" << "1200.00";
-        QTest::newRow("edit: twenty-one digits") << true << "123456789012345678901" << "价格有误" << "";
+        QTest::newRow("edit: twenty-one digits") << true << "123456789012345678901" << "" << "";
+        QTest::newRow("edit: letters") << true << "abc" << "" << "";
         QTest::newRow("edit: an amount that fits") << true << "1200" << "" << "1200.00";
     }
     void amountDroppedOnTheField()
@@ -1031,6 +1033,7 @@ private slots:
         TextField *field = price.field;
         const std::function<QString()> &value = price.value;
         const QString before = value();
+        const QString inFieldBefore = field->text();
         QMimeData mime;
         mime.setText(dropped);
         const QPointF at(field->width() / 2.0, field->height() / 2.0);
@@ -1040,7 +1043,7 @@ private slots:
         QCoreApplication::sendEvent(field, &move);
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(field, &drop);
-        QCOMPARE(field->text(), dropped);
+        QCOMPARE(field->text(), shown.isEmpty() ? inFieldBefore : dropped);
         HUD::clear();
         QStringList toasts;
         auto connection = QObject::connect(&HUD::shared(), &HUD::shown, [&toasts](const QString &t) { toasts << t; });

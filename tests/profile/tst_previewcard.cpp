@@ -81,6 +81,9 @@ private slots:
                                                                   << "微博：未填写" << "无" << "0|0";
         QTest::newRow("mistyped") << json(R"({"covers":{"url":"x"},"wx":12,"weibo":"","description":"","fans_count":"7"})")
                                   << 0 << "微信：12" << "微博：" << "" << "0|7";
+        // Counts never below 0; one too large to hold shows no number rather than a wrong one.
+        QTest::newRow("too large and negative") << json(R"({"follow_count":1e19,"fans_count":-5})") << 0
+                                                << "微信：未填写" << "微博：未填写" << "无" << "|0";
     }
 
     void contents()
@@ -109,7 +112,8 @@ private slots:
         const QStringList parts = counts.split(QLatin1Char('|'));
         const QString shown = QTextDocumentFragment::fromHtml(card->heart()->text()).toPlainText().simplified();
         QCOMPARE(shown, QStringLiteral("%1 %2 %3 %4")
-                            .arg(Fonts::glyph(0xE90F), parts.at(0), Fonts::glyph(0xE926), parts.at(1)));
+                            .arg(Fonts::glyph(0xE90F), parts.at(0), Fonts::glyph(0xE926), parts.at(1))
+                            .simplified());
         // The two glyphs at 20, in the window's pixels as every font of the app.
         QCOMPARE(richTextPixelSize(card->heart()->text(), Fonts::glyph(0xE90F)), 20);
         QCOMPARE(richTextPixelSize(card->heart()->text(), Fonts::glyph(0xE926)), 20);

@@ -9,7 +9,13 @@
 #include "seteditorfixture.h"
 #include "works/authoring/QOREditTypeViewController.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QGuiApplication>
 
 using namespace seteditorfixture;
@@ -191,6 +197,41 @@ private slots:
         QVERIFY(e.navigation->interactivePopGestureRecognizer()->isEnabled() || e.navigation->viewControllers().size() < 2);
     }
 
+    // What the server sent shows as it is: counts as whole numbers never below 0, amounts with their cents; a count or
+    // an amount too large to hold shows no number rather than a wrong one.
+    void sentCountsAndAmountsShowAsTheyAre_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("countText");
+        QTest::addColumn<QString>("amountText");
+        QTest::newRow("too large") << QJsonValue(1e19) << QJsonValue(1e20) << "" << "";
+        QTest::newRow("below 0 and cents") << QJsonValue(-4) << QJsonValue(3280.5) << "0" << "￥3280.50";
+        QTest::newRow("text and whole") << QJsonValue("12") << QJsonValue(2000) << "12" << "￥2000";
+    }
+    void sentCountsAndAmountsShowAsTheyAre()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, countText);
+        QFETCH(QString, amountText);
+        TestApp app;
+        QJsonObject set = demoSet(app);
+        for (const char *key : {"photo_num", "modify_num", "dress_num", "album_num"})
+            set.insert(QLatin1String(key), count);
+        set.insert(QStringLiteral("price"), amount);
+        set.insert(QStringLiteral("deposit"), amount);
+        replaceSets(app, {set});
+        Editor e = open(app, 301);
+        QVERIFY(e.editor->model());
+        QCOMPARE(e.editor->originalFilmLabel()->text(), countText);
+        QCOMPARE(e.editor->delicateFilmLabel()->text(), countText);
+        QCOMPARE(e.editor->clothingLabel()->text(), countText);
+        QCOMPARE(e.editor->albumLabel()->text(), countText);
+        QCOMPARE(e.editor->priceLabel()->text(), amountText);
+        QCOMPARE(e.editor->earnestMoneyLabel()->text(), amountText);
+    }
+
     // The back swipe the editor switches off comes back when it leaves, on a stack that still has somewhere to go
     // back to and whose screens don't switch it on by themselves.
     void theBackSwipeComesBackAfterTheEditor()
@@ -260,21 +301,29 @@ private slots:
     void amountFieldsHoldOnlyDigits_data()
     {
         QTest::addColumn<bool>("price");
-        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("held");
         QTest::addColumn<qint64>("sent");
-        QTest::newRow("6999.50 typed as the price") << true << false << "6999.50" << "699950" << qint64(699950);
-        QTest::newRow("6999.50 pasted as the price") << true << true << "6999.50" << "6999" << qint64(6999);
-        QTest::newRow("7888.80 typed as the price") << true << false << "7888.80" << "788880" << qint64(788880);
-        QTest::newRow("12.50 typed as the deposit") << false << false << "12.50" << "1250" << qint64(1250);
-        QTest::newRow("6999.50 pasted as the deposit") << false << true << "6999.50" << "1000" << qint64(1000);
-        QTest::newRow("12 pasted after the deposit") << false << true << "12" << "100012" << qint64(100012);
+        QTest::newRow("6999.50 typed as the price") << true << "type" << "6999.50" << "699950" << qint64(699950);
+        QTest::newRow("6999.50 pasted as the price") << true << "keys" << "6999.50" << "6999" << qint64(6999);
+        QTest::newRow("6999.50 pasted from the menu as the price") << true << "menu" << "6999.50" << "6999" << qint64(6999);
+        QTest::newRow("6999.50 dropped on the price") << true << "drop" << "6999.50" << "6999" << qint64(6999);
+        QTest::newRow("7888.80 typed as the price") << true << "type" << "7888.80" << "788880" << qint64(788880);
+        QTest::newRow("12.50 typed as the deposit") << false << "type" << "12.50" << "1250" << qint64(1250);
+        QTest::newRow("6999.50 pasted as the deposit") << false << "keys" << "6999.50" << "1000" << qint64(1000);
+        QTest::newRow("6999.50 pasted from the menu as the deposit")
+            << false << "menu" << "6999.50" << "1000" << qint64(1000);
+        QTest::newRow("6999.50 dropped on the deposit") << false << "drop" << "6999.50" << "1000" << qint64(1000);
+        QTest::newRow("12 pasted after the deposit") << false << "keys" << "12" << "100012" << qint64(100012);
+        QTest::newRow("12 pasted from the menu after the deposit")
+            << false << "menu" << "12" << "100012" << qint64(100012);
+        QTest::newRow("12 dropped after the deposit") << false << "drop" << "12" << "100012" << qint64(100012);
     }
     void amountFieldsHoldOnlyDigits()
     {
         QFETCH(bool, price);
-        QFETCH(bool, paste);
+        QFETCH(QString, how);
         QFETCH(QString, input);
         QFETCH(QString, held);
         QFETCH(qint64, sent);
@@ -288,12 +337,41 @@ private slots:
         TextField *field = editor->textField();
         QStringList shown{field->text()};
         QObject::connect(field, &QLineEdit::textChanged, field, [&](const QString &text) { shown << text; });
-        if (paste) {
+        if (how == QLatin1String("keys") || how == QLatin1String("menu")) {
             // Onto the amount the field opened with, where the cursor is.
             field->setFocus(Qt::OtherFocusReason);
             field->end(false);
             QGuiApplication::clipboard()->setText(input);
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            if (how == QLatin1String("keys")) {
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                // The field's own context menu, opened as a right click opens it, and its "Paste".
+                QContextMenuEvent click(QContextMenuEvent::Mouse, field->rect().center(),
+                                        field->mapToGlobal(field->rect().center()));
+                QCoreApplication::sendEvent(field, &click);
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                QAction *pasteAction = nullptr;
+                for (QAction *action : menu->actions()) {
+                    if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                        pasteAction = action;
+                }
+                QVERIFY(pasteAction);
+                QVERIFY(pasteAction->isEnabled());
+                pasteAction->trigger();
+                menu->close();
+            }
+        } else if (how == QLatin1String("drop")) {
+            // Dropped after the amount the field opened with.
+            QMimeData mime;
+            mime.setText(input);
+            const QPoint at(field->width() - 2, field->height() / 2);
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &drop);
         } else {
             field->clear();
             app.type(field, input);

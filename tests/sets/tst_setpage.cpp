@@ -84,6 +84,8 @@ private slots:
         QTest::addColumn<bool>("booking");
         QTest::newRow("owner, price shown") << int(Viewer::Owner) << true << qint64(0) << qint64(6999) << "￥6999" << "￥1000" << true;
         QTest::newRow("owner, price 0") << int(Viewer::Owner) << true << qint64(0) << qint64(0) << "￥0" << "￥1000" << true;
+        QTest::newRow("owner, price and deposit 1e20")
+            << int(Viewer::Owner) << true << qint64(0) << qint64(-1) << "" << "" << true;
         QTest::newRow("owner, price hidden") << int(Viewer::Owner) << true << qint64(1) << qint64(6999) << "价格面议" << "价格面议" << true;
         QTest::newRow("owner in the public layout") << int(Viewer::Owner) << false << qint64(0) << qint64(6999) << "￥6999" << "￥1000" << true;
         QTest::newRow("another photographer") << int(Viewer::Other) << false << qint64(0) << qint64(6999) << "￥..." << "￥..." << false;
@@ -100,8 +102,12 @@ private slots:
         QFETCH(QString, depositText);
         QFETCH(bool, booking);
         TestApp app;
+        // -1 stands for an amount too large to hold.
+        const QJsonValue tooLarge(1e20);
         const Page shown = openPage(app, Viewer(viewer), ownerLayout,
-                                    {{"is_hide_price", hide}, {"price", price}, {"deposit", 1000}});
+                                    {{"is_hide_price", hide},
+                                     {"price", price < 0 ? tooLarge : QJsonValue(price)},
+                                     {"deposit", price < 0 ? tooLarge : QJsonValue(1000)}});
         QCOMPARE(shown.view()->priceLabel()->text(), priceText);
         QCOMPARE(shown.view()->earnestMoneyLabel()->text(), depositText);
         QCOMPARE(shown.page->appointmentButton()->isVisible(), booking);
@@ -174,6 +180,15 @@ private slots:
         QTest::newRow("no makeup") << QJsonObject{{"is_makeup", 0}} << "makeup" << "无化妆";
         QTest::newRow("originals") << QJsonObject{{"photo_num", 60}} << "photos" << "60张底片";
         QTest::newRow("retouched") << QJsonObject{{"modify_num", 20}} << "retouched" << "精修20张";
+        // Counts are whole numbers never below 0; one too large to hold shows no number rather than a wrong one.
+        QTest::newRow("originals 1e19") << QJsonObject{{"photo_num", 1e19}} << "photos" << "张底片";
+        QTest::newRow("originals -3") << QJsonObject{{"photo_num", -3}} << "photos" << "0张底片";
+        QTest::newRow("originals as text") << QJsonObject{{"photo_num", "45"}} << "photos" << "45张底片";
+        QTest::newRow("retouched 1e19") << QJsonObject{{"modify_num", 1e19}} << "retouched" << "精修张";
+        QTest::newRow("retouched -1") << QJsonObject{{"modify_num", -1}} << "retouched" << "精修0张";
+        QTest::newRow("outfits 1e19") << QJsonObject{{"dress_num", 1e19}} << "clothing" << "服装套";
+        QTest::newRow("albums 1e19")
+            << QJsonObject{{"album_num", 1e19}, {"other_product", QJsonValue()}} << "products" << "相册个";
     }
 
     void contentTexts()

@@ -277,7 +277,10 @@ private slots:
                         {"online_sum", 9097},
                         {"offline_sum", 1200.5},
                         {"trades", QJsonArray{trade(0, 0, 12.5, 0, 0), trade(1, 0, 2000, 1, 1), trade(0, 9, 1, 1, 0)}}},
-            QJsonObject{{"name", "上月"}, {"online_sum", 10}, {"offline_sum", 0}, {"trades", QJsonArray{trade(1, 1, 3, 1, 0)}}}};
+            QJsonObject{{"name", "上月"},
+                        {"online_sum", 1e20},
+                        {"offline_sum", 0.01},
+                        {"trades", QJsonArray{trade(1, 1, 3, 1, 0), trade(0, 0, 1e20, 1, 0)}}}};
         app.server().queueReply("api/p/user/trade/personal/list", StandinReply::success(groups));
         const Wallet shown = showWallet(app);
         auto *trades = openTrades(app, shown);
@@ -286,14 +289,17 @@ private slots:
         QCOMPARE(trades->title(), QStringLiteral("交易明细"));
         QCOMPARE(trades->tableView()->numberOfSections(), 2);
         QCOMPARE(trades->tableView()->numberOfRowsInSection(0), 3);
-        QVERIFY(app.find("线下收入：￥1200"));
+        // No amount is shown rounded down; one too large to hold shows no number.
+        QVERIFY(app.find("线下收入：￥1200.50"));
         QVERIFY(app.find("线上收入：￥9097"));
+        QVERIFY(app.find("线下收入：￥0.01"));
+        QVERIFY(app.find("线上收入："));
 
         LVTradesTableViewCell *income = tradeCell(trades, 0, 0);
         QVERIFY(income);
         QCOMPARE(income->tradeTypeLabel()->text(), QStringLiteral("定金"));
         QCOMPARE(income->userNameLabel()->text(), QStringLiteral("陈思远"));
-        QCOMPARE(income->moneyLabel()->text(), QStringLiteral("+ 12"));
+        QCOMPARE(income->moneyLabel()->text(), QStringLiteral("+ 12.50"));
         QCOMPARE(income->dateLabel()->accessibleName(), QStringLiteral("2016-5-3 14:20:33"));
         QCOMPARE(income->paymentMode()->text(), QStringLiteral("线上支付"));
         QVERIFY(income->tipLabel()->isVisible());
@@ -303,6 +309,9 @@ private slots:
         QCOMPARE(withdrawal->paymentMode()->text(), QStringLiteral("线下支付"));
         QVERIFY(!withdrawal->tipLabel()->isVisible());
         QCOMPARE(tradeCell(trades, 0, 2)->tradeTypeLabel()->text(), QString());
+        QCOMPARE(tradeCell(trades, 0, 2)->moneyLabel()->text(), QStringLiteral("+ 1"));
+        QCOMPARE(tradeCell(trades, 1, 0)->moneyLabel()->text(), QStringLiteral("- 3"));
+        QCOMPARE(tradeCell(trades, 1, 1)->moneyLabel()->text(), QString());
 
         // The mark's bubble comes over a mask; a tap on the mask takes both away.
         tradeCell(trades, 0, 0);

@@ -72,11 +72,25 @@ private slots:
         QCOMPARE(tradeKindText(tradeType, incomeType), text);
     }
 
+    // No amount is shown rounded down: any cents show with both decimals, whole amounts stay whole.
+    void tradeAmount_data()
+    {
+        QTest::addColumn<qint64>("tradeType");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("income of 12.50") << qint64(0) << qint64(1250) << "+ 12.50";
+        QTest::newRow("income of 0.01") << qint64(0) << qint64(1) << "+ 0.01";
+        QTest::newRow("income of 12") << qint64(0) << qint64(1200) << "+ 12";
+        QTest::newRow("withdrawal of 2000") << qint64(1) << qint64(200000) << "- 2000";
+        QTest::newRow("withdrawal of 3280.50") << qint64(1) << qint64(328050) << "- 3280.50";
+        QTest::newRow("other outgoing 1000") << qint64(7) << qint64(100000) << "- 1000";
+    }
     void tradeAmount()
     {
-        QCOMPARE(tradeAmountText(0, 1250), QStringLiteral("+ 12"));
-        QCOMPARE(tradeAmountText(1, 200000), QStringLiteral("- 2000"));
-        QCOMPARE(tradeAmountText(7, 100000), QStringLiteral("- 1000"));
+        QFETCH(qint64, tradeType);
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(tradeAmountText(tradeType, cents), text);
     }
 
     void dates_data()

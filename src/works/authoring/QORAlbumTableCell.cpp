@@ -20,20 +20,6 @@ QString textOf(const QJsonValue &value)
     return {};
 }
 
-// "count" as an integer: a number, or a numeric text; anything else, or a number no count can be ("inf", 1e19),
-// counts as 0.
-qint64 integerOf(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return integerOrZero(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const double number = value.toString().trimmed().toDouble(&ok);
-        return ok ? integerOrZero(number) : 0;
-    }
-    return 0;
-}
-
 } // namespace
 
 QORAlbumTableCell::QORAlbumTableCell(const QString &reuseIdentifier, QWidget *parent)
@@ -55,7 +41,7 @@ void QORAlbumTableCell::setDataDict(const QJsonObject &dataDict)
     ImageLoader::shared().setImage(m_postImageView, textOf(dataDict.value(QStringLiteral("cover_url"))));
     m_titleLabel->setText(QStringLiteral("%1(%2)")
                               .arg(textOf(dataDict.value(QStringLiteral("album_name"))))
-                              .arg(integerOf(dataDict.value(QStringLiteral("count")))));
+                              .arg(displayCountText(dataDict.value(QStringLiteral("count")))));
     setAccessibleName(m_titleLabel->text());
 }
 

@@ -38,12 +38,6 @@ constexpr int kMargin = 15;
 constexpr int kTitleHeight = 24;
 constexpr qint64 kMostAvatars = 5000;
 
-// A shown count, never below 0.
-qint64 shownCount(const QVariant &value)
-{
-    return qMax<qint64>(0, integerOrZeroOf(value));
-}
-
 void setBackground(QWidget *widget, const QColor &color)
 {
     fillBackground(widget, color);
@@ -254,8 +248,9 @@ void QORPreviewProFooterView::setDataDcit(const QVariantMap &dataDcit)
 void QORPreviewProFooterView::_reloadData()
 {
     m_browseCountLabel->setText(
-        QStringLiteral("%1次浏览").arg(shownCount(m_dataDcit.value(QStringLiteral("read_count")))));
-    m_likeLabel->setText(QStringLiteral("%1人喜欢").arg(shownCount(m_dataDcit.value(QStringLiteral("favor_count")))));
+        QStringLiteral("%1次浏览").arg(displayCountText(m_dataDcit.value(QStringLiteral("read_count")))));
+    m_likeLabel->setText(
+        QStringLiteral("%1人喜欢").arg(displayCountText(m_dataDcit.value(QStringLiteral("favor_count")))));
     _setPraiseColor(integerOrZeroOf(m_dataDcit.value(QStringLiteral("favor"))) >= 1 ? favouredColor : notFavouredColor);
     const QVariantMap author = m_dataDcit.value(QStringLiteral("author")).toMap();
     ImageLoader::shared().setImage(m_headerImageView, author.value(QStringLiteral("avatar_url")).toString());
@@ -321,20 +316,23 @@ void QORPreviewProFooterView::_follow()
         m_didSelectedItem(FavourToggled);
 
     // The label is corrected by the next reload; until then it follows the tap at once.
+    // A label that shows no number (a count too large to hold) keeps showing none.
     const QString shown = m_likeLabel->text();
-    qint64 count = shown.left(qMax<qsizetype>(0, shown.size() - 3)).toLongLong();
+    bool numbered = false;
+    qint64 count = shown.left(qMax<qsizetype>(0, shown.size() - 3)).toLongLong(&numbered);
     if (m_praiseColor.red() >= 250) {
-        --count;
+        count = qMax<qint64>(0, count - 1);
         _setPraiseColor(notFavouredColor);
         Bounce::play(m_praiseButton, Bounce::Kind::Pop);
         _floatGlyph(Fonts::glyph(kWithdrawnFloatGlyph), kFloatWithdrawnColor);
     } else {
-        ++count;
+        count = saturatingSum(count, 1);
         _setPraiseColor(favouredColor);
         Bounce::play(m_praiseButton, Bounce::Kind::Grow);
         _floatGlyph(Fonts::glyph(kFavouredFloatGlyph), kFloatFavouredColor);
     }
-    m_likeLabel->setText(QStringLiteral("%1人喜欢").arg(qMax<qint64>(0, count)));
+    if (numbered)
+        m_likeLabel->setText(QStringLiteral("%1人喜欢").arg(count));
 }
 
 void QORPreviewProFooterView::_floatGlyph(const QString &glyph, const QColor &color)

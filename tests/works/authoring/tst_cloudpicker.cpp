@@ -350,9 +350,9 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("a number") << QJsonValue(24) << QStringLiteral("婚纱(24)");
         QTest::newRow("a numeric text") << QJsonValue(QStringLiteral(" 12")) << QStringLiteral("婚纱(12)");
-        QTest::newRow("beyond any count") << QJsonValue(1e19) << QStringLiteral("婚纱(0)");
-        QTest::newRow("\"inf\"") << QJsonValue(QStringLiteral("inf")) << QStringLiteral("婚纱(0)");
-        QTest::newRow("negative") << QJsonValue(-3) << QStringLiteral("婚纱(-3)");
+        QTest::newRow("beyond any count") << QJsonValue(1e19) << QStringLiteral("婚纱()");
+        QTest::newRow("\"inf\"") << QJsonValue(QStringLiteral("inf")) << QStringLiteral("婚纱()");
+        QTest::newRow("negative") << QJsonValue(-3) << QStringLiteral("婚纱(0)");
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QStringLiteral("婚纱(0)");
     }
     void theAlbumRowCount()

@@ -12,6 +12,7 @@
 #include "works/library/QORPreviewProFooterView.h"
 #include "works/library/QORProPreviewController.h"
 
+#include <limits>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -234,6 +235,37 @@ private slots:
         QVERIFY(app.waitFor([] { return LVUserSession::isHomeViewPresented(); }));
         QVERIFY(items.isEmpty());
         QCOMPARE(footer->likeLabel()->text(), QString("3人喜欢"));
+    }
+
+    // The counts read through the platform's helpers: whole numbers never below 0, and none for one too large to hold,
+    // which a favour tap then leaves without a number rather than making one up.
+    void sentCountsShowAsTheyAre_data()
+    {
+        QTest::addColumn<QVariant>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("afterTap");
+        QTest::newRow("1e19") << QVariant(1e19) << "人喜欢" << "人喜欢";
+        QTest::newRow("1e300") << QVariant(1e300) << "人喜欢" << "人喜欢";
+        QTest::newRow("12.7 as text") << QVariant("12.7") << "12人喜欢" << "13人喜欢";
+        QTest::newRow("the largest count") << QVariant(std::numeric_limits<qint64>::max())
+                                           << "9223372036854775807人喜欢" << "9223372036854775807人喜欢";
+        QTest::newRow("-2") << QVariant(-2) << "0人喜欢" << "1人喜欢";
+    }
+    void sentCountsShowAsTheyAre()
+    {
+        QFETCH(QVariant, count);
+        QFETCH(QString, shown);
+        QFETCH(QString, afterTap);
+        TestApp app;
+        signIn();
+        QVariantMap work = workWith(0);
+        work.insert("favor_count", count);
+        work.insert("read_count", count);
+        QORPreviewProFooterView *footer = footerIn(app, 0, work);
+        QCOMPARE(footer->likeLabel()->text(), shown);
+        QCOMPARE(footer->browseCountLabel()->text(), QString(shown).replace("人喜欢", "次浏览"));
+        QVERIFY(app.tap(footer->praiseButton()));
+        QCOMPARE(footer->likeLabel()->text(), afterTap);
     }
 
     void countsAuthorAndTopWorks_data()
