@@ -105,7 +105,9 @@ void QORHTTPSessionManager::setXAuthToken()
     const QVariant token = defaults.dictionary(QStringLiteral("userInfomation")).value(QStringLiteral("token"));
     // A token that could break the header apart (line breaks, control or non-ASCII characters) is not sent at all.
     const QByteArray text = token.isValid() && !token.isNull() ? token.toString().toUtf8() : QByteArray();
-    if (token.isValid() && !token.isNull() && isAcceptableToken(text))
+    if (m_refusedToken && text == *m_refusedToken)
+        m_token.reset();
+    else if (token.isValid() && !token.isNull() && isAcceptableToken(text))
         m_token = text;
     else
         m_token.reset();
@@ -114,6 +116,18 @@ void QORHTTPSessionManager::setXAuthToken()
 void QORHTTPSessionManager::removeXAuthToken()
 {
     m_token.reset();
+}
+
+bool QORHTTPSessionManager::isRefusedToken(const QString &token)
+{
+    const QORHTTPSessionManager *manager = instance();
+    return manager && manager->m_refusedToken && token.toUtf8() == *manager->m_refusedToken;
+}
+
+void QORHTTPSessionManager::forgetRefusedToken()
+{
+    if (QORHTTPSessionManager *manager = instance())
+        manager->m_refusedToken.reset();
 }
 
 QStringList QORHTTPSessionManager::acceptableContentTypes()
@@ -348,8 +362,14 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
                 if (throughRule && headStatus == 401) {
                     // A session that has ended (or changed) since the request left has nothing left to expire:
                     // that answer must not bring the sign-in landing back over a user who signed out meanwhile.
-                    if (!toAPIServer || sentToken == m_token)
+                    if (!toAPIServer || sentToken == m_token) {
+                        // The refused token goes out of every later request, before anyone hears of the refusal.
+                        if (toAPIServer && m_token) {
+                            m_refusedToken = m_token;
+                            m_token.reset();
+                        }
                         NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
+                    }
                     if (success)
                         success(sessionExpiredReply());
                     return;

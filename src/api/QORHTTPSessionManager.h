@@ -49,6 +49,10 @@ public:
     void removeXAuthToken();
     QByteArray xAuthToken() const { return m_token.value_or(QByteArray()); }
     bool hasXAuthToken() const { return m_token.has_value(); }
+    // A token the server has refused with a 401 is not sent again, though the stored record keeps it until the next
+    // sign-in overwrites it: the session it stood for has ended. Kept in memory only; the next sign-in forgets it.
+    static bool isRefusedToken(const QString &token);   // asks the default manager when there is one, makes none
+    static void forgetRefusedToken();
 
     // True for a token that can go into a header as it is: printable ASCII, no line breaks.
     static bool isAcceptableToken(const QByteArray &token);
@@ -443,6 +447,7 @@ private:
     QUrl m_baseURL;
     QNetworkAccessManager m_network;
     std::optional<QByteArray> m_token;
+    std::optional<QByteArray> m_refusedToken;
     int m_timeoutMs = defaultTimeoutMs;
 };
 

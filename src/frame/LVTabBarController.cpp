@@ -155,6 +155,12 @@ void LVTabBarController::viewDidAppear(bool animated)
 
 void LVTabBarController::_idetity()
 {
+    // What was presented over the bar (an alert with a customer's number, a picker of her albums) belongs to the
+    // session the server has refused: it goes at once, before the landing comes, so that looking around afterwards
+    // does not find it under the landing. A landing already up stays as it is.
+    ViewController *presented = presentedViewController();
+    if (presented && !presented->isKindOfClass("QORHomeViewController"))
+        dismissViewController(false);
     LVUserSession::signIn();
 }
 

@@ -34,6 +34,9 @@ void LVUserSession::addUserWithInformation(const QVariantMap &information)
         if (isPresent(it.value()))
             record.insert(it.key(), it.value());
     saveRecord(record);
+    // A sign-in's token starts a new session, even when the server hands out the one it refused before.
+    if (isPresent(information.value(QStringLiteral("token"))))
+        QORHTTPSessionManager::forgetRefusedToken();
 }
 
 void LVUserSession::updateUserInformation(const QVariantMap &information)
@@ -86,7 +89,9 @@ void LVUserSession::requestQiNiuUploadToken(std::function<void(bool)> completion
 
 bool LVUserSession::isSignIn()
 {
-    return isPresent(userInfomationDict().value(QStringLiteral("token")));
+    // A record whose token the server has refused stays stored until the next sign-in, but its session has ended.
+    const QVariant token = userInfomationDict().value(QStringLiteral("token"));
+    return isPresent(token) && !QORHTTPSessionManager::isRefusedToken(token.toString());
 }
 
 void LVUserSession::signOut()

@@ -18,6 +18,7 @@ public:
     static void cleanUserInformation();
     static QVariantMap userInforDict();
     static void requestQiNiuUploadToken(std::function<void(bool)> completion = {});
+    // True while a session is on: the stored record has a token, and the server has not refused it since.
     static bool isSignIn();
     static void signOut();
     static QVariantMap userInfomationDict();

@@ -1,5 +1,6 @@
 #include "profile/QORHomePageCommentView.h"
 
+#include "frame/LVUserSession.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QORRoundImageView.h"
 #include "platform/background.h"
@@ -134,6 +135,11 @@ QORHomePageCommentView::QORHomePageCommentView(QWidget *parent)
     setPalette(palette);
     setGeometry(0, Screen::height(), Screen::width(), Screen::height());
     _customWidgte();
+    // The comments on the account's page are not for whoever looks at the phone after its session has ended.
+    LVUserSession::observeSessionEnd(this, [this] {
+        hide();
+        deleteLater();
+    });
 }
 
 QORHomePageCommentView::~QORHomePageCommentView()

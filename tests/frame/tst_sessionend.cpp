@@ -1,6 +1,8 @@
 // The end of a session seen from the whole application: after signing out (or a session the server refused) no tab
 // keeps anything of the account that has gone (its name, balance, customers, own page or counts), no screen opened
 // from its rows stays on a stack, nothing is asked with its token, and the next account to sign in finds its own.
+#include "api/QORHTTPSessionManager.h"
+#include "frame/LVGlobalHelper.h"
 #include "frame/LVTabBarController.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORHomeViewController.h"
@@ -10,13 +12,17 @@
 #include "orders/LVOrderDetailsViewController.h"
 #include "orders/LVOrderManagementTableViewController.h"
 #include "orders/LVOrderManagementViewController.h"
+#include "platform/alert.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
+#include "platform/scrollview.h"
 #include "platform/tableview.h"
 #include "platform/textfield.h"
 #include "platform/textruns.h"
 #include "platform/webview.h"
+#include "platform/window.h"
+#include "profile/QORHomePageCommentView.h"
 #include "profile/QORHomePageController.h"
 #include "profile/QORIndividualCenterController.h"
 #include "workbench/LVDashBoardView.h"
@@ -32,6 +38,8 @@ namespace {
 
 const QString kList = QStringLiteral("api/p/user/order/list");
 const QString kLogout = QStringLiteral("api/p/user/logout");
+const QString kUnreadWorks = QStringLiteral("api/p/work/unread/statistics/count");
+const QByteArray kFirstToken = "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01";
 const QByteArray kSecondToken = "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e02";
 
 // Tab bar buttons are tagged 1 to 5 left to right; the tab's index is the tag less one.
@@ -286,6 +294,83 @@ private slots:
         QCOMPARE(f.tabs->barView()->newPendCount(), qint64(0));
         QCOMPARE(f.tabs->barView()->newMessageCount(), qint64(0));
         QCOMPARE(f.tabs->barView()->individualCount(), qint64(0));
+    }
+    // A refused session is over for the app as well, though its record stays stored until the next sign-in: nothing
+    // goes out with its token any more, looking around after 随便看看 keeps the landing away and asks nothing, and
+    // what was open over the tabs (an alert with her number, her page's comments) has gone from under the landing.
+    // Signing in again, even to the very token that was refused, starts a new session that loads her own.
+    void aRefusedSessionSendsNothingMore()
+    {
+        TestApp app;
+        app.useRealTime();
+        Filled f = fillEveryTab(app, LeftOpen::NewOrderForm);
+        QVERIFY(f.orders && f.centre);
+
+        // Her page's comments open on the home tab, and an alert with her number over everything.
+        QVERIFY(tapTab(app, f.tabs, HomeTab));
+        // (Shown over her page as its evaluations button shows it.)
+        auto *shown = new QORHomePageCommentView;
+        shown->setComments(QJsonArray{QJsonObject{{QStringLiteral("customer_name"), QStringLiteral("陈思远")}}});
+        shown->showInView(f.home->navigationController()->view());
+        QWidget *host = f.home->navigationController()->view();
+        QVERIFY(app.waitFor([&] {
+            const auto popups = host->findChildren<QORHomePageCommentView *>();
+            return !popups.isEmpty() && popups.first()->isVisible() && !ScreenChanges::isChanging();
+        }));
+        LVGlobalHelper::callPhoneAlert(QStringLiteral("提示"), QStringLiteral("确定拨打:13800138000吗?"),
+                                       qint64(13800138000), f.home);
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr && !ScreenChanges::isChanging(); }));
+
+        // The server refuses the session in answer to a count the app asks.
+        StandinReply refused = StandinReply::envelope(QStringLiteral("failure"),
+                                                      QStringLiteral("身份认证已失效，请重新登陆"));
+        refused.status = 401;
+        app.server().queueReply(kUnreadWorks, refused);
+        QORHTTPSessionManager::defaultManager()->requestWorkUnreadStatisticsCountSuccessHandler(
+            [](const QJsonValue &) {}, [](const HTTPError &) {});
+        QVERIFY(app.waitFor([&] { return landingShows(app); }));
+        QVERIFY(!LVUserSession::isSignIn());
+        QCOMPARE(LVUserSession::userInfomationDict().value(QStringLiteral("token")).toByteArray(), kFirstToken);
+
+        const qsizetype sentBefore = app.server().requests().size();
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("随便看看")) != nullptr; }));
+        QVERIFY(app.tap(QStringLiteral("随便看看")));
+        QVERIFY(app.waitFor([&] { return !landingShows(app); }));
+        QVERIFY(!app.alert());
+        QVERIFY(host->findChildren<QORHomePageCommentView *>().isEmpty());
+
+        for (int tag : {WorkbenchTab, OrdersTab, HomeTab, CentreTab, WorkbenchTab}) {
+            QVERIFY(tapTab(app, f.tabs, tag));
+            QVERIFY(!app.waitFor([&] { return landingShows(app); }, 800));
+            QVERIFY2(shownOf(app, {QStringLiteral("林小满"), QStringLiteral("陈思远")}).isEmpty(),
+                     qPrintable(shownOf(app, {QStringLiteral("林小满"), QStringLiteral("陈思远")})));
+        }
+        app.screenshot(QStringLiteral("session_refused_looking_around"));
+        const QList<StandinRequest> sent = app.server().requests();
+        for (qsizetype i = sentBefore; i < sent.size(); ++i)
+            QVERIFY2(!sent.at(i).hasHeader("X-auth-token"), qPrintable(sent.at(i).path));
+        QCOMPARE(LVUserSession::userInfomationDict().value(QStringLiteral("token")).toByteArray(), kFirstToken);
+
+        // She signs in again and the server hands out the same token: her own shows, asked with it.
+        QVERIFY(tapTab(app, f.tabs, CentreButton));
+        QVERIFY(app.waitFor([&] { return landingShows(app); }));
+        auto *landing = qobject_cast<QORHomeViewController *>(app.window()->topPresentedViewController());
+        QVERIFY(app.tap(landing->logInButton()));
+        auto *form = waitForTop<QORSignInViewController>(app);
+        QVERIFY(form);
+        app.type(form->userAccount(), QStringLiteral("13800138000"));
+        app.type(form->userPassword(), QStringLiteral("123456"));
+        QVERIFY(app.tap(QStringLiteral("登录")));
+        QVERIFY(app.waitFor([&] {
+            return LVUserSession::isSignIn() && app.window()->topPresentedViewController() == f.tabs;
+        }));
+        LVDashBoardView *card = f.workbench->dashBoardView();
+        QVERIFY(app.waitFor([&] { return card->headerNameLabel()->text() == QStringLiteral("林小满"); }));
+        const QList<StandinRequest> again = app.server().requests();
+        bool askedWithHerToken = false;
+        for (qsizetype i = sent.size(); i < again.size(); ++i)
+            askedWithHerToken = askedWithHerToken || again.at(i).header("X-auth-token") == kFirstToken;
+        QVERIFY(askedWithHerToken);
     }
 };
 
