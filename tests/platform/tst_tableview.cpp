@@ -7,6 +7,7 @@
 #include "platform/navigationcontroller.h"
 #include "platform/tableview.h"
 #include "platform/viewcontroller.h"
+#include "listends.h"
 #include "testapp.h"
 
 #include <QLabel>
@@ -167,6 +168,8 @@ private slots:
     void pointsOnHeadersAndGapsHaveNoRow();
     void scrollingALongListKeepsAScreenfulOfCells();
     void rowsAreMadeAtTheSizeTheTableShowsAt();
+    void aTableFilledBeforeItHasASizeShowsItsRowsAndStopsAtItsEnd_data();
+    void aTableFilledBeforeItHasASizeShowsItsRowsAndStopsAtItsEnd();
     void latePicturesNeverLandOnAReusedCell();
     void estimatedRowsAreMeasuredAsTheyShow();
     void selfSizingRowFitsTwoLines_data();
@@ -288,6 +291,66 @@ void TestTableView::rowsAreMadeAtTheSizeTheTableShowsAt()
     QCOMPARE(widths, QList<int>(widths.size(), 375));
     for (TableViewCell *cell : table->visibleCells())
         QCOMPARE(cell->width(), 375);
+}
+
+// A screen that fills its table, with the empty footer that hides the separators below the last row, before the
+// table has a size or shows: once it shows, its rows are there at its width, and it stops at its last row.
+void TestTableView::aTableFilledBeforeItHasASizeShowsItsRowsAndStopsAtItsEnd_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("count");
+    QTest::newRow("in a layout, long") << "layout" << 30;
+    QTest::newRow("in a layout, short") << "layout" << 3;
+    QTest::newRow("sized while hidden, then shown") << "hidden" << 30;
+    QTest::newRow("shown at no size anyone gave it") << "unsized" << 30;
+}
+
+void TestTableView::aTableFilledBeforeItHasASizeShowsItsRowsAndStopsAtItsEnd()
+{
+    QFETCH(QString, how);
+    QFETCH(int, count);
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(count)};
+    auto *screen = new ViewController;
+    auto *table = new TableView(TableView::Style::Plain);
+    table->setTableFooterView(new QWidget);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData();
+    if (how == QLatin1String("layout")) {
+        auto *layout = new QVBoxLayout(screen->view());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(table);
+        app.setRoot(new NavigationController(screen));
+    } else {
+        app.setRoot(new NavigationController(screen));
+        app.processEvents();
+        table->setParent(screen->view());
+        table->hide();
+        table->move(0, 0);
+        if (how == QLatin1String("hidden"))
+            table->resize(375, 500);
+        app.processEvents();
+        QVERIFY(table->visibleCells().isEmpty() || how == QLatin1String("hidden"));
+        table->show();
+    }
+    app.processEvents();
+    QVERIFY(table->isVisible());
+    QVERIFY2(!table->visibleCells().isEmpty(), "no rows after the table showed");
+    for (TableViewCell *cell : table->visibleCells())
+        QCOMPARE(cell->width(), table->width());
+    QCOMPARE(table->contentSize().height(), listends::rowsEnd(table));
+    if (how == QLatin1String("unsized"))
+        return; // a table of a new widget's size is too small to wheel over
+    listends::readToTheEnd(app, table);
+    const QString wrong = listends::restsWithinItsEnd(table);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(!table->visibleCells().isEmpty());
+    if (count > 10)
+        QCOMPARE(table->cellForRowAtIndexPath(IndexPath(0, count - 1)) != nullptr, true);
+    else
+        QVERIFY(table->cellForRowAtIndexPath(IndexPath(0, 0)) != nullptr);
 }
 
 // --- Reuse ----------------------------------------------------------------------------------------------------------
