@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/hudmarks.h"
 #include "platform/window.h"
 
 #include <QMouseEvent>
@@ -9,6 +10,16 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QTimer>
+
+namespace {
+quint64 g_spinnerMark = 0;                 // the number of the newest spinner shown
+std::optional<quint64> g_dismissLimit;     // the newest spinner a dismiss may end now, if limited
+
+bool mayDismissSpinner(quint64 spinner)
+{
+    return !g_dismissLimit || spinner <= *g_dismissLimit;
+}
+} // namespace
 
 // The full-window layer that draws the HUD box. With no mask, a spinner lets every touch through, and a message is only
 // as large as its box for touches: a touch beside the box goes to the screen, a touch on the box ends here.
@@ -185,6 +196,7 @@ void HUD::showSpinner(const QString &status, MaskType mask)
     m_status = elided(status);
     m_spinnerMask = mask;
     ++m_spinnerShow;
+    g_spinnerMark = m_spinnerShow;
     refresh();
     emit shown(m_status);
 }
@@ -279,8 +291,24 @@ void HUD::showWithStatus(const QString &status)
 void HUD::dismiss()
 {
     HUD &hud = shared();
-    if (hud.m_spinnerUp)
+    if (hud.m_spinnerUp && mayDismissSpinner(hud.m_spinnerShow))
         hud.endSpinner();
+}
+
+quint64 HudMarks::spinnerMark()
+{
+    return g_spinnerMark;
+}
+
+HudMarks::DismissScope::DismissScope(quint64 mark)
+{
+    m_previous = g_dismissLimit;
+    g_dismissLimit = m_previous ? qMin(*m_previous, mark) : mark;
+}
+
+HudMarks::DismissScope::~DismissScope()
+{
+    g_dismissLimit = m_previous;
 }
 
 void HUD::dismissWithDelay(double seconds)
@@ -290,7 +318,7 @@ void HUD::dismissWithDelay(double seconds)
         return;
     // Only what shows now goes; a message or a spinner shown in the meantime is someone else's.
     const bool message = hud.m_messageUp;
-    const bool spinner = hud.m_spinnerUp;
+    const bool spinner = hud.m_spinnerUp && mayDismissSpinner(hud.m_spinnerShow);
     const quint64 messageShow = hud.m_messageShow;
     const quint64 spinnerShow = hud.m_spinnerShow;
     Clock::schedule(qint64(seconds * 1000.0 + 0.5), &hud, [&hud, message, spinner, messageShow, spinnerShow] {

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/hudmarks.h"
 #include "platform/scrollview.h"
 #include "platform/window.h"
 
@@ -465,6 +466,8 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
 void NavigationController::transition(ViewController *from, ViewController *to, bool animated, bool forward,
                                       QList<ViewController *> removed)
 {
+    // Before the screen coming in loads and perhaps puts up its spinner.
+    HudMarks::noteLeaving(from);
     QWidget *toView = to ? to->view() : nullptr;
     if (toView) {
         toView->setParent(m_content);

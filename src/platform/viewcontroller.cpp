@@ -2,13 +2,20 @@
 
 #include "platform/background.h"
 #include "platform/clock.h"
+#include "platform/hudmarks.h"
 #include "platform/navigationcontroller.h"
 #include "platform/storyboard.h"
 #include "platform/tabbarcontroller.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 
+#include <QHash>
 #include <QPushButton>
+
+namespace {
+// The HUD's spinner mark of each screen that has started to leave (see HudMarks).
+QHash<const ViewController *, quint64> g_leavingMarks;
+} // namespace
 
 // --- BarButtonItem -------------------------------------------------------------------------------------------------
 
@@ -169,6 +176,7 @@ ViewController::ViewController(QObject *parent)
 
 ViewController::~ViewController()
 {
+    g_leavingMarks.remove(this);
     if (m_presented)
         delete m_presented.data();
     if (m_view)
@@ -437,12 +445,15 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         view();
         m_appearance = Appearance::Appearing;
         m_lastAnimated = animated;
+        g_leavingMarks.remove(this);
         viewWillAppear(animated);
     } else {
         if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing)
             return;
         m_appearance = Appearance::Disappearing;
         m_lastAnimated = animated;
+        HudMarks::noteLeaving(this);
+        HudMarks::DismissScope ownSpinnerOnly(g_leavingMarks.value(this));
         viewWillDisappear(animated);
     }
     for (auto *child : appearanceChildren())
@@ -456,12 +467,21 @@ void ViewController::endAppearanceTransition()
         viewDidAppear(m_lastAnimated);
     } else if (m_appearance == Appearance::Disappearing) {
         m_appearance = Appearance::Disappeared;
+        // By now the screen coming in may have put up its own spinner; this screen's dismiss leaves it alone.
+        HudMarks::DismissScope ownSpinnerOnly(g_leavingMarks.take(this));
         viewDidDisappear(m_lastAnimated);
     } else {
         return;
     }
     for (auto *child : appearanceChildren())
         child->endAppearanceTransition();
+}
+
+void HudMarks::noteLeaving(ViewController *screen)
+{
+    if (screen && screen->appearance() != ViewController::Appearance::Disappeared
+        && !g_leavingMarks.contains(screen))
+        g_leavingMarks.insert(screen, spinnerMark());
 }
 
 QList<ViewController *> ViewController::appearanceChildren() const

@@ -5,6 +5,8 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QHash>
+#include <QInputEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <utility>
 
@@ -206,10 +208,23 @@ protected:
         case QEvent::TouchBegin:
             if (!reachesWidget(watched))
                 return false;
-            // The second press of a double click arrives as a double click; any press ends the wait for one.
-            m_swallowing = isChanging()
-                           || (std::exchange(m_holdingSecondClick, false)
-                               && event->type() == QEvent::MouseButtonDblClick);
+            if (isNewPress(watched, event)) {
+                // The second press of a double click arrives as a double click; any press ends the wait for one.
+                // When that press lands on another widget than the first click did, the first click changed the
+                // screen under the pointer (its button went, something else took its place): it reaches nothing.
+                const bool dbl = event->type() == QEvent::MouseButtonDblClick;
+                bool elsewhere = false;
+                if (dbl) {
+                    // Its own press may have come just before it, with the same time.
+                    const bool ownPressSeen = m_pressTime == static_cast<QInputEvent *>(event)->timestamp();
+                    elsewhere = (ownPressSeen ? m_firstClickWidget : m_pressedWidget) != watched;
+                } else if (event->type() == QEvent::MouseButtonPress) {
+                    m_firstClickWidget = m_pressedWidget;
+                    m_pressedWidget = static_cast<QWidget *>(watched);
+                    m_pressTime = static_cast<QInputEvent *>(event)->timestamp();
+                }
+                m_swallowing = isChanging() || (std::exchange(m_holdingSecondClick, false) && dbl) || elsewhere;
+            }
             return m_swallowing;
         case QEvent::MouseMove:
         case QEvent::TouchUpdate:
@@ -235,9 +250,28 @@ private:
 #endif
     static bool reachesWidget(QObject *watched) { return watched && watched->isWidgetType(); }
 
+    // A press goes from the widget under the pointer up through its parents until one takes it, and the filter sees
+    // it at each: a sight of the same press on a parent of the widget that had it last is no new press. The second
+    // press of a double click may come as a press and as a double click with the same time, a new press each.
+    bool isNewPress(QObject *watched, QEvent *event)
+    {
+        const auto key = std::make_pair(int(event->type()), static_cast<QInputEvent *>(event)->timestamp());
+        auto *widget = static_cast<QWidget *>(watched);
+        const bool passedUp = key == m_lastPress && m_lastPressSeenBy && widget != m_lastPressSeenBy
+                              && widget->isAncestorOf(m_lastPressSeenBy);
+        m_lastPress = key;
+        m_lastPressSeenBy = widget;
+        return !passedUp;
+    }
+
     QSet<QObject *> m_holders;
     bool m_swallowing = false;   // the press under way came during a change
     bool m_holdingSecondClick = false;   // a click changed the screen: its double click's second press reaches nothing
+    QPointer<QWidget> m_pressedWidget;     // the widget under the last press
+    QPointer<QWidget> m_firstClickWidget;  // the one under the press before it
+    quint64 m_pressTime = 0;               // the last press's time
+    std::pair<int, quint64> m_lastPress{-1, 0};
+    QPointer<QWidget> m_lastPressSeenBy;
 };
 
 } // namespace

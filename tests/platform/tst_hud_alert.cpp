@@ -3,11 +3,14 @@
 #include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
+#include "platform/window.h"
 #include "testapp.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +33,39 @@ protected:
         connect(button, &QPushButton::clicked, this, [this] { ++taps; });
         layout->addWidget(field);
         layout->addWidget(button);
+    }
+};
+
+// A screen whose hooks run what a test gives them, as screens put up and end their spinners.
+class HookScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    std::function<void()> onLoad, onWillAppear, onWillDisappear, onDidDisappear;
+
+protected:
+    void viewDidLoad() override
+    {
+        if (onLoad)
+            onLoad();
+    }
+    void viewWillAppear(bool animated) override
+    {
+        ViewController::viewWillAppear(animated);
+        if (onWillAppear)
+            onWillAppear();
+    }
+    void viewWillDisappear(bool animated) override
+    {
+        ViewController::viewWillDisappear(animated);
+        if (onWillDisappear)
+            onWillDisappear();
+    }
+    void viewDidDisappear(bool animated) override
+    {
+        ViewController::viewDidDisappear(animated);
+        if (onDidDisappear)
+            onDidDisappear();
     }
 };
 
@@ -259,6 +295,71 @@ private slots:
         QCOMPARE(app.toast(), QStringLiteral("第二条"));
         app.advance(1200);
         QVERIFY(!HUD::isVisible());
+    }
+
+    // A screen that goes away ends its own spinner from its disappearance, but not the blocking spinner the screen
+    // coming in has put up meanwhile (loading, or appearing again after a pop): that one keeps a second tap from
+    // starting its operation twice. Real time and a shown window, as the slide of the screens takes its time.
+    void aScreenGoingAwayLeavesTheSpinnerOfTheScreenComingIn_data()
+    {
+        QTest::addColumn<bool>("push");
+        QTest::addColumn<bool>("dismissWhenDone");
+        QTest::newRow("push, dismissed as it starts to go") << true << false;
+        QTest::newRow("push, dismissed when gone") << true << true;
+        QTest::newRow("pop, dismissed as it starts to go") << false << false;
+        QTest::newRow("pop, dismissed when gone") << false << true;
+    }
+
+    void aScreenGoingAwayLeavesTheSpinnerOfTheScreenComingIn()
+    {
+        QFETCH(bool, push);
+        QFETCH(bool, dismissWhenDone);
+        TestApp app;
+        app.useRealTime();
+        auto *under = new HookScreen;
+        auto *over = new HookScreen;
+        auto *nav = new NavigationController(under);
+        app.setRoot(nav);
+        if (!push)
+            nav->pushViewController(over, false);
+        app.processEvents();
+        HookScreen *leaving = push ? under : over;
+        HookScreen *coming = push ? over : under;
+        (dismissWhenDone ? leaving->onDidDisappear : leaving->onWillDisappear) = [] { HUD::dismiss(); };
+        (push ? coming->onLoad : coming->onWillAppear) = [] { HUD::lv_show(); };
+
+        // The leaving screen's own spinner, up before it starts to go, is its own to end.
+        HUD::show();
+        if (push)
+            nav->pushViewController(over, true);
+        else
+            nav->popViewController(true);
+        QVERIFY(app.waitFor([&] {
+            return !ScreenChanges::isChanging() && coming->appearance() == ViewController::Appearance::Appeared;
+        }));
+        app.processEvents();
+        QVERIFY2(HUD::isSpinning(), "the spinner of the screen coming in is still up");
+        QCOMPARE(HUD::currentMaskType(), HUD::MaskType::Clear);
+        HUD::dismiss();
+        QVERIFY(!HUD::isVisible());
+
+        // With nothing shown in the meantime, the leaving screen's dismiss ends its spinner as before.
+        (push ? coming->onLoad : coming->onWillAppear) = nullptr;
+        if (push) {
+            nav->popViewController(false);
+            app.processEvents();
+        }
+        auto *again = new HookScreen;
+        (dismissWhenDone ? again->onDidDisappear : again->onWillDisappear) = [] { HUD::dismiss(); };
+        nav->pushViewController(again, false);
+        app.processEvents();
+        HUD::show();
+        nav->popViewController(true);
+        QVERIFY(app.waitFor([&] {
+            return !ScreenChanges::isChanging() && under->appearance() == ViewController::Appearance::Appeared;
+        }));
+        app.processEvents();
+        QVERIFY(!HUD::isSpinning());
     }
 
     // The blocking spinner blocks until dismissed, while 0.1 s after it the default mask is back for later toasts.

@@ -185,6 +185,54 @@ private slots:
         app.screenshot("platform-navigation-taps-after-changes");
     }
 
+    // A click that changes the screen at once, with nothing sliding (a save whose button gives way to another in the
+    // same place): the second press of a double click reaches neither. Two clicks on a button that stays are two.
+    void aDoubleClickWhoseFirstClickChangesTheScreenClicksOnce_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<int>("adds");
+        QTest::newRow("the button gives way to another") << true << 1 << 0;
+        QTest::newRow("the button stays") << false << 2 << 0;
+    }
+
+    void aDoubleClickWhoseFirstClickChangesTheScreenClicksOnce()
+    {
+        QFETCH(bool, replaced);
+        QFETCH(int, saves);
+        QFETCH(int, adds);
+        TestApp app;
+        app.useRealTime();
+        auto *screen = new ViewController;
+        app.setRoot(new NavigationController(screen));
+        auto *save = new QPushButton(QStringLiteral("保存修改"), screen->view());
+        auto *add = new QPushButton(QStringLiteral("添加"), screen->view());
+        save->setGeometry(20, 300, 335, 60);
+        add->setGeometry(save->geometry());
+        save->show();
+        int saved = 0, added = 0;
+        QObject::connect(save, &QPushButton::clicked, save, [&] {
+            ++saved;
+            if (replaced) {
+                save->hide();
+                add->show();
+            }
+        });
+        QObject::connect(add, &QPushButton::clicked, add, [&] { ++added; });
+        app.processEvents();
+
+        app.doubleTap(save, 50);
+        QTest::qWait(100);
+        app.processEvents();
+        QCOMPARE(saved, saves);
+        QCOMPARE(added, adds);
+        if (replaced) {
+            // A press of its own on what took the button's place is a click as ever.
+            app.tapAt(add->mapTo(app.window(), add->rect().center()));
+            QCOMPARE(added, 1);
+        }
+    }
+
     void popToAndPopToRoot()
     {
         TestApp app;
