@@ -350,6 +350,14 @@ void ScrollView::setContentSize(QSizeF size)
                       widgetExtent(std::max<qreal>(size.height(), height())));
     emit contentSizeChanged();
     layoutContent();
+    // Content that shrank under an offset at rest (a footer or rows laid out again smaller) would leave the list past
+    // its end: it comes back to the end, as a list never rests beyond it. A finger or a running motion keeps the
+    // offset, and lets the bounce bring it back.
+    if (!m_tracking && !m_dragging && !isMoving() && !m_zooming) {
+        const QPointF rest = _clamped(m_offset);
+        if (rest.y() < m_offset.y() || rest.x() < m_offset.x())
+            _applyOffset(QPointF(std::min(rest.x(), m_offset.x()), std::min(rest.y(), m_offset.y())));
+    }
     _updateIndicators();
 }
 

@@ -287,6 +287,9 @@ private slots:
         QCOMPARE(uploads, 3);
 
         app.advance(5000);
+        // A session the server refused sends nothing more under its token: the photographer signs in again first.
+        if (toast == QStringLiteral("身份认证已失效，请重新登陆"))
+            signInWithUploadToken(app);
         model->createNewProduct();
         QVERIFY(app.waitFor([&] { return events.success.has_value(); }));
         QCOMPARE(app.toast(), QStringLiteral("新建作品成功"));
