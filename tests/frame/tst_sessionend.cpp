@@ -160,6 +160,21 @@ QStringList ordersOfEveryTab(LVOrderManagementViewController *orders)
     return names;
 }
 
+
+// The centre button brings the landing to a signed-out user; its sign-in form takes the phone and the password.
+void signInThroughTheLanding(TestApp &app, LVTabBarController *tabs, const QString &phone, const QString &password)
+{
+    QVERIFY(tapTab(app, tabs, CentreButton));
+    QVERIFY(app.waitFor([&] { return landingShows(app); }));
+    auto *landing = qobject_cast<QORHomeViewController *>(app.window()->topPresentedViewController());
+    QVERIFY(app.tap(landing->logInButton()));
+    auto *form = waitForTop<QORSignInViewController>(app);
+    QVERIFY(form);
+    app.type(form->userAccount(), phone);
+    app.type(form->userPassword(), password);
+    QVERIFY(app.tap(QStringLiteral("登录")));
+}
+
 } // namespace
 
 class TestSessionEnd : public QObject
@@ -239,15 +254,9 @@ private slots:
 
         // The second demo photographer signs in: each tab shows her own, asked with her token.
         const qsizetype listsBefore = app.requestsTo(kList).size();
-        QVERIFY(tapTab(app, f.tabs, CentreButton));
-        QVERIFY(app.waitFor([&] { return landingShows(app); }));
-        auto *landing = qobject_cast<QORHomeViewController *>(app.window()->topPresentedViewController());
-        QVERIFY(app.tap(landing->logInButton()));
-        auto *form = waitForTop<QORSignInViewController>(app);
-        QVERIFY(form);
-        app.type(form->userAccount(), QStringLiteral("13900139000"));
-        app.type(form->userPassword(), QStringLiteral("654321"));
-        QVERIFY(app.tap(QStringLiteral("登录")));
+        signInThroughTheLanding(app, f.tabs, QStringLiteral("13900139000"), QStringLiteral("654321"));
+        if (QTest::currentTestFailed())
+            return;
         // Signed in, and the sign-in screens have gone (their slide ends on the real clock).
         QVERIFY(app.waitFor([&] {
             return LVUserSession::userId() == QStringLiteral("10002")
@@ -352,15 +361,9 @@ private slots:
         QCOMPARE(LVUserSession::userInfomationDict().value(QStringLiteral("token")).toByteArray(), kFirstToken);
 
         // She signs in again and the server hands out the same token: her own shows, asked with it.
-        QVERIFY(tapTab(app, f.tabs, CentreButton));
-        QVERIFY(app.waitFor([&] { return landingShows(app); }));
-        auto *landing = qobject_cast<QORHomeViewController *>(app.window()->topPresentedViewController());
-        QVERIFY(app.tap(landing->logInButton()));
-        auto *form = waitForTop<QORSignInViewController>(app);
-        QVERIFY(form);
-        app.type(form->userAccount(), QStringLiteral("13800138000"));
-        app.type(form->userPassword(), QStringLiteral("123456"));
-        QVERIFY(app.tap(QStringLiteral("登录")));
+        signInThroughTheLanding(app, f.tabs, QStringLiteral("13800138000"), QStringLiteral("123456"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(app.waitFor([&] {
             return LVUserSession::isSignIn() && app.window()->topPresentedViewController() == f.tabs;
         }));
