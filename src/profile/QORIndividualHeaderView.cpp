@@ -7,6 +7,7 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/labels.h"
+#include "platform/numbers.h"
 #include "platform/tableview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
@@ -182,14 +183,14 @@ void QORIndividualHeaderView::_reloadData()
     m_nicknameLabel->setText(name.isEmpty() || _valueIsSpace(name) ? QStringLiteral("昵称:未设置") : name);
     const QString area = m_model.location;
     m_locationLabel->setText(area.isEmpty() || _valueIsSpace(area) ? QStringLiteral("地区:未设置") : area);
-    m_fansLabel->setText(QString::number(m_model.fans_count));
-    m_followLabel->setText(QString::number(m_model.follow_count));
+    m_fansLabel->setText(displayCountText(QJsonValue(m_model.fans_count)));
+    m_followLabel->setText(displayCountText(QJsonValue(m_model.follow_count)));
     m_isVIPCount->setVisible(m_model.is_v != 0);
 }
 
 void QORIndividualHeaderView::setDianZanCount(qint64 count)
 {
-    m_praiseLabel->setText(QString::number(qMax<qint64>(0, count)));
+    m_praiseLabel->setText(displayCountText(QJsonValue(count)));
 }
 
 void QORIndividualHeaderView::rightBottomBtnClicked(int tag)

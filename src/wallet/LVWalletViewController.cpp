@@ -218,7 +218,7 @@ void LVWalletViewController::withdrawals()
         return;
     }
     auto *form = new QORWithdrawalsViewController;
-    form->setBalance(Money::fromJsonOrZero(status.value(QStringLiteral("account_balance"))));
+    form->setBalance(Money::shownFromJson(status.value(QStringLiteral("account_balance"))));
     form->setHidesBottomBarWhenPushed(true);
     if (NavigationController *navigation = navigationController())
         navigation->pushViewController(form, true);

@@ -94,7 +94,7 @@ void QORWithdrawalsViewController::_customWidget()
     m_amountFiled->setGeometry(110, 4, width - 125, 40);
 
     m_balanceLabel =
-        Labels::make(page, QStringLiteral("可提现余额：%1元").arg(Money::display(m_balance)), Fonts::system(13), grey);
+        Labels::make(page, QStringLiteral("可提现余额：%1元").arg(m_balance ? Money::display(*m_balance) : QString()), Fonts::system(13), grey);
     m_balanceLabel->setGeometry(15, 118, width - 30, 24);
 
     m_submitButton = filledButton(page, QStringLiteral("确认提现"), brand, 5);

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <optional>
 
 #include "platform/button.h"
 class QLabel;
@@ -20,9 +21,10 @@ public:
     explicit QORWithdrawalsViewController(QObject *parent = nullptr);
     ~QORWithdrawalsViewController() override;
 
-    // The balance handed over by the wallet, in cents; shown only.
-    qint64 balance() const { return m_balance; }
-    void setBalance(qint64 cents) { m_balance = cents; }
+    // The balance handed over by the wallet, in cents, as the wallet shows it (none for an amount no count of cents
+    // holds, shown as no number); shown only.
+    std::optional<qint64> balance() const { return m_balance; }
+    void setBalance(std::optional<qint64> cents) { m_balance = cents; }
     QJsonObject dataDict() const { return m_dataDict; }
 
     QLabel *countTypeLabel() const { return m_countTypeLabel; }
@@ -46,7 +48,7 @@ private:
     void _submit();
     void _pushToApplySuccessController();
 
-    qint64 m_balance = 0;
+    std::optional<qint64> m_balance = 0;
     QJsonObject m_dataDict;
     qint64 m_accountBalance = 0;   // from the form's own account reply; nothing can be withdrawn before it
     bool m_submitting = false;   // a withdrawal is on its way, or has gone out (m_sent)

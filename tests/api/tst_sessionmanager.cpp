@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -25,15 +26,17 @@ struct Outcome
 };
 
 // Threads of the process that the network access manager runs its connections on.
-int networkThreads()
+// The ids of the process's network threads. Ids, not a count: a client ended by an earlier test may still be
+// winding its thread down while this one starts its own.
+QSet<QString> networkThreads()
 {
-    int count = 0;
+    QSet<QString> ids;
     for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "QNetworkAccessM")
-            ++count;
+            ids.insert(task);
     }
-    return count;
+    return ids;
 }
 
 } // namespace
@@ -486,15 +489,16 @@ private slots:
         StandinReply slow = StandinReply::success(1);
         slow.delayMs = 3000;
         app.server().queueReply("api/p/slow", slow);
-        const int before = networkThreads();
+        const QSet<QString> before = networkThreads();
         bool called = false;
         QORHTTPSessionManager::defaultManager()->POST(
             "api/p/slow", std::nullopt, [&](const QJsonValue &) { called = true; },
             [&](const HTTPError &) { called = true; });
         QVERIFY(app.waitFor([&] { return app.server().requests().size() == 1; }));
-        QCOMPARE(networkThreads(), before + 1);
+        const QSet<QString> started = networkThreads() - before;
+        QCOMPARE(started.size(), 1);
         QORHTTPSessionManager::endDefaultManager();
-        QVERIFY(app.waitFor([&] { return networkThreads() == before; }, 1000));
+        QVERIFY(app.waitFor([&] { return !networkThreads().contains(*started.begin()); }, 5000));
         app.advance(200);
         QVERIFY(!called);
         QORHTTPSessionManager::endDefaultManager();   // none left: nothing to do

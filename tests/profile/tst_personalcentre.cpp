@@ -177,6 +177,8 @@ private slots:
         QTest::newRow("null fields") << QJsonObject{{"user_name", QJsonValue()}, {"location", QJsonValue()},
                                                     {"is_v", QJsonValue()}, {"fans_count", QJsonValue()}}
                                      << QStringLiteral("昵称:未设置") << QStringLiteral("地区:未设置") << false;
+        QTest::newRow("a count below 0") << QJsonObject{{"user_name", "林小满"}, {"location", "杭州"}, {"is_v", 0}, {"fans_count", -5}}
+                                         << QStringLiteral("林小满") << QStringLiteral("杭州") << false;
     }
 
     void header()

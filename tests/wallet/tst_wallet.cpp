@@ -251,12 +251,26 @@ private slots:
         QVERIFY(app.tap(shown.wallet->withdrawalButton()));
         auto *form = waitForTop<QORWithdrawalsViewController>(app);
         QVERIFY(form);
-        QCOMPARE(form->balance(), qint64(123456789));
+        QCOMPARE(form->balance(), std::optional<qint64>(123456789));
         QCOMPARE(form->balanceLabel()->text(), QStringLiteral("可提现余额：1234567.89元"));
         shown.navigation->popViewController(false);
         app.processEvents();
         QVERIFY(app.tap(shown.wallet->paymentAccountView()));
         QVERIFY(waitForTop<QORCollectionAccountController>(app));
+    }
+
+    // The form shows the balance the wallet showed: an amount no count of cents holds is no number, not "0.00".
+    void theFormShowsNoNumberForABalanceTooLargeToHold()
+    {
+        TestApp app;
+        setAccount(app, {{"is_verify", 2}, {"withdraw_type", 1}, {"account_balance", 1e20}});
+        const Wallet shown = showWallet(app);
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        auto *form = waitForTop<QORWithdrawalsViewController>(app);
+        QVERIFY(form);
+        QCOMPARE(form->balance(), std::nullopt);
+        QCOMPARE(form->balanceLabel()->text(), QStringLiteral("可提现余额：元"));
+        app.screenshot("withdrawal-form-balance-too-large");
     }
 
     void helpOpensTheWalletTips()
