@@ -541,8 +541,8 @@ void LVEntryOrderInfoTableViewController::association(int index)
     const int section = m_editor.path.section;
     const int row = m_editor.path.row;
     setValue(section, row, set.name);
-    setValue(section, row + 1, Money::display(set.price));
-    setValue(section, row + 2, Money::display(set.deposit));
+    setValue(section, row + 1, set.shownPrice());
+    setValue(section, row + 2, set.shownDeposit());
     reload();
 }
 

@@ -451,8 +451,8 @@ void LVOrderDetailsViewController::addInformationBox()
         unsetTime ? QStringLiteral("未填写时间") : shoot.time,
         orEmptyFallback(m_insideModel.execute_address, QStringLiteral("待定")),
         orEmptyFallback(m_insideModel.series_name, QStringLiteral("未知套系")),
-        centsText(m_insideModel.price),
-        centsText(m_insideModel.deposit),
+        m_insideModel.shownPrice(),
+        m_insideModel.shownDeposit(),
     };
     for (int i = 0; i < labels.size(); ++i) {
         labels[i]->setText(texts[i]);

@@ -345,8 +345,8 @@ void LVOrderEditTableViewController::applySeries(int index, bool changed)
     const int section = m_editor.path.section;
     const int row = m_editor.path.row;
     showValue(section, row, set.name, changed);
-    showValue(section, row + 1, Money::display(set.price), changed);
-    showValue(section, row + 2, Money::display(set.deposit), changed);
+    showValue(section, row + 1, set.shownPrice(), changed);
+    showValue(section, row + 2, set.shownDeposit(), changed);
 }
 
 void LVOrderEditTableViewController::editPrice(QObject *cell)

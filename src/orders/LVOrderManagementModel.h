@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/modelmapper.h"
+#include "platform/money.h"
 
+#include <QJsonValue>
 #include <QString>
 
 // One order as the server sends it (an item of the order list, the first item of the order details). The customer's
@@ -34,10 +36,17 @@ struct LVOrderManagementModel
     QString series_name;
     qint64 price = 0;                 // cents
     qint64 deposit = 0;               // cents
+    QJsonValue priceSent{QJsonValue::Undefined};     // "price" and "deposit" as the server sent them
+    QJsonValue depositSent{QJsonValue::Undefined};
     QString execute_remarks;
     qint64 work_id = 0;
     QString customer_evaluate;
     bool has_remind = false;
+
+    // The amounts as a screen shows them, two decimals; empty for one too large to hold (1e20), which the cents hold
+    // as 0.
+    QString shownPrice() const { return Money::displayHeld(price, priceSent); }
+    QString shownDeposit() const { return Money::displayHeld(deposit, depositSent); }
 
     static const ModelMapper::Fields<LVOrderManagementModel> &modelFields()
     {
@@ -70,6 +79,8 @@ struct LVOrderManagementModel
             {"series_name", &M::series_name},
             {"price", &M::price, ModelMapper::Money},
             {"deposit", &M::deposit, ModelMapper::Money},
+            {"price", &M::priceSent},
+            {"deposit", &M::depositSent},
             {"execute_remarks", &M::execute_remarks},
             {"work_id", &M::work_id},
             {"customer_evaluate", &M::customer_evaluate},

@@ -58,6 +58,11 @@ QString Money::displayOf(const QJsonValue &value, const QString &sign)
     return cents ? sign + display(*cents) : QString();
 }
 
+QString Money::displayHeld(qint64 cents, const QJsonValue &sent)
+{
+    return sent.isUndefined() ? display(cents) : displayOf(sent);
+}
+
 QString Money::yuanOf(const QJsonValue &value, const QString &sign)
 {
     const std::optional<qint64> cents = shownFromJson(value);

@@ -32,6 +32,9 @@ public:
     // the sign too, where it shows no number.
     static QString displayOf(const QJsonValue &value, const QString &sign = QString());
     static QString yuanOf(const QJsonValue &value, const QString &sign = QString());
+    // An amount a model holds in cents, shown with two decimals: from what the server sent for it where the model was
+    // read from a reply (so that an amount too large to hold shows no number), from the cents otherwise.
+    static QString displayHeld(qint64 cents, const QJsonValue &sent);
 
     // What a typed amount is: a positive amount, nothing usable ("", "0", "-1", letters), or a number written in a
     // way that is not a plain amount of yuan and cents ("12abc", "1.234", "1e5", "12.").

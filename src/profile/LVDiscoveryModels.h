@@ -2,6 +2,7 @@
 
 #include "platform/modelmapper.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -27,8 +28,8 @@ struct LVDiscoveryProductionListModel
     QString cover_url;
     QString avatar_url;
     QString title;
-    qint64 favor_count = 0;
-    qint64 read_count = 0;
+    QJsonValue favor_count;   // counts as the server sent them: shown through displayCount
+    QJsonValue read_count;
     QList<LVDiscoveryProductionContentModel> content;
     qint64 ID = 0;
     qint64 works_id = 0;

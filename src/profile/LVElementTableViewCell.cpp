@@ -6,6 +6,7 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/numbers.h"
 #include "platform/scrollview.h"
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
@@ -153,14 +154,16 @@ void LVElementTableViewCell::setModel(const LVDiscoveryProductionListModel &mode
         if (avatar && !result.ok())
             avatar->setImage(Image::named(QStringLiteral("defaultHeaderImage"), QSize(90, 90)));
     });
-    m_browseLabel->setText(QString::number(model.read_count));
-    m_heatLabel->setText(QString::number(model.favor_count));
+    const QString reads = displayCountText(model.read_count);
+    const QString favours = displayCountText(model.favor_count);
+    m_browseLabel->setText(reads);
+    m_heatLabel->setText(favours);
     m_titleLabel->setText(model.title);
     const int w = Screen::width();
     m_heatLabel->setFont(Fonts::system(w * 11.0 / kDesignWidth));
     m_titleLabel->setFont(Fonts::system(w * 17.0 / kDesignWidth));
-    m_browseLabel->setAccessibleName(QStringLiteral("浏览 %1").arg(model.read_count));
-    m_heatLabel->setAccessibleName(QStringLiteral("赞 %1").arg(model.favor_count));
+    m_browseLabel->setAccessibleName(QStringLiteral("浏览 %1").arg(reads));
+    m_heatLabel->setAccessibleName(QStringLiteral("赞 %1").arg(favours));
     setAccessibleName(model.title);
     layoutSubviews();
 }

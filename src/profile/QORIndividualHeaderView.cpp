@@ -183,8 +183,8 @@ void QORIndividualHeaderView::_reloadData()
     m_nicknameLabel->setText(name.isEmpty() || _valueIsSpace(name) ? QStringLiteral("昵称:未设置") : name);
     const QString area = m_model.location;
     m_locationLabel->setText(area.isEmpty() || _valueIsSpace(area) ? QStringLiteral("地区:未设置") : area);
-    m_fansLabel->setText(displayCountText(QJsonValue(m_model.fans_count)));
-    m_followLabel->setText(displayCountText(QJsonValue(m_model.follow_count)));
+    m_fansLabel->setText(displayCountText(m_model.fans_count));
+    m_followLabel->setText(displayCountText(m_model.follow_count));
     m_isVIPCount->setVisible(m_model.is_v != 0);
 }
 

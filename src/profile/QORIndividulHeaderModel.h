@@ -2,6 +2,7 @@
 
 #include "platform/modelmapper.h"
 
+#include <QJsonValue>
 #include <QString>
 
 // What the personal centre's header shows of the signed-in photographer's account.
@@ -10,8 +11,8 @@ struct QORIndividulHeaderModel
     QString location;
     QString user_name;
     QString avatar_url;
-    qint64 follow_count = 0;
-    qint64 fans_count = 0;
+    QJsonValue follow_count;   // counts as the server sent them: shown through displayCount
+    QJsonValue fans_count;
     qint64 is_v = 0;   // not 0: the photographer carries the V mark
 
     // The account fields the header asks for, in this order.

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonObject>
-#include <limits>
 
 namespace {
 
@@ -192,14 +191,17 @@ void LVWorkStatisticsViewController::requestMultipleDataTypeIntegrated()
     QORHTTPSessionManager::defaultManager()->requestWorkMultipleDataTypeStatisticsWithWorkID(
         m_workID, whenSucceeded([this](const QJsonValue &datas) {
             const auto &m = m_integrated = ModelMapper::map<LVWorkMultipleStatisticsModel>(datas);
-            m_allReadCountLabel->setText(QString::number(saturatingSum(m.h5_pv_count, m.app_pv_count)));
-            m_outsideReadCountLabel->setText(QString::number(m.h5_pv_count));
-            m_insideReadCountLabel->setText(QString::number(m.app_pv_count));
-            m_h5PlayCountLabel->setText(QString::number(m.h5_play_count));
-            m_h5ShareMomentsCountLabel->setText(QString::number(m.h5_share_1_count));
-            m_h5ShareFriendCountLabel->setText(QString::number(m.h5_share_2_count));
-            m_h5JumpCountLabel->setText(QString::number(m.h5_jump_count));
-            m_thumbCountLabel->setText(QString::number(m.h5_favor_count));
+            // The figures are shown as counts of what was sent: never below 0, no number for one too large to hold.
+            const QJsonObject sent = datas.toObject();
+            const auto count = [&sent](const char *key) { return displayCount(sent.value(QLatin1String(key))); };
+            m_allReadCountLabel->setText(displayCountText(displayCountSum(count("h5_pv_count"), count("app_pv_count"))));
+            m_outsideReadCountLabel->setText(displayCountText(count("h5_pv_count")));
+            m_insideReadCountLabel->setText(displayCountText(count("app_pv_count")));
+            m_h5PlayCountLabel->setText(displayCountText(count("h5_play_count")));
+            m_h5ShareMomentsCountLabel->setText(displayCountText(count("h5_share_1_count")));
+            m_h5ShareFriendCountLabel->setText(displayCountText(count("h5_share_2_count")));
+            m_h5JumpCountLabel->setText(displayCountText(count("h5_jump_count")));
+            m_thumbCountLabel->setText(displayCountText(count("h5_favor_count")));
             drawDevicesProfile(m.h5_pv_android_percentage, m.h5_pv_ios_percentage, m.h5_pv_other_percentage);
         }),
         networkFailure());

@@ -2,6 +2,7 @@
 
 #include "platform/modelmapper.h"
 
+#include <QJsonValue>
 #include <QString>
 
 // One row of a page-view range: an hour ("name", such as "13时") or a day ("date", a server date-time text) and
@@ -9,7 +10,7 @@
 struct QORStatisticsDataModel
 {
     QString name;
-    qint64 count = 0;
+    QJsonValue count;   // as the server sent it: read through displayCount wherever it is shown or added
     QString date;
 
     static const ModelMapper::Fields<QORStatisticsDataModel> &modelFields()

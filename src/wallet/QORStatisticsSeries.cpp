@@ -2,9 +2,9 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "platform/dateformatter.h"
+#include "platform/numbers.h"
 
 #include <QTimeZone>
-#include <limits>
 
 namespace QORStatisticsSeries {
 
@@ -49,7 +49,7 @@ QList<CoordinateItem> hourSeries(const QList<QORStatisticsDataModel> &rows)
             if (label.contains(hourMark))
                 label.chop(hourMark.size());
         }
-        series << CoordinateItem(label, QString::number(rows[i].count));
+        series << CoordinateItem(label, displayCountText(rows[i].count));
     }
     return series;
 }
@@ -67,7 +67,7 @@ QList<CoordinateItem> weekSeries(const QList<QORStatisticsDataModel> &rows)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i == kLeftOutDayRow)
             continue;
-        series << CoordinateItem(dayLabel(rows[i].date), QString::number(rows[i].count));
+        series << CoordinateItem(dayLabel(rows[i].date), displayCountText(rows[i].count));
     }
     return series;
 }
@@ -83,16 +83,12 @@ QString dayLabel(const QString &serverDate)
     return formatter.stringFromDate(date);
 }
 
-qint64 sumOfCounts(const QList<CoordinateItem> &one, const QList<CoordinateItem> &two)
+std::optional<qint64> sumOfCounts(const QList<QORStatisticsDataModel> &one, const QList<QORStatisticsDataModel> &two)
 {
-    qint64 sum = 0;
-    for (const QList<CoordinateItem> *series : {&one, &two}) {
-        for (const CoordinateItem &item : *series)
-        {
-            const qint64 count = item.count();
-            sum = sum > std::numeric_limits<qint64>::max() - count ? std::numeric_limits<qint64>::max() : sum + count;
-        }
-    }
+    std::optional<qint64> sum = 0;
+    for (const QList<QORStatisticsDataModel> *rows : {&one, &two})
+        for (const QORStatisticsDataModel &row : *rows)
+            sum = displayCountSum(sum, displayCount(row.count));
     return sum;
 }
 

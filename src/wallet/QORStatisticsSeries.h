@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The ranges the statistics screens ask for and the chart series they make of the replies.
 namespace QORStatisticsSeries {
@@ -34,7 +35,7 @@ QList<CoordinateItem> hourSeries(const QList<QORStatisticsDataModel> &rows);
 QList<CoordinateItem> weekSeries(const QList<QORStatisticsDataModel> &rows);
 // The day of a server date-time text as "dd号" in GMT+8; empty when the text is no date.
 QString dayLabel(const QString &serverDate);
-// All counts of both series together.
-qint64 sumOfCounts(const QList<CoordinateItem> &one, const QList<CoordinateItem> &two);
+// All counts of the rows of both series together; none when one of them, or the total, is too large to hold.
+std::optional<qint64> sumOfCounts(const QList<QORStatisticsDataModel> &one, const QList<QORStatisticsDataModel> &two);
 
 } // namespace QORStatisticsSeries

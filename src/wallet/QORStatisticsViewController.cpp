@@ -119,6 +119,6 @@ void QORStatisticsViewController::chartDidComplete(Chart chart)
     if (chart != Chart::Hour)
         return;
     m_currentTodyRead =
-        QORStatisticsSeries::sumOfCounts(series(Chart::Hour, Source::Inside), series(Chart::Hour, Source::Outside));
-    m_todayReadCountLabel->setText(QString::number(m_currentTodyRead));
+        QORStatisticsSeries::sumOfCounts(models(Chart::Hour, Source::Inside), models(Chart::Hour, Source::Outside));
+    m_todayReadCountLabel->setText(displayCountText(m_currentTodyRead));
 }

@@ -2,6 +2,8 @@
 
 #include "wallet/QORStatisticsBaseViewController.h"
 
+#include <optional>
+
 // The photographer's own statistics: fans, reservations, page views in total, in the App and as H5 pages, the page
 // views of the last 24 hours, and the hour and week charts of App against H5 page views. Everything is fetched
 // anew each time the screen opens.
@@ -19,7 +21,7 @@ public:
     QLabel *outsideReadCountLabel() const { return m_outsideReadCountLabel; }
     QLabel *todayReadCountLabel() const { return m_todayReadCountLabel; }
     // The page views of the last 24 hours, App and H5 together.
-    qint64 currentTodyRead() const { return m_currentTodyRead; }
+    std::optional<qint64> currentTodyRead() const { return m_currentTodyRead; }
 
 protected:
     void viewDidLoad() override;
@@ -42,5 +44,5 @@ private:
     QPointer<QLabel> m_insideReadCountLabel;
     QPointer<QLabel> m_outsideReadCountLabel;
     QPointer<QLabel> m_todayReadCountLabel;
-    qint64 m_currentTodyRead = 0;
+    std::optional<qint64> m_currentTodyRead = 0;
 };

@@ -286,6 +286,33 @@ private slots:
                  (QStringList{date, time, "待定", "未知套系", "6999.50", "0.00"}));
     }
 
+    // The order's amounts as the server holds them: two decimals, no number for one too large to hold.
+    void amountsAsTheServerHoldsThem_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0.01") << QJsonValue(0.01) << "0.01";
+        QTest::newRow("6999.50 as text") << QJsonValue("6999.50") << "6999.50";
+        QTest::newRow("2000") << QJsonValue(2000) << "2000.00";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0.00";
+        QTest::newRow("1e20") << QJsonValue(1e20) << "";
+        QTest::newRow("1e20 as text") << QJsonValue("100000000000000000000") << "";
+    }
+    void amountsAsTheServerHoldsThem()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, shown);
+        TestApp app;
+        signIn();
+        auto page = open(app, order(2002, 3001, {{"price", amount}, {"deposit", amount}}));
+        LVOrderInformationView *info = page->details->orderInformationView();
+        QVERIFY(info);
+        QCOMPARE(info->priceLabel()->text(), shown);
+        QCOMPARE(info->earnestMoneyLabel()->text(), shown);
+        if (QTest::currentDataTag() == QByteArray("1e20"))
+            app.screenshot(QStringLiteral("order_details_amount_too_large"));
+    }
+
     void centsAreShownWithTwoDecimals_data()
     {
         QTest::addColumn<qint64>("cents");

@@ -342,6 +342,31 @@ private slots:
         QVERIFY(noMask(app));
     }
 
+    // A set's amounts come into the form as the server holds them: cents kept, no number for one too large to hold
+    // (never "0.00" in its place).
+    void aChosenSetsAmountsAsTheServerHoldsThem()
+    {
+        TestApp app;
+        signIn();
+        Edit e = openEditor(app, order(2207, 3002, chinaTime(9, 10)));
+        QVERIFY(e.editor);
+        QJsonObject large = set(44, "旅拍", 0, 0);
+        large["price"] = 1e20;
+        large["deposit"] = "2000.5";
+        app.server().queueReply(kSeries, StandinReply::success(QJsonArray{set(41, "森系婚纱", 6999, 500), large}));
+        QVERIFY(tapRow(app, e.editor, 1, 0));
+        auto *wheel = qobject_cast<ValueWheel *>(e.editor->currentPickerView());
+        QVERIFY(wheel);
+        QVERIFY(app.waitFor([&] { return wheel->numberOfRows() == 2; }));
+        QCOMPARE(wheel->selectedRow(), 0);
+        QTest::keyClick(wheel, Qt::Key_Down);
+        app.advance(400);
+        QCOMPARE(shown(e.editor, 1, 0), QStringLiteral("旅拍"));
+        QCOMPARE(shown(e.editor, 1, 1), QString());
+        QCOMPARE(shown(e.editor, 1, 2), QStringLiteral("2000.50"));
+        app.screenshot(QStringLiteral("order_edit_set_amount_too_large"));
+    }
+
     void emptyOrUnloadedSetListChangesNothing_data()
     {
         QTest::addColumn<StandinReply>("reply");

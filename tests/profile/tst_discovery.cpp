@@ -7,6 +7,7 @@
 #include "platform/hud.h"
 #include "platform/imageview.h"
 #include "platform/navigationcontroller.h"
+#include "platform/numbers.h"
 #include "platform/refreshcontrol.h"
 #include "platform/scrollview.h"
 #include "platform/tableview.h"
@@ -245,10 +246,36 @@ private slots:
         QVERIFY(card);
         const LVDiscoveryProductionListModel first = p.feed()->productListArray().first();
         QCOMPARE(card->titleLabel()->text(), first.title);
-        QCOMPARE(card->browseLabel()->text(), QString::number(first.read_count));
-        QCOMPARE(card->heatLabel()->text(), QString::number(first.favor_count));
+        QCOMPARE(card->browseLabel()->text(), displayCountText(first.read_count));
+        QCOMPARE(card->heatLabel()->text(), displayCountText(first.favor_count));
         QCOMPARE(ViewTags::tag(card->iconImageView()), int(first.ID));
         QVERIFY(first.ID > 0 && first.works_id > 1000);
+    }
+
+    // A card's counts are counts: never below 0, no number for one too large to hold, the same for the reader.
+    void cardCountsAreCounts_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("40") << QJsonValue(40) << "40";
+        QTest::newRow("-3") << QJsonValue(-3) << "0";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0";
+        QTest::newRow("1e19") << QJsonValue(1e19) << "";
+        QTest::newRow("NaN") << QJsonValue("NaN") << "";
+        QTest::newRow("inf") << QJsonValue("inf") << "";
+    }
+    void cardCountsAreCounts()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(QString, shown);
+        TestApp app;
+        LVElementTableViewCell card;
+        card.setModel(ModelMapper::map<LVDiscoveryProductionListModel>(
+            QJsonObject{{"title", "西溪的秋天"}, {"read_count", count}, {"favor_count", count}}));
+        QCOMPARE(card.browseLabel()->text(), shown);
+        QCOMPARE(card.heatLabel()->text(), shown);
+        QCOMPARE(card.browseLabel()->accessibleName(), QStringLiteral("浏览 %1").arg(shown));
+        QCOMPARE(card.heatLabel()->accessibleName(), QStringLiteral("赞 %1").arg(shown));
     }
 
     void oddRepliesLeaveAWorkingFeed()

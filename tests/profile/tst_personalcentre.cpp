@@ -170,15 +170,23 @@ private slots:
         QTest::addColumn<QString>("nickname");
         QTest::addColumn<QString>("area");
         QTest::addColumn<bool>("mark");
+        QTest::addColumn<QString>("fans");   // 12 unless the row sends its own
         QTest::newRow("a nickname of one space") << QJsonObject{{"user_name", " "}, {"location", "杭州"}, {"is_v", 2}}
-                                                 << QStringLiteral("昵称:未设置") << QStringLiteral("杭州") << true;
+                                                 << QStringLiteral("昵称:未设置") << QStringLiteral("杭州") << true << "12";
         QTest::newRow("an empty area") << QJsonObject{{"user_name", "林小满"}, {"location", ""}, {"is_v", 0}}
-                                       << QStringLiteral("林小满") << QStringLiteral("地区:未设置") << false;
+                                       << QStringLiteral("林小满") << QStringLiteral("地区:未设置") << false << "12";
         QTest::newRow("null fields") << QJsonObject{{"user_name", QJsonValue()}, {"location", QJsonValue()},
                                                     {"is_v", QJsonValue()}, {"fans_count", QJsonValue()}}
-                                     << QStringLiteral("昵称:未设置") << QStringLiteral("地区:未设置") << false;
-        QTest::newRow("a count below 0") << QJsonObject{{"user_name", "林小满"}, {"location", "杭州"}, {"is_v", 0}, {"fans_count", -5}}
-                                         << QStringLiteral("林小满") << QStringLiteral("杭州") << false;
+                                     << QStringLiteral("昵称:未设置") << QStringLiteral("地区:未设置") << false << "0";
+        // Counts are counts: never below 0, no number for one too large to hold.
+        const QJsonObject named{{"user_name", "林小满"}, {"location", "杭州"}, {"is_v", 0}};
+        const QList<std::pair<const char *, std::pair<QJsonValue, QString>>> counts{
+            {"a count below 0", {-5, "0"}}, {"a count too large to hold", {1e19, ""}}, {"NaN", {"NaN", ""}}};
+        for (const auto &[tag, count] : counts) {
+            QJsonObject account = named;
+            account.insert("fans_count", count.first);
+            QTest::newRow(tag) << account << QStringLiteral("林小满") << QStringLiteral("杭州") << false << count.second;
+        }
     }
 
     void header()
@@ -187,6 +195,7 @@ private slots:
         QFETCH(QString, nickname);
         QFETCH(QString, area);
         QFETCH(bool, mark);
+        QFETCH(QString, fans);
         TestApp app;
         signIn();
         QJsonObject changed = account;
@@ -211,7 +220,7 @@ private slots:
         QCOMPARE(header->isVIPCount()->isVisible(), mark);
         QCOMPARE(header->praiseLabel()->text(), QStringLiteral("0"));
         QCOMPARE(header->followLabel()->text(), QStringLiteral("3"));
-        QCOMPARE(header->fansLabel()->text(), account.contains("fans_count") ? QStringLiteral("0") : QStringLiteral("12"));
+        QCOMPARE(header->fansLabel()->text(), fans);
         QVERIFY(shown.navigation->isNavigationBarHidden());
         QCOMPARE(header->height(), 175);
         QCOMPARE(header->editINformationButton()->text(), QString(QChar(0xE92F)) + QStringLiteral(" 编辑资料"));

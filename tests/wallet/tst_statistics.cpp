@@ -216,8 +216,10 @@ private slots:
         QCOMPARE(screen->insideReadCountLabel()->text(), QStringLiteral("18426"));
         QCOMPARE(screen->outsideReadCountLabel()->text(), QStringLiteral("52318"));
         QCOMPARE(screen->allReadCountLabel()->text(), QStringLiteral("70744"));
-        const qint64 today = Series::sumOfCounts(screen->series(Chart::Hour, Source::Inside),
-                                                 screen->series(Chart::Hour, Source::Outside));
+        qint64 today = 0;
+        for (Source source : {Source::Inside, Source::Outside})
+            for (const QORStatisticsDataModel &row : screen->models(Chart::Hour, source))
+                today += row.count.toInteger();
         QCOMPARE(screen->todayReadCountLabel()->text(), QString::number(today));
 
         // What went out.
@@ -335,6 +337,45 @@ private slots:
         QCOMPARE(screen->outsideReadCountLabel()->text(), shown);
         if (QTest::currentDataTag() == QByteArray("1e19"))
             app.screenshot("statistics_account_count_too_large");
+    }
+
+    // The last 24 hours' views add up the hours of both sources as counts: no hour below 0, no number where an hour
+    // or the total is too large to hold. The chart draws such an hour at 0.
+    void theLastDaysViewsAreCounts_data()
+    {
+        QTest::addColumn<QJsonValue>("count");   // of one App hour; every other hour of both sources counts 1
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12") << QJsonValue(12) << "61";
+        QTest::newRow("-3") << QJsonValue(-3) << "49";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "49";
+        QTest::newRow("1e19") << QJsonValue(1e19) << "";
+        QTest::newRow("NaN") << QJsonValue("NaN") << "";
+        QTest::newRow("inf") << QJsonValue("inf") << "";
+        QTest::newRow("the total past 64 bits") << QJsonValue(qint64(9'223'372'036'854'775'800)) << "";
+    }
+    void theLastDaysViewsAreCounts()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(QString, shown);
+        TestApp app;
+        signIn();
+        for (const QString &path : {kUserApp, kUserH5}) {
+            QJsonArray hours;
+            for (int i = 0; i < 25; ++i)
+                hours.append(QJsonObject{{"name", QStringLiteral("%1时").arg(i)},
+                                         {"count", path == kUserApp && i == 7 ? count : QJsonValue(1)}});
+            app.server().queueReply(path, StandinReply::success(dayRows(8)));
+            app.server().queueReply(path, StandinReply::success(hours));
+        }
+        QORStatisticsViewController *screen = showAccount(app);
+        QVERIFY(app.waitFor([&] { return chartsReady(screen); }));
+        app.processEvents();
+        QCOMPARE(screen->todayReadCountLabel()->text(), shown);
+        QCOMPARE(screen->series(Chart::Hour, Source::Outside).size(), 25);
+        const qint64 drawn = screen->series(Chart::Hour, Source::Outside).at(7).count();
+        QVERIFY2(drawn >= 0 && drawn <= CoordinateItem::maxCount, qPrintable(QString::number(drawn)));
+        if (QTest::currentDataTag() == QByteArray("1e19"))
+            app.screenshot("statistics_account_hour_too_large");
     }
 
     void aChartNeedsBothItsReplies_data()
@@ -542,6 +583,45 @@ private slots:
         QCOMPARE(screen->insideReadCountLabel()->text(), QStringLiteral("40"));
         QCOMPARE(screen->outsideReadCountLabel()->text(), QStringLiteral("60"));
         QCOMPARE(screen->h5PlayCountLabel()->text(), QStringLiteral("0"));
+    }
+
+    // A work's figures are counts too: never below 0, no number for one (or a total) too large to hold.
+    void workFiguresAreCounts_data()
+    {
+        QTest::addColumn<QJsonValue>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("total");   // of the App and H5 views, both this count
+        QTest::newRow("12") << QJsonValue(12) << "12" << "24";
+        QTest::newRow("-3") << QJsonValue(-3) << "0" << "0";
+        QTest::newRow("1e19") << QJsonValue(1e19) << "" << "";
+        QTest::newRow("NaN") << QJsonValue("NaN") << "" << "";
+        QTest::newRow("inf") << QJsonValue("inf") << "" << "";
+        QTest::newRow("9e18, whose total is past 64 bits")
+            << QJsonValue(qint64(9'000'000'000'000'000'000)) << "9000000000000000000" << "";
+    }
+    void workFiguresAreCounts()
+    {
+        QFETCH(QJsonValue, count);
+        QFETCH(QString, shown);
+        QFETCH(QString, total);
+        TestApp app;
+        signIn();
+        QJsonObject figures;
+        for (const char *key : {"app_pv_count", "h5_pv_count", "h5_play_count", "h5_share_1_count", "h5_share_2_count",
+                                "h5_jump_count", "h5_favor_count"})
+            figures.insert(QLatin1String(key), count);
+        app.server().queueReply(kIntegrated, StandinReply::success(figures));
+        LVWorkStatisticsViewController *screen = showWork(app, "1001");
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kIntegrated).isEmpty(); }));
+        // The labels start at "0": the reply is given time to land before they are read.
+        app.waitFor([] { return false; }, 500);
+        QCOMPARE(screen->allReadCountLabel()->text(), total);
+        for (QLabel *label : {screen->insideReadCountLabel(), screen->outsideReadCountLabel(), screen->h5PlayCountLabel(),
+                              screen->h5ShareMomentsCountLabel(), screen->h5ShareFriendCountLabel(),
+                              screen->h5JumpCountLabel(), screen->thumbCountLabel()})
+            QCOMPARE(label->text(), shown);
+        if (QTest::currentDataTag() == QByteArray("1e19"))
+            app.screenshot("statistics_work_count_too_large");
     }
 
     void deviceBarSegments_data()

@@ -1,6 +1,7 @@
 #include "works/authoring/QORSelectDesTableViewCell.h"
 
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 
 #include <QVBoxLayout>
 
@@ -26,9 +27,9 @@ QORSelectDesTableViewCell::QORSelectDesTableViewCell(const QString &reuseIdentif
     layout->addWidget(m_countLabel);
 }
 
-QString QORSelectDesTableViewCell::countText(qint64 count)
+QString QORSelectDesTableViewCell::countText(const QJsonValue &count)
 {
-    return QStringLiteral("使用次数：%1次").arg(count);
+    return QStringLiteral("使用次数：%1次").arg(displayCountText(count));
 }
 
 void QORSelectDesTableViewCell::setDataDict(const QORTextTemplateModel &data)

@@ -17,7 +17,8 @@ public:
     QLabel *contentLabel() const { return m_contentLabel; }
     QLabel *countLabel() const { return m_countLabel; }
 
-    static QString countText(qint64 count);
+    // "使用次数：12次"; no number for a count too large to hold, never below 0.
+    static QString countText(const QJsonValue &count);
 
 private:
     QORTextTemplateModel m_data;

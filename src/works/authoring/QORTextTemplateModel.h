@@ -2,6 +2,7 @@
 
 #include "platform/modelmapper.h"
 
+#include <QJsonValue>
 #include <QString>
 
 // A ready-made description text of the server, tagged with a photo category and counted as it is used. A row
@@ -11,7 +12,7 @@ struct QORTextTemplateModel
     qint64 ID = 0;
     QString content;
     qint64 category_id = -1;   // none: no category filter picks it
-    qint64 cited_count = 0;
+    QJsonValue cited_count;   // as the server sent it: shown through displayCount
 
     static const ModelMapper::Fields<QORTextTemplateModel> &modelFields()
     {

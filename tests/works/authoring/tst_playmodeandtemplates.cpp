@@ -226,9 +226,15 @@ private slots:
         cell.setDataDict(row);
         QCOMPARE(cell.countLabel()->text(), QStringLiteral("使用次数：0次"));
         QVERIFY(cell.contentLabel()->text().contains(QStringLiteral("陪你长大")));
-        row.cited_count = 342;
-        cell.setDataDict(row);
-        QCOMPARE(cell.countLabel()->text(), QStringLiteral("使用次数：342次"));
+        // Counts as the server sends them: never below 0, no number for one too large to hold.
+        const QList<std::pair<QJsonValue, QString>> counts{
+            {342, "342"}, {-3, "0"}, {1e19, ""}, {"NaN", ""}, {"inf", ""}, {"12", "12"}};
+        for (const auto &[count, shown] : counts) {
+            row = ModelMapper::map<QORTextTemplateModel>(
+                QJsonObject{{"id", 13}, {"category_id", 2}, {"content", "陪你长大"}, {"cited_count", count}});
+            cell.setDataDict(row);
+            QCOMPARE(cell.countLabel()->text(), QStringLiteral("使用次数：%1次").arg(shown));
+        }
     }
 
     void choosingATemplate_data()
