@@ -240,6 +240,21 @@ bool typeNumber(TestApp &app, LVEntryOrderInfoTableViewController *form, int sec
     return !done || tapBar(app, QStringLiteral("确定"));
 }
 
+// The app's tabs as the user sees them after a tap on the orders tab; null where that could not be done.
+LVTabBarController *openOrdersTab(TestApp &app)
+{
+    ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);
+    auto *tabs = qobject_cast<LVTabBarController *>(Storyboard::instantiateInitial(QStringLiteral("Main")));
+    if (!tabs)
+        return nullptr;
+    app.setRoot(tabs);
+    app.processEvents();
+    if (!app.tap(tabs->barView()->buttonWithTag(2)))
+        return nullptr;
+    app.advance(400);
+    return tabs;
+}
+
 } // namespace
 
 class TestOrderEntry : public QObject
@@ -731,13 +746,8 @@ private slots:
     {
         TestApp app;
         signIn();
-        ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);
-        auto *tabs = qobject_cast<LVTabBarController *>(Storyboard::instantiateInitial(QStringLiteral("Main")));
+        LVTabBarController *tabs = openOrdersTab(app);
         QVERIFY(tabs);
-        app.setRoot(tabs);
-        app.processEvents();
-        QVERIFY(app.tap(tabs->barView()->buttonWithTag(2)));
-        app.advance(400);
         QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("添加订单")) != nullptr; }));
         QVERIFY(app.tap(QStringLiteral("添加订单")));
         app.advance(600);
@@ -806,13 +816,8 @@ private slots:
         QFETCH(bool, byRow);
         TestApp app;
         signIn();
-        ShareClient::shared().setScriptedResponseCode(ShareClient::ResponseSuccess);
-        auto *tabs = qobject_cast<LVTabBarController *>(Storyboard::instantiateInitial(QStringLiteral("Main")));
+        LVTabBarController *tabs = openOrdersTab(app);
         QVERIFY(tabs);
-        app.setRoot(tabs);
-        app.processEvents();
-        QVERIFY(app.tap(tabs->barView()->buttonWithTag(2)));
-        app.advance(400);
         LVOrderManagementViewController *list = nullptr;
         const auto ongoing = [&] {
             return list ? qobject_cast<LVOrderManagementTableViewController *>(
