@@ -721,6 +721,14 @@ void CollectionView::_layoutIfNeeded()
         _tile();
 }
 
+bool CollectionView::listsVertically() const
+{
+    if (ScrollView::listsVertically())
+        return true;
+    auto *flow = qobject_cast<CollectionViewFlowLayout *>(m_layout);
+    return flow && flow->scrollDirection() == CollectionViewFlowLayout::ScrollDirection::Vertical;
+}
+
 void CollectionView::layoutContent()
 {
     if (m_tiling || m_preparing || m_destroying)

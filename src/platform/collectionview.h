@@ -376,6 +376,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool takesContentTouches() const override { return true; }   // the items highlight and select
+    bool listsVertically() const override;
     void contentPressed(QPointF point) override;
     void contentReleased(QPointF point) override;
     void contentTouchCancelled() override;

@@ -602,8 +602,9 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         delta = QPointF(event->angleDelta()) / 120.0 * 48;
     if (event->inverted())
         delta = -delta;
-    // A plain wheel moves the axis that can move.
-    if (delta.x() == 0 && !canScrollVertically() && canScrollHorizontally())
+    // A plain wheel moves the axis that can move, unless it comes from a list inside that reads up and down: the list
+    // let it pass at its end, and the pages or the strip around it are not what the user is wheeling.
+    if (delta.x() == 0 && !canScrollVertically() && canScrollHorizontally() && !_overVerticalList(event->position()))
         delta = QPointF(delta.y(), 0);
     QPointF next = m_offset;
     if (canScrollHorizontally())
@@ -630,6 +631,15 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     stopMotion();
     _applyOffset(next);
     event->accept();
+}
+
+bool ScrollView::_overVerticalList(QPointF position) const
+{
+    for (QWidget *w = childAt(position.toPoint()); w && w != this; w = w->parentWidget()) {
+        if (auto *list = qobject_cast<ScrollView *>(w); list && list->isScrollEnabled() && list->listsVertically())
+            return true;
+    }
+    return false;
 }
 
 // --- Motion ---------------------------------------------------------------------------------------------------

@@ -193,6 +193,9 @@ protected:
     // plain scroll view has no use for them and lets them go on to the views around it, so that a tap recogniser on a
     // view that holds one sees the taps that do not become drags, as it sees taps on a label.
     virtual bool takesContentTouches() const { return false; }
+    // Whether this is a list that reads up and down (a table, a vertical grid), even while all of it fits. A vertical
+    // wheel over such a list is the list's: past its ends it never moves a horizontal scroll view around it.
+    virtual bool listsVertically() const { return canScrollVertically(); }
     // A press and release on the content that did not become a drag and that no child took (content coordinates);
     // heard only by scroll views that take content touches.
     virtual void contentPressed(QPointF point) { Q_UNUSED(point); }
@@ -212,6 +215,7 @@ private:
     void _applyOffset(QPointF offset);
     QPointF _clamped(QPointF offset) const;
     QPointF _pagedTarget(QPointF velocity) const;
+    bool _overVerticalList(QPointF position) const;
     void _startMotion(Motion kind, QPointF target, int durationMs);
     void _tick();
     void _finishMotion();

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/image.h"
+#include "platform/pagecontroller.h"
 #include "platform/refreshcontrol.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
@@ -426,6 +427,40 @@ private slots:
         QVERIFY(!tab(s, 0));
         QVERIFY(app.tap("进行中"));
         QVERIFY(app.waitFor([&] { return settled(tab(s, 0)) && app.requestsTo(kList).size() == before + 2; }));
+    }
+
+    // The wheel over a tab's list stays in that list: far past its end and back past its top, in real time, the tab
+    // does not change.
+    void theWheelNeverLeavesTheTab()
+    {
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        ListScreen s = showList(app);
+        QVERIFY(app.window()->isVisible());
+        PageController *pager = s.list->pageController();
+        ScrollView *pages = pager->pagesView();
+        QVERIFY(app.tap(QStringLiteral("已完成")));
+        QVERIFY(app.waitFor([&] {
+            return settled(tab(s, 1)) && !tab(s, 1)->orderArray().isEmpty() && !pages->isMoving();
+        }));
+        const qreal middle = pages->contentOffset().x();
+        QCOMPARE(middle, qreal(pages->width()));
+        TableView *table = tab(s, 1)->tableView();
+        app.wheel(table, 40);
+        QTest::qWait(800);
+        QCOMPARE(pager->selectedIndex(), 1);
+        QCOMPARE(pages->contentOffset().x(), middle);
+        QCOMPARE(table->contentOffset().y(), table->maximumContentOffset().y());
+        app.screenshot(QStringLiteral("orders_list_wheeled_past_the_end"));
+        app.wheel(table, -40);
+        QTest::qWait(800);
+        QCOMPARE(pager->selectedIndex(), 1);
+        QCOMPARE(pages->contentOffset().x(), middle);
+        QCOMPARE(table->contentOffset().y(), table->minimumContentOffset().y());
+        // A sideways wheel still turns the tab.
+        app.wheel(table, 1, Qt::Horizontal);
+        QVERIFY(app.waitFor([&] { return pager->selectedIndex() == 2 && !pages->isMoving(); }));
     }
 
     // Back from an order's details the list fetches again. A refusal answered at once comes while the details still

@@ -2,7 +2,9 @@
 // the selected page only, and a reload that makes every page again.
 #include "platform/notificationcenter.h"
 #include "platform/pagecontroller.h"
+#include "platform/collectionview.h"
 #include "platform/scrollview.h"
+#include "platform/tableview.h"
 #include "testapp.h"
 
 #include <QAbstractButton>
@@ -12,8 +14,12 @@ namespace {
 class Page : public ViewController
 {
 public:
-    explicit Page(int index) : index(index) {}
+    // What fills the page: nothing, a table, a vertical grid, or a strip of pictures that scrolls sideways.
+    enum class Content { Plain, Table, Grid, Strip };
+    explicit Page(int index, Content content = Content::Plain) : index(index), content(content) {}
     int index;
+    Content content;
+    ScrollView *list = nullptr;
     int appeared = 0;
     int disappeared = 0;
 
@@ -21,6 +27,17 @@ protected:
     void loadView() override
     {
         auto *v = new QWidget;
+        switch (content) {
+        case Content::Plain: break;
+        case Content::Table: list = new TableView(TableView::Style::Plain, v); break;
+        case Content::Grid: list = new CollectionView(v); break;
+        case Content::Strip:
+            list = new ScrollView(v);
+            list->setContentSize(QSizeF(2000, 100));
+            break;
+        }
+        if (list)
+            list->setGeometry(0, 0, 375, 400);
         v->setAutoFillBackground(true);
         QPalette p = v->palette();
         p.setColor(QPalette::Window, QColor::fromHsv(index * 90, 60, 250));
@@ -36,11 +53,12 @@ class Source : public PageControllerDataSource
 public:
     int count = 3;
     QList<int> asked;
+    QList<Page::Content> contents;
     int numbersOfChildControllersInPageController(PageController *) override { return count; }
     ViewController *viewControllerAtIndex(PageController *, int index) override
     {
         asked << index;
-        return new Page(index);
+        return new Page(index, contents.value(index, Page::Content::Plain));
     }
 };
 
@@ -121,6 +139,60 @@ private slots:
         app.advance(2000);
         QCOMPARE(pages->selectedIndex(), 0);
         QCOMPARE(scroll->contentOffset().x(), 0.0);
+    }
+
+    // A vertical wheel over a page's list belongs to the list, even past its ends or when all of it fits: it never
+    // turns the pages. A sideways wheel, the titles and a drag still do.
+    void aVerticalWheelOverAListNeverTurnsThePages_data()
+    {
+        QTest::addColumn<int>("content");
+        QTest::newRow("a table") << int(Page::Content::Table);
+        QTest::newRow("a vertical grid") << int(Page::Content::Grid);
+    }
+    void aVerticalWheelOverAListNeverTurnsThePages()
+    {
+        QFETCH(int, content);
+        TestApp app;
+        Source source;
+        const auto kind = Page::Content(content);
+        source.contents = {kind, kind, kind};
+        PageController *pages = makePages(app, source);
+        ScrollView *scroll = pages->pagesView();
+        const int w = scroll->width();
+        QVERIFY(app.tap("已完成"));
+        app.advance(1000);
+        ScrollView *list = page(pages, 1)->list;
+        QVERIFY(list && list->isVisible());
+        for (int notches : {40, -40, 40}) {
+            app.wheel(list, notches);
+            app.advance(1000);
+            QCOMPARE(pages->selectedIndex(), 1);
+            QCOMPARE(scroll->contentOffset().x(), qreal(w));
+        }
+        app.wheel(list, 1, Qt::Horizontal);
+        app.advance(1000);
+        QCOMPARE(pages->selectedIndex(), 2);
+        app.wheel(page(pages, 2)->list, -1, Qt::Horizontal);
+        app.advance(1000);
+        QCOMPARE(pages->selectedIndex(), 1);
+    }
+
+    // Where no list reads up and down under the pointer, the wheel still moves what can move: a plain page turns, and
+    // a sideways strip inside a page takes the wheel for itself until its end.
+    void aVerticalWheelElsewhereMovesWhatCanMove()
+    {
+        TestApp app;
+        Source source;
+        source.contents = {Page::Content::Plain, Page::Content::Strip, Page::Content::Plain};
+        PageController *pages = makePages(app, source);
+        app.wheel(page(pages, 0)->view(), 1);
+        app.advance(1000);
+        QCOMPARE(pages->selectedIndex(), 1);
+        ScrollView *strip = page(pages, 1)->list;
+        app.wheel(strip, 1);
+        app.advance(1000);
+        QVERIFY(strip->contentOffset().x() > 0);
+        QCOMPARE(pages->selectedIndex(), 1);
     }
 
     void reloadMakesEveryPageAgain()

@@ -235,11 +235,12 @@ void TestApp::tapAt(QPoint windowPos)
     processEvents();
 }
 
-void TestApp::wheel(QPoint windowPos, int notches)
+void TestApp::wheel(QPoint windowPos, int notches, Qt::Orientation orientation)
 {
     const int step = notches > 0 ? -120 : 120;
+    const QPoint angle = orientation == Qt::Vertical ? QPoint(0, step) : QPoint(step, 0);
     for (int i = 0; i < std::abs(notches); ++i) {
-        QWheelEvent notch(windowPos, m_window->mapToGlobal(windowPos), QPoint(), QPoint(0, step), Qt::NoButton,
+        QWheelEvent notch(windowPos, m_window->mapToGlobal(windowPos), QPoint(), angle, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         // As from the system (sendEvent would make it a synthetic one): Qt then hands it on to the parents of the
         // widget under the pointer and gives the wheel focus as it does for a real wheel.
@@ -249,10 +250,10 @@ void TestApp::wheel(QPoint windowPos, int notches)
     }
 }
 
-void TestApp::wheel(QWidget *widget, int notches)
+void TestApp::wheel(QWidget *widget, int notches, Qt::Orientation orientation)
 {
     if (widget)
-        wheel(widget->mapTo(m_window, widget->rect().center()), notches);
+        wheel(widget->mapTo(m_window, widget->rect().center()), notches, orientation);
 }
 
 void TestApp::doubleTap(QWidget *widget, int gapMs)

@@ -58,9 +58,10 @@ public:
     void tapAt(QPoint windowPos);
     // Mouse wheel notches at a point of the window as the system delivers them, one event per notch: to the widget
     // under the pointer and on to its parents while each lets it pass. Positive notches read further down (the
-    // content moves up), negative ones go back.
-    void wheel(QPoint windowPos, int notches);
-    void wheel(QWidget *widget, int notches);
+    // content moves up), negative ones go back. A horizontal wheel (a tilted wheel, a sideways swipe on a trackpad)
+    // reads further to the right for positive notches.
+    void wheel(QPoint windowPos, int notches, Qt::Orientation orientation = Qt::Vertical);
+    void wheel(QWidget *widget, int notches, Qt::Orientation orientation = Qt::Vertical);
     // Two taps at the widget's centre, gapMs apart in real time (see useRealTime), as a quick double tap.
     void doubleTap(QWidget *widget, int gapMs);
 
