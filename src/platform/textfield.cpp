@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <optional>
@@ -239,22 +240,44 @@ QMenu *TextField::createContextMenu()
         if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(paste))
             continue;
         disconnect(action, &QAction::triggered, this, nullptr);
-        connect(action, &QAction::triggered, this, &TextField::pasteIfAllowed);
+        connect(action, &QAction::triggered, this, [this] { pasteIfAllowed(); });
     }
     return menu;
 }
 
-void TextField::pasteIfAllowed()
+void TextField::pasteIfAllowed(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    const QString clip = QGuiApplication::clipboard()->text();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection) {
+        if (!clipboard->supportsSelection())
+            return;
+        deselect();
+    }
+    const QString clip = clipboard->text(mode);
     if (clip.isEmpty() && !hasSelectedText())
         return;
     QPointer<TextField> self(this);
     const bool allowed = shouldChange(clip);
-    if (self && allowed)
+    if (!self || !allowed)
+        return;
+    if (mode == QClipboard::Clipboard)
         paste();
+    else
+        insert(clip);
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The line edit's own middle click would put the selection clipboard in without asking the delegate; the press
+    // has already placed the cursor where the text goes.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        event->accept();
+        pasteIfAllowed(QClipboard::Selection);
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent *event)

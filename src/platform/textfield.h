@@ -2,6 +2,7 @@
 
 #include "platform/inputmethod.h"
 
+#include <QClipboard>
 #include <QColor>
 #include <QLineEdit>
 #include <QObject>
@@ -79,8 +80,9 @@ public:
     // owns it.
     QMenu *createContextMenu();
     // Pastes the clipboard's text at the selection or the cursor if the delegate lets it, as every paste does (Ctrl+V,
-    // the context menu's "Paste").
-    void pasteIfAllowed();
+    // the context menu's "Paste"). The selection clipboard (a middle click on an X11 desktop) goes in at the cursor
+    // the click placed, leaving the selected text alone, as the desktop does it.
+    void pasteIfAllowed(QClipboard::Mode mode = QClipboard::Clipboard);
 
     bool hasMarkedText() const { return m_composition.isComposing(); }
     QString markedText() const { return m_composition.markedText(); }
@@ -96,6 +98,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void applyPalette();

@@ -5,6 +5,8 @@
 #include "platform/viewcontroller.h"
 #include "testapp.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,6 +20,19 @@ public:
     QStringList returned;
     int clearAsked = 0;
     bool allowClear = true;
+    bool digitsOnly = false;
+    QStringList offered;   // what the user's input would put in, as the delegate heard it
+
+    bool textFieldShouldChangeCharacters(TextField *, int, int, const QString &replacement) override
+    {
+        offered << replacement;
+        if (!digitsOnly)
+            return true;
+        for (QChar c : replacement)
+            if (!c.isDigit())
+                return false;
+        return true;
+    }
 
     bool textFieldShouldReturn(TextField *field) override
     {
@@ -131,6 +146,42 @@ private slots:
         QCOMPARE(form->clearAsked, 2);
         form->first->setClearButtonShown(false);
         QVERIFY(!form->first->isClearButtonShown());
+    }
+
+    // A middle click pastes the desktop's selection where the click puts the cursor, as a paste the delegate vets:
+    // refused, the field keeps its text; allowed, it goes in at the click, and the text in the field that was
+    // selected stays. Only a platform with a selection clipboard has it: CTest runs this again under Xvfb.
+    void middleClickPasteAsksTheDelegate()
+    {
+        TestApp app;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard->supportsSelection())
+            QSKIP("no selection clipboard on this platform (the run under Xvfb has one)");
+        auto *form = new Form;
+        form->digitsOnly = true;
+        app.setRoot(form);
+        app.processEvents();
+        TextField *field = form->first;
+        field->setText(QStringLiteral("12"));
+        int changes = 0;
+        connect(field, &TextField::textDidChange, form, [&] { ++changes; });
+        const QPoint end(field->width() - 4, field->height() / 2);
+
+        clipboard->setText(QStringLiteral("6999.50"), QClipboard::Selection);
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("6999.50"));
+        QTest::mouseClick(field, Qt::MiddleButton, {}, end);
+        app.processEvents();
+        QCOMPARE(form->offered.value(form->offered.size() - 1), QStringLiteral("6999.50"));
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QCOMPARE(changes, 0);
+
+        clipboard->setText(QStringLiteral("34"), QClipboard::Selection);
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("34"));
+        QTest::mouseClick(field, Qt::MiddleButton, {}, end);
+        app.processEvents();
+        QCOMPARE(field->text(), QStringLiteral("1234"));
+        QCOMPARE(changes, 1);
+        QVERIFY(!field->hasSelectedText());
     }
 
     void reachabilityOverride()
