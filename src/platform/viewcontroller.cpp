@@ -177,6 +177,7 @@ ViewController::ViewController(QObject *parent)
 ViewController::~ViewController()
 {
     g_leavingMarks.remove(this);
+    _removeOverlays();
     if (m_presented)
         delete m_presented.data();
     if (m_view)
@@ -470,6 +471,7 @@ void ViewController::endAppearanceTransition()
         // By now the screen coming in may have put up its own spinner; this screen's dismiss leaves it alone.
         HudMarks::DismissScope ownSpinnerOnly(g_leavingMarks.take(this));
         viewDidDisappear(m_lastAnimated);
+        _removeOverlays();
     } else {
         return;
     }
@@ -482,6 +484,27 @@ void HudMarks::noteLeaving(ViewController *screen)
     if (screen && screen->appearance() != ViewController::Appearance::Disappeared
         && !g_leavingMarks.contains(screen))
         g_leavingMarks.insert(screen, spinnerMark());
+}
+
+void ViewController::keepOverlayWhileShown(QWidget *overlay)
+{
+    if (!overlay)
+        return;
+    m_overlays.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+    m_overlays.append(overlay);
+}
+
+void ViewController::_removeOverlays()
+{
+    const QList<QPointer<QWidget>> overlays = std::exchange(m_overlays, {});
+    for (const QPointer<QWidget> &overlay : overlays) {
+        if (!overlay)
+            continue;
+        // Hidden at once, so that the next press reaches the screen below; freed once whatever runs now is done
+        // with it.
+        overlay->hide();
+        overlay->deleteLater();
+    }
 }
 
 QList<ViewController *> ViewController::appearanceChildren() const

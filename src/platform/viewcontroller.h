@@ -151,6 +151,12 @@ public:
     bool isKindOfClass(const char *className) const;
     bool isMemberOfClass(const char *className) const;
 
+    // An overlay this screen puts over a view it does not own (its navigation controller's view, the window): it goes
+    // once the screen has disappeared, or with the screen, whatever took the screen away (a pop, the end of the
+    // session, a screen reader's action on a control under the overlay), so that nothing of a screen that has gone
+    // lies over the screens after it.
+    void keepOverlayWhileShown(QWidget *overlay);
+
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }
 
@@ -179,6 +185,7 @@ protected:
 
 private:
     void _finishDismiss(ViewController *presented, bool animated, std::function<void()> completion);
+    void _removeOverlays();
 
     QPointer<QWidget> m_view;
     QString m_title;
@@ -188,6 +195,7 @@ private:
     QList<QPointer<ViewController>> m_children;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
+    QList<QPointer<QWidget>> m_overlays;
     PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
     TransitionStyle m_transitionStyle = TransitionStyle::CoverVertical;
     Appearance m_appearance = Appearance::Disappeared;

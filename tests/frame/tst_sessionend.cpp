@@ -304,6 +304,48 @@ private slots:
         QCOMPARE(f.tabs->barView()->newMessageCount(), qint64(0));
         QCOMPARE(f.tabs->barView()->individualCount(), qint64(0));
     }
+    // The works list's first-visit guide lies over the whole tab when the session ends (signed out, or refused by the
+    // server): it goes with the list, and after 随便看看 the app takes taps again, in the shown window on the real
+    // clock.
+    void aGuideGoesWithTheSession_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("refused by the server") << true;
+    }
+    void aGuideGoesWithTheSession()
+    {
+        QFETCH(bool, refused);
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QStringLiteral("isWorkManageShowTipView"));
+        LVTabBarController *tabs = showTabBar(app);
+        LVDashBoardView *card = rootOfTab<LVDashBoardViewController>(tabs, 0)->dashBoardView();
+        QVERIFY(app.waitFor([&] { return !ScreenChanges::isChanging(); }));
+        QVERIFY(app.tap(card->functionButton(LVDashBoardView::WorksTag)));
+        QPointer<QWidget> guide;
+        QVERIFY(app.waitFor([&] {
+            guide = app.find(QStringLiteral("电脑管理作品指引"));
+            return guide && guide->isVisible() && !ScreenChanges::isChanging();
+        }));
+        if (refused)
+            NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
+        else   // as the settings' "退出登录" ends it
+            LVUserSession::signInCompletion([] { LVUserSession::signOut(); });
+        QVERIFY(app.waitFor([&] { return landingShows(app) && (refused || !LVUserSession::isSignIn()); }));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("随便看看")) != nullptr && !ScreenChanges::isChanging(); }));
+        QVERIFY(app.tap(QStringLiteral("随便看看")));
+        QVERIFY(app.waitFor([&] { return !landingShows(app) && !ScreenChanges::isChanging(); }));
+        QVERIFY(!guide || !guide->isVisible());
+        // The next tap reaches the bar: the orders tab opens.
+        QWidget *ordersButton = tabs->barView()->buttonWithTag(OrdersTab);
+        app.tapAt(ordersButton->mapTo(app.window(), ordersButton->rect().center()));
+        QVERIFY(app.waitFor([&] { return tabs->selectedIndex() == 1; }));
+        app.screenshot(refused ? QStringLiteral("session_refused_under_the_works_guide")
+                               : QStringLiteral("session_end_under_the_works_guide"));
+    }
+
     // A refused session is over for the app as well, though its record stays stored until the next sign-in: nothing
     // goes out with its token any more, looking around after 随便看看 keeps the landing away and asks nothing, and
     // what was open over the tabs (an alert with her number, her page's comments) has gone from under the landing.

@@ -62,6 +62,7 @@ public:
         setAlignment(Qt::AlignCenter);
         setAccessibleName(QStringLiteral("电脑管理作品指引"));
     }
+    void setTapped(std::function<void()> tapped) { m_tapped = std::move(tapped); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
@@ -79,6 +80,20 @@ protected:
 private:
     std::function<void()> m_tapped;
 };
+
+// The guide fades out in 0.3 s and is removed; it takes no more taps meanwhile.
+void fadeAway(const QPointer<QWidget> &guide)
+{
+    if (!guide || guide->graphicsEffect())
+        return;
+    guide->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *fade = new QGraphicsOpacityEffect(guide);
+    guide->setGraphicsEffect(fade);
+    Animations::animate(fade, "opacity", 0.0, 300, [guide] {
+        if (guide)
+            guide->deleteLater();
+    });
+}
 
 } // namespace
 
@@ -447,29 +462,22 @@ void QORProductionsManageController::_showGuideMask()
 {
     NavigationController *navigation = navigationController();
     QWidget *cover = navigation ? navigation->view() : view();
-    QPointer<QORProductionsManageController> self(this);
-    auto *guide = new GuideView(cover, [self] {
-        if (self)
-            self->_removeGuideImageView();
-    });
+    // Its tap clears it whatever became of this screen; and it goes with the screen, should anything take the
+    // screen away under it.
+    auto *guide = new GuideView(cover, {});
+    QPointer<QWidget> shown(guide);
+    guide->setTapped([shown] { fadeAway(shown); });
     guide->setGeometry(cover->rect());
     guide->setPixmap(Image::named(QStringLiteral("proManageGuider"), cover->size()));
     guide->show();
     guide->raise();
     m_guideImageView = guide;
+    keepOverlayWhileShown(guide);
     // The navigation controller lifts its bar once the appearance has finished; the guide goes back over it then.
     Dispatch::main([guide] { guide->raise(); }, guide);
 }
 
 void QORProductionsManageController::_removeGuideImageView()
 {
-    QPointer<QWidget> guide = m_guideImageView;
-    if (!guide)
-        return;
-    auto *fade = new QGraphicsOpacityEffect(guide);
-    guide->setGraphicsEffect(fade);
-    Animations::animate(fade, "opacity", 0.0, 300, [guide] {
-        if (guide)
-            guide->deleteLater();
-    });
+    fadeAway(m_guideImageView);
 }

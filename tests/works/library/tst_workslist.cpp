@@ -6,7 +6,9 @@
 #include "frame/LVViewController.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QOREnablePopScrollView.h"
+#include "frame/QORRoundImageView.h"
 #include "frame/TKNavigationController.h"
+#include "platform/imageloader.h"
 #include "platform/segmentedcontrol.h"
 #include "platform/userdefaults.h"
 #include "platform/storyboard.h"
@@ -17,6 +19,8 @@
 #include "works/library/QORProPreviewController.h"
 #include "works/library/QORProductionsManageController.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -69,6 +73,23 @@ QORProCollectionReusableHeaderView *headerOf(CollectionView *grid)
         if (header->isVisibleTo(grid))
             return header;
     return nullptr;
+}
+
+// Whether the view shows the picture the image loader holds for url (compared at 8 x 8), not a placeholder.
+bool showsPicture(ImageView *view, const QString &url)
+{
+    const QImage held = ImageLoader::shared().memoryImage(url);
+    if (!view || held.isNull() || !view->hasImage())
+        return false;
+    const QImage a = held.convertToFormat(QImage::Format_RGB32).scaled(8, 8);
+    const QImage b = view->image().convertToFormat(QImage::Format_RGB32).scaled(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (qAbs(p.red() - q.red()) > 40 || qAbs(p.green() - q.green()) > 40 || qAbs(p.blue() - q.blue()) > 40)
+                return false;
+        }
+    return true;
 }
 
 QStringList titlesIn(CollectionView *grid)
@@ -386,6 +407,38 @@ private slots:
         app.advance(500);
         QVERIFY(!s->list->guideImageView());
         QVERIFY(!operationCodes(app).contains("21037"));
+    }
+
+    // A screen reader presses "返回" under the guide: the list goes, and so does its guide; the next tap reaches the
+    // screen below.
+    void theGuideGoesWithItsList()
+    {
+        TestApp app;
+        app.useRealTime();
+        LVGlobalHelper::setUserDefaultsValue("YES", QString::fromLatin1(kIsWorkManageShowTipView));
+        auto s = open(app, true);
+        auto *below = new QPushButton(QStringLiteral("工作台按钮"), s->navigation->viewControllers().first()->view());
+        below->setGeometry(20, 200, 200, 44);
+        below->show();
+        int clicks = 0;
+        connect(below, &QPushButton::clicked, below, [&] { ++clicks; });
+        QPointer<QWidget> guide;
+        QVERIFY(app.waitFor([&] {
+            guide = s->list->guideImageView();
+            return guide && guide->isVisible() && !ScreenChanges::isChanging();
+        }));
+
+        QWidget *back = app.find(QStringLiteral("返回"));
+        QVERIFY(back);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(back);
+        QVERIFY(reader && reader->actionInterface());
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(app.waitFor([&] { return !s->list && !ScreenChanges::isChanging(); }));
+        QVERIFY(!guide || !guide->isVisible());
+        app.tapAt(below->mapTo(app.window(), below->rect().center()));
+        QVERIFY(app.waitFor([&] { return clicks == 1; }));
+        app.screenshot("workslist_guide_gone_with_the_list");
+
     }
 
     void barButtonsOpenThePopupAndTheHelp()
