@@ -13,6 +13,15 @@ QORRoundImageView::QORRoundImageView(QWidget *parent)
     : ImageView(parent)
 {
     m_queue.setMaxThreadCount(1);
+    // Someone else chose the picture through the plain view: a circle still to come would cover it.
+    connect(this, &ImageView::imageChanged, this, [this] {
+        if (m_changingOwnImage)
+            return;
+        m_queue.clear();
+        m_pending = 0;
+        m_source = QImage();
+        m_drawnFor = QSize();
+    });
 }
 
 QORRoundImageView::~QORRoundImageView()
@@ -23,13 +32,7 @@ QORRoundImageView::~QORRoundImageView()
 
 void QORRoundImageView::setImage(const QImage &image)
 {
-    ImageView::setImage(QImage());
-    if (image.isNull()) {
-        m_queue.clear();
-        m_pending = 0;
-        return;
-    }
-    roundedImage(image, QColor(), 0);
+    _round(image, QColor(), 0);
 }
 
 void QORRoundImageView::setImage(const QPixmap &pixmap)
@@ -39,23 +42,45 @@ void QORRoundImageView::setImage(const QPixmap &pixmap)
 
 void QORRoundImageView::setImage(const QImage &image, const QColor &borderColor, double borderWidth)
 {
-    ImageView::setImage(QImage());
-    if (image.isNull() || !borderColor.isValid()) {
-        m_queue.clear();
-        m_pending = 0;
-        return;
-    }
-    roundedImage(image, borderColor, std::max(borderWidth, 0.0));
+    _round(borderColor.isValid() ? image : QImage(), borderColor, std::max(borderWidth, 0.0));
 }
 
-void QORRoundImageView::roundedImage(const QImage &image, const QColor &color, double borderWidth)
+void QORRoundImageView::_round(const QImage &image, const QColor &color, double borderWidth)
 {
+    // A choice of picture: whoever is loading another one into the view hears of it and stops.
+    m_changingOwnImage = true;
+    ImageView::setImage(QImage());
+    m_changingOwnImage = false;
     // Work queued for an older image is dropped; a circle already being drawn is drawn but never shown.
     m_queue.clear();
+    m_pending = 0;
+    m_source = image;
+    m_ring = color.isValid() ? color : QColor(Qt::white);
+    m_borderWidth = borderWidth;
+    m_drawnFor = QSize();
+    _drawCircle();
+}
+
+void QORRoundImageView::resizeEvent(QResizeEvent *event)
+{
+    ImageView::resizeEvent(event);
+    _drawCircle();
+}
+
+void QORRoundImageView::_drawCircle()
+{
+    // A view that has not been given its size yet would draw the circle at a size it never shows; it draws once it
+    // has one, and again for every new size.
+    if (m_source.isNull() || !testAttribute(Qt::WA_Resized) || size().isEmpty() || m_drawnFor == size())
+        return;
+    m_queue.clear();
+    m_drawnFor = size();
     const quint64 operation = ++m_lastOperation;
     m_pending = operation;
-    const QColor ring = color.isValid() ? color : QColor(Qt::white);
-    const QSizeF size = QSizeF(this->size());
+    const QImage image = m_source;
+    const QColor ring = m_ring;
+    const double borderWidth = m_borderWidth;
+    const QSizeF size(m_drawnFor);
     const qreal scale = Screen::scale();
     QPointer<QORRoundImageView> guard(this);
     m_operation = QtConcurrent::run(&m_queue, [guard, operation, image, size, scale, borderWidth, ring] {
@@ -67,7 +92,7 @@ void QORRoundImageView::roundedImage(const QImage &image, const QColor &color, d
                     return;
                 guard->m_pending = 0;
                 guard->m_roundedImage = circle;
-                guard->ImageView::setImage(circle);
+                guard->showRendition(circle);
                 emit guard->roundedImageShown();
             },
             Qt::QueuedConnection);

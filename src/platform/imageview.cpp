@@ -20,6 +20,13 @@ void ImageView::setImage(const QImage &image)
     emit imageChanged();
 }
 
+void ImageView::showRendition(const QImage &image)
+{
+    m_image = image;
+    updateGeometry();
+    update();
+}
+
 void ImageView::setImage(const QPixmap &pixmap)
 {
     setImage(pixmap.isNull() ? QImage() : pixmap.toImage());

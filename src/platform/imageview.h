@@ -48,6 +48,10 @@ signals:
     void imageChanged();
 
 protected:
+    // Shows a picture the view made itself of the image it was given (a shape drawn later, off the main thread): the
+    // choice of what the view shows was made when that image was given, so this tells nobody of a change, and a load
+    // on its way to the view goes on.
+    void showRendition(const QImage &image);
     void paintEvent(QPaintEvent *event) override;
     // Draws the image where imageRect() says, clipped to the view; subclasses that shape the view draw through it.
     void drawImage(QPainter *painter) const;

@@ -17,6 +17,7 @@
 #include "frame/TKRoundImageView.h"
 #include "frame/ViewFrame.h"
 #include "platform/collectionview.h"
+#include "platform/imageloader.h"
 #include "platform/navigationcontroller.h"
 #include "testapp.h"
 
@@ -266,6 +267,55 @@ private slots:
         view->setImage(QImage());
         QVERIFY(!view->hasImage());
         QVERIFY(!view->isRounding());
+    }
+
+    // A view given its picture before it is laid out draws the circle at the size it shows, and again at a new size.
+    void roundImageAtTheSizeItShows()
+    {
+        TestApp app;
+        auto *screen = new ViewController;
+        app.setRoot(screen);
+        auto *view = new QORRoundImageView(screen->view());
+        view->setImage(solid(Qt::blue));
+        QTest::qWait(100);
+        app.processEvents();
+        QVERIFY(!view->hasImage());   // no circle for a size the view never shows
+        QVERIFY(view->isRounding());
+        view->setGeometry(20, 100, 40, 40);
+        view->show();
+        QVERIFY(app.waitFor([&] { return view->hasImage() && !view->isRounding(); }));
+        QCOMPARE(view->image().deviceIndependentSize(), QSizeF(40, 40));
+        view->resize(64, 64);
+        QVERIFY(app.waitFor([&] { return view->image().deviceIndependentSize() == QSizeF(64, 64); }));
+        const QImage circle = view->image();
+        QVERIFY(isColour(circle.pixelColor(circle.width() / 2, circle.height() / 2), Qt::blue));
+        QCOMPARE(circle.pixelColor(1, 1).alpha(), 0);   // a circle, not a box
+    }
+
+    // The circle of a placeholder that lands after a remote picture was asked for stands in for that picture: the
+    // picture still arrives and stays.
+    void aLateCircleNeverStopsTheLoader()
+    {
+        TestApp app;
+        auto *screen = new ViewController;
+        app.setRoot(screen);
+        auto *view = new QORRoundImageView(screen->view());
+        view->setGeometry(20, 100, 40, 40);
+        view->show();
+        const QString url = app.server().baseUrl().resolved(QUrl("demo/avatars/photographer-10001.jpg")).toString();
+        view->setImage(solid(Qt::gray));   // drawn off the main thread, lands later
+        ImageLoader::shared().setImage(view, url, solid(Qt::gray, 40));
+        QVERIFY(app.waitFor([&] { return !ImageLoader::shared().memoryImage(url).isNull(); }));
+        app.processEvents();
+        QTest::qWait(200);
+        app.processEvents();
+        const QImage avatar = ImageLoader::shared().memoryImage(url).scaled(8, 8);
+        const QImage shown = view->image().scaled(8, 8);
+        QCOMPARE(shown.size(), avatar.size());
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                QVERIFY2(isColour(shown.pixelColor(x, y), avatar.pixelColor(x, y)),
+                         qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
     }
 
     void tkRoundImageKeepsItsImageWhenGivenNone()

@@ -373,6 +373,28 @@ private slots:
         QCOMPARE(cell->topTipLabel()->isVisibleTo(cell), states.last() == 1);
     }
 
+    // On both pages the header's round view shows the photographer's avatar within moments, in real time.
+    void theHeadersShowThePhotographersAvatar()
+    {
+        TestApp app;
+        app.useRealTime();
+        auto s = open(app);
+        QVERIFY(listed(app, *s));
+        for (CollectionView *grid : {s->list->publicCollectionView(), s->list->privateCollectionView()}) {
+            if (grid == s->list->privateCollectionView())
+                QVERIFY(app.tap(QStringLiteral("非公开")));
+            QVERIFY(app.waitFor([&] { return headerOf(grid) && headerOf(grid)->isVisible(); }));
+            QORProCollectionReusableHeaderView *header = headerOf(grid);
+            const QString url = header->headerImageUrlString();
+            QVERIFY(url.contains(QStringLiteral("/demo/avatars/")));
+            QVERIFY2(app.waitFor([&] { return showsPicture(header->headerView(), url); }, 5000),
+                     "the header still shows its placeholder");
+            QCOMPARE(header->headerView()->size(), QSize(40, 40));
+            app.screenshot(grid == s->list->publicCollectionView() ? "workslist_header_avatar"
+                                                                    : "workslist_header_avatar_private");
+        }
+    }
+
     void firstVisitShowsHelpAndGuideOnce()
     {
         TestApp app;
