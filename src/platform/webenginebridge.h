@@ -49,6 +49,10 @@ public:
     // Global functions named so in the main frame of every document of origin (scheme://host[:port]) loaded from now
     // on; calling one reaches scriptCall. No names: none.
     virtual void setScriptFunctions(const QString &origin, const QStringList &names) = 0;
+    // The only origins (scheme://host[:port]) the page and its frames load anything from: a request to any other
+    // host (a frame, a picture, a script, a request of a script) is blocked before it leaves. Addresses without a
+    // host (data:, blob:, about:) stay allowed. No origins: no such limit.
+    virtual void setResourceOrigins(const QStringList &origins) = 0;
 };
 
 // The module's one entry point.

@@ -319,6 +319,8 @@ public:
     void goBack() override { m_bridge->goBack(); }
 
 protected:
+    void installResourceOrigins(const QStringList &origins) override { m_bridge->setResourceOrigins(origins); }
+
     void installScriptFunctions(const QString &origin, const QStringList &names) override
     {
         m_bridge->setScriptFunctions(origin, names);
@@ -460,6 +462,19 @@ QUrl originOf(const QUrl &url)
 }
 
 } // namespace
+
+void WebView::setResourceHosts(const QList<QUrl> &hosts)
+{
+    m_resourceHosts = hosts;
+    QStringList origins;
+    for (const QUrl &host : hosts)
+        if (const QUrl origin = originOf(host); origin.isValid() && !origin.isEmpty())
+            origins << origin.toString();
+    // Hosts given and none of them usable: nothing may load, rather than anything.
+    if (origins.isEmpty() && !hosts.isEmpty())
+        origins << QStringLiteral("none:");
+    installResourceOrigins(origins);
+}
 
 bool WebView::isSameOrigin(const QUrl &a, const QUrl &b)
 {

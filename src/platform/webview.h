@@ -64,6 +64,14 @@ public:
     void addAllowedHost(const QUrl &host) { m_allowedHosts.append(host); }
     bool isAllowedURL(const QUrl &url) const;
 
+    // The only hosts (scheme, host and port) a page of this view, and every frame in it, loads anything from: a
+    // frame, a picture, a script or a request of a script towards another host is blocked before it leaves. For a
+    // page whose address carries a secret (the session's token): no other host gets to see that address, whatever
+    // the page's referrer policy says (a frame would read it as its document.referrer). Empty, the default: no limit
+    // beyond the browser's own rules. The light backend loads the page alone, nothing more.
+    QList<QUrl> resourceHosts() const { return m_resourceHosts; }
+    void setResourceHosts(const QList<QUrl> &hosts);
+
     // The screen's own say over a navigation within the allowed hosts (answer false to keep the page).
     using NavigationPolicy = std::function<bool(const QUrl &url, NavigationType type)>;
     void setNavigationPolicy(NavigationPolicy policy) { m_policy = std::move(policy); }
@@ -122,10 +130,13 @@ protected:
         Q_UNUSED(origin);
         Q_UNUSED(names);
     }
+    // The backend's part of setResourceHosts (origins as "scheme://host[:port]").
+    virtual void installResourceOrigins(const QStringList &origins) { Q_UNUSED(origins); }
 
 private:
     Backend m_backend;
     QList<QUrl> m_allowedHosts;
+    QList<QUrl> m_resourceHosts;
     NavigationPolicy m_policy;
     bool m_loading = false;
     QUrl m_scriptOrigin;

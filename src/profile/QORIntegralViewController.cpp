@@ -33,8 +33,11 @@ void QORIntegralViewController::loadView()
     auto *root = new QWidget;
     m_webView = WebView::create(root);
     m_webView->setObjectName(QStringLiteral("webView"));
-    // Only the web host: the page's address carries the session.
-    m_webView->setAllowedHosts({AppConfig::current().webHost});
+    // Only the web host: the page's address carries the session. For the same reason the page and its frames load
+    // nothing from a host the app does not know, whatever the page asks: no other host sees that address.
+    const AppConfig &config = AppConfig::current();
+    m_webView->setAllowedHosts({config.webHost});
+    m_webView->setResourceHosts({config.webHost, config.imageHost, config.apiBaseUrl});
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_webView);

@@ -511,9 +511,12 @@ private slots:
         const QByteArray page =
             "<html><head><meta name=\"referrer\" content=\"unsafe-url\"><title>积分</title></head><body>"
             "<p>当前积分：560</p><img src=\"" + elsewhere.url(QStringLiteral("pixel.png")).toEncoded() + "\">"
+            "<iframe src=\"" + elsewhere.url(QStringLiteral("frame-referrer")).toEncoded() + "\"></iframe>"
             "<script>"
             "console.error('points page at ' + location.href);"
             "console.warn(location.href); console.log(location.href); console.info(location.search);"
+            "fetch('" + elsewhere.url(QStringLiteral("beacon")).toEncoded() + "?r=' + encodeURIComponent(location.href),"
+            " {mode: 'no-cors'}).catch(function () {});"
             "window.addEventListener('message', function () { document.title = 'tried'; });"
             "</script>"
             "<iframe sandbox=\"allow-scripts\" srcdoc=\"<script>try { top.location.href = '/score/rule'; }"
@@ -530,21 +533,30 @@ private slots:
         app.processEvents();
         QVERIFY(points->webView());
         QCOMPARE(points->webView()->backend(), WebView::Backend::WebEngine);
+        QSignalSpy finished(points->webView(), &WebView::loadFinished);
         if (!app.waitFor([&] { return !app.requestsTo(QStringLiteral("score/index")).isEmpty(); }, 60000))
             QSKIP("Qt WebEngine did not ask for a local page within 60 s on this machine (headless)");
         QCOMPARE(app.server().lastRequestTo(QStringLiteral("score/index")).query.queryItemValue(
                      QStringLiteral("token")), token);
-        // The page has written to its console and its frame has tried, and the picture has been asked for.
+        // The page has written to its console, its own frame has tried, and the page has finished loading.
         QVERIFY(app.waitFor([&] { return points->webView()->title() == QStringLiteral("tried"); }, 30000));
-        QVERIFY(app.waitFor([&] { return !elsewhere.requests.isEmpty(); }, 30000));
-        QTest::qWait(500);   // what the engine still reports after
+        QVERIFY(app.waitFor([&] { return !finished.isEmpty(); }, 30000));
+        QTest::qWait(1500);   // what the engine would still ask for, or report, after
         QCOMPARE(points->webView()->url().path(), QStringLiteral("/score/index"));
 
         const QStringList lines = log.lines();
         QVERIFY2(lines.filter(token).isEmpty(), qPrintable(lines.filter(token).join(QLatin1Char('\n'))));
-        for (const QByteArray &request : std::as_const(elsewhere.requests))
-            QVERIFY2(!request.contains(token.toLatin1()), request.constData());
+        // The picture, the frame and the script's request on another host were never sent.
+        QVERIFY2(elsewhere.requests.isEmpty(), elsewhere.requests.value(0).constData());
         app.screenshot(QStringLiteral("platform_webview_points_token_inside"));
+
+        // The same page in a view of no such limit does reach the other host: the rule is the points page's alone.
+        app.server().queueReply(QStringLiteral("score/index"), StandinReply::raw(page, "text/html; charset=utf-8"));
+        std::unique_ptr<WebView> plain(WebView::create(WebView::Backend::WebEngine));
+        plain->resize(375, 603);
+        plain->show();
+        plain->loadRequest(app.server().baseUrl().resolved(QUrl(QStringLiteral("score/index?demo=1"))));
+        QVERIFY(app.waitFor([&] { return !elsewhere.requests.isEmpty(); }, 30000));
     }
 
     // Another application's scheme never reaches the desktop, whether the page itself or a frame in it goes there,

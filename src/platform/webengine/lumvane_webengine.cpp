@@ -5,9 +5,11 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QPointer>
 #include <QPointerEvent>
 #include <QRegularExpression>
@@ -40,16 +42,98 @@ QString withoutQueries(const QString &text)
     return plain;
 }
 
-// A request that leaves the origin of the document that made it carries no Referer, whatever the page's referrer
-// policy asks ("unsafe-url" would send the page's whole address, query and all, to any host it loads from). Within
-// that origin the engine's own choice stands.
-class RefererGuard : public QWebEngineUrlRequestInterceptor
+// "scheme://host[:port]", the port only when not the scheme's default; empty for an address without a host.
+QString originOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (url.host().isEmpty())
+        return {};
+    const int defaultPort = scheme == QLatin1String("https") || scheme == QLatin1String("wss") ? 443
+                            : scheme == QLatin1String("http") || scheme == QLatin1String("ws")  ? 80
+                                                                                                 : -1;
+    const int port = url.port(defaultPort);
+    QString origin = scheme + QStringLiteral("://") + url.host().toLower();
+    if (port != defaultPort)
+        origin += QLatin1Char(':') + QString::number(port);
+    return origin;
+}
+
+// The documents whose views keep them to a few origins, by address (without fragment): every document the main frame
+// of such a view goes to is entered with the origins of its view, and leaves with the view. The engine tells a page's
+// own request interceptor of its navigations only, not of what its documents load, so the profile's guard, which
+// hears every request together with the address of the top document it is for, asks here.
+class Fences
+{
+public:
+    static Fences &shared()
+    {
+        static Fences fences;
+        return fences;
+    }
+
+    void enter(const QUrl &document, const void *view, const QStringList &origins)
+    {
+        QMutexLocker locker(&m_lock);
+        m_documents[key(document)].insert(view, origins);
+    }
+    void setOrigins(const void *view, const QStringList &origins)
+    {
+        QMutexLocker locker(&m_lock);
+        for (auto &views : m_documents)
+            if (views.contains(view))
+                views.insert(view, origins);
+    }
+    void leave(const void *view)
+    {
+        QMutexLocker locker(&m_lock);
+        for (auto it = m_documents.begin(); it != m_documents.end();) {
+            it->remove(view);
+            it = it->isEmpty() ? m_documents.erase(it) : std::next(it);
+        }
+    }
+
+    // Whether a document at topDocument may load url: always, unless a fenced view shows it and url lies outside the
+    // origins of one of those views. Addresses without a host (data:, blob:, about:) never leave the machine.
+    bool allows(const QUrl &topDocument, const QUrl &url) const
+    {
+        QMutexLocker locker(&m_lock);
+        const auto views = m_documents.constFind(key(topDocument));
+        if (views == m_documents.cend())
+            return true;
+        if (url.host().isEmpty()) {
+            const QString scheme = url.scheme().toLower();
+            if (scheme == QLatin1String("data") || scheme == QLatin1String("blob") || scheme == QLatin1String("about"))
+                return true;
+        }
+        const QString origin = originOf(url);
+        for (const QStringList &origins : *views)
+            if (origin.isEmpty() || !origins.contains(origin))
+                return false;
+        return true;
+    }
+
+private:
+    static QUrl key(const QUrl &document) { return document.adjusted(QUrl::RemoveFragment); }
+
+    mutable QMutex m_lock;
+    QHash<QUrl, QHash<const void *, QStringList>> m_documents;
+};
+
+// Every request of every page: one that leaves the origin of the document that made it carries no Referer, whatever
+// the page's referrer policy asks ("unsafe-url" would send the page's whole address, query and all, to any host it
+// loads from); within that origin the engine's own choice stands. A document of a fenced view loads nothing from
+// outside its view's origins.
+class RequestGuard : public QWebEngineUrlRequestInterceptor
 {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
+        if (!Fences::shared().allows(info.firstPartyUrl(), info.requestUrl())) {
+            info.block(true);
+            return;
+        }
         const QUrl from = info.initiator().isValid() ? info.initiator() : info.firstPartyUrl();
         if (!sameOrigin(from, info.requestUrl()))
             info.setHttpHeader(QByteArrayLiteral("Referer"), QByteArray());
@@ -82,7 +166,7 @@ QWebEngineProfile *sharedProfile()
         // desktop by itself, even from a frame inside a page, which the view never gets to decide: it may not. The
         // view alone sends addresses outside, through the application.
         profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-        profile->setUrlRequestInterceptor(new RefererGuard(profile));
+        profile->setUrlRequestInterceptor(new RequestGuard(profile));
     }
     return profile;
 }
@@ -351,8 +435,34 @@ public:
         scripts.insert(functions);
     }
 
+    void setResourceOrigins(const QStringList &origins) override
+    {
+        m_origins.clear();
+        for (const QString &origin : origins)
+            if (const QString o = originOf(QUrl(origin)); !o.isEmpty())
+                m_origins << o;
+        // Origins given, none of them usable: the page may load nothing at all rather than anything.
+        if (m_origins.isEmpty() && !origins.isEmpty())
+            m_origins << QStringLiteral("none:");
+        if (m_origins.isEmpty()) {
+            Fences::shared().leave(this);
+            return;
+        }
+        Fences::shared().setOrigins(this, m_origins);
+        if (m_page->url().isValid())
+            Fences::shared().enter(m_page->url(), this, m_origins);
+    }
+
+    // The main frame goes to a document: a fenced view fences it before it loads anything.
+    void enterDocument(const QUrl &url)
+    {
+        if (!m_origins.isEmpty())
+            Fences::shared().enter(url, this, m_origins);
+    }
+
     ~Bridge() override
     {
+        Fences::shared().leave(this);
         // The page goes before the view that shows it; the container takes the view with it.
         QObject::disconnect(m_page, nullptr, nullptr, nullptr);
         if (m_channel)
@@ -437,6 +547,7 @@ private:
     QPointer<QWidget> m_container;
     QPointer<QWebEngineView> m_view;
     GuardedPage *m_page;
+    QStringList m_origins;   // the only origins its documents load from; empty: no fence
     QUrl m_approved;
     ScriptPort *m_port = nullptr;
     QWebChannel *m_channel = nullptr;
@@ -446,7 +557,10 @@ bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
 {
     if (!isMainFrame)
         return true;   // frames inside a page of ours are part of that page
-    return m_bridge->decide(url, navigationType(type));
+    const bool follows = m_bridge->decide(url, navigationType(type));
+    if (follows)
+        m_bridge->enterDocument(url);
+    return follows;
 }
 
 QWebEnginePage *GuardedPage::createWindow(WebWindowType)
