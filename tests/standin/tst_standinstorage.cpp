@@ -325,7 +325,20 @@ private slots:
         QCOMPARE(result.json().value(QStringLiteral("status")).toString(), QStringLiteral("success"));
         QCOMPARE(works.size(), demoWorks + 1);   // appended after the demo works
         const QJsonObject work = works.last().toObject();
-        QCOMPARE(result.json().value(QStringLiteral("datas")).toObject(), work);
+        // The work as the server now holds it, and as its details give it: named after the photographer who made it.
+        const QJsonObject created = result.json().value(QStringLiteral("datas")).toObject();
+        QCOMPARE(created.value(QStringLiteral("id")), work.value(QStringLiteral("id")));
+        const QJsonArray details = post(QStringLiteral("api/p/work/p/details"), {{"id", work.value(QStringLiteral("id"))}})
+                                       .json().value(QStringLiteral("datas")).toArray();
+        QCOMPARE(details.size(), qsizetype(1));
+        QCOMPARE(details.first().toObject(), created);
+        for (const QString &key : {QStringLiteral("photographer"), QStringLiteral("author")}) {
+            const QJsonObject author = created.value(key).toObject();
+            QCOMPARE(author.value(QStringLiteral("id")).toInteger(), 10001);
+            QCOMPARE(author.value(QStringLiteral("user_name")).toString(), QStringLiteral("林小满"));
+            QCOMPARE(author.value(QStringLiteral("avatar_url")).toString(),
+                     url(QStringLiteral("demo/avatars/photographer-10001.jpg")).toString());
+        }
         QVERIFY(work.value(QStringLiteral("id")).toInteger() > 0);
         QCOMPARE(work.value(QStringLiteral("user_id")).toInteger(), 10001);
         QCOMPARE(work.value(QStringLiteral("title")).toString(), QStringLiteral("春日"));

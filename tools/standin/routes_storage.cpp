@@ -10,6 +10,7 @@
 // The "storage" document: {"tokens": [{"token", "expires"}], "objects": {key: {"data" (base64), "mime", "width",
 // "height", "format", "size", "hash"}}, "reports": [{"urls", "source_type"}]}.
 
+#include "demodata.h"
 #include "imagestyles.h"
 #include "routes.h"
 
@@ -376,10 +377,29 @@ StandinReply createWork(const StandinRequest &request, DemoStore &store, bool fo
         {QStringLiteral("createdAt"),
          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"))},
     };
+    // Its author is the photographer who made it, as the demo works name theirs ("photographer" for the lists,
+    // "author" for the preview). An account without an avatar of its own shows the one its other works carry.
+    QJsonObject author;
+    for (const QString &key : {QStringLiteral("id"), QStringLiteral("user_name"), QStringLiteral("avatar_url")}) {
+        const QJsonValue value = account.value(key);
+        author.insert(key, value.isUndefined() ? QJsonValue() : value);
+    }
+    if (author.value(QStringLiteral("avatar_url")).toString().isEmpty()) {
+        for (const QJsonValue &value : store.list(QStringLiteral("works"), QStringLiteral("works"))) {
+            const QJsonObject other = value.toObject().value(QStringLiteral("photographer")).toObject();
+            const QString avatar = other.value(QStringLiteral("avatar_url")).toString();
+            if (!avatar.isEmpty() && demo::idOf(other.value(QStringLiteral("id"))) == demo::idOf(author.value(QStringLiteral("id")))) {
+                author.insert(QStringLiteral("avatar_url"), avatar);
+                break;
+            }
+        }
+    }
+    record.insert(QStringLiteral("photographer"), author);
+    record.insert(QStringLiteral("author"), author);
     if (forOrder)
         record.insert(QStringLiteral("oid"), oid);
     store.append(QStringLiteral("works"), QStringLiteral("works"), record);
-    return StandinReply::success(record);
+    return demo::ok(request, record);
 }
 
 } // namespace
