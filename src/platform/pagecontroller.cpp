@@ -153,6 +153,7 @@ void PageController::loadView()
     m_menu = new PageMenuView(this, root);
     m_pages = new ScrollView(root);
     m_pages->setPagingEnabled(true);
+    m_pages->setVerticalWheelMovesSideways(false);   // a vertical wheel is for the pages, never turns them
     m_pages->setBounces(m_bounces);
     m_pages->setShowsHorizontalScrollIndicator(false);
     m_pages->setShowsVerticalScrollIndicator(false);

@@ -602,10 +602,17 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         delta = QPointF(event->angleDelta()) / 120.0 * 48;
     if (event->inverted())
         delta = -delta;
-    // A plain wheel moves the axis that can move, unless it comes from a list inside that reads up and down: the list
-    // let it pass at its end, and the pages or the strip around it are not what the user is wheeling.
-    if (delta.x() == 0 && !canScrollVertically() && canScrollHorizontally() && !_overVerticalList(event->position()))
-        delta = QPointF(delta.y(), 0);
+    // A wheel that reads up and down, in a view that can only move sideways, belongs to the lists that read up and
+    // down: one under the pointer that let it pass at its end, one this view lies in (a banner inside a feed), or any
+    // page of a view whose pages are lists. It never moves this view sideways then, not even by the pixel of a
+    // trackpad's wobble, and goes on to the views around. Elsewhere a plain wheel moves the axis that can move.
+    if (!canScrollVertically() && canScrollHorizontally() && delta.y() != 0
+        && std::abs(delta.y()) >= std::abs(delta.x())) {
+        if (!m_verticalWheelMovesSideways || _overVerticalList(event->position()) || _insideVerticalList())
+            delta.setX(0);
+        else if (delta.x() == 0)
+            delta = QPointF(delta.y(), 0);
+    }
     QPointF next = m_offset;
     if (canScrollHorizontally())
         next.setX(next.x() - delta.x());
@@ -636,6 +643,15 @@ void ScrollView::wheelEvent(QWheelEvent *event)
 bool ScrollView::_overVerticalList(QPointF position) const
 {
     for (QWidget *w = childAt(position.toPoint()); w && w != this; w = w->parentWidget()) {
+        if (auto *list = qobject_cast<ScrollView *>(w); list && list->isScrollEnabled() && list->listsVertically())
+            return true;
+    }
+    return false;
+}
+
+bool ScrollView::_insideVerticalList() const
+{
+    for (QWidget *w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
         if (auto *list = qobject_cast<ScrollView *>(w); list && list->isScrollEnabled() && list->listsVertically())
             return true;
     }

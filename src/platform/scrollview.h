@@ -107,6 +107,10 @@ public:
     void setAlwaysBounceVertical(bool on) { m_alwaysBounceVertical = on; }
     bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }
     void setAlwaysBounceHorizontal(bool on) { m_alwaysBounceHorizontal = on; }
+    // Whether a vertical wheel may move a view that can only move sideways (turn its pages). A view whose pages are
+    // lists says no: a wheel over any part of it, the gaps beside a list too, is meant for the lists.
+    bool verticalWheelMovesSideways() const { return m_verticalWheelMovesSideways; }
+    void setVerticalWheelMovesSideways(bool moves) { m_verticalWheelMovesSideways = moves; }
     bool isPagingEnabled() const { return m_paging; }
     void setPagingEnabled(bool paging) { m_paging = paging; }
     bool isScrollEnabled() const { return m_scrollEnabled; }
@@ -216,6 +220,7 @@ private:
     QPointF _clamped(QPointF offset) const;
     QPointF _pagedTarget(QPointF velocity) const;
     bool _overVerticalList(QPointF position) const;
+    bool _insideVerticalList() const;
     void _startMotion(Motion kind, QPointF target, int durationMs);
     void _tick();
     void _finishMotion();
@@ -232,6 +237,7 @@ private:
     bool m_alwaysBounceVertical = false;
     bool m_alwaysBounceHorizontal = false;
     bool m_paging = false;
+    bool m_verticalWheelMovesSideways = true;
     bool m_scrollEnabled = true;
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;

@@ -8,6 +8,7 @@
 #include "testapp.h"
 
 #include <QAbstractButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -177,15 +178,18 @@ private slots:
         QCOMPARE(pages->selectedIndex(), 1);
     }
 
-    // Where no list reads up and down under the pointer, the wheel still moves what can move: a plain page turns, and
-    // a sideways strip inside a page takes the wheel for itself until its end.
-    void aVerticalWheelElsewhereMovesWhatCanMove()
+    // Nor does a vertical wheel over a page with no list, or over the gaps beside one: the pages are for reading up
+    // and down. A strip that moves sideways inside a page still takes the wheel for itself until its end.
+    void aVerticalWheelElsewhereNeverTurnsThePagesEither()
     {
         TestApp app;
         Source source;
         source.contents = {Page::Content::Plain, Page::Content::Strip, Page::Content::Plain};
         PageController *pages = makePages(app, source);
-        app.wheel(page(pages, 0)->view(), 1);
+        app.wheel(page(pages, 0)->view(), 3);
+        app.advance(1000);
+        QCOMPARE(pages->selectedIndex(), 0);
+        app.wheel(page(pages, 0)->view(), 1, Qt::Horizontal);
         app.advance(1000);
         QCOMPARE(pages->selectedIndex(), 1);
         ScrollView *strip = page(pages, 1)->list;
@@ -193,6 +197,29 @@ private slots:
         app.advance(1000);
         QVERIFY(strip->contentOffset().x() > 0);
         QCOMPARE(pages->selectedIndex(), 1);
+    }
+
+    // A trackpad's mostly vertical swipe past a list's end, with a pixel of sideways wobble, leaves the page alone.
+    void aTrackpadWobblePastAListsEndLeavesThePage()
+    {
+        TestApp app;
+        Source source;
+        source.contents = {Page::Content::Table, Page::Content::Table, Page::Content::Table};
+        PageController *pages = makePages(app, source);
+        QVERIFY(app.tap("已完成"));
+        app.advance(1000);
+        QWidget *list = page(pages, 1)->list;
+        const QPoint at = list->mapTo(app.window(), list->rect().center());
+        for (int i = 0; i < 20; ++i) {
+            QWheelEvent swipe(at, app.window()->mapToGlobal(at), QPoint(i % 2 ? 1 : -1, -30), QPoint(0, -90),
+                              Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+            QSpontaneKeyEvent::setSpontaneous(&swipe);
+            qApp->notify(app.window()->windowHandle(), &swipe);
+            app.processEvents();
+        }
+        app.advance(1000);
+        QCOMPARE(pages->selectedIndex(), 1);
+        QCOMPARE(pages->pagesView()->contentOffset().x(), qreal(pages->pagesView()->width()));
     }
 
     void reloadMakesEveryPageAgain()

@@ -327,6 +327,17 @@ void TestScrollView::nestedScrollViewsTakeTheirOwnDirection()
     QCOMPARE(inner->contentOffset().x(), 375.0);
     QCOMPARE(screen->scroll->contentOffset().y(), 940.0);
     app.screenshot(QStringLiteral("platform_scrollview_nested"));
+
+    // So does the wheel: a vertical notch over the strip scrolls the list (the strip is not what the user wheels), a
+    // sideways one turns the strip.
+    app.wheel(QPoint(200, 150), 1);
+    app.advance(1000);
+    QCOMPARE(screen->scroll->contentOffset().y(), 988.0);
+    QCOMPARE(inner->contentOffset().x(), 375.0);
+    app.wheel(inner, 1, Qt::Horizontal);
+    app.advance(1000);
+    QCOMPARE(inner->contentOffset().x(), 750.0);
+    QCOMPARE(screen->scroll->contentOffset().y(), 988.0);
 }
 
 void TestScrollView::insetWidensTheReachableOffsets()

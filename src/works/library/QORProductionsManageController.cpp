@@ -230,6 +230,7 @@ void QORProductionsManageController::_customBackgroundScrollView()
     m_scrollView->setGeometry(view()->rect());
     m_scrollView->setContentSize(QSizeF(2 * view()->width(), view()->height()));
     m_scrollView->setPagingEnabled(true);
+    m_scrollView->setVerticalWheelMovesSideways(false);   // its two pages are grids, with gaps beside them
     m_scrollView->setBounces(false);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);

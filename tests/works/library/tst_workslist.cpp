@@ -463,6 +463,24 @@ private slots:
 
     }
 
+    // The wheel reads the grids: over a grid or the gaps beside it, down past the end and back up, the page stays.
+    void theWheelNeverTurnsThePage()
+    {
+        TestApp app;
+        auto s = open(app);
+        QVERIFY(listed(app, *s));
+        CollectionView *grid = s->list->publicCollectionView();
+        const QPoint gap = grid->mapTo(app.window(), QPoint(-5, grid->height() / 2));
+        for (const QPoint &at : {gap, grid->mapTo(app.window(), grid->rect().center())}) {
+            app.wheel(at, 30);
+            app.advance(1000);
+            app.wheel(at, -30);
+            app.advance(1000);
+            QCOMPARE(s->list->scrollView()->contentOffset().x(), 0.0);
+            QCOMPARE(s->list->segmentedControl()->selectedSegmentIndex(), 0);
+        }
+    }
+
     void barButtonsOpenThePopupAndTheHelp()
     {
         TestApp app;
