@@ -58,9 +58,10 @@ void LVPaymentAccountViewController::viewDidLoad()
 
 void LVPaymentAccountViewController::_showGuideView()
 {
-    // Over the whole stack, bar included.
+    // Over the whole stack, bar included; it goes with the screen (the session's end takes the screen away).
     m_guide = new LVPaymentAccountGuideView;
     m_guide->showInView(AppWindow::keyWindow());
+    keepOverlayWhileShown(m_guide);
 }
 
 void LVPaymentAccountViewController::pushAccountViewController(QWidget *row)

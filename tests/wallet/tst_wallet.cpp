@@ -231,6 +231,13 @@ private slots:
         page = waitForTop<LVPaymentAccountViewController>(app);
         QVERIFY(page->showGuideView());
         QCOMPARE(UserDefaults::standard().string(kIsSetPaymentAccountGuideViewShow), QStringLiteral("YES"));
+
+        // The guide goes with its page, whatever takes the page away under it (the session's end, a screen reader).
+        QPointer<LVPaymentAccountGuideView> guide = page->guideView();
+        QVERIFY(guide && guide->isVisible());
+        shown.navigation->popViewController(false);
+        app.processEvents();
+        QVERIFY(!guide || !guide->isVisible());
     }
 
     void usableAccountOpensTheFormAndTheCurrentAccount_data()
