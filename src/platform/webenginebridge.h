@@ -33,6 +33,11 @@ public:
         // A page called one of the script functions: its name, its arguments as a JSON array text, and the origin
         // of the document that called (as that document's own location gives it).
         std::function<void(const QString &name, const QString &argumentsJson, const QUrl &frameOrigin)> scriptCall;
+        // Not a callback but a setting of the view, fixed when it is made: the only origins (scheme://host[:port])
+        // its pages, their frames and workers and the windows they open load anything from; a request to any other
+        // host is blocked before it leaves. Addresses without a host (data:, blob:, about:) stay allowed. None: no
+        // such limit.
+        QStringList resourceOrigins;
     };
 
     virtual ~WebEngineBridge() = default;
@@ -49,10 +54,7 @@ public:
     // Global functions named so in the main frame of every document of origin (scheme://host[:port]) loaded from now
     // on; calling one reaches scriptCall. No names: none.
     virtual void setScriptFunctions(const QString &origin, const QStringList &names) = 0;
-    // The only origins (scheme://host[:port]) the page and its frames load anything from: a request to any other
-    // host (a frame, a picture, a script, a request of a script) is blocked before it leaves. Addresses without a
-    // host (data:, blob:, about:) stay allowed. No origins: no such limit.
-    virtual void setResourceOrigins(const QStringList &origins) = 0;
+
 };
 
 // The module's one entry point.

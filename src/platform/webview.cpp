@@ -283,6 +283,8 @@ public:
             receiveScriptCall(name, arguments.isArray() ? arguments.array().toVariantList() : QVariantList(),
                               frameOrigin);
         };
+        m_factory = factory;
+        m_callbacks = callbacks;
         m_bridge.reset(factory(this, callbacks));
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -319,7 +321,22 @@ public:
     void goBack() override { m_bridge->goBack(); }
 
 protected:
-    void installResourceOrigins(const QStringList &origins) override { m_bridge->setResourceOrigins(origins); }
+    // The engine fixes the origins when it makes its view: the view is made anew with them, with the script
+    // functions it had, and goes to the page it showed.
+    void installResourceOrigins(const QStringList &origins) override
+    {
+        if (origins == m_callbacks.resourceOrigins)
+            return;
+        const QUrl shown = m_bridge->url();
+        m_callbacks.resourceOrigins = origins;
+        m_bridge.reset();
+        m_bridge.reset(m_factory(this, m_callbacks));
+        layout()->addWidget(m_bridge->widget());
+        if (!scriptFunctionNames().isEmpty())
+            m_bridge->setScriptFunctions(scriptOrigin().toString(), scriptFunctionNames());
+        if (shown.isValid() && !shown.isEmpty())
+            m_bridge->load(shown);
+    }
 
     void installScriptFunctions(const QString &origin, const QStringList &names) override
     {
@@ -379,6 +396,8 @@ private:
         return out + QLatin1Char('"');
     }
 
+    MakeWebEngineBridge m_factory = nullptr;
+    WebEngineBridge::Callbacks m_callbacks;
     std::unique_ptr<WebEngineBridge> m_bridge;
     bool m_engineReportsStop = false;   // deciding a navigation whose refusal the engine reports itself
 };

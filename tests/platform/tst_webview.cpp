@@ -497,9 +497,10 @@ private slots:
     }
 
     // The points page carries the session in its address, and the page cannot make it leave: it writes its address to
-    // the console, has a frame try to lead the whole page away (which the engine reports with the page's address),
-    // and asks for its whole address to go as the Referer of a picture on another host. Nothing of the token reaches
-    // the log, and the other host gets no header holding it.
+    // the console, has a frame try to lead the whole page away (which the engine reports with the page's address), asks
+    // under "unsafe-url" for a picture, a frame and a script request from another host, changes its own address and
+    // then adds another frame and opens a web socket there. Nothing of the token reaches the log, and the other host
+    // gets no request at all; the same page in a view of no such limit does reach it.
     void webEngineKeepsThePointsTokenInside()
     {
         const QString token = QStringLiteral("pts7f3a9c2e51d04b6a");
@@ -517,6 +518,10 @@ private slots:
             "console.warn(location.href); console.log(location.href); console.info(location.search);"
             "fetch('" + elsewhere.url(QStringLiteral("beacon")).toEncoded() + "?r=' + encodeURIComponent(location.href),"
             " {mode: 'no-cors'}).catch(function () {});"
+            "history.replaceState(null, '', location.search + '&tab=2');"
+            "var late = document.createElement('iframe'); late.src = '" + elsewhere.url(QStringLiteral("late-frame")).toEncoded() + "';"
+            "document.body.appendChild(late);"
+            "try { new WebSocket('" + elsewhere.url(QStringLiteral("socket")).toEncoded().replace("http:", "ws:") + "'); } catch (e) {}"
             "window.addEventListener('message', function () { document.title = 'tried'; });"
             "</script>"
             "<iframe sandbox=\"allow-scripts\" srcdoc=\"<script>try { top.location.href = '/score/rule'; }"

@@ -5,11 +5,9 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QMutex>
 #include <QPointer>
 #include <QPointerEvent>
 #include <QRegularExpression>
@@ -58,79 +56,23 @@ QString originOf(const QUrl &url)
     return origin;
 }
 
-// The documents whose views keep them to a few origins, by address (without fragment): every document the main frame
-// of such a view goes to is entered with the origins of its view, and leaves with the view. The engine tells a page's
-// own request interceptor of its navigations only, not of what its documents load, so the profile's guard, which
-// hears every request together with the address of the top document it is for, asks here.
-class Fences
-{
-public:
-    static Fences &shared()
-    {
-        static Fences fences;
-        return fences;
-    }
-
-    void enter(const QUrl &document, const void *view, const QStringList &origins)
-    {
-        QMutexLocker locker(&m_lock);
-        m_documents[key(document)].insert(view, origins);
-    }
-    void setOrigins(const void *view, const QStringList &origins)
-    {
-        QMutexLocker locker(&m_lock);
-        for (auto &views : m_documents)
-            if (views.contains(view))
-                views.insert(view, origins);
-    }
-    void leave(const void *view)
-    {
-        QMutexLocker locker(&m_lock);
-        for (auto it = m_documents.begin(); it != m_documents.end();) {
-            it->remove(view);
-            it = it->isEmpty() ? m_documents.erase(it) : std::next(it);
-        }
-    }
-
-    // Whether a document at topDocument may load url: always, unless a fenced view shows it and url lies outside the
-    // origins of one of those views. Addresses without a host (data:, blob:, about:) never leave the machine.
-    bool allows(const QUrl &topDocument, const QUrl &url) const
-    {
-        QMutexLocker locker(&m_lock);
-        const auto views = m_documents.constFind(key(topDocument));
-        if (views == m_documents.cend())
-            return true;
-        if (url.host().isEmpty()) {
-            const QString scheme = url.scheme().toLower();
-            if (scheme == QLatin1String("data") || scheme == QLatin1String("blob") || scheme == QLatin1String("about"))
-                return true;
-        }
-        const QString origin = originOf(url);
-        for (const QStringList &origins : *views)
-            if (origin.isEmpty() || !origins.contains(origin))
-                return false;
-        return true;
-    }
-
-private:
-    static QUrl key(const QUrl &document) { return document.adjusted(QUrl::RemoveFragment); }
-
-    mutable QMutex m_lock;
-    QHash<QUrl, QHash<const void *, QStringList>> m_documents;
-};
-
-// Every request of every page: one that leaves the origin of the document that made it carries no Referer, whatever
-// the page's referrer policy asks ("unsafe-url" would send the page's whole address, query and all, to any host it
-// loads from); within that origin the engine's own choice stands. A document of a fenced view loads nothing from
-// outside its view's origins.
+// Every request of the pages of a profile: one that leaves the origin of the document that made it carries no
+// Referer, whatever the page's referrer policy asks ("unsafe-url" would send the page's whole address, query and all,
+// to any host it loads from); within that origin the engine's own choice stands. The guard of a fenced profile also
+// blocks anything (a frame, a picture, a script, a request of a script or of a worker, a web socket) towards an
+// origin outside its list; addresses without a host (data:, blob:, about:) never leave the machine.
 class RequestGuard : public QWebEngineUrlRequestInterceptor
 {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    explicit RequestGuard(QObject *parent, const QStringList &origins = {})
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_origins(origins)
+    {
+    }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        if (!Fences::shared().allows(info.firstPartyUrl(), info.requestUrl())) {
+        if (!allows(info.requestUrl())) {
             info.block(true);
             return;
         }
@@ -140,6 +82,22 @@ public:
     }
 
 private:
+    bool allows(const QUrl &url) const
+    {
+        if (m_origins.isEmpty())
+            return true;
+        const QString scheme = url.scheme().toLower();
+        if (url.host().isEmpty())
+            return scheme == QLatin1String("data") || scheme == QLatin1String("blob") || scheme == QLatin1String("about");
+        if (m_origins.contains(originOf(url)))
+            return true;
+        // A web socket to one of the origins.
+        QUrl web(url);
+        if (scheme == QLatin1String("ws") || scheme == QLatin1String("wss"))
+            web.setScheme(scheme == QLatin1String("ws") ? QStringLiteral("http") : QStringLiteral("https"));
+        return web.scheme() != url.scheme() && m_origins.contains(originOf(web));
+    }
+
     static bool sameOrigin(const QUrl &a, const QUrl &b)
     {
         return a.isValid() && b.isValid() && !a.host().isEmpty()
@@ -152,22 +110,30 @@ private:
         const QString scheme = url.scheme().toLower();
         return scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
     }
+
+    const QStringList m_origins;   // empty: no fence
 };
 
-// One profile for every web view of the application, kept in memory only: no cookies, cache or storage on disk.
+// A profile kept in memory only: no cookies, cache or storage on disk.
+QWebEngineProfile *newProfile(QObject *parent, const QStringList &origins)
+{
+    auto *profile = new QWebEngineProfile(parent);
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    // The engine would hand an address of a scheme it does not know (another application's, "mailto:") to the
+    // desktop by itself, even from a frame inside a page, which the view never gets to decide: it may not. The
+    // view alone sends addresses outside, through the application.
+    profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    profile->setUrlRequestInterceptor(new RequestGuard(profile, origins));
+    return profile;
+}
+
+// One profile for every web view of the application that keeps to no list of origins.
 QWebEngineProfile *sharedProfile()
 {
     static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        // The engine would hand an address of a scheme it does not know (another application's, "mailto:") to the
-        // desktop by itself, even from a frame inside a page, which the view never gets to decide: it may not. The
-        // view alone sends addresses outside, through the application.
-        profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-        profile->setUrlRequestInterceptor(new RequestGuard(profile));
-    }
+    if (!profile)
+        profile = newProfile(QCoreApplication::instance(), {});
     return profile;
 }
 
@@ -334,7 +300,20 @@ public:
         auto *layout = new QVBoxLayout(m_container);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_view);
-        m_page = new GuardedPage(sharedProfile(), this, nullptr);
+        // A view kept to a list of origins has a profile of its own, whose guard hears every request its pages,
+        // their frames, their workers and the windows they open make, whatever address the page shows meanwhile.
+        QWebEngineProfile *profile = sharedProfile();
+        if (!callbacks.resourceOrigins.isEmpty()) {
+            QStringList origins;
+            for (const QString &origin : callbacks.resourceOrigins)
+                if (const QString o = originOf(QUrl(origin)); !o.isEmpty())
+                    origins << o;
+            // Origins given, none of them usable: the page may load nothing at all rather than anything.
+            if (origins.isEmpty())
+                origins << QStringLiteral("none:");
+            profile = newProfile(m_container, origins);
+        }
+        m_page = new GuardedPage(profile, this, nullptr);
         m_view->setPage(m_page);
         QPointer<QWidget> container(m_container);
         new TapWatcher(m_view, [this, container](const QPoint &at) {
@@ -435,34 +414,8 @@ public:
         scripts.insert(functions);
     }
 
-    void setResourceOrigins(const QStringList &origins) override
-    {
-        m_origins.clear();
-        for (const QString &origin : origins)
-            if (const QString o = originOf(QUrl(origin)); !o.isEmpty())
-                m_origins << o;
-        // Origins given, none of them usable: the page may load nothing at all rather than anything.
-        if (m_origins.isEmpty() && !origins.isEmpty())
-            m_origins << QStringLiteral("none:");
-        if (m_origins.isEmpty()) {
-            Fences::shared().leave(this);
-            return;
-        }
-        Fences::shared().setOrigins(this, m_origins);
-        if (m_page->url().isValid())
-            Fences::shared().enter(m_page->url(), this, m_origins);
-    }
-
-    // The main frame goes to a document: a fenced view fences it before it loads anything.
-    void enterDocument(const QUrl &url)
-    {
-        if (!m_origins.isEmpty())
-            Fences::shared().enter(url, this, m_origins);
-    }
-
     ~Bridge() override
     {
-        Fences::shared().leave(this);
         // The page goes before the view that shows it; the container takes the view with it.
         QObject::disconnect(m_page, nullptr, nullptr, nullptr);
         if (m_channel)
@@ -547,7 +500,6 @@ private:
     QPointer<QWidget> m_container;
     QPointer<QWebEngineView> m_view;
     GuardedPage *m_page;
-    QStringList m_origins;   // the only origins its documents load from; empty: no fence
     QUrl m_approved;
     ScriptPort *m_port = nullptr;
     QWebChannel *m_channel = nullptr;
@@ -557,10 +509,7 @@ bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
 {
     if (!isMainFrame)
         return true;   // frames inside a page of ours are part of that page
-    const bool follows = m_bridge->decide(url, navigationType(type));
-    if (follows)
-        m_bridge->enterDocument(url);
-    return follows;
+    return m_bridge->decide(url, navigationType(type));
 }
 
 QWebEnginePage *GuardedPage::createWindow(WebWindowType)
