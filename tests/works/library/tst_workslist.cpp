@@ -381,8 +381,11 @@ private slots:
         auto s = open(app);
         QVERIFY(listed(app, *s));
         for (CollectionView *grid : {s->list->publicCollectionView(), s->list->privateCollectionView()}) {
-            if (grid == s->list->privateCollectionView())
+            if (grid == s->list->privateCollectionView()) {
                 QVERIFY(app.tap(QStringLiteral("非公开")));
+                ScrollView *pages = s->list->scrollView();
+                QVERIFY(app.waitFor([&] { return !pages->isMoving() && pages->contentOffset().x() == pages->width(); }));
+            }
             QVERIFY(app.waitFor([&] { return headerOf(grid) && headerOf(grid)->isVisible(); }));
             QORProCollectionReusableHeaderView *header = headerOf(grid);
             const QString url = header->headerImageUrlString();
