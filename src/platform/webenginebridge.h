@@ -54,7 +54,6 @@ public:
     // Global functions named so in the main frame of every document of origin (scheme://host[:port]) loaded from now
     // on; calling one reaches scriptCall. No names: none.
     virtual void setScriptFunctions(const QString &origin, const QStringList &names) = 0;
-
 };
 
 // The module's one entry point.

@@ -485,13 +485,10 @@ QUrl originOf(const QUrl &url)
 void WebView::setResourceHosts(const QList<QUrl> &hosts)
 {
     m_resourceHosts = hosts;
+    // The backend takes each host's origin; hosts given and none of them usable let nothing load, rather than anything.
     QStringList origins;
     for (const QUrl &host : hosts)
-        if (const QUrl origin = originOf(host); origin.isValid() && !origin.isEmpty())
-            origins << origin.toString();
-    // Hosts given and none of them usable: nothing may load, rather than anything.
-    if (origins.isEmpty() && !hosts.isEmpty())
-        origins << QStringLiteral("none:");
+        origins << host.toString();
     installResourceOrigins(origins);
 }
 

@@ -130,7 +130,7 @@ protected:
         Q_UNUSED(origin);
         Q_UNUSED(names);
     }
-    // The backend's part of setResourceHosts (origins as "scheme://host[:port]").
+    // The backend's part of setResourceHosts (the hosts as texts).
     virtual void installResourceOrigins(const QStringList &origins) { Q_UNUSED(origins); }
 
 private:

@@ -385,10 +385,11 @@ StandinReply createWork(const StandinRequest &request, DemoStore &store, bool fo
         author.insert(key, value.isUndefined() ? QJsonValue() : value);
     }
     if (author.value(QStringLiteral("avatar_url")).toString().isEmpty()) {
+        const auto authorId = demo::idOf(author.value(QStringLiteral("id")));
         for (const QJsonValue &value : store.list(QStringLiteral("works"), QStringLiteral("works"))) {
             const QJsonObject other = value.toObject().value(QStringLiteral("photographer")).toObject();
             const QString avatar = other.value(QStringLiteral("avatar_url")).toString();
-            if (!avatar.isEmpty() && demo::idOf(other.value(QStringLiteral("id"))) == demo::idOf(author.value(QStringLiteral("id")))) {
+            if (!avatar.isEmpty() && demo::idOf(other.value(QStringLiteral("id"))) == authorId) {
                 author.insert(QStringLiteral("avatar_url"), avatar);
                 break;
             }

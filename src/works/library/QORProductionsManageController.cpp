@@ -54,8 +54,8 @@ QString helpText()
 class GuideView : public QLabel
 {
 public:
-    GuideView(QWidget *parent, std::function<void()> tapped)
-        : QLabel(parent), m_tapped(std::move(tapped))
+    explicit GuideView(QWidget *parent)
+        : QLabel(parent)
     {
         setAttribute(Qt::WA_StyledBackground, true);
         setStyleSheet(QStringLiteral("background: rgba(0,0,0,204);"));
@@ -465,7 +465,7 @@ void QORProductionsManageController::_showGuideMask()
     QWidget *cover = navigation ? navigation->view() : view();
     // Its tap clears it whatever became of this screen; and it goes with the screen, should anything take the
     // screen away under it.
-    auto *guide = new GuideView(cover, {});
+    auto *guide = new GuideView(cover);
     QPointer<QWidget> shown(guide);
     guide->setTapped([shown] { fadeAway(shown); });
     guide->setGeometry(cover->rect());
