@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/scrollview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 
@@ -50,33 +51,34 @@ void AlertController::loadView()
     if (auto *window = AppWindow::keyWindow())
         dim->resize(window->size());
 
+    const int width = m_style == Style::Alert ? 270 : dim->width() - 20;
     auto *box = new QFrame(dim);
     box->setObjectName(QStringLiteral("alertBox"));
     box->setStyleSheet(QStringLiteral("#alertBox{background:rgba(250,250,250,245);border-radius:12px;}"));
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 18, 0, 0);
-    layout->setSpacing(0);
-    if (!m_title.isEmpty()) {
-        auto *title = new QLabel(m_title, box);
-        title->setTextFormat(Qt::PlainText);
-        title->setObjectName(QStringLiteral("alertTitle"));
-        title->setFont(Fonts::system(17, QFont::DemiBold));
-        title->setAlignment(Qt::AlignCenter);
-        title->setWordWrap(true);
-        title->setContentsMargins(16, 0, 16, 4);
-        layout->addWidget(title);
-    }
-    if (!m_message.isEmpty()) {
-        auto *message = new QLabel(m_message, box);
-        message->setTextFormat(Qt::PlainText);
-        message->setObjectName(QStringLiteral("alertMessage"));
-        message->setFont(Fonts::system(13));
-        message->setAlignment(Qt::AlignCenter);
-        message->setWordWrap(true);
-        message->setContentsMargins(16, 0, 16, 0);
-        layout->addWidget(message);
-    }
-    layout->addSpacing(18);
+    box->setFixedWidth(width);
+
+    // The title and the message: as tall as their text needs at the box's width, whatever the number of lines.
+    auto *texts = new QWidget;
+    texts->setObjectName(QStringLiteral("alertTexts"));
+    texts->setAttribute(Qt::WA_TranslucentBackground);
+    auto *textLayout = new QVBoxLayout(texts);
+    textLayout->setContentsMargins(0, 18, 0, 18);
+    textLayout->setSpacing(0);
+    auto addText = [&](const QString &text, const char *name, const QFont &font, const QMargins &margins) {
+        auto *label = new QLabel(text, texts);
+        label->setTextFormat(Qt::PlainText);
+        label->setObjectName(QLatin1String(name));
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setContentsMargins(margins);
+        textLayout->addWidget(label);
+    };
+    if (!m_title.isEmpty())
+        addText(m_title, "alertTitle", Fonts::system(17, QFont::DemiBold), QMargins(16, 0, 16, 4));
+    if (!m_message.isEmpty())
+        addText(m_message, "alertMessage", Fonts::system(13), QMargins(16, 0, 16, 0));
+    const int textHeight = texts->heightForWidth(width);
 
     const bool sideBySide = m_style == Style::Alert && m_actions.size() == 2;
     auto *buttons = new QWidget(box);
@@ -99,12 +101,28 @@ void AlertController::loadView()
         connect(button, &QPushButton::clicked, this, [this, title] { tapAction(title); });
         buttonLayout->addWidget(button);
     }
-    layout->addWidget(buttons);
+    const int buttonsHeight = buttons->sizeHint().height();
 
-    const int width = m_style == Style::Alert ? 270 : dim->width() - 20;
-    box->setFixedWidth(width);
-    box->adjustSize();
-    const int height = box->sizeHint().height();
+    // The box stays inside the window; texts taller than the room left beside the buttons scroll.
+    const int margin = m_style == Style::Alert ? 20 : 10;
+    const int room = qMax(0, dim->height() - 2 * margin - buttonsHeight);
+    const int shownTextHeight = qMin(textHeight, room);
+    if (textHeight > room) {
+        auto *scroller = new ScrollView(box);
+        scroller->setObjectName(QStringLiteral("alertTextScroller"));
+        scroller->setAttribute(Qt::WA_TranslucentBackground);
+        texts->setParent(scroller->contentView());
+        texts->setGeometry(0, 0, width, textHeight);
+        scroller->setContentSize(QSizeF(width, textHeight));
+        scroller->setGeometry(0, 0, width, shownTextHeight);
+    } else {
+        texts->setParent(box);
+        texts->setGeometry(0, 0, width, textHeight);
+    }
+    texts->show();
+    buttons->setGeometry(0, shownTextHeight, width, buttonsHeight);
+
+    const int height = shownTextHeight + buttonsHeight;
     if (m_style == Style::Alert)
         box->setGeometry((dim->width() - width) / 2, (dim->height() - height) / 2, width, height);
     else

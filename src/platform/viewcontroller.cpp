@@ -178,6 +178,7 @@ ViewController::~ViewController()
 {
     g_leavingMarks.remove(this);
     _removeOverlays();
+    _dismissWhatThisPresentedOver();
     if (m_presented)
         delete m_presented.data();
     if (m_view)
@@ -327,12 +328,17 @@ void ViewController::presentViewController(ViewController *controller, bool anim
         controller->removeFromParentViewController();
     owner->m_presented = controller;
     controller->m_presenting = owner;
+    controller->m_presentedFrom = this;
     controller->setParent(owner);
 
     const bool fullScreen = controller->m_presentationStyle == PresentationStyle::FullScreen;
     QWidget *layer = controller->view();
     if (auto *window = AppWindow::keyWindow())
         window->addPresentationLayer(layer);
+    // What shows over the screens without hiding them (an alert, an action sheet) is modal: nothing under it takes a
+    // press until it has gone.
+    if (!fullScreen)
+        ModalCovers::coverWhileShown(layer);
     if (fullScreen)
         owner->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
@@ -472,6 +478,7 @@ void ViewController::endAppearanceTransition()
         HudMarks::DismissScope ownSpinnerOnly(g_leavingMarks.take(this));
         viewDidDisappear(m_lastAnimated);
         _removeOverlays();
+        _dismissWhatThisPresentedOver();
     } else {
         return;
     }
@@ -492,6 +499,23 @@ void ViewController::keepOverlayWhileShown(QWidget *overlay)
         return;
     m_overlays.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
     m_overlays.append(overlay);
+}
+
+void ViewController::_dismissWhatThisPresentedOver()
+{
+    // An alert or a sheet a screen inside a container put up belongs to that screen: when the screen goes (popped,
+    // its tab's stack reset, the session ended), so does the alert, and its actions never run on a screen that has
+    // gone. What the container itself presents, and full-screen presentations, are left to their own dismissal.
+    ViewController *owner = _presentationOwner();
+    if (owner == this)
+        return;
+    for (ViewController *c = owner->m_presented; c; c = c->m_presented) {
+        if (c->m_presentedFrom != this || c->m_presentationStyle != PresentationStyle::OverFullScreen)
+            continue;
+        if (c->m_presenting)
+            c->m_presenting->_finishDismiss(c, false, {});
+        return;
+    }
 }
 
 void ViewController::_removeOverlays()

@@ -186,6 +186,7 @@ protected:
 private:
     void _finishDismiss(ViewController *presented, bool animated, std::function<void()> completion);
     void _removeOverlays();
+    void _dismissWhatThisPresentedOver();
 
     QPointer<QWidget> m_view;
     QString m_title;
@@ -195,6 +196,8 @@ private:
     QList<QPointer<ViewController>> m_children;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
+    // The controller whose presentViewController() call put this one up (the owner presents it on its behalf).
+    QPointer<ViewController> m_presentedFrom;
     QList<QPointer<QWidget>> m_overlays;
     PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
     TransitionStyle m_transitionStyle = TransitionStyle::CoverVertical;

@@ -292,3 +292,158 @@ void ScreenChanges::holdSecondClick()
 {
     TapGate::shared().holdSecondClick();
 }
+
+// --- ModalCovers ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Keeps the widgets stacked under the covers that show disabled, which is what stops every kind of press: a mouse's,
+// a key's on a focused control, and a screen reader's action, which Qt's widgets refuse when they are disabled. Only
+// the widgets this keeper disabled itself are enabled again once nothing covers them; a widget the screen had
+// disabled of its own stays as it was.
+class CoverKeeper : public QObject
+{
+public:
+    static CoverKeeper &shared()
+    {
+        static CoverKeeper *keeper = new CoverKeeper;
+        return *keeper;
+    }
+
+    void add(QWidget *cover)
+    {
+        if (!cover)
+            return;
+        m_covers.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+        if (!m_covers.contains(cover)) {
+            m_covers.append(cover);
+            cover->installEventFilter(this);
+            // A widget says it is destroyed while it is still whole and shown, so it is taken off the list by its
+            // address.
+            connect(cover, &QObject::destroyed, this, [this](QObject *gone) {
+                m_covers.removeIf([gone](const QPointer<QWidget> &w) { return w.isNull() || w.data() == gone; });
+                update();
+            });
+        }
+        update();
+    }
+
+    bool isCovered(const QWidget *widget) const
+    {
+        for (const QWidget *w = widget; w; w = w->parentWidget())
+            if (m_disabled.contains(const_cast<QWidget *>(w)))
+                return true;
+        return false;
+    }
+
+    bool isEnabledOfItsOwn(const QWidget *widget) const
+    {
+        for (const QWidget *w = widget; w; w = w->parentWidget()) {
+            if (w->testAttribute(Qt::WA_ForceDisabled) && !m_disabled.contains(const_cast<QWidget *>(w)))
+                return false;
+            if (w->isWindow())
+                break;
+        }
+        return widget != nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange:
+            if (!m_updating && m_covers.contains(qobject_cast<QWidget *>(watched)))
+                update();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool covering(const QWidget *cover)
+    {
+        return cover && cover->window() != cover && cover->isVisible();
+    }
+
+    // What lies under one cover: at each level from the cover up to its window, the siblings stacked below it.
+    static void addCoveredBy(QWidget *cover, QList<QWidget *> &covered)
+    {
+        for (QWidget *w = cover; w && !w->isWindow(); w = w->parentWidget()) {
+            QWidget *parent = w->parentWidget();
+            if (!parent)
+                break;
+            for (QObject *child : parent->children()) {
+                if (child == w)
+                    break;
+                auto *sibling = qobject_cast<QWidget *>(child);
+                if (sibling && !sibling->isWindow() && !covered.contains(sibling))
+                    covered.append(sibling);
+            }
+        }
+    }
+
+    void update()
+    {
+        if (m_updating)
+            return;
+        m_updating = true;
+        m_covers.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+        QList<QWidget *> covered;
+        for (const QPointer<QWidget> &cover : std::as_const(m_covers))
+            if (covering(cover))
+                addCoveredBy(cover, covered);
+        QList<QPointer<QWidget>> still;
+        for (const QPointer<QWidget> &w : std::as_const(m_disabled)) {
+            if (!w)
+                continue;
+            if (covered.contains(w.data()))
+                still.append(w);
+            else
+                w->setEnabled(true);
+        }
+        for (QWidget *w : std::as_const(covered)) {
+            if (still.contains(w) || w->testAttribute(Qt::WA_ForceDisabled))
+                continue;
+            if (QWidget *focus = QApplication::focusWidget(); focus && (focus == w || w->isAncestorOf(focus)))
+                m_focus = focus;
+            w->setEnabled(false);
+            still.append(w);
+        }
+        m_disabled = still;
+        if (m_disabled.isEmpty() && m_focus) {
+            // The control that was being edited when a cover came gets its focus back, as the keyboard comes back on
+            // the phone once an alert has gone.
+            QPointer<QWidget> focus = std::exchange(m_focus, nullptr);
+            if (focus->isEnabled() && focus->isVisible())
+                focus->setFocus(Qt::OtherFocusReason);
+        }
+        m_updating = false;
+    }
+
+    QList<QPointer<QWidget>> m_covers;
+    QList<QPointer<QWidget>> m_disabled;
+    QPointer<QWidget> m_focus;
+    bool m_updating = false;
+};
+
+} // namespace
+
+void ModalCovers::coverWhileShown(QWidget *cover)
+{
+    CoverKeeper::shared().add(cover);
+}
+
+bool ModalCovers::isCovered(const QWidget *widget)
+{
+    return CoverKeeper::shared().isCovered(widget);
+}
+
+bool ModalCovers::isEnabledOfItsOwn(const QWidget *widget)
+{
+    return CoverKeeper::shared().isEnabledOfItsOwn(widget);
+}

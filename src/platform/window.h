@@ -60,6 +60,22 @@ private:
     QList<QPointer<QWidget>> m_layers;
 };
 
+// Things that cover the screens below them as a modal dialog does: an alert or an action sheet, a card over the root
+// screen, a full-screen help popup. While a cover shows, the controls stacked under it in the window take no press,
+// whether from the mouse, the keyboard or a screen reader's action. Controllers presented over the full screen
+// cover what lies under them by themselves; other covers are named here. A cover stops covering once it is hidden
+// or deleted.
+class ModalCovers
+{
+public:
+    static void coverWhileShown(QWidget *cover);
+    // Whether the widget lies under a cover now, so that no press reaches it.
+    static bool isCovered(const QWidget *widget);
+    // Whether the widget is enabled as its screen set it, whatever covers it for now: what a screen asks when it
+    // draws a control as available or not.
+    static bool isEnabledOfItsOwn(const QWidget *widget);
+};
+
 // While a screen is pushed, popped, presented or dismissed, and while an alert or a sheet closes, the window takes no
 // taps, as the phone does: the second tap of a double tap on a save or confirm button would otherwise land on the
 // screen going away, or on the one coming back underneath it. Each change is held by its animation, and taps come

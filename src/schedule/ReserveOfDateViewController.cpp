@@ -130,5 +130,5 @@ void ReserveOfDateViewController::removeOrderInfo()
 void ReserveOfDateViewController::refreshLooks()
 {
     for (Button *button : {m_minusButton.data(), m_addButton.data(), m_saveButton.data()})
-        button->setTitleColor(button->isEnabled() ? LVColors::brand : QColor(204, 204, 204));
+        button->setTitleColor(ModalCovers::isEnabledOfItsOwn(button) ? LVColors::brand : QColor(204, 204, 204));
 }

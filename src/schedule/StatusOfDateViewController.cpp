@@ -357,5 +357,5 @@ void StatusOfDateViewController::refreshLooks()
     m_openButton->setTitleColor(m_openSelected ? LVColors::brand : QColor(102, 102, 102));
     m_closeButton->setTitleColor(m_closeSelected ? LVColors::brand : QColor(102, 102, 102));
     for (Button *button : {m_minusButton.data(), m_addButton.data(), m_saveButton.data()})
-        button->setTitleColor(button->isEnabled() ? LVColors::brand : QColor(204, 204, 204));
+        button->setTitleColor(ModalCovers::isEnabledOfItsOwn(button) ? LVColors::brand : QColor(204, 204, 204));
 }

@@ -694,7 +694,7 @@ private slots:
         Button *album = action(page->details, "印刷相册");
         app.server().queueReply("api/p/user/order/decorated/list", reply);
         QVERIFY(app.tap(album));
-        QVERIFY(app.waitFor([&] { return album->isEnabled(); }));
+        QVERIFY(app.waitFor([&] { return ModalCovers::isEnabledOfItsOwn(album); }));
         QCOMPARE(lastBody(app, "api/p/user/order/decorated/list"), (QJsonObject{{"id", 2119}}));
         if (outcome == "offer") {
             QVERIFY(app.waitFor([&] { return top<LVPhotoAlbumCashbackViewController>(app) != nullptr; }));
@@ -807,7 +807,7 @@ private slots:
         Button *scan = action(page->details, "上传原片");
         QVERIFY(app.tap(scan));
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
-        QVERIFY(scan->isEnabled());
+        QVERIFY(ModalCovers::isEnabledOfItsOwn(scan));
         QCOMPARE(app.alert()->alertTitle(), QStringLiteral("订单状态改变"));
         QVERIFY(app.alert()->tapAction("确定"));
         QVERIFY(app.waitFor([&] { return page->navigation->viewControllers().size() == 1; }));

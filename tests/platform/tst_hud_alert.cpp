@@ -3,9 +3,13 @@
 #include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
+#include "platform/scrollview.h"
 #include "platform/window.h"
 #include "testapp.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -451,6 +455,182 @@ private slots:
         QVERIFY(!alert->tapAction(QStringLiteral("没有")));
         QVERIFY(alert->tapAction(QStringLiteral("确定")));
         QCOMPARE(calls, 1);
+    }
+
+    // Every line of a title and a message shows: the labels are as tall as their text needs at the box's width, the
+    // box holds them and the buttons, and it stays inside the window; a text taller than the window scrolls.
+    void anAlertShowsItsWholeMessage_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QSize>("screen");
+        const QString early = QStringLiteral("未到预定的拍摄时间，您不可点击完成拍摄！您可在预定拍摄时间前2小时进行拍摄完成确认，"
+                                             "并选择尾款支付方式");
+        QString huge;
+        for (int i = 0; i < 80; ++i)
+            huge += QStringLiteral("第%1行：很长的说明文字会在提示框里滚动。\n").arg(i + 1);
+        const int alert = int(AlertController::Style::Alert);
+        const int sheet = int(AlertController::Style::ActionSheet);
+        QTest::newRow("two lines") << alert << QStringLiteral("完成拍摄后请尽快上传照片\n您是否确认完成？")
+                                   << QSize(375, 667);
+        QTest::newRow("four lines, the shoot is not yet due") << alert << early << QSize(375, 667);
+        QTest::newRow("four lines on the small phone") << alert << early << QSize(320, 568);
+        QTest::newRow("a sheet with a long message") << sheet << early + early << QSize(375, 667);
+        QTest::newRow("taller than the window") << alert << huge << QSize(375, 667);
+        QTest::newRow("a sheet taller than the window") << sheet << huge << QSize(320, 568);
+    }
+
+    void anAlertShowsItsWholeMessage()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, message);
+        QFETCH(QSize, screen);
+        TestApp app(screen);
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *alert = AlertController::alertController(QStringLiteral("提示"), message,
+                                                       AlertController::Style(style));
+        alert->addAction(QStringLiteral("知道了"), AlertAction::Style::Cancel, nullptr);
+        alert->addAction(QStringLiteral("再看看"), AlertAction::Style::Default, nullptr);
+        form->presentViewController(alert, true);
+        app.advance(400);
+
+        auto *box = app.findByObjectName(QStringLiteral("alertBox"));
+        QVERIFY(box);
+        const QRect boxInWindow(box->mapTo(app.window(), QPoint(0, 0)), box->size());
+        QVERIFY2(app.window()->rect().contains(boxInWindow), "the box stays inside the window");
+        for (const char *name : {"alertTitle", "alertMessage"}) {
+            auto *label = qobject_cast<QLabel *>(app.findByObjectName(QLatin1String(name)));
+            QVERIFY(label);
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QStringLiteral("%1 is %2 tall for a text of %3")
+                                    .arg(QLatin1String(name))
+                                    .arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
+            QVERIFY(label->width() <= box->width());
+        }
+        // The buttons lie whole inside the box, under the texts.
+        auto *button = app.find<QPushButton>(QStringLiteral("知道了"));
+        QVERIFY(button);
+        const QRect buttonInBox(button->mapTo(box, QPoint(0, 0)), button->size());
+        QVERIFY(box->rect().contains(buttonInBox));
+        auto *texts = app.findByObjectName(QStringLiteral("alertTexts"));
+        QVERIFY(texts);
+        if (auto *scroller = qobject_cast<ScrollView *>(app.findByObjectName(QStringLiteral("alertTextScroller")))) {
+            QVERIFY(scroller->height() < texts->height());
+            QVERIFY(scroller->geometry().bottom() <= buttonInBox.top());
+            // The wheel reads on to the last line.
+            app.wheel(scroller, 200);
+            app.advance(2000);
+            QCOMPARE(scroller->contentOffset().y() + scroller->height(), qreal(texts->height()));
+        } else {
+            QVERIFY(texts->mapTo(box, texts->rect().bottomLeft()).y() <= buttonInBox.top());
+        }
+        app.screenshot(QStringLiteral("platform-alert-whole-%1x%2-%3")
+                           .arg(screen.width())
+                           .arg(screen.height())
+                           .arg(QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                    .remove(QLatin1Char(','))));
+    }
+
+    // While an alert shows, the controls under it take no press of any kind: a finger's, a screen reader's, a key's on
+    // the control that had the focus. Once it has gone they all act again, and the field being edited gets its focus
+    // back.
+    void nothingUnderAnAlertTakesAPress()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>(QStringLiteral("提交"));
+        auto *field = app.find<QLineEdit>(QStringLiteral("请输入手机号"));
+        QVERIFY(button && field);
+        field->setFocus(Qt::OtherFocusReason);
+        QVERIFY(field->hasFocus());
+
+        auto *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("确认提交？"));
+        alert->addAction(QStringLiteral("好"), AlertAction::Style::Cancel, nullptr);
+        form->presentViewController(alert, true);
+        app.advance(400);
+
+        auto press = [](QWidget *w) {
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(reader && reader->actionInterface());
+            reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        // A screen reader's press clicks a button a tenth of a second later, on the machine's clock.
+        press(button);
+        QTest::qWait(300);
+        QCOMPARE(form->taps, 0);
+        QTest::keyClick(button, Qt::Key_Space);
+        app.advance(300);
+        QCOMPARE(form->taps, 0);
+        app.type(field, QStringLiteral("138"));
+        QCOMPARE(field->text(), QString());
+        app.tapAt(button->mapTo(app.window(), button->rect().center()));
+        QCOMPARE(form->taps, 0);
+
+        QVERIFY(app.tap(QStringLiteral("好")));
+        app.advance(400);
+        QCOMPARE(app.alert(), nullptr);
+        QVERIFY2(field->hasFocus(), "the field being edited gets its focus back");
+        press(button);
+        QVERIFY(app.waitFor([&] { return form->taps == 1; }));
+        QVERIFY(app.tap(button));
+        QCOMPARE(form->taps, 2);
+    }
+
+    // A control the screen had disabled itself stays disabled once an alert over it has gone.
+    void anAlertLeavesADisabledControlDisabled()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>(QStringLiteral("提交"));
+        QVERIFY(button);
+        button->setEnabled(false);
+        auto *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("确认提交？"));
+        alert->addAction(QStringLiteral("好"), AlertAction::Style::Cancel, nullptr);
+        form->presentViewController(alert, false);
+        QVERIFY(app.tap(QStringLiteral("好")));
+        app.advance(400);
+        QCOMPARE(app.alert(), nullptr);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(app.find<QLineEdit>(QStringLiteral("请输入手机号"))->isEnabled());
+    }
+
+    // An alert belongs to the screen that put it up: when that screen leaves the stack by another way than the
+    // alert's own buttons, the alert goes with it, its actions never run, and the screen below takes taps.
+    void anAlertGoesWithTheScreenThatPutItUp()
+    {
+        TestApp app;
+        auto *below = new FormScreen;
+        auto *navigation = new NavigationController(below);
+        app.setRoot(navigation);
+        auto *top = new FormScreen;
+        navigation->pushViewController(top, false);
+        app.advance(400);
+        int ran = 0;
+        auto *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("确认退出吗？"));
+        alert->addAction(QStringLiteral("退出"), AlertAction::Style::Default, [&](const AlertAction &) { ++ran; });
+        top->presentViewController(alert, true);
+        app.advance(400);
+        QCOMPARE(app.alert(), alert);
+
+        navigation->popViewController(true);
+        app.advance(600);
+        QCOMPARE(app.alert(), nullptr);
+        QCOMPARE(ran, 0);
+        QCOMPARE(navigation->topViewController(), below);
+        QVERIFY(app.tap(QStringLiteral("提交")));
+        QCOMPARE(below->taps, 1);
+
+        // What the navigation's root presents stays while the screens in the stack change.
+        auto *own = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("发现新版本"));
+        own->addAction(QStringLiteral("好"), AlertAction::Style::Cancel, nullptr);
+        navigation->presentViewController(own, false);
+        navigation->pushViewController(new FormScreen, false);
+        app.advance(600);
+        QCOMPARE(app.alert(), own);
     }
 
     void typingLatinAndChinese()

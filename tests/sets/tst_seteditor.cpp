@@ -9,6 +9,8 @@
 #include "seteditorfixture.h"
 #include "works/authoring/QOREditTypeViewController.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -264,6 +266,37 @@ private slots:
         app.swipeBackFromLeftEdge();
         app.advance(500);
         QVERIFY(app.waitFor([&] { return navigation->topViewController() == root; }));
+    }
+
+    // A screen reader presses 返回 twice: the question about the unsaved set comes once, the second press reaches
+    // nothing under it, and after 退出 nothing of the question is left over the screen below.
+    void aSecondBackUnderTheQuestionStacksNothing()
+    {
+        TestApp app;
+        Editor e = open(app, 301);
+        setPrice(app, e, QStringLiteral("6999"));
+        QWidget *back = app.find(QStringLiteral("返回"));
+        QVERIFY(back);
+        auto press = [&] {
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(back);
+            QVERIFY(reader && reader->actionInterface());
+            reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTest::qWait(300);   // the reader's click comes a tenth of a second later, on the machine's clock
+            app.advance(400);
+        };
+        press();
+        AlertController *question = app.alert();
+        QVERIFY(question);
+        QCOMPARE(question->message(), QStringLiteral("您的套系设置还没有保存，确认退出吗？"));
+        press();
+        QCOMPARE(app.alert(), question);
+        QCOMPARE(question->presentedViewController(), nullptr);
+        QVERIFY(app.tap(QStringLiteral("退出")));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        app.advance(600);
+        QCOMPARE(app.alert(), nullptr);
+        QCOMPARE(e.navigation->topViewController(), e.below);
+        app.screenshot(QStringLiteral("sets_editor_left_after_two_backs"));
     }
 
     void writingBackTheSamePriceCounts()
