@@ -1,5 +1,6 @@
 // The stand-in's demo business: the data files load, orders cover every state, dates lie around today, paging,
-// a route with a success answer for every catalogue path, state changes, and bad input.
+// a route with a success answer for every catalogue path, state changes, works shown to others only when public,
+// and bad input.
 
 #include "demostore.h"
 #include "standinserver.h"
@@ -522,6 +523,82 @@ private slots:
         for (const QJsonValue &w : post(server, "api/p/plaza/work/p/list", R"({"cid":3,"location":"","page_num":"","page_size":"50"})").datas().toArray())
             inPlaza = inPlaza || w["id"].toInteger() == 1100;
         QVERIFY(inPlaza);
+    }
+
+    // A photographer's home page is her public showcase, to every viewer alike: the works that the details of a
+    // work would show anyone, never one she keeps to herself, and as many as her works list counts public. The
+    // plaza, the evaluations on the same page and the details routes hold to the same rule.
+    void theHomePageShowsPublicWorksToEveryone_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<bool>("owner");
+        QTest::newRow("a visitor signed in as 13900139000") << SecondToken << false;
+        QTest::newRow("the photographer herself") << DemoToken << true;
+        QTest::newRow("nobody signed in") << QByteArray() << false;
+    }
+    void theHomePageShowsPublicWorksToEveryone()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(bool, owner);
+        StandinServer server;
+        QVERIFY(server.start());
+        // 林小满 publishes a work she does not make public, as the app sends it.
+        const Answer added = post(server, "api/p/user/work/add",
+                                  json({{"title", "未公开的新作品"}, {"cover_url", "{host}/demo/works/w1001.jpg"},
+                                        {"content", QJsonArray{QJsonObject{{"type", "text"}, {"content", "只给自己看"}}}},
+                                        {"cid", 3}, {"user_set_category", "0"}, {"view_auth", 1}}));
+        QCOMPARE(added.envelope(), QStringLiteral("success"));
+        const qint64 hidden = added.datas()["id"].toInteger();
+        QCOMPARE(added.datas()["user_set_category"].toInteger(), 0);
+
+        // Her works list has them all; the app files a work as public by these two keys.
+        QSet<qint64> publicOnes, privateOnes;
+        for (const QJsonValue &w : post(server, "api/p/work/p/list").datas().toArray())
+            (w["view_auth"].toInteger() == 1 && w["user_set_category"].toInteger() == 1 ? publicOnes : privateOnes)
+                .insert(w["id"].toInteger());
+        QVERIFY(privateOnes.contains(1004) && privateOnes.contains(hidden));
+        QCOMPARE(publicOnes.size(), 5);
+
+        const Answer page = post(server, "api/p/user/plaza/photographer", R"({"id":"10001"})", token);
+        QCOMPARE(page.envelope(), QStringLiteral("success"));
+        QSet<qint64> shown;
+        for (const QJsonValue &w : page.datas()["works"].toArray())
+            shown.insert(w["id"].toInteger());
+        QCOMPARE(page.datas()["works"].toArray().size(), shown.size());
+        QCOMPARE(shown, publicOnes);
+
+        // Her evaluations, read on the same page, show a private work's cover to her alone, the set's to others.
+        const Answer evaluations = post(server, "api/p/user/order/evaluation/list", R"({"uid":"10001"})", token);
+        QMap<qint64, QString> covers;
+        for (const QJsonValue &e : evaluations.datas().toArray())
+            covers.insert(e["work_info"]["id"].toInteger(), e["work_info"]["cover_url"].toString());
+        QVERIFY(covers.value(1005).endsWith("/demo/works/w1005-cover.jpg"));   // public: everyone
+        QVERIFY(covers.contains(1029));
+        QCOMPARE(covers.value(1029).endsWith("/demo/works/w1029-cover.jpg"), owner);
+        if (!owner)
+            QVERIFY(covers.value(1029).endsWith("/demo/sets/set-306.jpg"));
+        if (token.isEmpty())
+            return;   // the other routes need a session
+
+        // Each listed work opens for this viewer; a private one opens for its owner alone.
+        for (const qint64 id : shown)
+            QCOMPARE(post(server, "api/p/plaza/work/p/details", json({{"id", id}}), token).envelope(),
+                     QStringLiteral("success"));
+        for (const qint64 id : {qint64(1004), hidden}) {
+            for (const char *details : {"api/p/plaza/work/p/details", "api/p/work/p/details"}) {
+                const Answer answer = post(server, details, json({{"id", id}}), token);
+                QCOMPARE(answer.envelope(), QString::fromLatin1(owner ? "success" : "failure"));
+                if (!owner)
+                    QCOMPARE(answer.datas().toString(), QStringLiteral("作品未公开"));
+            }
+        }
+
+        // Nor does the plaza list them, to anyone.
+        for (const char *plaza : {"api/p/plaza/work/p/list", "api/p/plaza/work/p/top/list"}) {
+            const Answer list = post(server, plaza, R"({"cid":0,"location":"","page_num":"","page_size":"100"})", token);
+            for (const QJsonValue &w : list.datas().toArray())
+                QVERIFY(w["id"].toInteger() != 1004 && w["id"].toInteger() != hidden);
+        }
     }
 
     void badInputGetsAFailureEnvelope_data()

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <utility>
 
 namespace demo {
 
@@ -104,6 +105,29 @@ std::optional<qint64> idOf(const QJsonValue &value)
 qint64 recordId(const QJsonObject &record, const QString &key)
 {
     return idOf(record.value(key)).value_or(-1);
+}
+
+qint64 workOwner(const QJsonObject &work)
+{
+    for (const auto &[key, sub] : {std::pair{QStringLiteral("user_id"), QString()},
+                                   std::pair{QStringLiteral("photographer"), QStringLiteral("id")},
+                                   std::pair{QStringLiteral("author"), QStringLiteral("id")}}) {
+        const QJsonValue value = sub.isEmpty() ? work.value(key) : work.value(key).toObject().value(sub);
+        if (const auto id = idOf(value))
+            return *id;
+    }
+    return -1;
+}
+
+bool isPublicWork(const QJsonObject &work)
+{
+    return work.value(QStringLiteral("user_set_category")).toInteger(1) == 1
+           && work.value(QStringLiteral("view_auth")).toInteger(1) == 1;
+}
+
+bool workVisibleTo(const QJsonObject &work, qint64 viewer)
+{
+    return isPublicWork(work) || (viewer > 0 && workOwner(work) == viewer);
 }
 
 qsizetype indexOf(const QJsonArray &list, qint64 id, const QString &key)

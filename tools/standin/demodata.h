@@ -42,6 +42,16 @@ qint64 nextId(const QJsonArray &list, qint64 minimum);
 // The items for which keep is true.
 QJsonArray filtered(const QJsonArray &list, const std::function<bool(const QJsonObject &)> &keep);
 
+// Works ("works" document): the account a work belongs to, from its "user_id" (or "photographer"."id", or
+// "author"."id" when a record carries only those); -1 when it names none.
+qint64 workOwner(const QJsonObject &work);
+// A public work: its author shows it ("user_set_category" 1) and, for a work made for an order, the customer allows
+// it ("view_auth" 1); a work without those keys is public. Every route that shows works to others shows these alone.
+bool isPublicWork(const QJsonObject &work);
+// Whether the viewer (an account id, 0 for none) may see the work by itself: public, or the viewer's own. Lists that
+// make a photographer's showcase (the home page, the plaza) hold public works only, whoever looks.
+bool workVisibleTo(const QJsonObject &work, qint64 viewer);
+
 // Paging: "page_num" (from 1) and "page_size" as numbers or texts; "" or missing = page 1 of defaultSize.
 // nullopt when a value is given but is not a positive whole number.
 struct Page

@@ -178,7 +178,7 @@ StandinReply modify(const StandinRequest &request, DemoStore &store)
     return StandinReply::success(QStringLiteral("修改成功"));
 }
 
-// The public page of a photographer by id: the public fields of the account, its covers, its works and its sets,
+// The public page of a photographer by id: the public fields of the account, its covers, its public works and its sets,
 // whether the viewer follows it, and its follower counts; never money, receiving accounts or identity papers. Only
 // the account itself also gets its session token back.
 QJsonObject photographerDictionary(const QJsonObject &account, qint64 viewer, DemoStore &store)
@@ -207,10 +207,12 @@ QJsonObject photographerDictionary(const QJsonObject &account, qint64 viewer, De
         covers = account.value(QStringLiteral("cover_urls"));
     page.insert(QStringLiteral("covers"), covers.isArray() ? covers : QJsonArray());
 
+    // The home page is the photographer's public showcase: the public works alone, whoever looks, the owner too
+    // (who keeps the others in the works list); an order's work is among them once the customer allows it.
     QJsonArray works;
     for (const QJsonValue &w : store.list(QStringLiteral("works"), QStringLiteral("works"))) {
         const QJsonObject work = w.toObject();
-        if (demo::recordId(work, QStringLiteral("user_id")) != id || work.value(QStringLiteral("order_id")).toInteger(0) != 0)
+        if (demo::workOwner(work) != id || !demo::isPublicWork(work))
             continue;
         works.append(QJsonObject{{QStringLiteral("id"), work.value(QStringLiteral("id"))},
                                  {QStringLiteral("title"), work.value(QStringLiteral("title"))},

@@ -86,6 +86,7 @@ StandinReply evaluations(const StandinRequest &request, DemoStore &store)
     const auto uid = demo::idOf(body(request).value(QStringLiteral("uid")));
     if (!uid)
         return bad();
+    const qint64 viewer = demo::me(request, store);
     const QJsonArray customers = store.list(QStringLiteral("customers"), QStringLiteral("customers"));
     QJsonArray out;
     for (const QJsonValue &o : store.list(QStringLiteral("orders"), QStringLiteral("orders"))) {
@@ -98,8 +99,10 @@ StandinReply evaluations(const StandinRequest &request, DemoStore &store)
         const QJsonObject customer = c < 0 ? QJsonObject() : customers.at(c).toObject();
         const qint64 wid = order.value(QStringLiteral("work_id")).toInteger(0);
         QJsonObject workInfo{{QStringLiteral("id"), wid}, {QStringLiteral("cover_url"), order.value(QStringLiteral("series_cover_url"))}};
+        // The work's own cover only where the viewer may see the work; others keep the set's.
         const QJsonArray works = store.list(QStringLiteral("works"), QStringLiteral("works"));
-        if (const qsizetype w = demo::indexOf(works, wid); w >= 0)
+        const qsizetype w = demo::indexOf(works, wid);
+        if (w >= 0 && demo::workVisibleTo(works.at(w).toObject(), viewer))
             workInfo.insert(QStringLiteral("cover_url"), works.at(w).toObject().value(QStringLiteral("cover_url")));
         out.append(QJsonObject{
             {QStringLiteral("id"), order.value(QStringLiteral("id"))},

@@ -57,7 +57,7 @@ StandinReply plaza(const StandinRequest &request, DemoStore &store, bool hot)
     QList<QJsonObject> items;
     for (const QJsonValue &w : store.list(QStringLiteral("works"), QStringLiteral("works"))) {
         const QJsonObject work = w.toObject();
-        if (work.value(QStringLiteral("user_set_category")).toInteger(1) != 1 || work.value(QStringLiteral("view_auth")).toInteger(1) != 1)
+        if (!demo::isPublicWork(work))
             continue;
         if (cid && *cid > 0 && demo::recordId(work, QStringLiteral("category_id")) != *cid)
             continue;

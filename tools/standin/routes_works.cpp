@@ -4,7 +4,8 @@
 //
 // Works live in the "works" document under "works" (data/works.json). The publishing routes (work creation,
 // file reports) append to the same list, so a new work shows up here at once. A work belongs to the account in
-// its "user_id" (or "photographer"."id", or "author"."id" when a record carries only those).
+// its "user_id" (or "photographer"."id", or "author"."id" when a record carries only those): demo::workOwner. The
+// details of a work that is not public (demo::isPublicWork) go to its owner alone; others get "作品未公开".
 
 #include "demodata.h"
 
@@ -25,24 +26,6 @@ const QString Works = QStringLiteral("works");
 QJsonArray works(const DemoStore &store)
 {
     return store.list(Works, Works);
-}
-
-qint64 ownerOf(const QJsonObject &work)
-{
-    for (const auto &[key, sub] : {std::pair{QStringLiteral("user_id"), QString()},
-                                   std::pair{QStringLiteral("photographer"), QStringLiteral("id")},
-                                   std::pair{QStringLiteral("author"), QStringLiteral("id")}}) {
-        const QJsonValue value = sub.isEmpty() ? work.value(key) : work.value(key).toObject().value(sub);
-        if (const auto id = demo::idOf(value))
-            return *id;
-    }
-    return -1;
-}
-
-bool isPublic(const QJsonObject &work)
-{
-    return work.value(QStringLiteral("user_set_category")).toInteger(1) == 1
-           && work.value(QStringLiteral("view_auth")).toInteger(1) == 1;
 }
 
 // Own works first by "is_top", then newest first.
@@ -113,11 +96,16 @@ StandinReply workList(const StandinRequest &request, DemoStore &store)
     const QJsonObject account = store.accountById(me);
     QJsonArray own;
     for (const QJsonValue &w : works(store)) {
-        const qint64 owner = ownerOf(w.toObject());
+        const qint64 owner = demo::workOwner(w.toObject());
         if (owner == me || owner == -1)
             own.append(withAuthor(w.toObject(), account));
     }
     return demo::ok(request, sortedForList(own));
+}
+
+StandinReply notPublic()
+{
+    return StandinReply::failure(QStringLiteral("作品未公开"));
 }
 
 StandinReply workDetails(const StandinRequest &request, DemoStore &store)
@@ -129,6 +117,8 @@ StandinReply workDetails(const StandinRequest &request, DemoStore &store)
     const qsizetype index = demo::indexOf(all, *id);
     if (index < 0)
         return demo::ok(request, QJsonArray{});
+    if (!demo::workVisibleTo(all.at(index).toObject(), demo::me(request, store)))
+        return notPublic();
     return demo::ok(request, QJsonArray{all.at(index)});
 }
 
@@ -142,8 +132,8 @@ StandinReply plazaWorkDetails(const StandinRequest &request, DemoStore &store)
     if (index < 0)
         return demo::ok(request, QJsonArray{});
     const QJsonObject work = all.at(index).toObject();
-    if (!isPublic(work) && ownerOf(work) != demo::me(request, store))
-        return StandinReply::failure(QStringLiteral("作品未公开"));
+    if (!demo::workVisibleTo(work, demo::me(request, store)))
+        return notPublic();
     // Only a banned work's reply carries "banned": the app shows the notice whenever the key is there.
     if (work.value(QStringLiteral("banned")).toBool())
         return demo::okWith(request, QJsonArray{work}, {{QStringLiteral("banned"), true}});
@@ -162,6 +152,8 @@ StandinReply userWorkDetails(const StandinRequest &request, DemoStore &store)
     if (index < 0)
         return notFound();
     QJsonObject work = all.at(index).toObject();
+    if (!demo::workVisibleTo(work, demo::me(request, store)))
+        return notPublic();
     work.insert(QStringLiteral("isVerify"), text(work, QStringLiteral("isVerify")));
     if (!work.contains(QStringLiteral("customer_work_opinion")))
         work.insert(QStringLiteral("customer_work_opinion"), QString());
@@ -190,7 +182,7 @@ StandinReply modifyWork(const StandinRequest &request, DemoStore &store, bool fo
     if (index < 0)
         return notFound();
     QJsonObject work = works(store).at(index).toObject();
-    if (ownerOf(work) != demo::me(request, store))
+    if (demo::workOwner(work) != demo::me(request, store))
         return StandinReply::failure(QStringLiteral("无权修改此作品"));
     for (auto it = in.begin(); it != in.end(); ++it) {
         if (it.key() == QLatin1String("id") || it.key() == QLatin1String("user_id")
@@ -230,7 +222,7 @@ StandinReply removeWork(const StandinRequest &request, DemoStore &store)
     const qsizetype index = demo::indexOf(all, *id);
     if (index < 0)
         return notFound();
-    if (ownerOf(all.at(index).toObject()) != demo::me(request, store))
+    if (demo::workOwner(all.at(index).toObject()) != demo::me(request, store))
         return StandinReply::failure(QStringLiteral("无权删除此作品"));
     all.removeAt(index);
     store.setList(Works, Works, all);
@@ -302,6 +294,10 @@ StandinReply favourList(const StandinRequest &request, DemoStore &store)
     const auto wid = bodyId(request, QStringLiteral("wid"));
     if (!wid)
         return bad();
+    const QJsonArray all = works(store);
+    if (const qsizetype index = demo::indexOf(all, *wid);
+        index >= 0 && !demo::workVisibleTo(all.at(index).toObject(), demo::me(request, store)))
+        return notPublic();
     return demo::ok(request, demo::filtered(store.list(Works, QStringLiteral("favors")), [&](const QJsonObject &f) {
                         return demo::recordId(f, QStringLiteral("work_id")) == *wid;
                     }));
@@ -314,7 +310,7 @@ StandinReply allWorkCount(const StandinRequest &request, DemoStore &store)
         return bad();
     qint64 count = 0;
     for (const QJsonValue &w : works(store))
-        count += ownerOf(w.toObject()) == *uid ? 1 : 0;
+        count += demo::workOwner(w.toObject()) == *uid ? 1 : 0;
     return StandinReply::success(count);
 }
 
@@ -327,7 +323,7 @@ StandinReply topThree(const StandinRequest &request, DemoStore &store)
     QList<QJsonObject> items;
     for (const QJsonValue &w : works(store)) {
         const QJsonObject work = w.toObject();
-        if (ownerOf(work) == *uid && demo::recordId(work) != *wid && isPublic(work))
+        if (demo::workOwner(work) == *uid && demo::recordId(work) != *wid && demo::isPublicWork(work))
             items.append(work);
     }
     std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
@@ -349,13 +345,13 @@ StandinReply setTop(const StandinRequest &request, DemoStore &store)
     const qsizetype index = demo::indexOf(all, *id);
     if (index < 0)
         return notFound();
-    const qint64 owner = ownerOf(all.at(index).toObject());
+    const qint64 owner = demo::workOwner(all.at(index).toObject());
     if (owner != demo::me(request, store))
         return StandinReply::failure(QStringLiteral("无权修改此作品"));
     const qint64 top = body(request).value(QStringLiteral("is_top")).toInteger(1) ? 1 : 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
         QJsonObject work = all.at(i).toObject();
-        if (ownerOf(work) != owner)
+        if (demo::workOwner(work) != owner)
             continue;
         work.insert(QStringLiteral("is_top"), i == index ? top : 0);
         all.replace(i, work);
@@ -371,7 +367,7 @@ StandinReply unreadStatisticsCount(const StandinRequest &request, DemoStore &sto
     qint64 count = 0;
     for (const QJsonValue &w : works(store)) {
         const QJsonObject work = w.toObject();
-        if (ownerOf(work) == me && work.value(QStringLiteral("is_read_statistics")).toInteger(1) == 0)
+        if (demo::workOwner(work) == me && work.value(QStringLiteral("is_read_statistics")).toInteger(1) == 0)
             ++count;
     }
     return StandinReply::success(QJsonObject{{QStringLiteral("count"), count}});
@@ -387,7 +383,7 @@ StandinReply readStatistics(const StandinRequest &request, DemoStore &store, con
         return notFound();
     QJsonObject work = works(store).at(index).toObject();
     work.insert(counter, work.value(counter).toInteger(0) + 1);
-    if (ownerOf(work) == demo::me(request, store))
+    if (demo::workOwner(work) == demo::me(request, store))
         work.insert(QStringLiteral("is_read_statistics"), 1);
     replaceWork(store, index, work);
     return StandinReply::success(QString());
