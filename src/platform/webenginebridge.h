@@ -49,6 +49,7 @@ public:
     virtual QString title() const = 0;
     virtual void toPlainText(std::function<void(const QString &)> callback) const = 0;
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
+    // Back through the pages of the main frame, as WebView::canGoBack() says (a frame's steps are no pages).
     virtual bool canGoBack() const = 0;
     virtual void goBack() = 0;
     // Global functions named so in the main frame of every document of origin (scheme://host[:port]) loaded from now

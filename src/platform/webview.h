@@ -53,7 +53,9 @@ public:
     virtual void clickLink(const QUrl &link) = 0;
 
     // The pages opened inside the view, as a browser's back history: each page that loaded and was then left for
-    // another (by a link, a script or loadRequest) can be gone back to, the newest first. A reload is no new page.
+    // another (by a link, a script or loadRequest) can be gone back to, the newest first. A reload is no new page, nor
+    // is a step that a frame inside the page takes: a page whose frame keeps navigating is still one page to go back
+    // from, so a screen that goes back while it can and then leaves always leaves.
     virtual bool canGoBack() const = 0;
     // Goes back one page (a back navigation, as the screen's policy sees it); nothing when there is none.
     virtual void goBack() = 0;

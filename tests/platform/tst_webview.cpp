@@ -2,6 +2,8 @@
 // the user taps opens another host outside the application.
 #include "bigbodyserver.h"
 #include "frame/LVUserSession.h"
+#include "frame/LVViewController.h"
+#include "frame/QORProblemViewController.h"
 #include "frame/QORSignUpViewController.h"
 #include "frame/QORUserAgreementViewController.h"
 #include "logcapture.h"
@@ -14,10 +16,13 @@
 #include "testapp.h"
 
 #include <QDesktopServices>
+#include <QNetworkDatagram>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 
 namespace {
 
@@ -148,6 +153,110 @@ private:
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
+
+// A web host of the test's own: answers each path (its query aside) with the page set for it, any number of times,
+// and counts the requests of each path.
+class PageHost : public QObject
+{
+public:
+    PageHost()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray &request = m_pending[socket];
+                    request += socket->readAll();
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    const QString path = QUrl(QString::fromLatin1(m_pending.take(socket).split(' ').value(1))).path();
+                    ++m_requests[path];
+                    const QByteArray page = m_pages.value(path);
+                    socket->write((page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
+                                                  : QByteArray("HTTP/1.1 200 OK\r\n"))
+                                  + "Content-Type: text/html; charset=utf-8\r\nContent-Length: "
+                                  + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+
+    QUrl host() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort())); }
+    void setPage(const QString &path, const QByteArray &html) { m_pages.insert(path, html); }
+    int requestsTo(const QString &path) const { return m_requests.value(path); }
+
+private:
+    QTcpServer m_server;
+    QHash<QString, QByteArray> m_pages;
+    QHash<QString, int> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+// What a page could use to reach a host of its choice without a request: a UDP socket (for STUN, TURN over UDP and
+// QUIC) and a TCP listener (for TURN over TCP) on this machine, each counting what arrives.
+class PeerServers : public QObject
+{
+public:
+    PeerServers()
+    {
+        m_udp.bind(QHostAddress::LocalHost, 0);
+        m_tcp.listen(QHostAddress::LocalHost);
+        connect(&m_udp, &QUdpSocket::readyRead, this, [this] {
+            while (m_udp.hasPendingDatagrams()) {
+                m_udp.receiveDatagram();
+                ++datagrams;
+            }
+        });
+        connect(&m_tcp, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_tcp.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+            }
+        });
+    }
+
+    // The page's script: tryPeer(w) makes a peer connection with w's constructor, with a STUN server and TURN
+    // servers over UDP and TCP here, and asks it for an offer; tryTransport(w) opens a WebTransport session to the
+    // UDP socket. Each reports how far it got in the top page's title: "none" when w has no such constructor.
+    QByteArray script() const
+    {
+        const QByteArray udp = QByteArray::number(m_udp.localPort());
+        const QByteArray tcp = QByteArray::number(m_tcp.serverPort());
+        return "function report(text) { try { top.document.title = text; } catch (e) {} }"
+               "function tryPeer(w) { try {"
+               " var C = w.RTCPeerConnection || w.webkitRTCPeerConnection;"
+               " if (!C) { report('none'); return; }"
+               " var pc = new C({iceServers: [{urls: 'stun:127.0.0.1:" + udp + "'}, {urls: ['turn:127.0.0.1:" + udp
+               + "?transport=udp', 'turn:127.0.0.1:" + tcp + "?transport=tcp'], username: 'u' + location.search,"
+               " credential: 'c'}]});"
+               " top.keptPeer = pc; pc.createDataChannel('points');"
+               " pc.createOffer().then(function (o) { return pc.setLocalDescription(o); })"
+               "  .then(function () { report('offered'); }, function (e) { report('failed ' + e); });"
+               " } catch (e) { report('threw ' + e); } }"
+               "function tryTransport(w) { try {"
+               " if (!w.WebTransport) { report('none'); return; }"
+               " top.keptTransport = new w.WebTransport('https://127.0.0.1:" + udp + "/points' + location.search);"
+               " report('opened'); } catch (e) { report('threw ' + e); } }";
+    }
+    QByteArray transportWorker() const
+    {
+        const QByteArray udp = QByteArray::number(m_udp.localPort());
+        return "var worker = new Worker(URL.createObjectURL(new Blob([\"try { if (typeof WebTransport === 'undefined')"
+               " postMessage('none'); else { self.kept = new WebTransport('https://127.0.0.1:" + udp + "/points');"
+               " postMessage('opened'); } } catch (e) { postMessage('threw ' + e); }\"])));"
+               "worker.onmessage = function (e) { report(String(e.data)); };";
+    }
+
+    int datagrams = 0;
+    int connections = 0;
+
+private:
+    QUdpSocket m_udp;
+    QTcpServer m_tcp;
+};
 } // namespace
 
 class TestWebView : public QObject
@@ -562,6 +671,201 @@ private slots:
         plain->show();
         plain->loadRequest(app.server().baseUrl().resolved(QUrl(QStringLiteral("score/index?demo=1"))));
         QVERIFY(app.waitFor([&] { return !elsewhere.requests.isEmpty(); }, 30000));
+    }
+
+    // The points page makes no peer connection (nor a WebTransport session), which would reach any host without a
+    // request the view's fence hears, whatever way the page finds to a constructor: its own window, the first empty
+    // document of a frame it adds (reached at once, before the engine gets to it), a window it opens, a frame of its
+    // own document. Nothing arrives at the STUN and TURN servers it names, over UDP or TCP.
+    void webEngineFencedPageMakesNoPeerConnection_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("the page itself") << QByteArray("<script>tryPeer(window);</script>");
+        QTest::newRow("a new frame's window")
+            << QByteArray("<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
+                          " tryPeer(f.contentWindow);</script>");
+        QTest::newRow("a new frame by its index")
+            << QByteArray("<script>window.length = 0; document.body.appendChild(document.createElement('iframe'));"
+                          " tryPeer(window[0]);</script>");
+        QTest::newRow("a frame the parser made") << QByteArray("<iframe></iframe><script>tryPeer(frames[0]);</script>");
+        QTest::newRow("an empty frame's load handler")
+            << QByteArray("<script>var f = document.createElement('iframe');"
+                          " f.onload = function () { f.onload = null; tryPeer(window[0]); };"
+                          " document.body.appendChild(f);</script>");
+        QTest::newRow("a frame the page writes") << QByteArray(
+            "<script>document.write('<iframe name=\"written\"></iframe>'); tryPeer(window.written);</script>");
+        QTest::newRow("a frame of a new frame")
+            << QByteArray("<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
+                          " var d = f.contentWindow.document; d.body.appendChild(d.createElement('iframe'));"
+                          " tryPeer(f.contentWindow[0]);</script>");
+        QTest::newRow("a window the page opens") << QByteArray("<script>tryPeer(window.open(''));</script>");
+        QTest::newRow("a srcdoc frame's own script")
+            << QByteArray("<iframe srcdoc=\"<script>parent.tryPeer(window);</script>\"></iframe>");
+        QTest::newRow("a WebTransport session") << QByteArray("<script>tryTransport(window);</script>");
+        QTest::newRow("a WebTransport session of a worker") << QByteArray("<script>WORKER</script>");
+    }
+    void webEngineFencedPageMakesNoPeerConnection()
+    {
+        QFETCH(QByteArray, body);
+        TestApp app;
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        WebView::setDefaultBackend(WebView::Backend::WebEngine);
+        const auto restore = qScopeGuard([] { WebView::setDefaultBackend(WebView::Backend::Light); });
+        PeerServers servers;
+        body.replace("WORKER", servers.transportWorker());
+        const QByteArray page = "<html><head><title>积分</title><script>" + servers.script()
+                                + "</script></head><body><p>当前积分：560</p>" + body + "</body></html>";
+        app.server().queueReply(QStringLiteral("score/index"), StandinReply::raw(page, "text/html; charset=utf-8"));
+        LVUserSession::addUserWithInformation({{QStringLiteral("token"), QStringLiteral("pts7f3a9c2e51d04b6a")},
+                                               {QStringLiteral("id"), 10001}});
+        auto *nav = new NavigationController(new ViewController);
+        app.setRoot(nav);
+        auto *points = new QORIntegralViewController;
+        nav->pushViewController(points, false);
+        app.processEvents();
+        QCOMPARE(points->webView()->backend(), WebView::Backend::WebEngine);
+        if (!app.waitFor([&] { return !app.requestsTo(QStringLiteral("score/index")).isEmpty(); }, 60000))
+            QSKIP("Qt WebEngine did not ask for a local page within 60 s on this machine (headless)");
+        // The page has made its attempt, and had time to send what it would.
+        QVERIFY(app.waitFor([&] { return points->webView()->title() != QStringLiteral("积分")
+                                         && !points->webView()->title().isEmpty(); }, 30000));
+        QTest::qWait(2500);
+        QCOMPARE(servers.datagrams, 0);
+        QCOMPARE(servers.connections, 0);
+        QCOMPARE(points->webView()->title(), QStringLiteral("none"));
+    }
+
+    // The same attempt from a page of a view of no fence: its peer connection reaches the TURN server over TCP (so
+    // the servers above do hear what arrives), but nothing over UDP, which no page of the application may use.
+    void webEngineUnfencedPageSendsNoUdpOfPeers()
+    {
+        TestApp app;
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        PeerServers servers;
+        PageHost pages;
+        pages.setPage(QStringLiteral("/plain"), "<html><head><title>page</title><script>" + servers.script()
+                                                    + "</script></head><body><script>tryPeer(window);</script>"
+                                                      "</body></html>");
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::WebEngine));
+        view->setAllowedHosts({pages.host()});
+        view->resize(375, 603);
+        view->show();
+        view->loadRequest(pages.host().resolved(QUrl(QStringLiteral("/plain"))));
+        if (!app.waitFor([&] { return pages.requestsTo(QStringLiteral("/plain")) > 0; }, 60000))
+            QSKIP("Qt WebEngine did not ask for a local page within 60 s on this machine (headless)");
+        QVERIFY(app.waitFor([&] { return servers.connections > 0; }, 15000));
+        QTest::qWait(1500);
+        QCOMPARE(servers.datagrams, 0);
+    }
+
+    // 返回 on a web page walks back through the pages the user opened and then leaves the screen, however the frames
+    // inside the pages keep navigating (each of their steps is an entry of the engine's own history): the help page,
+    // whose frame goes to a new address every 400 ms, after no link or after two links followed; the points page,
+    // whose frame does the same, trying a host it may not load from every other time.
+    void webEngineBackLeavesAPageWhoseFrameKeepsNavigating_data()
+    {
+        QTest::addColumn<bool>("points");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("the help page") << false << QStringList();
+        QTest::newRow("the help page after two links") << false
+                                                       << QStringList{"/questions/a", "/questions/b"};
+        QTest::newRow("the points page") << true << QStringList();
+    }
+    void webEngineBackLeavesAPageWhoseFrameKeepsNavigating()
+    {
+        QFETCH(bool, points);
+        QFETCH(QStringList, links);
+        TestApp app;
+        app.useRealTime();
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        WebView::setDefaultBackend(WebView::Backend::WebEngine);
+        const auto restore = qScopeGuard([] { WebView::setDefaultBackend(WebView::Backend::Light); });
+        PageHost pages;
+        // A frame that goes to a new address of its own every 400 ms.
+        pages.setPage(QStringLiteral("/questions/frame"),
+                      "<html><body><p>step</p><script>var n = Number(location.search.slice(3)) || 0;"
+                      "setTimeout(function () { location.href = '/questions/frame?n=' + (n + 1); }, 400);"
+                      "</script></body></html>");
+        const auto helpPage = [](const QByteArray &title, const QByteArray &link) {
+            return "<html><head><title>" + title + "</title></head><body><h3>" + title + "</h3>"
+                   + (link.isEmpty() ? QByteArray() : "<p><a href=\"" + link + "\">下一页</a></p>")
+                   + "<iframe src=\"/questions/frame\" style=\"width:300px;height:80px\"></iframe></body></html>";
+        };
+        pages.setPage(QStringLiteral("/questions/index"), helpPage("常见问题", "/questions/a"));
+        pages.setPage(QStringLiteral("/questions/a"), helpPage("问题一", "/questions/b"));
+        pages.setPage(QStringLiteral("/questions/b"), helpPage("问题二", {}));
+        AppConfig config = AppConfig::current();
+        config.webHost = pages.host();
+        AppConfig::override(config);
+
+        auto *nav = new NavigationController(new ViewController);
+        app.setRoot(nav);
+        LVViewController *screen = nullptr;
+        WebView *view = nullptr;
+        QString first;
+        if (points) {
+            // The frame goes to a new address every 400 ms: a page of the web host, or a closed port, a host outside
+            // the page's fence.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            const QByteArray blocked = QByteArray("http://127.0.0.1:") + QByteArray::number(closed.serverPort());
+            closed.close();
+            const QByteArray page = "<html><head><title>积分</title></head><body><p>当前积分：560</p>"
+                                    "<iframe id=\"f\"></iframe><script>var n = 0; setInterval(function () {"
+                                    " ++n; document.getElementById('f').src = (n % 2 ? '/score/ad' : '" + blocked + "/ad') + '?n=' + n; }, 400);"
+                                    "</script></body></html>";
+            pages.setPage(QStringLiteral("/score/index"), page);
+            pages.setPage(QStringLiteral("/score/ad"), "<html><body><p>广告</p></body></html>");
+            LVUserSession::addUserWithInformation({{QStringLiteral("token"), QStringLiteral("pts7f3a9c2e51d04b6a")},
+                                                   {QStringLiteral("id"), 10001}});
+            auto *integral = new QORIntegralViewController;
+            screen = integral;
+            nav->pushViewController(integral, false);
+            app.processEvents();
+            view = integral->webView();
+            first = QStringLiteral("/score/index");
+        } else {
+            auto *help = new QORProblemViewController;
+            screen = help;
+            nav->pushViewController(help, false);
+            app.processEvents();
+            view = help->webView();
+            first = QStringLiteral("/questions/index");
+        }
+        QVERIFY(view);
+        QCOMPARE(view->backend(), WebView::Backend::WebEngine);
+        const QPointer<LVViewController> shown(screen);
+        if (!app.waitFor([&] { return view->url().path() == first && view->title().size() > 1; }, 60000))
+            QSKIP("Qt WebEngine did not show a local page within 60 s on this machine (headless)");
+
+        QStringList opened{first};
+        for (const QString &link : links) {
+            view->clickLink(QUrl(link));
+            QVERIFY2(app.waitFor([&] { return view->url().path() == link; }, 15000), qPrintable(link));
+            opened << link;
+        }
+        // The frame has taken steps on the page shown.
+        QTest::qWait(1600);
+        if (!points)
+            app.screenshot(QStringLiteral("platform_webview_help_page_frame_steps"));
+
+        const auto pressBack = [&] {
+            BarButtonItem *item = screen->navigationItem()->leftBarButtonItem();
+            return item && app.tap(item->customView());
+        };
+        // Back through the pages opened, newest first: each press shows the page before, the screen stays.
+        while (opened.size() > 1) {
+            opened.removeLast();
+            QVERIFY(pressBack());
+            QVERIFY2(app.waitFor([&] { return view->url().path() == opened.last(); }, 15000),
+                     qPrintable(opened.last()));
+            QVERIFY(app.topViewController() == screen);
+            QTest::qWait(1200);   // the frame of that page steps on meanwhile
+        }
+        // Then the next press leaves the screen.
+        QVERIFY(pressBack());
+        QVERIFY(app.waitFor([&] { return !shown || app.topViewController() != shown.data(); }, 10000));
+        QVERIFY(app.topViewController() == nav->viewControllers().value(0));
     }
 
     // Another application's scheme never reaches the desktop, whether the page itself or a frame in it goes there,

@@ -114,6 +114,180 @@ private:
     const QStringList m_origins;   // empty: no fence
 };
 
+// Switches the engine reads once, when it starts (with the first profile), for every page of the application. No
+// page of the application needs a peer connection or a WebTransport session, and neither goes through the request
+// guard: a peer connection sends its STUN and TURN messages to the servers the page names over UDP and TCP sockets
+// of its own, and a WebTransport session opens a QUIC connection to any host, from a page or a worker alike. Without
+// a way to close either for one profile, both are closed for all: WebTransport is taken out of every page and
+// worker, and a peer connection may use no UDP outside a proxy (the application sets none), so STUN and TURN over UDP
+// never leave; TURN over TCP is left, and the fenced profiles take the constructors away (kNoPeerConnections). The
+// engine reads its switches from the variable when it is set, else from the application's arguments after
+// "--webEngineArgs": the switches given either way are kept, with these added.
+void giveEngineSwitches()
+{
+    static bool given = false;
+    if (given)
+        return;
+    given = true;
+    const char *variable = "QTWEBENGINE_CHROMIUM_FLAGS";
+    QString flags;
+    if (qEnvironmentVariableIsSet(variable)) {
+        flags = qEnvironmentVariable(variable);
+    } else {
+        const QStringList arguments = QCoreApplication::arguments();
+        const qsizetype at = arguments.indexOf(
+            QRegularExpression(QStringLiteral("--webEngineArgs"), QRegularExpression::CaseInsensitiveOption));
+        if (at >= 0)
+            flags = arguments.mid(at + 1).join(QLatin1Char(' '));
+    }
+    // Features already disabled stay so: the engine keeps only the last list given.
+    static const QRegularExpression disabledFeatures(QStringLiteral(R"((--disable-blink-features=)(\S*))"));
+    if (flags.contains(disabledFeatures))
+        flags.replace(disabledFeatures, QStringLiteral("\\1\\2,WebTransport"));
+    else
+        flags += QStringLiteral(" --disable-blink-features=WebTransport");
+    // The last policy given wins.
+    flags += QStringLiteral(" --force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+    qputenv(variable, flags.trimmed().toLocal8Bit());
+}
+
+// The fenced profiles' script, run in every document of every frame before the document's own scripts: the
+// constructors of peer connections (and of WebTransport) are gone from its global. A document cannot bring them back,
+// but it can reach a window before the engine runs this script there: a frame's first, empty document and a window
+// it opens are the page's, to script at once, the moment they exist, while the engine comes to them only later. So
+// the script takes the constructors out of every window of the page the moment the page could reach it: after
+// every change of the page's tree (as the change happens, and once more before the parser runs the page's next
+// script), on every load event (an empty frame reports its load while it is being inserted), and whenever the page
+// asks for a frame's window or document or opens a window. Every window it gets to is handled the same way, so the
+// frames and windows of those windows are covered too. Frames of another origin cannot be reached from the page; they
+// run the script themselves. The script keeps its own copies of what it calls, so the page cannot change them.
+const char *const kNoPeerConnections = R"JS(
+(function () {
+  'use strict';
+  var apply = Reflect.apply, defineProperty = Object.defineProperty, describe = Object.getOwnPropertyDescriptor;
+  var setAdd = WeakSet.prototype.add, setHas = WeakSet.prototype.has, setDelete = WeakSet.prototype['delete'];
+  var listen = EventTarget.prototype.addEventListener;
+  var Observer = MutationObserver, observe = MutationObserver.prototype.observe;
+  var marker = Symbol['for']('lumvane.no-peer-connections');
+  var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCDataChannel', 'RTCIceCandidate',
+               'RTCSessionDescription', 'RTCIceTransport', 'RTCDtlsTransport', 'RTCSctpTransport', 'RTCRtpSender',
+               'RTCRtpReceiver', 'RTCRtpTransceiver', 'RTCCertificate', 'RTCDTMFSender', 'RTCPeerConnectionIceEvent',
+               'RTCPeerConnectionIceErrorEvent', 'RTCDataChannelEvent', 'RTCTrackEvent', 'RTCError', 'RTCErrorEvent',
+               'RTCEncodedAudioFrame', 'RTCEncodedVideoFrame', 'RTCStatsReport', 'WebTransport', 'WebTransportError',
+               'WebTransportBidirectionalStream', 'WebTransportDatagramDuplexStream'];
+  var listened = new WeakSet();   // documents with this script's listeners
+  var observed = new WeakSet();   // documents this script watches
+
+  // w and every window below it: a window's frames are w[0], w[1], ... (indices the page cannot redefine).
+  function each(w, visit) {
+    visit(w);
+    for (var i = 0; ; ++i) {
+      var child;
+      try { child = w[i]; } catch (e) { return; }
+      if (child === undefined || child === null) return;
+      each(child, visit);
+    }
+  }
+  function sweep(w) {
+    var top = w;
+    try { top = w.top || w; } catch (e) {}
+    each(top, guard);
+  }
+  function wrapMethod(holder, name, after) {
+    var d = describe(holder, name);
+    if (!d || typeof d.value !== 'function') return;
+    var original = d.value;
+    defineProperty(holder, name, { __proto__: null, configurable: d.configurable, enumerable: d.enumerable,
+      writable: d.writable, value: function () {
+        var result;
+        try { result = apply(original, this, arguments); } finally { after(this, result); }
+        return result;
+      } });
+  }
+  function wrapAccessor(holder, name, after) {
+    var d = describe(holder, name);
+    if (!d || !d.get) return;
+    var get = d.get;
+    defineProperty(holder, name, { __proto__: null, configurable: d.configurable, enumerable: d.enumerable,
+      set: d.set, get: function () { var result = apply(get, this, []); after(this, result); return result; } });
+  }
+  function wrapSetter(holder, name, after) {
+    var d = describe(holder, name);
+    if (!d || !d.set) return;
+    var set = d.set;
+    defineProperty(holder, name, { __proto__: null, configurable: d.configurable, enumerable: d.enumerable,
+      get: d.get, set: function (value) { try { apply(set, this, [value]); } finally { after(this); } } });
+  }
+  function hook(w) {
+    var node = w.Node && w.Node.prototype;
+    if (!node || node[marker]) return;
+    defineProperty(node, marker, { __proto__: null, value: true });
+    var changed = function () { sweep(w); };
+    var reached = function (self, result) {
+      try {
+        if (result && result.defaultView) result = result.defaultView;
+        if (result) each(result, guard);
+      } catch (e) {}
+      sweep(w);
+    };
+    // Opening a document again drops its listeners and those of its window.
+    var reopened = function (self, result) {
+      try { apply(setDelete, listened, [self]); } catch (e) {}
+      reached(self, result);
+    };
+    var frames = ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement'];
+    for (var f = 0; f < frames.length; ++f) {
+      var owner = w[frames[f]] && w[frames[f]].prototype;
+      if (!owner) continue;
+      wrapAccessor(owner, 'contentWindow', reached);
+      wrapAccessor(owner, 'contentDocument', reached);
+    }
+    wrapMethod(w, 'open', reached);
+    var doc = w.Document.prototype;
+    wrapMethod(doc, 'open', reopened);
+    wrapMethod(doc, 'write', reopened);
+    wrapMethod(doc, 'writeln', reopened);
+    var inserting = [
+      [node, ['appendChild', 'insertBefore', 'replaceChild']],
+      [w.Element.prototype, ['append', 'prepend', 'after', 'before', 'replaceWith', 'replaceChildren',
+                             'insertAdjacentElement', 'insertAdjacentHTML']],
+      [doc, ['append', 'prepend', 'replaceChildren', 'execCommand']],
+      [w.DocumentFragment.prototype, ['append', 'prepend', 'replaceChildren']],
+      [w.CharacterData.prototype, ['after', 'before', 'replaceWith']],
+      [w.DocumentType.prototype, ['after', 'before', 'replaceWith']],
+      [w.Range.prototype, ['insertNode', 'surroundContents']]];
+    for (var h = 0; h < inserting.length; ++h)
+      for (var m = 0; m < inserting[h][1].length; ++m)
+        wrapMethod(inserting[h][0], inserting[h][1][m], changed);
+    wrapSetter(w.Element.prototype, 'innerHTML', changed);
+    wrapSetter(w.Element.prototype, 'outerHTML', changed);
+    if (w.ShadowRoot) wrapSetter(w.ShadowRoot.prototype, 'innerHTML', changed);
+  }
+  // Takes the constructors out of w, and watches what w's document does from now on. Throws nothing; a window of
+  // another origin refuses every step.
+  function guard(w) {
+    try {
+      for (var i = 0; i < names.length; ++i) {
+        try { delete w[names[i]]; } catch (e) {}
+      }
+      var d = w.document;
+      var changed = function () { sweep(w); };
+      if (!apply(setHas, listened, [d])) {
+        apply(setAdd, listened, [d]);
+        apply(listen, w, ['DOMNodeInserted', changed, true]);
+        apply(listen, d, ['load', changed, true]);
+      }
+      if (!apply(setHas, observed, [d])) {
+        apply(setAdd, observed, [d]);
+        apply(observe, new Observer(changed), [d, { childList: true, subtree: true }]);
+      }
+      hook(w);
+    } catch (e) {}
+  }
+  sweep(window);
+})();
+)JS";
+
 // A profile kept in memory only: no cookies, cache or storage on disk.
 QWebEngineProfile *newProfile(QObject *parent, const QStringList &origins)
 {
@@ -125,6 +299,15 @@ QWebEngineProfile *newProfile(QObject *parent, const QStringList &origins)
     // view alone sends addresses outside, through the application.
     profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     profile->setUrlRequestInterceptor(new RequestGuard(profile, origins));
+    if (!origins.isEmpty()) {
+        QWebEngineScript noPeerConnections;
+        noPeerConnections.setName(QStringLiteral("lumvane-no-peer-connections"));
+        noPeerConnections.setWorldId(QWebEngineScript::MainWorld);
+        noPeerConnections.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        noPeerConnections.setRunsOnSubFrames(true);
+        noPeerConnections.setSourceCode(QString::fromUtf8(kNoPeerConnections));
+        profile->scripts()->insert(noPeerConnections);
+    }
     return profile;
 }
 
@@ -424,6 +607,12 @@ public:
             m_view->setPage(nullptr);
         delete m_page;
         delete m_port;   // and the channel with it
+        // So do the windows the page opened and never led anywhere (an empty one it scripts), before the profile
+        // of their own that the container also holds.
+        if (m_container) {
+            const QList<QWebEnginePage *> opened = m_container->findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly);
+            qDeleteAll(opened);
+        }
         delete m_container.data();
     }
 
@@ -456,8 +645,30 @@ public:
             m_page->runJavaScript(script);
     }
 
-    bool canGoBack() const override { return m_page->history()->canGoBack(); }
-    void goBack() override { m_page->triggerAction(QWebEnginePage::Back); }
+    bool canGoBack() const override { return previousPage() >= 0; }
+
+    void goBack() override
+    {
+        const int index = previousPage();
+        if (index >= 0)
+            m_page->history()->goToItem(m_page->history()->itemAt(index));
+    }
+
+    // The engine's history has an entry for every step of every frame inside the page as well, each with the page's
+    // own address: a frame that keeps navigating would keep back in the page for ever. Back goes to the newest entry
+    // of another address than the one shown, the page seen before it (in the state its frames were last in); -1:
+    // none, the first page.
+    int previousPage() const
+    {
+        const QWebEngineHistory *history = m_page->history();
+        const int current = history->currentItemIndex();
+        const QUrl shown = history->itemAt(current).url();
+        for (int index = current - 1; index >= 0; --index) {
+            if (history->itemAt(index).url() != shown)
+                return index;
+        }
+        return -1;
+    }
 
     bool decide(const QUrl &url, int type)
     {
@@ -540,6 +751,7 @@ bool NewWindowCatcher::acceptNavigationRequest(const QUrl &url, NavigationType, 
 extern "C" Q_DECL_EXPORT WebEngineBridge *lumvane_make_webengine_bridge(QWidget *parent,
                                                                         const WebEngineBridge::Callbacks &callbacks)
 {
+    giveEngineSwitches();
     return new Bridge(parent, callbacks);
 }
 
