@@ -10,6 +10,7 @@
 // quits; the start-up bench measures that.
 #include "frame/AppDelegate.h"
 #include "platform/application.h"
+#include "platform/privatefiles.h"
 #include "platform/push.h"
 #include "platform/window.h"
 
@@ -85,6 +86,9 @@ int main(int argc, char *argv[])
             QTimer::singleShot(screenshotDelay, qApp, [screenshot] {
                 AppWindow *window = Application::shared()->keyWindow();
                 const bool saved = window && window->grab().save(screenshot, "PNG");
+                // The screen shows the user's business (balances, customers): the picture is theirs alone.
+                if (saved)
+                    PrivateFiles::restrictFile(screenshot);
                 std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "screenshot saved to" : "could not save",
                              qPrintable(screenshot));
                 QCoreApplication::exit(saved ? 0 : 1);

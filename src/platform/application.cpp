@@ -3,12 +3,15 @@
 #include "platform/clock.h"
 #include "platform/dialer.h"
 #include "platform/notificationcenter.h"
+#include "platform/privatefiles.h"
 
 #include "platform/fonts.h"
 #include "platform/window.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QStandardPaths>
+#include <QThreadPool>
 #include <memory>
 
 Application::Application(QObject *parent)
@@ -129,6 +132,12 @@ int Application::main(int argc, char **argv, std::function<ApplicationDelegate *
     QApplication::setApplicationName(QStringLiteral("Lumvane"));
     QApplication::setOrganizationName(QStringLiteral("Lumvane"));
     QApplication::setApplicationVersion(QStringLiteral(LUMVANE_SHORT_VERSION));
+    // What an earlier run (or an earlier version) left in the cache folder, the pictures above all, is made the
+    // user's alone at every start, even one that shows no picture; off the main thread, so that a large cache does
+    // not hold up the first frame.
+    QThreadPool::globalInstance()->start([folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)] {
+        PrivateFiles::restrictTree(folder);
+    });
     Application *app = shared();
     std::unique_ptr<ApplicationDelegate> delegate(makeDelegate());
     QObject::connect(&qtApp, &QGuiApplication::applicationStateChanged, app, [app](Qt::ApplicationState state) {

@@ -2,11 +2,13 @@
 
 #include "platform/dispatch.h"
 #include "platform/imageview.h"
+#include "platform/privatefiles.h"
 #include "platform/replylimit.h"
 #include "platform/window.h"
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMutexLocker>
 #include <QNetworkDiskCache>
@@ -69,7 +71,8 @@ bool looksLikeImage(const QByteArray &bytes)
 // files whole (a rename) when it writes them, so a separate reader never sees half an entry.
 QByteArray readCacheFile(const QString &directory, const QUrl &url)
 {
-    if (directory.isEmpty() || !url.isValid())
+    // A reader lays out the folders it expects; only the loader's own cache makes the folder, the owner's alone.
+    if (directory.isEmpty() || !url.isValid() || !QFileInfo(directory).isDir())
         return {};
     QNetworkDiskCache reader;
     reader.setCacheDirectory(directory);
@@ -230,6 +233,7 @@ void ImageLoader::readDisk(const std::shared_ptr<Fetch> &fetch)
         startNetwork(fetch);
         return;
     }
+    disk();   // the folder is made (the owner's alone) here, before a reader on another thread looks into it
     const QString directory = cacheDirectory();
     const QUrl url = fetch->url;
     Dispatch::background([directory, url] { return readCacheFile(directory, url); }, this,
@@ -503,9 +507,17 @@ void ImageLoader::clearMemory()
 QNetworkDiskCache *ImageLoader::disk()
 {
     if (!m_disk) {
+        // The pictures (customers' order photos among them) are the user's alone: the folder is made private before
+        // the cache writes into it, which closes everything inside whatever the umask; the cache's own files are
+        // written private as well.
+        const QString directory = cacheDirectory();
+        PrivateFiles::makeFolder(directory);
         m_disk = new QNetworkDiskCache(this);
+        // The folder before the size: a smaller size makes the cache trim itself, which it cannot do without one.
+        m_disk->setCacheDirectory(directory);
         m_disk->setMaximumCacheSize(m_diskLimit);
-        m_disk->setCacheDirectory(cacheDirectory());
+        // The folders the cache has just laid out inside, and what an earlier run left open to others.
+        PrivateFiles::restrictTree(directory);
     }
     return m_disk;
 }

@@ -96,7 +96,8 @@ public:
     // Empties the disk cache; done runs on the main thread after this call has returned.
     void clearDisk(std::function<void()> done = {});
     // Where the disk cache lives; an empty path returns to "<cache folder>/images". Tests point it at a folder of
-    // their own.
+    // their own. The folder and all it holds are the user's alone (folders rwx------, files rw-------), a folder that
+    // was there before included, from the cache's first use on.
     void setCacheDirectory(const QString &path);
     QString cacheDirectory() const;
     // A loader of private pictures (an identity document) keeps them in memory only: it neither reads nor writes the

@@ -1,6 +1,7 @@
 #include "platform/userdefaults.h"
 
 #include "platform/numbers.h"
+#include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,7 @@ bool UserDefaults::setFileAside()
     QFile::remove(aside);
     if (!QFile::rename(m_path, aside))
         return false;
-    QFile::setPermissions(aside, QFile::ReadOwner | QFile::WriteOwner);
+    PrivateFiles::restrictFile(aside);
     return true;
 }
 
@@ -113,23 +114,22 @@ bool UserDefaults::movePathAside(QString *movedTo)
 bool UserDefaults::write()
 {
     const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!PrivateFiles::makeFolder(info.absolutePath())) {
         m_error = QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
         return false;
     }
-    QFile::setPermissions(info.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
         return false;
     }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.setPermissions(PrivateFiles::filePermissions);
     file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
     if (!file.commit()) {
         m_error = file.errorString();
         return false;
     }
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    PrivateFiles::restrictFile(m_path);
     return true;
 }
 

@@ -1,19 +1,25 @@
 // The remote image loader: caches in memory and on disk without asking the network again, one download per URL,
 // failures that keep the placeholder, a newer request for a view that replaces the older, decoding at the shown size,
-// the style helper, and the image view showing what it loaded.
+// a disk cache that is the user's alone, the style helper, and the image view showing what it loaded.
 #include "platform/imageloader.h"
 #include "bigbodyserver.h"
 #include "platform/imageview.h"
 #include "testapp.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +51,21 @@ QImage placeholderImage()
     painter.setBrush(QColor(170, 170, 182));
     painter.drawEllipse(QPointF(50, 52), 5, 5);
     return image;
+}
+
+// The permissions of a file or folder as the usual octal text ("700"), from what Qt reads of it.
+QString modeText(const QString &path)
+{
+    const QFile::Permissions p = QFile::permissions(path);
+    const QList<QPair<QFile::Permission, int>> bits{
+        {QFile::ReadOwner, 0400}, {QFile::WriteOwner, 0200}, {QFile::ExeOwner, 0100},
+        {QFile::ReadGroup, 040},  {QFile::WriteGroup, 020},  {QFile::ExeGroup, 010},
+        {QFile::ReadOther, 04},   {QFile::WriteOther, 02},   {QFile::ExeOther, 01},
+    };
+    int mode = 0;
+    for (const auto &[bit, value] : bits)
+        mode |= p.testFlag(bit) ? value : 0;
+    return QString::number(mode, 8);
 }
 
 struct Recorder
@@ -86,6 +107,8 @@ class TestImageLoader : public QObject
 private slots:
     void init()
     {
+        // The disk cache is given its folder before anything that needs one.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("cache directory is not set")));
         m_app = std::make_unique<TestApp>();
         m_cache = std::make_unique<QTemporaryDir>();
         m_loader = std::make_unique<ImageLoader>();
@@ -380,6 +403,72 @@ private slots:
         QVERIFY(loader().memoryImage(address).isNull());
         QVERIFY(loader().diskImage(address).isNull());
         QCOMPARE(loader().diskCacheSize(), 0);
+    }
+
+    // The pictures on disk (customers' order photos among them) are the user's alone, whatever the umask: the
+    // folder, the folders the cache lays out in it and every file, a folder an earlier run left open to all included.
+    void theDiskCacheIsTheUsersAlone_data()
+    {
+        QTest::addColumn<bool>("leftOpen");
+        QTest::newRow("a new folder") << false;
+        QTest::newRow("a folder an earlier run left open to all") << true;
+    }
+    void theDiskCacheIsTheUsersAlone()
+    {
+        QFETCH(bool, leftOpen);
+        const mode_t umaskBefore = ::umask(022);   // an ordinary login's: new files open to all for reading
+        const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QString folder = m_cache->filePath(QStringLiteral("images"));
+        if (leftOpen) {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/older")));
+            for (const QString &name : {QStringLiteral("/left.d"), QStringLiteral("/older/left.d")}) {
+                QFile file(folder + name);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("an earlier picture");
+                file.close();
+                QVERIFY(QFile::setPermissions(folder + name, open));
+            }
+            for (const QString &dir : {folder, folder + QStringLiteral("/older")})
+                QVERIFY(QFile::setPermissions(dir, open | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+            QCOMPARE(modeText(folder), QStringLiteral("755"));
+        }
+        loader().setCacheDirectory(folder);
+
+        const QString path = QStringLiteral("demo/works/private-1.jpg");
+        Recorder done;
+        loader().download(url(path), done.completion());
+        QVERIFY(m_app->waitFor([&] { return done.calls == 1; }));
+        QVERIFY(done.last.ok());
+        QVERIFY(loader().diskCacheSize() > 0);
+        QVERIFY(!loader().diskImage(url(path)).isNull());
+
+        QCOMPARE(modeText(folder), QStringLiteral("700"));
+        int files = 0, folders = 0;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info = it.nextFileInfo();
+            const QString expected = info.isDir() ? QStringLiteral("700") : QStringLiteral("600");
+            QCOMPARE(modeText(info.filePath()) + u' ' + info.filePath(), expected + u' ' + info.filePath());
+            ++(info.isDir() ? folders : files);
+        }
+        QVERIFY(folders > 0);                    // the cache lays out folders of its own
+        QVERIFY(files >= (leftOpen ? 3 : 1));   // the picture, and what was there before
+    }
+
+    // A loader with limits of its own (the banners' one) is given its folder before its size, so that trimming to the
+    // smaller size finds the folder.
+    void smallLimitsBeforeTheFirstUse()
+    {
+        loader().setCacheLimits(1024 * 1024, 2 * 1024 * 1024);
+        const QString path = QStringLiteral("demo/banners/b2.jpg");
+        Recorder done;
+        loader().download(url(path), done.completion());
+        QVERIFY(m_app->waitFor([&] { return done.calls == 1; }));
+        QVERIFY(done.last.ok());
+        QCOMPARE(loader().diskLimit(), 2 * 1024 * 1024);
+        QVERIFY(loader().diskCacheSize() > 0);
     }
 
     void withStyle_data()
