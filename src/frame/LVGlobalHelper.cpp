@@ -269,6 +269,28 @@ ViewController *LVGlobalHelper::currentViewController()
     return window ? findBestViewController(window->rootViewController()) : nullptr;
 }
 
+// --- What a screen puts over the app -------------------------------------------------------------------------------
+
+ViewController *LVGlobalHelper::keepWithScreen(QWidget *overlay, ViewController *screen)
+{
+    if (!overlay)
+        return nullptr;
+    if (!screen)
+        screen = currentViewController();
+    if (screen)
+        screen->keepOverlayWhileShown(overlay);
+    return screen;
+}
+
+ViewController *LVGlobalHelper::coverWithScreen(QWidget *cover, ViewController *screen)
+{
+    if (!cover)
+        return nullptr;
+    ViewController *owner = keepWithScreen(cover, screen);
+    ModalCovers::coverWhileShown(cover);
+    return owner;
+}
+
 // --- Alerts --------------------------------------------------------------------------------------------------------
 
 void LVGlobalHelper::presentAlertControllerWithTitle(const QString &title, const QString &message,

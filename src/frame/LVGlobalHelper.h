@@ -100,6 +100,18 @@ public:
     // findBestViewController() of the key window's root controller; null when there is no window or root.
     static ViewController *currentViewController();
 
+    // --- What a screen puts over the app ----------------------------------------------------------------------
+    // A popup, card, mask or sheet that a screen puts over a view it does not own (the window, the root screen, its
+    // navigation view) is that screen's: it goes once the screen has gone, whatever took it away (a pop, the end of
+    // the session, a press that reached a control under it), so that nothing of it lies over the screens after it.
+    // The screen is the one given, else the visible one; answers that screen (null when there is none, and the
+    // overlay then stays until it removes itself).
+    static ViewController *keepWithScreen(QWidget *overlay, ViewController *screen = nullptr);
+    // keepWithScreen() for what covers the screens under it as a dialog does (a card with its dimming, a full-screen
+    // popup, a sheet, a wheel's dimming layer): while it shows, no control under it takes a press, a mouse's, a
+    // key's or a screen reader's.
+    static ViewController *coverWithScreen(QWidget *cover, ViewController *screen = nullptr);
+
     // --- Alerts -----------------------------------------------------------------------------------------------
     // An alert with one default action per title, in order, presented on currentViewController(); the completion
     // gets the tapped title.

@@ -123,6 +123,8 @@ void LVSignInIdentifyView::show()
                              (height() - m_identityBackView->height()) / 2);
     QWidget::show();
     raise();
+    // Nothing under the question takes a press until it is answered or closed.
+    LVGlobalHelper::coverWithScreen(this, visible);
     auto *fade = new QGraphicsOpacityEffect(m_identityBackView);
     fade->setOpacity(0.0);
     m_identityBackView->setGraphicsEffect(fade);

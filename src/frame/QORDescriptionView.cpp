@@ -185,6 +185,9 @@ void QORDescriptionView::show()
     setGeometry(window->rect());
     m_cancelButton->move(width() - 54, m_cancelButton->y());
     window->addOverlay(this);
+    // The popup explains the screen that shows it: it goes with that screen, whatever takes the screen away, and
+    // nothing under it takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(this);
     QPointer<QORDescriptionView> self(this);
     Animations::animate(transform, "scale", 1.0, kAnimationMs);
     Animations::animate(transform, "opacity", 1.0, kAnimationMs, [self] {

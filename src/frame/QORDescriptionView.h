@@ -47,7 +47,7 @@ private:
 
 // The light-bulb popup that explains a screen: a title and a text over the whole window. Callers make it with new,
 // set the texts and, for the screens the server explains, a tip type, and call show(); the window keeps it until it
-// removes itself. A tip type 1..9 asks the server for its current tip (with the HUD's spinner), whose title and text
+// removes itself, or until the screen that showed it has gone. A tip type 1..9 asks the server for its current tip (with the HUD's spinner), whose title and text
 // replace the caller's when they are usable. Closing reports the operation of its type.
 class QORDescriptionView : public QWidget
 {
@@ -75,7 +75,7 @@ public:
     // The popup's alpha as drawn.
     qreal alpha() const;
 
-    // Fades and grows the popup in over the window, then asks for the tip.
+    // Fades and grows the popup in over the window, as the visible screen's, then asks for the tip.
     void show();
 
     static QString defaultTitle();

@@ -201,6 +201,9 @@ void QORNotifTipView::show()
     transform->setOpacity(0);
     transform->setScale(kStartScale);
     window->addOverlay(this);
+    // The invitation carries the account's own link: it goes with the screen that showed it, whatever takes that
+    // screen away (the end of the session too), and nothing under it takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(this);
     Animations::animate(transform, "scale", 1.0, kAnimationMs);
     Animations::animate(transform, "opacity", 1.0, kAnimationMs);
     _loadData();

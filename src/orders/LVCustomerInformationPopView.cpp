@@ -1,5 +1,6 @@
 #include "orders/LVCustomerInformationPopView.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "orders/LVOrderBoxStyle.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
@@ -61,6 +62,9 @@ void LVCustomerInformationPopView::show()
         resize(window->size());
         window->addOverlay(this);
     }
+    // The customer's details are the order page's: they go with that page, whatever takes it away, and nothing under
+    // them takes a press while they show.
+    LVGlobalHelper::coverWithScreen(this);
     ViewTransform *fade = ViewTransform::of(this);
     fade->setOpacity(0);
     QWidget::show();
@@ -110,7 +114,10 @@ void LVCustomerInformationPopView::mouseReleaseEvent(QMouseEvent *event)
     QPointer<LVCustomerInformationPopView> self(this);
     // While the card goes away the window takes no taps: a second tap lands on nothing underneath.
     ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, FadeMs, [self] {
-        if (self)
+        if (self) {
+            // Hidden at once, so that the page under it takes the next press.
+            self->hide();
             self->deleteLater();
+        }
     }));
 }

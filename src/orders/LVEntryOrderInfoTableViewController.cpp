@@ -37,6 +37,8 @@ namespace {
 const QColor kBrand(246, 98, 72);
 constexpr char32_t kHelpGlyph = 0xE916;
 constexpr int kNumberPositions = 17;
+// The characters of the phone field that a paste fills at most, whether by the bar's 粘贴 or in the field.
+constexpr int kPastedPhoneLength = 16;
 constexpr int kPhoneSection = 1;
 constexpr int kShootSection = 2;
 constexpr int kSetRow = 3;
@@ -382,8 +384,18 @@ bool LVEntryOrderInfoTableViewController::textFieldShouldChangeCharacters(TextFi
                                                                           const QString &replacement)
 {
     if (m_editor.path.section == kPhoneSection)
-        return LVOrderForm::numberFieldAccepts(location, replacement, kNumberPositions);
+        return LVOrderForm::numberFieldAccepts(field->text(), location, length, replacement, kNumberPositions);
     return LVOrderForm::amountFieldAccepts(field->text(), location, length, replacement, kNumberPositions);
+}
+
+QString LVEntryOrderInfoTableViewController::textFieldTextToPaste(TextField *field, int location, int length,
+                                                                  const QString &pasted)
+{
+    // A phone number pasted into the field is cut as the bar's 粘贴 cuts it; an amount is never cut (it would be
+    // another amount), one too long for the field is refused whole.
+    if (m_editor.path.section == kPhoneSection)
+        return LVOrderForm::pasteThatFits(field->text(), location, length, pasted, kPastedPhoneLength);
+    return pasted;
 }
 
 bool LVEntryOrderInfoTableViewController::textFieldShouldReturn(TextField *)
@@ -396,9 +408,7 @@ void LVEntryOrderInfoTableViewController::paste()
     TextField *field = m_editor.field();
     if (!field)
         return;
-    QString text = QGuiApplication::clipboard()->text();
-    if (text.size() >= 17)
-        text = text.left(16);
+    const QString text = QGuiApplication::clipboard()->text().left(kPastedPhoneLength);
     field->setText(text);
     m_editor.text = text.isEmpty() ? field->placeholderText() : text;
 }

@@ -79,6 +79,7 @@ public:
     bool shouldHighlightRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     // Number fields.
     bool textFieldShouldChangeCharacters(TextField *field, int location, int length, const QString &replacement) override;
+    QString textFieldTextToPaste(TextField *field, int location, int length, const QString &pasted) override;
     bool textFieldShouldReturn(TextField *field) override;
 
 protected:

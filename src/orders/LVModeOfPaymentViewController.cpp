@@ -41,6 +41,12 @@ LVModeOfPaymentViewController::LVModeOfPaymentViewController(QObject *parent)
 {
 }
 
+LVModeOfPaymentViewController::~LVModeOfPaymentViewController()
+{
+    // The view goes with the card from here on: that is no longer news to the card.
+    disconnect(m_viewGone);
+}
+
 void LVModeOfPaymentViewController::loadView()
 {
     auto *root = new Backdrop;
@@ -154,6 +160,12 @@ void LVModeOfPaymentViewController::showToSuperViewController(ViewController *pa
     m_superViewController = parent;
     parent->addChildViewController(this);
     QWidget *card = view();
+    // Its view taken away (with the page it asks for), the card has nothing left to show: it leaves as well.
+    if (!m_viewGone)
+        m_viewGone = connect(card, &QObject::destroyed, this, [this] {
+            removeFromParentViewController();
+            deleteLater();
+        });
     card->setParent(parent->view());
     card->setGeometry(parent->view()->rect());
     card->show();

@@ -5,6 +5,7 @@
 
 #include "frame/IsEmpty.h"
 #include "frame/LVAnchorStatistics.h"
+#include "frame/LVGlobalHelper.h"
 #include "frame/LVReplyHandlers.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
@@ -446,6 +447,8 @@ void LVOrderDetailsViewController::finishShoot(const QDateTime &now)
                 });
         };
         card->showToSuperViewController(root);
+        // The card is this order's: it goes with this page, whatever takes the page away, and covers what lies under.
+        LVGlobalHelper::coverWithScreen(card->view(), this);
         return;
     }
     presentViewController(askAlert(QStringLiteral("提示"), QStringLiteral("完成拍摄后请尽快上传照片\n您是否确认完成？"),

@@ -17,6 +17,7 @@
 #include "orders/LVOrderStateViewNew.h"
 #include "orders/LVOrderTime.h"
 #include "orders/LVSelectPhotoViewController.h"
+#include "orders/QOREvaluationTableViewCell.h"
 #include "platform/background.h"
 #include "platform/button.h"
 #include "platform/clock.h"
@@ -585,7 +586,9 @@ void LVOrderDetailsViewController::addReviewBox()
     if (!m_currentState.isValid() || !m_currentState.isOn(OrderStateEntry::Review))
         return;
     auto *box = new LVOrderCustomerEvaluationView;
-    box->evaluationTextView()->setText(orEmptyFallback(m_insideModel.customer_evaluate, QStringLiteral("默认好评")));
+    // The tags the customer chose and the comment, shown as the review list shows them.
+    box->evaluationTextView()->setText(QOREvaluationTableViewCell::displayText(
+        orEmptyFallback(m_insideModel.customer_evaluate, QStringLiteral("默认好评"))));
     place(box, LVOrderCustomerEvaluationView::Height);
 }
 

@@ -1,5 +1,6 @@
 #include "orders/LVOrderFormEditors.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "frame/LVViewController.h"
 #include "frame/QORValidate.h"
 #include "orders/LVOrderEditTextViewController.h"
@@ -47,7 +48,7 @@ void LVOrderFormMask::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(0, 0, 0, qRound(128 * m_dimming)));
 }
 
-LVOrderFormMask *LVOrderFormMask::showOnKeyWindow()
+LVOrderFormMask *LVOrderFormMask::showOnKeyWindow(ViewController *form, bool covers)
 {
     AppWindow *window = AppWindow::keyWindow();
     if (!window)
@@ -58,6 +59,10 @@ LVOrderFormMask *LVOrderFormMask::showOnKeyWindow()
     // see-through, the form showing through them, on their first frames.
     mask->setDimming(0);
     window->addOverlay(mask);
+    if (covers)
+        LVGlobalHelper::coverWithScreen(mask, form);
+    else
+        LVGlobalHelper::keepWithScreen(mask, form);
     Animations::animate(mask, "dimming", 1.0, fadeMs);
     return mask;
 }
@@ -89,8 +94,11 @@ void LVOrderFormMask::close()
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QPointer<LVOrderFormMask> self(this);
     ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
-        if (self)
+        if (self) {
+            // Hidden at once, so that the form under it takes the next press.
+            self->hide();
             self->deleteLater();
+        }
     }));
 }
 
@@ -161,6 +169,17 @@ LVOrderDateSheet *LVOrderDateSheet::open(ViewController *form, const QDate &pres
 
     ViewTransform::of(layer)->setOpacity(0);
     window->addOverlay(layer);
+    LVGlobalHelper::coverWithScreen(layer, form);
+    // The layer taken away with the form (the picker's view with it), the picker leaves the controller it was added
+    // to, and the sheet ends.
+    QPointer<LVOrderDateSelecteViewController> pickerGuard(picker);
+    QObject::connect(layer, &QObject::destroyed, sheet, [sheet, pickerGuard] {
+        if (pickerGuard) {
+            pickerGuard->removeFromParentViewController();
+            pickerGuard->deleteLater();
+        }
+        sheet->deleteLater();
+    });
     Animations::animate(ViewTransform::of(layer), "opacity", 1.0, LVOrderFormMask::fadeMs);
     Animations::animate(view, "pos", QPoint(0, height - height / 2), LVOrderFormMask::fadeMs);
     return sheet;
@@ -179,8 +198,11 @@ void LVOrderDateSheet::close()
             self->m_picker->removeFromParentViewController();
             self->m_picker->deleteLater();
         }
-        if (self->m_layer)
+        if (self->m_layer) {
+            // Hidden at once, so that the form under it takes the next press.
+            self->m_layer->hide();
             self->m_layer->deleteLater();
+        }
         self->deleteLater();
     };
     if (!m_layer || !m_picker) {
@@ -220,7 +242,7 @@ void LVOrderFormEditor::openField(QWidget *content, const QString &objectName, c
                                                         if (form)
                                                             text = current;
                                                     });
-    m_mask = LVOrderFormMask::showOnKeyWindow();
+    m_mask = LVOrderFormMask::showOnKeyWindow(qobject_cast<ViewController *>(m_form.data()), false);
     Keyboard::setInputAccessoryView(field, makeBar(withPaste));
     m_field = field;
     text = field->placeholderText();
@@ -229,7 +251,7 @@ void LVOrderFormEditor::openField(QWidget *content, const QString &objectName, c
 
 bool LVOrderFormEditor::placeWheel(QWidget *wheel)
 {
-    m_mask = LVOrderFormMask::showOnKeyWindow();
+    m_mask = LVOrderFormMask::showOnKeyWindow(qobject_cast<ViewController *>(m_form.data()), true);
     if (!m_mask)
         return false;
     m_mask->placeAtBottom(wheel, makeBar(false));
@@ -298,8 +320,10 @@ void LVOrderFormEditor::formDidDisappear()
 void LVOrderFormEditor::formDestroyed()
 {
     NotificationCenter::defaultCenter().removeObserver(m_form);
-    if (m_mask)
+    if (m_mask) {
+        m_mask->hide();
         m_mask->deleteLater();
+    }
     if (m_dateSheet)
         m_dateSheet->close();
 }
@@ -380,7 +404,19 @@ TextField *openNumberField(QWidget *content, const QString &objectName, const QS
     return field;
 }
 
-bool numberFieldAccepts(int location, const QString &replacement, int limit)
+namespace {
+
+// How many characters a field holding current keeps when length of them at location are replaced.
+int keptAround(const QString &current, int location, int length)
+{
+    const int size = int(current.size());
+    const int from = qBound(0, location, size);
+    return size - qBound(0, length, size - from);
+}
+
+} // namespace
+
+bool numberFieldAccepts(const QString &current, int location, int length, const QString &replacement, int limit)
 {
     if (replacement == QLatin1String("\n"))
         return true;
@@ -390,12 +426,18 @@ bool numberFieldAccepts(int location, const QString &replacement, int limit)
             HUD::showInfo(validate.validateMessage());
         return false;
     }
-    return location < limit;
+    return location < limit
+           && (replacement.isEmpty() || keptAround(current, location, length) + replacement.size() <= limit);
+}
+
+QString pasteThatFits(const QString &current, int location, int length, const QString &pasted, int bound)
+{
+    return pasted.left(qMax(0, bound - keptAround(current, location, length)));
 }
 
 bool amountFieldAccepts(const QString &current, int location, int length, const QString &replacement, int limit)
 {
-    if (!numberFieldAccepts(location, replacement, limit))
+    if (!numberFieldAccepts(current, location, length, replacement, limit))
         return false;
     if (replacement == QLatin1String("\n"))
         return true;

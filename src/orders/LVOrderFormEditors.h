@@ -46,8 +46,10 @@ public:
     qreal dimming() const { return m_dimming; }
     void setDimming(qreal dimming);
 
-    // Adds a new layer to the key window (none without a window).
-    static LVOrderFormMask *showOnKeyWindow();
+    // Adds a new layer to the key window (none without a window), the form's: it goes with the form, whatever takes
+    // the form away. covers: nothing under the layer takes a press while it shows (a wheel lies on it); an in-place
+    // field being typed into lies under the layer, so its layer covers nothing.
+    static LVOrderFormMask *showOnKeyWindow(ViewController *form, bool covers);
     // Puts a wheel at the bottom of the screen, full width and 218 pt high, and the bar right above it.
     void placeAtBottom(QWidget *wheel, KeyboardAccessoryBar *bar);
     // Fades out, then deletes itself with what lies on it.
@@ -67,7 +69,9 @@ private:
 // The shooting-date picker as the order forms show it: on a layer of its own (black at 40 %) over the window, in
 // the lower half of the screen, its controller a child of the tab bar controller (of the window's root controller
 // when the form is in none). The sheet slides up while the layer fades in (0.25 s) and goes the same way. Done with a
-// chosen day hands the day over; Done without one, Cancel, and the picker giving up by itself just close it.
+// chosen day hands the day over; Done without one, Cancel, and the picker giving up by itself just close it. The
+// sheet is the form's: nothing under it takes a press while it shows, and it goes with the form, whatever takes the
+// form away.
 class LVOrderDateSheet : public QObject
 {
     Q_OBJECT
@@ -191,10 +195,15 @@ qint64 centsOfText(const QString &text);
 TextField *openNumberField(QWidget *content, const QString &objectName, const QString &title, const QString &value,
                            const QRect &geometry, TextFieldDelegate *form, std::function<void(const QString &)> changed);
 
-// Whether an input may replace characters of an amount or phone field at location: the return key (which ends the
-// edit as 确定 does), digits only (the empty text, a deletion, passes), and nothing starting at or after limit. A
-// refused non-digit shows the validator's message; a refusal for the position shows nothing.
-bool numberFieldAccepts(int location, const QString &replacement, int limit);
+// Whether an input may replace length characters of an amount or phone field holding current at location: the
+// return key (which ends the edit as 确定 does), digits only (the empty text, a deletion, passes), nothing starting at
+// or after limit, and nothing after which the field would hold more than limit characters (many digits at once: a
+// paste, a drop, an input method's commit). A refused non-digit shows the validator's message; a refusal for the
+// position or the length shows nothing.
+bool numberFieldAccepts(const QString &current, int location, int length, const QString &replacement, int limit);
+// The beginning of a pasted text that a number field holding current takes at location (length characters
+// replaced) so that it then holds at most bound characters; the empty text when nothing more fits.
+QString pasteThatFits(const QString &current, int location, int length, const QString &pasted, int bound);
 // numberFieldAccepts for an amount field, which also refuses (silently, as for the position) a change after which
 // the field's text would be an amount beyond what integer cents hold: such a text would otherwise end up as "0.00"
 // in the row and in the request. current: the field's text before the change; length: the characters replaced.

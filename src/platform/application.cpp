@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/dialer.h"
 #include "platform/notificationcenter.h"
@@ -38,6 +39,7 @@ bool Application::launch(ApplicationDelegate *delegate, const QVariantMap &launc
     m_launched = false;
     m_state = State::Inactive;
     Fonts::install();
+    Accessibility::install();
     const bool result = delegate->didFinishLaunching(this, launchOptions);
     if (AppWindow *window = keyWindow())
         window->makeKeyAndVisible();

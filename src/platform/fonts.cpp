@@ -55,6 +55,37 @@ QFont Fonts::named(const QString &name, qreal points)
     return system(points, bold ? QFont::Bold : QFont::Normal);
 }
 
+bool Fonts::isGlyph(char32_t codePoint)
+{
+    return (codePoint >= 0xE000 && codePoint <= 0xF8FF) || (codePoint >= 0xF0000 && codePoint <= 0x10FFFD);
+}
+
+bool Fonts::isGlyphsOnly(const QString &text)
+{
+    bool glyph = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (isGlyph(c))
+            glyph = true;
+        else if (!QChar::isSpace(c))
+            return false;
+    }
+    return glyph;
+}
+
+QString Fonts::withoutGlyphs(const QString &text)
+{
+    QString kept;
+    bool dropped = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (isGlyph(c)) {
+            dropped = true;
+            continue;
+        }
+        kept.append(QString::fromUcs4(&c, 1));
+    }
+    return dropped ? kept.trimmed() : text;
+}
+
 QString Fonts::cssSize(const QFont &font)
 {
     if (font.pixelSize() > 0)

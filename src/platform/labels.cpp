@@ -2,7 +2,89 @@
 
 #include "platform/fonts.h"
 
+#include <QAccessibleWidget>
 #include <QPalette>
+#include <QTextDocument>
+
+namespace {
+
+// A label as the screen reader meets it: what Qt tells of a label, glyphs of the icon font taken for pictures.
+class LabelAccessible : public QAccessibleWidget, public QAccessibleImageInterface
+{
+public:
+    explicit LabelAccessible(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QLabel *label() const { return static_cast<QLabel *>(widget()); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ImageInterface)
+            return static_cast<QAccessibleImageInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::Role role() const override
+    {
+        const QLabel *l = label();
+        if (!l->pixmap().isNull() || !l->picture().isNull() || Fonts::isGlyphsOnly(l->text()))
+            return QAccessible::Graphic;
+        if (l->movie())
+            return QAccessible::Animation;
+        return QAccessible::StaticText;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return Fonts::withoutGlyphs(QAccessibleWidget::text(t));
+        const QString named = widget()->accessibleName();
+        if (!named.isEmpty())
+            return Fonts::withoutGlyphs(named);
+        const QLabel *l = label();
+        QString shown = l->text();
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        return Fonts::withoutGlyphs(shown);
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled)
+            if (QWidget *buddy = label()->buddy())
+                found.append({QAccessible::queryAccessibleInterface(buddy), QAccessible::Labelled});
+        return found;
+    }
+
+    QString imageDescription() const override { return widget()->toolTip(); }
+    QSize imageSize() const override { return label()->pixmap().size(); }
+    QPoint imagePosition() const override
+    {
+        return label()->pixmap().isNull() ? QPoint() : label()->mapToGlobal(QPoint(0, 0));
+    }
+};
+
+QAccessibleInterface *labelFactory(const QString &, QObject *object)
+{
+    if (auto *label = qobject_cast<QLabel *>(object))
+        return new LabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
 
 namespace Labels {
 
@@ -28,6 +110,15 @@ QLabel *make(QWidget *parent, const QString &text, const QFont &font, const QCol
 QLabel *glyph(QWidget *parent, char32_t glyph, qreal points, const QColor &colour, Qt::Alignment alignment)
 {
     return make(parent, Fonts::glyph(glyph), Fonts::icon(points), colour, alignment);
+}
+
+void installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(labelFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 } // namespace Labels

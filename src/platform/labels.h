@@ -18,8 +18,14 @@ void setTextColour(QWidget *widget, const QColor &colour);
 QLabel *make(QWidget *parent, const QString &text, const QFont &font, const QColor &colour,
              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
-// A new label that shows one glyph of the icon font at the given size.
+// A new label that shows one glyph of the icon font at the given size. The screen reader passes over it as a picture
+// that only decorates, unless the caller names it (setAccessibleName) for what it tells.
 QLabel *glyph(QWidget *parent, char32_t glyph, qreal points, const QColor &colour,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// Tells the screen reader how every label reads, whoever made it: by its accessible name, else by the text it
+// shows as plain text, in both cases without the glyphs of the icon font (pictures, not words); a label that shows
+// nothing but glyphs is a picture without a name. Any number of calls install it once.
+void installAccessibility();
 
 } // namespace Labels

@@ -64,12 +64,12 @@ public:
             return b;
         };
         if (!completion) {
-            connect(button(QStringLiteral("知道了")), &QPushButton::clicked, this, &QObject::deleteLater);
+            connect(button(QStringLiteral("知道了")), &QPushButton::clicked, this, [this] { leave(); });
         } else {
             // Exactly one answer, whichever button comes first.
             auto answer = std::make_shared<ShareClient::Completion>(std::move(completion));
             auto finish = [this, answer](int code) {
-                deleteLater();
+                leave();
                 if (*answer) {
                     const ShareClient::Completion call = std::exchange(*answer, {});
                     call(code);
@@ -81,6 +81,13 @@ public:
                     [finish] { finish(ShareClient::ResponseCancelled); });
         }
         m_panel = panel;
+    }
+
+    // Gone for the next press at once (nothing under it is covered any more), freed once the click is done with it.
+    void leave()
+    {
+        hide();
+        deleteLater();
     }
 
 protected:
@@ -126,6 +133,8 @@ public:
         layout->addWidget(note);
         auto answer = std::make_shared<ShareClient::Completion>(std::move(completion));
         auto finish = [this, answer](int code) {
+            // Gone for the next press at once, freed once the click is done with it.
+            hide();
             deleteLater();
             if (*answer) {
                 const ShareClient::Completion call = std::exchange(*answer, {});
@@ -160,6 +169,15 @@ protected:
 private:
     QWidget *m_panel;
 };
+
+// The platform's screen is opened for the screen that asked: nothing under it takes a press while it shows, and it
+// goes with that screen, whatever takes the screen away.
+void keepWithSender(QWidget *sheet, ViewController *sender)
+{
+    if (sender)
+        sender->keepOverlayWhileShown(sheet);
+    ModalCovers::coverWhileShown(sheet);
+}
 
 } // namespace
 
@@ -236,6 +254,7 @@ void ShareClient::postSNS(const QString &platform, const QString &content, const
     auto *sheet = new ShareSheet(post, window, std::move(completion));
     sheet->setGeometry(window->rect());
     window->addOverlay(sheet);
+    keepWithSender(sheet, presentFrom);
 }
 
 bool ShareClient::handleOpenURL(const QUrl &url) const
@@ -284,6 +303,7 @@ void ShareClient::login(const QString &platform, ViewController *presentFrom, Co
     });
     sheet->setGeometry(window->rect());
     window->addOverlay(sheet);
+    keepWithSender(sheet, presentFrom);
 }
 
 std::optional<ShareClient::Account> ShareClient::account(const QString &platform) const

@@ -572,18 +572,20 @@ void TableViewCell::keyPressEvent(QKeyEvent *event)
 
 QString TableViewCell::_rowAccessibleName() const
 {
+    // Glyphs of the icon font (a row's arrow, its icon) are pictures: they are not read out.
     QStringList parts;
-    if (m_textLabel && !m_textLabel->text().isEmpty())
-        parts << m_textLabel->text();
-    if (m_detailTextLabel && !m_detailTextLabel->text().isEmpty())
-        parts << m_detailTextLabel->text();
+    if (m_textLabel && !Fonts::withoutGlyphs(m_textLabel->text()).isEmpty())
+        parts << Fonts::withoutGlyphs(m_textLabel->text());
+    if (m_detailTextLabel && !Fonts::withoutGlyphs(m_detailTextLabel->text()).isEmpty())
+        parts << Fonts::withoutGlyphs(m_detailTextLabel->text());
     if (parts.isEmpty()) {
         // A custom row: the texts it shows, in the order they were made.
         const auto labels = m_contentView->findChildren<QLabel *>();
-        for (QLabel *label : labels)
-            if (!label->text().isEmpty()
-                && (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())))
-                parts << label->text();
+        for (QLabel *label : labels) {
+            const QString shown = Fonts::withoutGlyphs(label->text());
+            if (!shown.isEmpty() && (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())))
+                parts << shown;
+        }
     }
     return parts.join(QLatin1Char(' '));
 }

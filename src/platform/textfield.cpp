@@ -47,9 +47,10 @@ void TextField::setTag(int tag)
 void TextField::setPlaceholder(const QString &placeholder)
 {
     setPlaceholderText(placeholder);
-    if (m_nameFromPlaceholder || accessibleName().isEmpty()) {
+    // A name the owner gave (what the field is for) stays; only a name an earlier placeholder gave follows it.
+    if (accessibleName().isEmpty() || accessibleName() == m_nameFromPlaceholder) {
         setAccessibleName(placeholder);
-        m_nameFromPlaceholder = true;
+        m_nameFromPlaceholder = placeholder;
     }
 }
 
@@ -168,10 +169,8 @@ bool TextField::resignFirstResponder()
     return true;
 }
 
-bool TextField::shouldChange(const QString &replacement, bool deletingBackward)
+std::pair<int, int> TextField::editRange(const QString &replacement, bool deletingBackward) const
 {
-    if (!m_delegate)
-        return true;
     int location = cursorPosition();
     int length = 0;
     if (hasSelectedText()) {
@@ -183,11 +182,25 @@ bool TextField::shouldChange(const QString &replacement, bool deletingBackward)
             --location;
         length = deletingBackward ? (cursorPosition() > 0 ? 1 : 0) : (location < text().size() ? 1 : 0);
     }
+    return {location, length};
+}
+
+bool TextField::shouldChange(const QString &replacement, bool deletingBackward)
+{
+    if (!m_delegate)
+        return true;
+    const auto [location, length] = editRange(replacement, deletingBackward);
     return m_delegate->textFieldShouldChangeCharacters(this, location, length, replacement);
 }
 
 void TextField::keyPressEvent(QKeyEvent *event)
 {
+    // A paste by key goes the one way every paste goes.
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+        event->accept();
+        pasteIfAllowed();
+        return;
+    }
     // Input is vetted before it lands, as the phone asks its field's delegate.
     if (!isReadOnly()) {
         if (const std::optional<KeyEdit> edit = KeyEdit::of(event)) {
@@ -255,17 +268,21 @@ void TextField::pasteIfAllowed(QClipboard::Mode mode)
             return;
         deselect();
     }
-    const QString clip = clipboard->text(mode);
+    QString clip = clipboard->text(mode);
     if (clip.isEmpty() && !hasSelectedText())
         return;
     QPointer<TextField> self(this);
+    if (m_delegate && !clip.isEmpty()) {
+        const auto [location, length] = editRange(clip, false);
+        clip = m_delegate->textFieldTextToPaste(this, location, length, clip);
+        // Nothing of it fits: the paste leaves the field as it is, the selection too.
+        if (!self || clip.isEmpty())
+            return;
+    }
     const bool allowed = shouldChange(clip);
     if (!self || !allowed)
         return;
-    if (mode == QClipboard::Clipboard)
-        paste();
-    else
-        insert(clip);
+    insert(clip);
 }
 
 void TextField::mouseReleaseEvent(QMouseEvent *event)

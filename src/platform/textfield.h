@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -31,6 +32,15 @@ public:
         Q_UNUSED(length);
         Q_UNUSED(replacement);
         return true;
+    }
+    // Asked before a paste (Ctrl+V, the context menu's, a middle click's) is vetted: what of the pasted text goes in
+    // at location (UTF-16 units, replacing length of them). A field bounded in length answers the beginning that
+    // fits, so that a paste keeps the bound typing keeps; the empty text pastes nothing. The whole text by default.
+    virtual QString textFieldTextToPaste(TextField *, int location, int length, const QString &pasted)
+    {
+        Q_UNUSED(location);
+        Q_UNUSED(length);
+        return pasted;
     }
     virtual bool textFieldShouldReturn(TextField *) { return true; }
     // Asked when the user taps the field's clear button; no keeps the text.
@@ -79,9 +89,10 @@ public:
     // The field's context menu (cut, copy, paste, ...), its paste asking the delegate as a typed Ctrl+V does. The caller
     // owns it.
     QMenu *createContextMenu();
-    // Pastes the clipboard's text at the selection or the cursor if the delegate lets it, as every paste does (Ctrl+V,
-    // the context menu's "Paste"). The selection clipboard (a middle click on an X11 desktop) goes in at the cursor
-    // the click placed, leaving the selected text alone, as the desktop does it.
+    // Pastes the clipboard's text at the selection or the cursor, as much of it as the delegate takes and if the
+    // delegate lets it in, as every paste does (Ctrl+V, the context menu's "Paste"). The selection clipboard (a middle
+    // click on an X11 desktop) goes in at the cursor the click placed, leaving the selected text alone, as the desktop
+    // does it.
     void pasteIfAllowed(QClipboard::Mode mode = QClipboard::Clipboard);
 
     bool hasMarkedText() const { return m_composition.isComposing(); }
@@ -102,6 +113,8 @@ protected:
 
 private:
     void applyPalette();
+    // The characters an input replaces: the selection, the cursor, or the unit a deletion takes.
+    std::pair<int, int> editRange(const QString &replacement, bool deletingBackward) const;
     bool shouldChange(const QString &replacement, bool deletingBackward = false);
 
     TextFieldDelegate *m_delegate = nullptr;
@@ -110,7 +123,7 @@ private:
     QColor m_placeholderColor;
     QColor m_textColor;
     QColor m_tintColor;
-    bool m_nameFromPlaceholder = true;
+    QString m_nameFromPlaceholder;   // the name the placeholder gave, while the field has no name of its own
     QAction *m_clearAction = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/textruns.h"
 
+#include "platform/fonts.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -79,7 +81,8 @@ TextRunsLabel::TextRunsLabel(QWidget *parent)
 void TextRunsLabel::setRuns(const QList<TextRun> &runs)
 {
     m_runs = runs;
-    setAccessibleName(TextRuns::plainText(runs));
+    // Glyphs among the runs are pictures, not words.
+    setAccessibleName(Fonts::withoutGlyphs(TextRuns::plainText(runs)));
     updateGeometry();
     update();
 }

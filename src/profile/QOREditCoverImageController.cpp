@@ -1,6 +1,7 @@
 #include "profile/QOREditCoverImageController.h"
 
 #include "api/QORHTTPSessionManager.h"
+#include "frame/LVGlobalHelper.h"
 #include "frame/LVPhotoGridEditing.h"
 #include "frame/TKNavigationController.h"
 #include "platform/alert.h"
@@ -467,4 +468,6 @@ void QOREditCoverImageController::_showPreviewWithClickItemIndex(qint64 index)
     preview->setClickedIndex(index);
     preview->setDataSource(m_dataSource);
     window->addOverlay(preview);
+    // The preview is this screen's: it goes with it, whatever takes it away, and covers what lies under it.
+    LVGlobalHelper::coverWithScreen(preview, this);
 }

@@ -1,5 +1,6 @@
 #include "profile/QORHomePageCommentView.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QORRoundImageView.h"
@@ -247,6 +248,9 @@ void QORHomePageCommentView::showInView(QWidget *view)
     ViewTransform::of(this)->setOpacity(0);
     show();
     raise();
+    // Over the whole stack, bar included, which the page that shows it does not own: it goes with that page,
+    // whatever takes it away (another tab chosen, the end of the session), and nothing under it takes a press.
+    LVGlobalHelper::coverWithScreen(this);
     Animations::animate(this, "pos", QPoint(0, 0), animationMs);
     Animations::animate(ViewTransform::of(this), "opacity", 1.0, animationMs);
 }

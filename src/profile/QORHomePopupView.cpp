@@ -1,5 +1,6 @@
 #include "profile/QORHomePopupView.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/image.h"
@@ -165,6 +166,10 @@ void QORHomePopupView::show()
     mask->setGeometry(0, 0, Screen::width(), Screen::height());
     window->addOverlay(mask);
     window->addOverlay(this);
+    // Both go with the page that showed them, whatever takes it away; the dimming covers the page (the card lies
+    // above it, and the dimming's own tap still closes them).
+    ViewController *page = LVGlobalHelper::coverWithScreen(mask);
+    LVGlobalHelper::keepWithScreen(this, page);
     Bounce::play(this, Bounce::Kind::Grow);
 }
 

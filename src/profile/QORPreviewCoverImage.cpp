@@ -143,7 +143,10 @@ void QORPreviewCoverImage::_removeSelf()
     QPointer<QORPreviewCoverImage> self(this);
     // While the preview goes away the window takes no taps: a second tap lands on nothing underneath.
     ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, fadeMs, [self] {
-        if (self)
+        if (self) {
+            // Hidden at once, so that the screen under it takes the next press.
+            self->hide();
             self->deleteLater();
+        }
     }));
 }

@@ -1,5 +1,6 @@
 #include "wallet/LVTradesTableViewCell.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
 #include "platform/money.h"
@@ -172,6 +173,9 @@ void LVTradesTableViewCell::showPoptipMaskView()
     m_mask->setGeometry(window->rect());
     m_mask->show();
     m_mask->raise();
+    // The tip is the trades screen's: its mask goes with that screen, whatever takes it away, and nothing under it
+    // takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(m_mask);
 }
 
 void LVTradesTableViewCell::hidePoptipMaskView()

@@ -220,6 +220,39 @@ private slots:
         QCOMPARE(reportedCodes(app), expected);
     }
 
+    // The popup is the screen's that shows it: once that screen is popped, nothing of it is left over the screen
+    // below, and the next tap reaches that screen.
+    void thePopupGoesWithItsScreen()
+    {
+        TestApp app;
+        app.useRealTime();
+        auto *below = new ViewController;
+        below->setTitle(QStringLiteral("套系设置"));
+        auto *navigation = new NavigationController(below);
+        app.setRoot(navigation);
+        auto *button = new QPushButton(QStringLiteral("套系按钮"), below->view());
+        button->setGeometry(20, 200, 200, 44);
+        button->show();
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, button, [&] { ++clicks; });
+        auto *screen = new ViewController;
+        screen->setTitle(QStringLiteral("设置价格"));
+        navigation->pushViewController(screen, true);
+        QVERIFY(app.waitFor([&] { return navigation->topViewController() == screen && !ScreenChanges::isChanging(); }));
+
+        QPointer<QORDescriptionView> popup = new QORDescriptionView;
+        popup->setTitle(QStringLiteral("设置价格"));
+        popup->setDescriptionText(QStringLiteral("价格为客户预定套系时需支付的总金额。"));
+        popup->show();
+        QVERIFY(app.waitFor([&] { return popup && popup->titleLabel() && popup->alpha() == 1.0; }));
+        navigation->popViewController(true);
+        QVERIFY(app.waitFor([&] { return navigation->topViewController() == below && !ScreenChanges::isChanging(); }));
+        QVERIFY(!popup || !popup->isVisible());
+        app.tapAt(button->mapTo(app.window(), button->rect().center()));
+        QVERIFY(app.waitFor([&] { return clicks == 1; }));
+        app.screenshot(QStringLiteral("frame_help_popup_gone_with_its_screen"));
+    }
+
     // A type the server has no tip for is answered at once: the caller's texts, no spinner left behind.
     void typeAboveNineKeepsTheCallersTexts()
     {

@@ -5,10 +5,12 @@
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVTabBarController.h"
 #include "frame/LVUserSession.h"
+#include "frame/QORDescriptionView.h"
 #include "frame/QORHomeViewController.h"
 #include "frame/QORSignInViewController.h"
 #include "frame/QORTabBarView.h"
 #include "orders/LVEntryOrderInfoTableViewController.h"
+#include "orders/LVModeOfPaymentViewController.h"
 #include "orders/LVOrderDetailsViewController.h"
 #include "orders/LVOrderManagementTableViewController.h"
 #include "orders/LVOrderManagementViewController.h"
@@ -20,6 +22,7 @@
 #include "platform/tableview.h"
 #include "platform/textfield.h"
 #include "platform/textruns.h"
+#include "platform/viewtransform.h"
 #include "platform/webview.h"
 #include "platform/window.h"
 #include "profile/QORHomePageCommentView.h"
@@ -39,6 +42,7 @@ namespace {
 const QString kList = QStringLiteral("api/p/user/order/list");
 const QString kLogout = QStringLiteral("api/p/user/logout");
 const QString kUnreadWorks = QStringLiteral("api/p/work/unread/statistics/count");
+const QString kServerTime = QStringLiteral("lumvane/time");
 const QByteArray kFirstToken = "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e01";
 const QByteArray kSecondToken = "3f6c1d8e2a9b4c7d8e0f1a2b3c4d5e02";
 
@@ -344,6 +348,112 @@ private slots:
         QVERIFY(app.waitFor([&] { return tabs->selectedIndex() == 1; }));
         app.screenshot(refused ? QStringLiteral("session_refused_under_the_works_guide")
                                : QStringLiteral("session_end_under_the_works_guide"));
+    }
+
+    // An order's payment card lies over the whole app when the session ends under it (signed out, or refused by the
+    // server): it goes with the order's page, so that the tabs after 随便看看 and the next account's workbench have
+    // nothing of it, and taps reach them, in the shown window on the real clock.
+    void aPaymentCardGoesWithTheSession_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("refused by the server") << true;
+    }
+    void aPaymentCardGoesWithTheSession()
+    {
+        QFETCH(bool, refused);
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        LVTabBarController *tabs = showTabBar(app);
+        QVERIFY(app.waitFor([&] { return !ScreenChanges::isChanging(); }));
+        QVERIFY(tapTab(app, tabs, OrdersTab));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("张浩然")) != nullptr && !ScreenChanges::isChanging(); }));
+        // By the server's clock the shoot is under way, and the order has a balance open.
+        const double shooting = double(QDateTime::currentDateTimeUtc().addDays(30).toMSecsSinceEpoch());
+        for (int i = 0; i < 3; ++i)
+            app.server().queueReply(kServerTime, StandinReply::success(shooting));
+        QVERIFY(app.tap(QStringLiteral("张浩然")));
+        QVERIFY(waitForTop<LVOrderDetailsViewController>(app));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("完成拍摄")) != nullptr && !ScreenChanges::isChanging(); }));
+        QVERIFY(app.tap(QStringLiteral("完成拍摄")));
+        QPointer<QWidget> card;
+        QVERIFY(app.waitFor([&] {
+            const auto cards = app.window()->findChildren<LVModeOfPaymentViewController *>();
+            card = cards.isEmpty() ? nullptr : cards.first()->view();
+            return card && card->isVisible() && !ScreenChanges::isChanging()
+                   && ViewTransform::existing(card) && ViewTransform::existing(card)->opacity() >= 1.0;
+        }));
+        app.screenshot(QStringLiteral("session_end_payment_card_before"));
+
+        if (refused) {
+            // The server refuses the session in answer to a count the app asks.
+            StandinReply refusal = StandinReply::envelope(QStringLiteral("failure"),
+                                                          QStringLiteral("身份认证已失效，请重新登陆"));
+            refusal.status = 401;
+            app.server().queueReply(kUnreadWorks, refusal);
+            QORHTTPSessionManager::defaultManager()->requestWorkUnreadStatisticsCountSuccessHandler(
+                [](const QJsonValue &) {}, [](const HTTPError &) {});
+        } else {   // as the settings' "退出登录" ends it
+            LVUserSession::signInCompletion([] { LVUserSession::signOut(); });
+        }
+        QVERIFY(app.waitFor([&] { return landingShows(app) && !LVUserSession::isSignIn(); }));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("随便看看")) != nullptr && !ScreenChanges::isChanging(); }));
+        QVERIFY(app.tap(QStringLiteral("随便看看")));
+        QVERIFY(app.waitFor([&] { return !landingShows(app) && !ScreenChanges::isChanging(); }));
+        QVERIFY(!card || !card->isVisible());
+        // The next tap reaches the bar: the workbench tab opens.
+        QWidget *workbenchButton = tabs->barView()->buttonWithTag(WorkbenchTab);
+        app.tapAt(workbenchButton->mapTo(app.window(), workbenchButton->rect().center()));
+        QVERIFY(app.waitFor([&] { return tabs->selectedIndex() == 0; }));
+
+        // The second demo photographer signs in: her workbench shows, with nothing of the card over it.
+        signInThroughTheLanding(app, tabs, QStringLiteral("13900139000"), QStringLiteral("654321"));
+        if (QTest::currentTestFailed())
+            return;
+        LVDashBoardView *board = rootOfTab<LVDashBoardViewController>(tabs, 0)->dashBoardView();
+        QVERIFY(app.waitFor([&] {
+            return LVUserSession::userId() == QStringLiteral("10002")
+                   && app.window()->topPresentedViewController() == tabs && !ScreenChanges::isChanging()
+                   && board->headerNameLabel()->text() == QStringLiteral("周一帆");
+        }));
+        QVERIFY(!card);
+        QVERIFY(app.window()->findChildren<LVModeOfPaymentViewController *>().isEmpty());
+        QVERIFY(!app.find(QStringLiteral("请选择尾款支付方式")));
+        app.screenshot(refused ? QStringLiteral("session_refused_under_the_payment_card")
+                               : QStringLiteral("session_end_under_the_payment_card"));
+        QWidget *ordersButton = tabs->barView()->buttonWithTag(OrdersTab);
+        app.tapAt(ordersButton->mapTo(app.window(), ordersButton->rect().center()));
+        QVERIFY(app.waitFor([&] { return tabs->selectedIndex() == 1; }));
+    }
+
+    // The works list's help popup shown on the first visit lies over the whole window when the server refuses the
+    // session: it goes with the list, so the landing's 登录 takes the tap, in the shown window on the real clock.
+    void aHelpPopupGoesWithTheSession()
+    {
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsShowPCManageGuideView));
+        LVTabBarController *tabs = showTabBar(app);
+        LVDashBoardView *board = rootOfTab<LVDashBoardViewController>(tabs, 0)->dashBoardView();
+        QVERIFY(app.waitFor([&] { return !ScreenChanges::isChanging(); }));
+        QVERIFY(app.tap(board->functionButton(LVDashBoardView::WorksTag)));
+        QPointer<QORDescriptionView> popup;
+        QVERIFY(app.waitFor([&] {
+            popup = app.window()->findChild<QORDescriptionView *>();
+            return popup && popup->titleLabel() && !ScreenChanges::isChanging();
+        }));
+        QCOMPARE(popup->titleLabel()->text(), QStringLiteral("作品管理"));
+
+        NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
+        QVERIFY(app.waitFor([&] { return landingShows(app) && !ScreenChanges::isChanging(); }));
+        QVERIFY(!popup || !popup->isVisible());
+        auto *landing = qobject_cast<QORHomeViewController *>(app.window()->topPresentedViewController());
+        QVERIFY(landing && landing->logInButton());
+        app.screenshot(QStringLiteral("session_refused_under_the_works_help"));
+        app.tapAt(landing->logInButton()->mapTo(app.window(), landing->logInButton()->rect().center()));
+        QVERIFY(waitForTop<QORSignInViewController>(app));
     }
 
     // A refused session is over for the app as well, though its record stays stored until the next sign-in: nothing

@@ -336,6 +336,35 @@ private slots:
         }
     }
 
+    // The card is the page's: when the page is taken away under it, on the real clock, nothing of the card is left
+    // over the screen below (neither shown nor kept), and the next tap reaches that screen.
+    void thePaymentCardGoesWithItsPage()
+    {
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        auto page = open(app, order(2104, 3003), buttons({4}));
+        ViewController *list = page->navigation->viewControllers().first();
+        auto *below = new QPushButton(QStringLiteral("订单列表按钮"), list->view());
+        below->setGeometry(20, 200, 200, 44);
+        below->show();
+        int clicks = 0;
+        connect(below, &QPushButton::clicked, below, [&] { ++clicks; });
+        for (int i = 0; i < 3; ++i)
+            app.server().queueReply(kTime, StandinReply::success(double(QDateTime::fromString("2024-05-10T07:00:00Z", Qt::ISODate).toMSecsSinceEpoch())));
+        QVERIFY(app.tap(action(page->details, "完成拍摄")));
+        QVERIFY(app.waitFor([&] { return visibleCard(app) != nullptr && !ScreenChanges::isChanging(); }));
+
+        // Whatever takes the page away under the card (here its stack going back).
+        page->navigation->popViewController(true);
+        QVERIFY(app.waitFor([&] { return !page->details && !ScreenChanges::isChanging(); }));
+        QVERIFY(!visibleCard(app));
+        QVERIFY(app.waitFor([&] { return app.window()->findChildren<LVModeOfPaymentViewController *>().isEmpty(); }));
+        app.tapAt(below->mapTo(app.window(), below->rect().center()));
+        QVERIFY(app.waitFor([&] { return clicks == 1; }));
+        app.screenshot("orderactions-payment-card-gone-with-its-page");
+    }
+
     void paidInFullAsksOnlyToConfirm_data()
     {
         QTest::addColumn<QJsonObject>("more");

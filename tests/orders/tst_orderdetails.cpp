@@ -3,6 +3,7 @@
 #include "frame/LVUserSession.h"
 #include "frame/TKNavigationController.h"
 #include "orders/LVCancelReasonView.h"
+#include "orders/LVOrderCustomerEvaluationView.h"
 #include "orders/LVCustomerInformationPopView.h"
 #include "orders/LVCustomerInformationView.h"
 #include "orders/LVOrderDetailsViewController.h"
@@ -610,6 +611,38 @@ private slots:
         QCOMPARE(d->animatedHeight(), startsFolded ? -foldable : foldable);
         QCOMPARE(info->foldButton()->rotation(), startsFolded ? M_PI : 0.0);
         QCOMPARE(ViewTransform::of(info->animatedView())->opacity(), startsFolded ? 0.0 : 1.0);
+    }
+
+    // The review box of a reviewed order shows the review as the review list does: the tags the customer chose,
+    // marked, then the comment on a line of its own; never the "$&" they are joined by.
+    void reviewBoxShowsTheTagsAndTheComment_data()
+    {
+        QTest::addColumn<QJsonValue>("evaluate");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two tags and a comment") << QJsonValue("服务热情$&专业又亲切$&拍得很好，下次还来")
+                                                << "# 服务热情 # 专业又亲切 \n拍得很好，下次还来";
+        QTest::newRow("a tag without a comment") << QJsonValue("服务热情$&") << "# 服务热情 \n";
+        QTest::newRow("a comment alone") << QJsonValue("拍得很好") << "拍得很好";
+        QTest::newRow("no review") << QJsonValue(QJsonValue::Null) << "默认好评";
+    }
+    void reviewBoxShowsTheTagsAndTheComment()
+    {
+        QFETCH(QJsonValue, evaluate);
+        QFETCH(QString, shown);
+        TestApp app;
+        signIn();
+        auto page = open(app, order(2011, 3011, {{"customer_evaluate", evaluate}, {"work_id", 1006}}));
+        LVOrderDetailsViewController *d = page->details;
+        QVERIFY(d);
+        LVOrderCustomerEvaluationView *review = box<LVOrderCustomerEvaluationView>(d);
+        QVERIFY(review);
+        QCOMPARE(review->evaluationTextView()->text(), shown);
+        QVERIFY(!review->evaluationTextView()->text().contains(QStringLiteral("$&")));
+        if (QTest::currentDataTag() == QByteArray("two tags and a comment")) {
+            d->scrollView()->setContentOffset(d->scrollView()->maximumContentOffset());
+            app.processEvents();
+            app.screenshot("orderdetails-3011-review");
+        }
     }
 
     void orderWithPhotosAndWork()

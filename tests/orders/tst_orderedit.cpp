@@ -16,6 +16,8 @@
 #include "schedule/LVOrderDateSelecteViewController.h"
 #include "schedule/calendar/QDCalendar.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QPushButton>
 
@@ -430,6 +432,48 @@ private slots:
         sheet->close();
         app.advance(400);
         QVERIFY(!e.editor->dateSheet());
+    }
+
+    // A wheel on the form's dimming layer and the date sheet cover the form: a screen reader's press of 返回 under
+    // them takes nothing away, and once the form is taken away by other means, nothing of them is left over the
+    // details page (no picker left with the root screen either).
+    void whatTheFormPutsUpCoversItAndGoesWithIt_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("the time wheel") << 1;
+        QTest::newRow("the date sheet") << 0;
+    }
+    void whatTheFormPutsUpCoversItAndGoesWithIt()
+    {
+        QFETCH(int, row);
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        Edit e = openEditor(app, order(2208, 3002, chinaTime(20, 10)));
+        QVERIFY(e.editor);
+        // The picker's own loading stays out of the way: its server time comes late.
+        StandinReply late = StandinReply::success(double(Clock::currentDateTime().toMSecsSinceEpoch()));
+        late.delayMs = 5000;
+        app.server().queueReply(kTime, late);
+        QVERIFY(tapRow(app, e.editor, 0, row));
+        QVERIFY(app.waitFor([&] {
+            return (row == 0 ? e.editor->dateSheet() != nullptr : !noMask(app)) && !ScreenChanges::isChanging();
+        }));
+
+        QWidget *back = app.find(QStringLiteral("返回"));
+        QVERIFY(back);
+        QVERIFY(app.readerPress(back));
+        QVERIFY(!app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != e.editor; }, 800));
+
+        // Whatever takes the form away under them.
+        e.page->navigation->popViewController(true);
+        QVERIFY(app.waitFor([&] { return !e.editor && !ScreenChanges::isChanging(); }));
+        QVERIFY(noMask(app));
+        QVERIFY(app.waitFor([&] { return app.window()->findChildren<LVOrderDateSelecteViewController *>().isEmpty(); }));
+        QWidget *edit = app.findByObjectName(QStringLiteral("editOrderButton"));
+        QVERIFY(edit);
+        app.tapAt(edit->mapTo(app.window(), edit->rect().center()));
+        QVERIFY(app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }));
     }
 
     void placeEditor_data()

@@ -34,6 +34,8 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QPushButton>
@@ -581,6 +583,92 @@ private slots:
         QVERIFY(tapBar(app, QStringLiteral("粘贴")));
         QVERIFY(e.form->currentTextField());
         QCOMPARE(e.form->currentTextField()->text(), field);
+    }
+
+    // A paste in the phone field keeps the bound of the bar's 粘贴 (16 characters), however it is made; 确定 gives
+    // the row what the field holds.
+    void pasteInThePhoneFieldKeepsTheBound_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        const QString digits = QString::number(1234567890).repeated(500);
+        QTest::newRow("Ctrl+V in the empty field") << "Ctrl+V" << "" << digits.left(16);
+        QTest::newRow("Shift+Insert after three digits") << "Shift+Insert" << "139" << QStringLiteral("139") + digits.left(13);
+        QTest::newRow("the context menu's paste") << "menu" << "" << digits.left(16);
+        QTest::newRow("a middle click") << "middle click" << "13" << QStringLiteral("13") + digits.left(14);
+        QTest::newRow("Ctrl+V into a full field") << "Ctrl+V" << "1390000111122223" << "1390000111122223";
+    }
+    void pasteInThePhoneFieldKeepsTheBound()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (how == QLatin1String("middle click") && !clipboard->supportsSelection())
+            QSKIP("no selection clipboard on this platform");
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(typeNumber(app, e.form, 1, 1, typed, false));
+        TextField *phone = e.form->currentTextField();
+        QVERIFY(phone);
+        const QString digits = QString::number(1234567890).repeated(500);
+        if (how == QLatin1String("middle click")) {
+            clipboard->setText(digits, QClipboard::Selection);
+            QTRY_COMPARE(clipboard->text(QClipboard::Selection), digits);
+            QTest::mouseClick(phone, Qt::MiddleButton, {}, QPoint(phone->width() - 2, phone->height() / 2));
+        } else {
+            clipboard->setText(digits);
+            if (how == QLatin1String("Ctrl+V")) {
+                QTest::keyClick(phone, Qt::Key_V, Qt::ControlModifier);
+            } else if (how == QLatin1String("Shift+Insert")) {
+                QTest::keyClick(phone, Qt::Key_Insert, Qt::ShiftModifier);
+            } else {
+                std::unique_ptr<QMenu> menu(phone->createContextMenu());
+                QAction *paste = nullptr;
+                for (QAction *action : menu->actions())
+                    if (action->objectName() == QLatin1String("edit-paste")
+                        || action->text().startsWith(QLineEdit::tr("&Paste")))
+                        paste = action;
+                QVERIFY(paste);
+                paste->trigger();
+            }
+        }
+        app.processEvents();
+        QCOMPARE(phone->text(), field);
+        QVERIFY(tapBar(app, QStringLiteral("确定")));
+        QCOMPARE(e.form->value(1, 1), field);
+    }
+
+    // An amount pasted into a price field is never cut (it would be another amount): one longer than the field takes
+    // is refused whole, so the row keeps its price.
+    void amountPastedBeyondTheFieldIsRefused_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("inField");
+        QTest::newRow("entry: five thousand digits") << false << QString(5000, QLatin1Char('9')) << "";
+        QTest::newRow("entry: seventeen digits") << false << "12345678901234567" << "12345678901234567";
+        QTest::newRow("edit: ten digits") << true << "1234567890" << "";
+        QTest::newRow("edit: nine digits") << true << "123456789" << "123456789";
+    }
+    void amountPastedBeyondTheFieldIsRefused()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, pasted);
+        QFETCH(QString, inField);
+        TestApp app;
+        signIn();
+        PriceField price;
+        QVERIFY(openPriceField(app, edit, price));
+        const QString before = price.value();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(price.field, Qt::Key_V, Qt::ControlModifier);
+        app.processEvents();
+        QCOMPARE(price.field->text(), inField);
+        QVERIFY(tapBar(app, QStringLiteral("确定")));
+        QCOMPARE(price.value(), inField.isEmpty() ? before : inField + QStringLiteral(".00"));
     }
 
     void pickedCustomer_data()

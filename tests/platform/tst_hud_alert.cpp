@@ -7,8 +7,6 @@
 #include "platform/window.h"
 #include "testapp.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -552,14 +550,7 @@ private slots:
         form->presentViewController(alert, true);
         app.advance(400);
 
-        auto press = [](QWidget *w) {
-            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(w);
-            QVERIFY(reader && reader->actionInterface());
-            reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        };
-        // A screen reader's press clicks a button a tenth of a second later, on the machine's clock.
-        press(button);
-        QTest::qWait(300);
+        QVERIFY(app.readerPress(button));
         QCOMPARE(form->taps, 0);
         QTest::keyClick(button, Qt::Key_Space);
         app.advance(300);
@@ -573,8 +564,8 @@ private slots:
         app.advance(400);
         QCOMPARE(app.alert(), nullptr);
         QVERIFY2(field->hasFocus(), "the field being edited gets its focus back");
-        press(button);
-        QVERIFY(app.waitFor([&] { return form->taps == 1; }));
+        QVERIFY(app.readerPress(button));
+        QCOMPARE(form->taps, 1);
         QVERIFY(app.tap(button));
         QCOMPARE(form->taps, 2);
     }

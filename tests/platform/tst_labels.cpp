@@ -1,7 +1,12 @@
-// The shared label maker: what each label starts with, and a text colour that leaves the rest of the look alone.
+// The shared label maker: what each label starts with, and a text colour that leaves the rest of the look alone; how
+// the screen reader reads labels and which views it meets.
+#include "platform/accessibility.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
+#include "platform/viewtransform.h"
 
+#include <QAccessible>
+#include <QPushButton>
 #include <QTest>
 
 class TestLabels : public QObject
@@ -55,6 +60,86 @@ private slots:
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(199, 199, 204));
         QCOMPARE(label->textFormat(), Qt::PlainText);
         delete label;
+    }
+
+    // The screen reader reads a label by its name or its words, never the icon font's glyphs: a label of glyphs only
+    // is a picture without a name, however it was made.
+    void screenReaderReadsWordsNotGlyphs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Qt::TextFormat>("format");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("role");
+        const QString arrow = Fonts::glyph(0xE90D);
+        QTest::newRow("a row's arrow") << arrow << Qt::PlainText << "" << "" << int(QAccessible::Graphic);
+        QTest::newRow("a glyph named for what it tells") << arrow << Qt::PlainText << QStringLiteral("已认证")
+                                                         << QStringLiteral("已认证") << int(QAccessible::Graphic);
+        QTest::newRow("a glyph before words") << Fonts::glyph(0xE96C) + QStringLiteral(" 浙江省 杭州市") << Qt::PlainText
+                                              << "" << QStringLiteral("浙江省 杭州市") << int(QAccessible::StaticText);
+        QTest::newRow("a glyph in rich text")
+            << QStringLiteral("<span style=\"font-family:icomoon\">%1</span>&nbsp;关注").arg(arrow) << Qt::RichText << ""
+            << QStringLiteral("关注") << int(QAccessible::StaticText);
+        QTest::newRow("words alone, as they are") << QStringLiteral(" 价格 ") << Qt::PlainText << ""
+                                                  << QStringLiteral(" 价格 ") << int(QAccessible::StaticText);
+    }
+    void screenReaderReadsWordsNotGlyphs()
+    {
+        QFETCH(QString, text);
+        QFETCH(Qt::TextFormat, format);
+        QFETCH(QString, accessibleName);
+        QFETCH(QString, read);
+        QFETCH(int, role);
+        Accessibility::install();
+        QWidget parent;
+        auto *label = new QLabel(text, &parent);   // made without the label maker, as some screens do
+        label->setTextFormat(format);
+        label->setAccessibleName(accessibleName);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), read);
+        QCOMPARE(int(reader->role()), role);
+    }
+
+    // Only what is drawn is offered: a view scrolled or placed wholly outside what encloses it, or faded out
+    // completely, is not among its parent's children for the screen reader; one that shows a little of itself is.
+    void screenReaderMeetsOnlyWhatIsDrawn()
+    {
+        Accessibility::install();
+        QWidget window;
+        window.resize(375, 667);
+        auto *page = new QWidget(&window);   // a scroll view's content, moved up as it scrolls
+        page->setGeometry(0, -500, 375, 1200);
+        auto *gone = new QPushButton(QStringLiteral("返回"), page);
+        gone->setGeometry(0, 20, 50, 40);    // at -480 in the window
+        auto *edge = new QPushButton(QStringLiteral("分享"), page);
+        edge->setGeometry(0, 490, 50, 40);   // its lower 30 points show
+        auto *faded = new QPushButton(QStringLiteral("关注"), page);
+        faded->setGeometry(100, 600, 50, 40);
+        ViewTransform::of(faded)->setOpacity(0);
+        auto *shown = new QPushButton(QStringLiteral("编辑"), page);
+        shown->setGeometry(200, 600, 50, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QAccessibleInterface *content = QAccessible::queryAccessibleInterface(page);
+        QStringList offered;
+        for (int i = 0; i < content->childCount(); ++i)
+            offered << content->child(i)->text(QAccessible::Name);
+        QCOMPARE(offered, (QStringList{QStringLiteral("分享"), QStringLiteral("编辑")}));
+        QCOMPARE(content->indexOfChild(QAccessible::queryAccessibleInterface(gone)), -1);
+        QVERIFY(!Accessibility::isDrawn(gone));
+        QVERIFY(!Accessibility::isDrawn(faded));
+        QVERIFY(Accessibility::isDrawn(edge));
+
+        // Scrolled back, it is offered again; faded in, too.
+        page->move(0, 0);
+        ViewTransform::of(faded)->setOpacity(1);
+        offered.clear();
+        for (int i = 0; i < content->childCount(); ++i)
+            offered << content->child(i)->text(QAccessible::Name);
+        QCOMPARE(offered, (QStringList{QStringLiteral("返回"), QStringLiteral("分享"), QStringLiteral("关注"),
+                                       QStringLiteral("编辑")}));
     }
 
     void textColourKeepsTheOtherRoles()

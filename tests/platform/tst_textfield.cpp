@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +33,16 @@ public:
             if (!c.isDigit())
                 return false;
         return true;
+    }
+
+    int pasteBound = -1;   // the characters a paste may fill the field to; -1: any number
+
+    QString textFieldTextToPaste(TextField *field, int location, int length, const QString &pasted) override
+    {
+        Q_UNUSED(location);
+        if (pasteBound < 0)
+            return pasted;
+        return pasted.left(qMax(0, pasteBound - int(field->text().size()) + length));
     }
 
     bool textFieldShouldReturn(TextField *field) override
@@ -182,6 +193,63 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("1234"));
         QCOMPARE(changes, 1);
         QVERIFY(!field->hasSelectedText());
+
+        // A field bounded in length takes what fits of it, as from any paste.
+        form->pasteBound = 6;
+        clipboard->setText(QStringLiteral("567890123"), QClipboard::Selection);
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("567890123"));
+        QTest::mouseClick(field, Qt::MiddleButton, {}, end);
+        app.processEvents();
+        QCOMPARE(form->offered.value(form->offered.size() - 1), QStringLiteral("56"));
+        QCOMPARE(field->text(), QStringLiteral("123456"));
+    }
+
+    // Every paste asks the delegate what of the clipboard goes in, then vets that as typed text: Ctrl+V, Shift+Insert
+    // and the context menu's paste alike.
+    void pasteTakesWhatTheDelegateLetsIn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("Ctrl+V, cut to fit") << "Ctrl+V" << "5678901234" << "123456" << "56";
+        QTest::newRow("Shift+Insert, cut to fit") << "Shift+Insert" << "5678901234" << "123456" << "56";
+        QTest::newRow("the menu's paste, cut to fit") << "menu" << "5678901234" << "123456" << "56";
+        QTest::newRow("Ctrl+V, what fits refused") << "Ctrl+V" << "5a678" << "1234" << "5a";
+        QTest::newRow("Ctrl+V, nothing fits") << "Ctrl+V, full" << "5678" << "123456" << "";
+    }
+    void pasteTakesWhatTheDelegateLetsIn()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, field);
+        QFETCH(QString, offered);
+        TestApp app;
+        auto *form = new Form;
+        form->digitsOnly = true;
+        form->pasteBound = 6;
+        app.setRoot(form);
+        app.processEvents();
+        TextField *input = form->first;
+        input->setText(how.endsWith(QLatin1String("full")) ? QStringLiteral("123456") : QStringLiteral("1234"));
+        input->setFocus(Qt::OtherFocusReason);
+        input->end(false);
+        form->offered.clear();
+        QGuiApplication::clipboard()->setText(clipboard);
+        if (how.startsWith(QLatin1String("Ctrl+V"))) {
+            QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(input, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            std::unique_ptr<QMenu> menu(input->createContextMenu());
+            for (QAction *action : menu->actions())
+                if (action->objectName() == QLatin1String("edit-paste")
+                    || action->text().startsWith(QLineEdit::tr("&Paste")))
+                    action->trigger();
+        }
+        app.processEvents();
+        QCOMPARE(input->text(), field);
+        QCOMPARE(form->offered.join(QLatin1Char('|')), offered);
     }
 
     void reachabilityOverride()

@@ -9,8 +9,6 @@
 #include "seteditorfixture.h"
 #include "works/authoring/QOREditTypeViewController.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -277,18 +275,13 @@ private slots:
         setPrice(app, e, QStringLiteral("6999"));
         QWidget *back = app.find(QStringLiteral("返回"));
         QVERIFY(back);
-        auto press = [&] {
-            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(back);
-            QVERIFY(reader && reader->actionInterface());
-            reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            QTest::qWait(300);   // the reader's click comes a tenth of a second later, on the machine's clock
-            app.advance(400);
-        };
-        press();
+        QVERIFY(app.readerPress(back));
+        app.advance(400);
         AlertController *question = app.alert();
         QVERIFY(question);
         QCOMPARE(question->message(), QStringLiteral("您的套系设置还没有保存，确认退出吗？"));
-        press();
+        QVERIFY(app.readerPress(back));
+        app.advance(400);
         QCOMPARE(app.alert(), question);
         QCOMPARE(question->presentedViewController(), nullptr);
         QVERIFY(app.tap(QStringLiteral("退出")));

@@ -1,6 +1,7 @@
 #include "testapp.h"
 
 #include "api/QORHTTPSessionManager.h"
+#include "platform/accessibility.h"
 #include "platform/appconfig.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -13,6 +14,8 @@
 #include "platform/userdefaults.h"
 #include "platform/window.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -36,6 +39,7 @@ TestApp::TestApp(const QSize &screen)
     Application::shared()->setRecordsOpenedURLs(true);
     Application::shared()->clearOpenedURLs();
     Fonts::install();
+    Accessibility::install();
     HUD::clear();
 
     m_server = std::make_unique<StandinServer>();
@@ -153,6 +157,17 @@ bool TestApp::tap(QWidget *widget)
 bool TestApp::tap(const QString &textOrName)
 {
     return tap(find(textOrName));
+}
+
+bool TestApp::readerPress(QWidget *widget)
+{
+    QAccessibleInterface *reader = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!reader || !reader->actionInterface())
+        return false;
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(250);
+    processEvents();
+    return true;
 }
 
 void TestApp::type(QWidget *field, const QString &text)

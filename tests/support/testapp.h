@@ -56,6 +56,10 @@ public:
 
     // A tap at a point of the window as the system delivers it: it lands on whatever is there at that moment.
     void tapAt(QPoint windowPos);
+    // A screen reader's press: the control's accessibility action, whatever lies over it. A button clicks a tenth of
+    // a second later on the machine's clock, so this waits that long in real time; false when the control offers no
+    // action.
+    bool readerPress(QWidget *widget);
     // Mouse wheel notches at a point of the window as the system delivers them, one event per notch: to the widget
     // under the pointer and on to its parents while each lets it pass. Positive notches read further down (the
     // content moves up), negative ones go back. A horizontal wheel (a tilted wheel, a sideways swipe on a trackpad)

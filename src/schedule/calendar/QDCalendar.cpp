@@ -99,7 +99,7 @@ void QDCalendar::_buildViews()
 
     m_collectionView = new QDCalendarCollectionView(m_collectionViewLayout, m_daysContainer);
     m_collectionView->setObjectName(QStringLiteral("calendarDays"));
-    m_collectionView->setAccessibleName(QStringLiteral("calendar days"));
+    m_collectionView->setAccessibleName(QStringLiteral("日历"));
     m_collectionView->setBounces(true);
     m_collectionView->setPagingEnabled(true);
     m_collectionView->setShowsHorizontalScrollIndicator(false);
@@ -986,7 +986,7 @@ void QDCalendar::setPullToRefresh(PullToRefresh callback)
         control->setTitle(RefreshState::Pulling, QStringLiteral(""));
         control->setTitle(RefreshState::Refreshing, QStringLiteral(""));
         control->setLastUpdatedTimeLabelHidden(true);
-        control->setAccessibleName(QStringLiteral("pull to refresh the calendar"));
+        control->setAccessibleName(QStringLiteral("下拉刷新日历"));
     }
 }
 

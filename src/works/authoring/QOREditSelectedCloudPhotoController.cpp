@@ -94,6 +94,8 @@ QOREditSelectedCloudPhotoController::QOREditSelectedCloudPhotoController(QObject
 
 QOREditSelectedCloudPhotoController::~QOREditSelectedCloudPhotoController()
 {
+    if (m_coverMask)
+        m_coverMask->hide();
     delete m_coverMask;
 }
 
@@ -801,11 +803,18 @@ void QOREditSelectedCloudPhotoController::showCoverTipView()
     mask->onTap = [self, guard] {
         if (self && self->m_coverTip && self->m_coverTip->isVisible())
             self->m_coverTip->hide();
-        if (guard)
+        if (guard) {
+            guard->hide();
             guard->deleteLater();
+        }
     };
     mask->show();
     mask->raise();
+    // Over the window, which this screen does not own: the mask goes with the screen, whatever takes it away, and
+    // nothing under it takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(mask, this);
+    if (m_coverMask)
+        m_coverMask->hide();
     delete m_coverMask;
     m_coverMask = mask;
     m_coverTip->showText(QStringLiteral("点击下方的缩略图可更换封面"), m_coverTipLabel, TipBubble::Direction::Left, 100);

@@ -1,5 +1,6 @@
 #include "works/authoring/QORProSelectPhotoPositionView.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -118,6 +119,9 @@ void QORProSelectPhotoPositionView::show()
         resize(window->size());
         window->addOverlay(this);
     }
+    // The choice is asked for the screen that shows it: it goes with that screen, whatever takes it away, and
+    // nothing under it takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(this);
     QWidget::show();
     raise();
     setAlpha(0);
@@ -172,6 +176,8 @@ void QORProSelectPhotoPositionView::hideWithClickedButtonTag(qint64 tag)
         if (!self)
             return;
         const auto callback = self->selectIndexReturn;
+        // Gone before the choice acts, so that what it opens is not left under the popup's cover.
+        self->QWidget::hide();
         self->deleteLater();
         if (callback)
             callback(tag);

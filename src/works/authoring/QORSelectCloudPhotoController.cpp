@@ -366,7 +366,8 @@ void QORSelectCloudPhotoController::_setAlbumTitle(const QString &name)
                                     .arg(fitted.toHtmlEscaped(), Fonts::icon(15).family(), arrow));
     // The bar sizes the button anew.
     navigationItem()->setTitleView(m_selectAlbumBtn);
-    m_selectAlbumBtn->setAccessibleName(m_albumTitle);
+    // Named by the album it shows; the arrow beside the name is a picture.
+    m_selectAlbumBtn->setAccessibleName(shown);
 }
 
 void QORSelectCloudPhotoController::selectAlbum()

@@ -1,5 +1,6 @@
 #include "works/authoring/QORSelectedAlertView.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/viewcontroller.h"
@@ -188,6 +189,9 @@ void QORSelectedAlertView::show()
     tipLabel()->setParent(backdrop);
     QWidget::show();
     window->addOverlay(backdrop);
+    // The dialog sets the work on the screen that shows it: it goes with that screen, whatever takes it away, and
+    // nothing under it takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(backdrop);
     ViewTransform *fade = ViewTransform::of(this);
     fade->setOpacity(0);
     Animations::animate(fade, "opacity", 1.0, fadeMs);

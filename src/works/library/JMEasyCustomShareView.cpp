@@ -1,5 +1,6 @@
 #include "works/library/JMEasyCustomShareView.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
@@ -184,6 +185,9 @@ void JMEasyCustomShareView::showInView(QWidget *view)
     fade->setOpacity(0);
     show();
     raise();
+    // Over a view the screen that shows it does not own (its whole stack): it goes with that screen, whatever takes
+    // it away, and nothing under it takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(this);
     Animations::animate(fade, "opacity", 1.0, fadeMs);
 }
 

@@ -1,6 +1,7 @@
 #include "works/library/QORShareView.h"
 
 #include "frame/LVAnchorStatistics.h"
+#include "frame/LVGlobalHelper.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -67,6 +68,9 @@ void QORShareView::show()
     setGeometry(window->rect());
     _customInterface();
     window->addOverlay(this);
+    // The sheet shares what the screen under it shows: it goes with that screen, whatever takes it away, and nothing
+    // under it takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(this);
     // The panel rises by its own height to rest on the bottom edge; the dimming is there at once.
     const QRect rest = m_bottomView->geometry().translated(0, -m_bottomView->height());
     Animations::animate(m_bottomView, "geometry", rest, animationMs);

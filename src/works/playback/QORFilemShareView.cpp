@@ -1,5 +1,6 @@
 #include "works/playback/QORFilemShareView.h"
 
+#include "frame/LVGlobalHelper.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -148,6 +149,9 @@ void QORFilemShareView::show()
     host->setGeometry(window->rect());
     host->setContentOpacity(0);
     window->addOverlay(host);
+    // The sheet shares the work the screen under it plays: it goes with that screen, whatever takes it away, and
+    // nothing under it takes a press while it shows.
+    LVGlobalHelper::coverWithScreen(host);
     host->show();
     Animations::animate(host, "contentOpacity", 1.0, animationMs);
 }

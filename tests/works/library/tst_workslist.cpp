@@ -455,9 +455,7 @@ private slots:
 
         QWidget *back = app.find(QStringLiteral("返回"));
         QVERIFY(back);
-        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(back);
-        QVERIFY(reader && reader->actionInterface());
-        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(app.readerPress(back));
         QVERIFY(app.waitFor([&] { return !s->list && !ScreenChanges::isChanging(); }));
         QVERIFY(!guide || !guide->isVisible());
         app.tapAt(below->mapTo(app.window(), below->rect().center()));
