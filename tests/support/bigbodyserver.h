@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
+#include <memory>
 
 // A server of one large body: its first bytes as given, then filler up to its size, made as it goes out rather than
 // held. It runs on a thread of its own and sends as fast as the connection takes the bytes (never more than a few
@@ -71,8 +72,9 @@ private:
 
         void serve(QTcpSocket *socket)
         {
-            auto *request = new QByteArray;
-            connect(socket, &QObject::destroyed, this, [request] { delete request; });
+            // Shared by the socket's handlers and freed with the last of them, however the socket ends (hung up, or
+            // deleted with the server when the test ends first).
+            auto request = std::make_shared<QByteArray>();
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 hungUp.storeRelease(1);
                 socket->deleteLater();
