@@ -109,7 +109,8 @@ public:
     static ViewController *keepWithScreen(QWidget *overlay, ViewController *screen = nullptr);
     // keepWithScreen() for what covers the screens under it as a dialog does (a card with its dimming, a full-screen
     // popup, a sheet, a wheel's dimming layer): while it shows, no control under it takes a press, a mouse's, a
-    // key's or a screen reader's.
+    // key's or a screen reader's. Only for what a screen reader can close through controls of its own (a close
+    // button, its actions); a tip closed by a tap anywhere is only kept with its screen.
     static ViewController *coverWithScreen(QWidget *cover, ViewController *screen = nullptr);
 
     // --- Alerts -----------------------------------------------------------------------------------------------

@@ -62,9 +62,10 @@ void LVCustomerInformationPopView::show()
         resize(window->size());
         window->addOverlay(this);
     }
-    // The customer's details are the order page's: they go with that page, whatever takes it away, and nothing under
-    // them takes a press while they show.
-    LVGlobalHelper::coverWithScreen(this);
+    // The customer's details are the order page's: they go with that page, whatever takes it away. A tap closes
+    // them and they have no control of their own, so they leave the page under them to a screen reader, which could
+    // not close them otherwise.
+    LVGlobalHelper::keepWithScreen(this);
     ViewTransform *fade = ViewTransform::of(this);
     fade->setOpacity(0);
     QWidget::show();

@@ -468,6 +468,7 @@ void QOREditCoverImageController::_showPreviewWithClickItemIndex(qint64 index)
     preview->setClickedIndex(index);
     preview->setDataSource(m_dataSource);
     window->addOverlay(preview);
-    // The preview is this screen's: it goes with it, whatever takes it away, and covers what lies under it.
-    LVGlobalHelper::coverWithScreen(preview, this);
+    // The preview is this screen's: it goes with it, whatever takes it away. A tap closes it and it has no control
+    // of its own, so it leaves the screen under it to a screen reader, which could not close it otherwise.
+    LVGlobalHelper::keepWithScreen(preview, this);
 }

@@ -166,9 +166,10 @@ void QORHomePopupView::show()
     mask->setGeometry(0, 0, Screen::width(), Screen::height());
     window->addOverlay(mask);
     window->addOverlay(this);
-    // Both go with the page that showed them, whatever takes it away; the dimming covers the page (the card lies
-    // above it, and the dimming's own tap still closes them).
-    ViewController *page = LVGlobalHelper::coverWithScreen(mask);
+    // Both go with the page that showed them, whatever takes it away. A tap on the dimming closes them and they have
+    // no control of their own, so they leave the page under them to a screen reader, which could not close them
+    // otherwise.
+    ViewController *page = LVGlobalHelper::keepWithScreen(mask);
     LVGlobalHelper::keepWithScreen(this, page);
     Bounce::play(this, Bounce::Kind::Grow);
 }

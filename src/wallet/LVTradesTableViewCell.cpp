@@ -173,9 +173,10 @@ void LVTradesTableViewCell::showPoptipMaskView()
     m_mask->setGeometry(window->rect());
     m_mask->show();
     m_mask->raise();
-    // The tip is the trades screen's: its mask goes with that screen, whatever takes it away, and nothing under it
-    // takes a press while it shows.
-    LVGlobalHelper::coverWithScreen(m_mask);
+    // The tip is the trades screen's: its mask goes with that screen, whatever takes it away. A tap anywhere closes
+    // it and it has no control of its own, so it leaves the screen under it to a screen reader, which could not
+    // close it otherwise.
+    LVGlobalHelper::keepWithScreen(m_mask);
 }
 
 void LVTradesTableViewCell::hidePoptipMaskView()

@@ -346,6 +346,16 @@ private slots:
         app.processEvents();
         QVERIFY(!income->popTip()->isVisible());
         QVERIFY(app.waitFor([&] { return app.findByTag(LVTradesTableViewCell::maskTag) == nullptr; }));
+
+        // The mask has nothing a screen reader can press, so it never holds the screen under it: the reader's 返回
+        // leaves the trades, and the mask goes with them.
+        QVERIFY(app.tap(income->tipLabel()));
+        QVERIFY(app.findByTag(LVTradesTableViewCell::maskTag));
+        QPointer<ViewController> tradesScreen(trades);
+        QVERIFY(app.readerPress(app.find(QStringLiteral("返回"))));
+        QVERIFY(app.waitFor([&] {
+            return !app.findByTag(LVTradesTableViewCell::maskTag) && app.topViewController() != tradesScreen.data();
+        }));
     }
 
     void tradesStopAtTheirEnd()

@@ -810,9 +810,10 @@ void QOREditSelectedCloudPhotoController::showCoverTipView()
     };
     mask->show();
     mask->raise();
-    // Over the window, which this screen does not own: the mask goes with the screen, whatever takes it away, and
-    // nothing under it takes a press while it shows.
-    LVGlobalHelper::coverWithScreen(mask, this);
+    // Over the window, which this screen does not own: the mask goes with the screen, whatever takes it away. A tap
+    // anywhere closes it and it has no control of its own, so it leaves the screen under it to a screen reader,
+    // which could not close it otherwise.
+    LVGlobalHelper::keepWithScreen(mask, this);
     if (m_coverMask)
         m_coverMask->hide();
     delete m_coverMask;

@@ -93,6 +93,8 @@ void QORProgressView::_present()
     move((back->width() - width()) / 2, (back->height() - height()) / 2);
     QWidget::show();
     window->addOverlay(back);
+    // While the work is on its way nothing under the popup takes a press, a screen reader's neither: only its 取消.
+    ModalCovers::coverWhileShown(back);
 }
 
 void QORProgressView::setProgress(double progress)

@@ -341,6 +341,40 @@ private slots:
         QVERIFY(app.requestsTo(kCreate).isEmpty());
     }
 
+    // While the upload popup shows, nothing of the screen under it takes a press, a screen reader's neither: 返回 does
+    // not leave the work half sent. The popup's own 取消 still acts, and after it the screen takes presses again.
+    void theUploadPopupCoversTheScreen()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        Stack s(app, model);
+        int uploads = 0;
+        // The second photo answers late, so the popup waits on screen.
+        connect(&app.server(), &StandinServer::requestReceived, this, [&](const StandinRequest &request) {
+            if (request.path.isEmpty() && ++uploads == 3) {
+                StandinReply late = StandinReply::failure(QStringLiteral("busy"));
+                late.status = 503;
+                late.delayMs = 1500;
+                app.server().queueReply(QString(), late);
+            }
+        });
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QORProgressView *popup = s.screen->uploadProgressView();
+        QVERIFY(app.waitFor([&] { return popup->backWindow() && popup->cancelButton()->isVisible(); }, 15000));
+        QWidget *back = app.find(QStringLiteral("返回"));
+        QVERIFY(back);
+        QVERIFY(app.readerPress(back));
+        app.advance(600);
+        QCOMPARE(s.nav->topViewController(), s.screen.data());
+
+        QVERIFY(app.readerPress(popup->cancelButton()));
+        QVERIFY(model->isCancelled());
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("作品创建失败"); }, 15000));
+        QVERIFY(app.readerPress(back));
+        QVERIFY(app.waitFor([&] { return !s.screen; }));
+    }
+
     void failureKeepsTheWorkForASecondTap()
     {
         TestApp app;
