@@ -701,6 +701,16 @@ private slots:
         QTest::newRow("a window the page opens") << QByteArray("<script>tryPeer(window.open(''));</script>");
         QTest::newRow("a srcdoc frame's own script")
             << QByteArray("<iframe srcdoc=\"<script>parent.tryPeer(window);</script>\"></iframe>");
+        // A frame inside a shadow tree is none of the page's numbered frames.
+        QTest::newRow("a document of its own in a frame of a shadow tree")
+            << QByteArray("<div id=\"host\"></div><script>var f = document.createElement('iframe');"
+                          " f.srcdoc = '<script>parent.tryPeer(window);</scr' + 'ipt>';"
+                          " host.attachShadow({mode: 'closed'}).appendChild(f);</script>");
+        QTest::newRow("a script address in a frame of a shadow tree")
+            << QByteArray("<div id=\"host\"></div><script>var d = document.createElement('div');"
+                          " var f = document.createElement('iframe');"
+                          " f.src = \"javascript:'<script>parent.tryPeer(window);</scr' + 'ipt>'\";"
+                          " d.attachShadow({mode: 'closed'}).appendChild(f); host.appendChild(d);</script>");
         QTest::newRow("a WebTransport session") << QByteArray("<script>tryTransport(window);</script>");
         QTest::newRow("a WebTransport session of a worker") << QByteArray("<script>WORKER</script>");
     }

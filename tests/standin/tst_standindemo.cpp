@@ -550,6 +550,11 @@ private slots:
         QCOMPARE(added.envelope(), QStringLiteral("success"));
         const qint64 hidden = added.datas()["id"].toInteger();
         QCOMPARE(added.datas()["user_set_category"].toInteger(), 0);
+        // She then saves it from the work form, which sends its visibility as text: it stays hers alone.
+        QCOMPARE(post(server, "api/p/user/work/modify",
+                      json({{"id", hidden}, {"title", "改过的未公开作品"}, {"user_set_category", "0"}}))
+                     .envelope(),
+                 QStringLiteral("success"));
 
         // Her works list has them all; the app files a work as public by these two keys.
         QSet<qint64> publicOnes, privateOnes;

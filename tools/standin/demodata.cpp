@@ -119,10 +119,24 @@ qint64 workOwner(const QJsonObject &work)
     return -1;
 }
 
+namespace {
+
+// One of a work's two visibility keys: a missing key shows the work; a given one shows it only when it says 1, as a
+// number or as text (the work form sends its choice as text), or true. Anything else keeps the work to its owner.
+bool shows(const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return true;
+    if (value.isBool())
+        return value.toBool();
+    return idOf(value) == 1;
+}
+
+} // namespace
+
 bool isPublicWork(const QJsonObject &work)
 {
-    return work.value(QStringLiteral("user_set_category")).toInteger(1) == 1
-           && work.value(QStringLiteral("view_auth")).toInteger(1) == 1;
+    return shows(work.value(QStringLiteral("user_set_category"))) && shows(work.value(QStringLiteral("view_auth")));
 }
 
 bool workVisibleTo(const QJsonObject &work, qint64 viewer)

@@ -46,7 +46,8 @@ QJsonArray filtered(const QJsonArray &list, const std::function<bool(const QJson
 // "author"."id" when a record carries only those); -1 when it names none.
 qint64 workOwner(const QJsonObject &work);
 // A public work: its author shows it ("user_set_category" 1) and, for a work made for an order, the customer allows
-// it ("view_auth" 1); a work without those keys is public. Every route that shows works to others shows these alone.
+// it ("view_auth" 1), each as a number or as text; a work without those keys is public. Every route that shows works
+// to others shows these alone.
 bool isPublicWork(const QJsonObject &work);
 // Whether the viewer (an account id, 0 for none) may see the work by itself: public, or the viewer's own. Lists that
 // make a photographer's showcase (the home page, the plaza) hold public works only, whoever looks.

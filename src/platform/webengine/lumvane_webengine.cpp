@@ -159,8 +159,11 @@ void giveEngineSwitches()
 // every change of the page's tree (as the change happens, and once more before the parser runs the page's next
 // script), on every load event (an empty frame reports its load while it is being inserted), and whenever the page
 // asks for a frame's window or document or opens a window. Every window it gets to is handled the same way, so the
-// frames and windows of those windows are covered too. Frames of another origin cannot be reached from the page; they
-// run the script themselves. The script keeps its own copies of what it calls, so the page cannot change them.
+// frames and windows of those windows are covered too. A frame inside a shadow tree is none of its window's numbered
+// frames: the script keeps the shadow roots the page makes, watches them as it watches documents and looks for frames
+// in them too; and a document that runs the script handles its own window first, wherever its frame stands. Frames of
+// another origin cannot be reached from the page; they run the script themselves. The script keeps its own copies of
+// what it calls, so the page cannot change them.
 const char *const kNoPeerConnections = R"JS(
 (function () {
   'use strict';
@@ -175,6 +178,16 @@ const char *const kNoPeerConnections = R"JS(
                'RTCPeerConnectionIceErrorEvent', 'RTCDataChannelEvent', 'RTCTrackEvent', 'RTCError', 'RTCErrorEvent',
                'RTCEncodedAudioFrame', 'RTCEncodedVideoFrame', 'RTCStatsReport', 'WebTransport', 'WebTransportError',
                'WebTransportBidirectionalStream', 'WebTransportDatagramDuplexStream'];
+  var Ref = WeakRef, deref = WeakRef.prototype.deref;
+  var selectAll = DocumentFragment.prototype.querySelectorAll;
+  var listLength = describe(NodeList.prototype, 'length').get, listItem = NodeList.prototype.item;
+  var frameWindows = [];   // the contentWindow getters of the elements that hold a frame
+  var owners = ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement'];
+  for (var o = 0; o < owners.length; ++o) {
+    var held = window[owners[o]] && describe(window[owners[o]].prototype, 'contentWindow');
+    if (held && held.get) frameWindows[frameWindows.length] = held.get;
+  }
+  var roots = { __proto__: null }, rootCount = 0;   // the shadow roots the page made, held weakly
   var listened = new WeakSet();   // documents with this script's listeners
   var observed = new WeakSet();   // documents this script watches
 
@@ -188,10 +201,27 @@ const char *const kNoPeerConnections = R"JS(
       each(child, visit);
     }
   }
+  // The windows of the frames inside the shadow roots the page made, and every window below them.
+  function eachInShadows(visit) {
+    for (var r = 0; r < rootCount; ++r) {
+      var root = apply(deref, roots[r], []);
+      if (!root) continue;
+      var found = apply(selectAll, root, ['iframe, frame, object']);
+      for (var i = 0, n = apply(listLength, found, []); i < n; ++i) {
+        var element = apply(listItem, found, [i]), child = null;
+        for (var g = 0; g < frameWindows.length && !child; ++g) {
+          try { child = apply(frameWindows[g], element, []); } catch (e) {}
+        }
+        if (child) each(child, visit);
+      }
+    }
+  }
   function sweep(w) {
+    each(w, guard);
     var top = w;
     try { top = w.top || w; } catch (e) {}
-    each(top, guard);
+    if (top !== w) each(top, guard);
+    eachInShadows(guard);
   }
   function wrapMethod(holder, name, after) {
     var d = describe(holder, name);
@@ -243,6 +273,15 @@ const char *const kNoPeerConnections = R"JS(
       wrapAccessor(owner, 'contentDocument', reached);
     }
     wrapMethod(w, 'open', reached);
+    // Insertions into a shadow tree raise no event its document hears: a new root is watched by itself.
+    wrapMethod(w.Element.prototype, 'attachShadow', function (self, root) {
+      try {
+        if (!root) return;
+        defineProperty(roots, rootCount++, { __proto__: null, value: new Ref(root) });
+        apply(listen, root, ['load', changed, true]);
+        apply(observe, new Observer(changed), [root, { childList: true, subtree: true }]);
+      } catch (e) {}
+    });
     var doc = w.Document.prototype;
     wrapMethod(doc, 'open', reopened);
     wrapMethod(doc, 'write', reopened);
