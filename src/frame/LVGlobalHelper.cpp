@@ -286,9 +286,13 @@ ViewController *LVGlobalHelper::coverWithScreen(QWidget *cover, ViewController *
 {
     if (!cover)
         return nullptr;
-    ViewController *owner = keepWithScreen(cover, screen);
-    ModalCovers::coverWhileShown(cover);
-    return owner;
+    if (!screen)
+        screen = currentViewController();
+    if (screen)
+        screen->coverWhileShown(cover);
+    else
+        ModalCovers::coverWhileShown(cover);
+    return screen;
 }
 
 // --- Alerts --------------------------------------------------------------------------------------------------------

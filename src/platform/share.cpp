@@ -175,8 +175,9 @@ private:
 void keepWithSender(QWidget *sheet, ViewController *sender)
 {
     if (sender)
-        sender->keepOverlayWhileShown(sheet);
-    ModalCovers::coverWhileShown(sheet);
+        sender->coverWhileShown(sheet);
+    else
+        ModalCovers::coverWhileShown(sheet);
 }
 
 } // namespace

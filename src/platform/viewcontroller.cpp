@@ -501,6 +501,12 @@ void ViewController::keepOverlayWhileShown(QWidget *overlay)
     m_overlays.append(overlay);
 }
 
+void ViewController::coverWhileShown(QWidget *cover)
+{
+    keepOverlayWhileShown(cover);
+    ModalCovers::coverWhileShown(cover);
+}
+
 void ViewController::_dismissWhatThisPresentedOver()
 {
     // An alert or a sheet a screen inside a container put up belongs to that screen: when the screen goes (popped,

@@ -156,6 +156,9 @@ public:
     // session, a screen reader's action on a control under the overlay), so that nothing of a screen that has gone
     // lies over the screens after it.
     void keepOverlayWhileShown(QWidget *overlay);
+    // keepOverlayWhileShown() for an overlay that covers the screens under it as a dialog does (a card, a sheet, a
+    // full-screen popup): while it shows, nothing under it takes a press (ModalCovers).
+    void coverWhileShown(QWidget *cover);
 
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }

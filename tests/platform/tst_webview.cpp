@@ -119,7 +119,8 @@ private:
     QString m_scheme;
 };
 
-// A host of its own that answers every request with an empty picture and keeps each request's bytes as they came.
+// A host of its own that keeps each request's bytes as they came and answers it with answer(): by default an empty
+// reply.
 class RecordingHost : public QObject
 {
 public:
@@ -135,7 +136,7 @@ public:
                     if (!request.contains("\r\n\r\n"))
                         return;
                     requests << m_pending.take(socket);
-                    socket->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->write(answer(requests.last()));
                     socket->disconnectFromHost();
                 });
             }
@@ -148,50 +149,41 @@ public:
     }
     QList<QByteArray> requests;
 
+protected:
+    virtual QByteArray answer(const QByteArray &request)
+    {
+        Q_UNUSED(request);
+        return "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+
 private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
-
 // A web host of the test's own: answers each path (its query aside) with the page set for it, any number of times,
 // and counts the requests of each path.
-class PageHost : public QObject
+class PageHost : public RecordingHost
 {
 public:
-    PageHost()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    QByteArray &request = m_pending[socket];
-                    request += socket->readAll();
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    const QString path = QUrl(QString::fromLatin1(m_pending.take(socket).split(' ').value(1))).path();
-                    ++m_requests[path];
-                    const QByteArray page = m_pages.value(path);
-                    socket->write((page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
-                                                  : QByteArray("HTTP/1.1 200 OK\r\n"))
-                                  + "Content-Type: text/html; charset=utf-8\r\nContent-Length: "
-                                  + QByteArray::number(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-
-    QUrl host() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort())); }
+    QUrl host() const { return url(QString()); }
     void setPage(const QString &path, const QByteArray &html) { m_pages.insert(path, html); }
     int requestsTo(const QString &path) const { return m_requests.value(path); }
 
+protected:
+    QByteArray answer(const QByteArray &request) override
+    {
+        const QString path = QUrl(QString::fromLatin1(request.split(' ').value(1))).path();
+        ++m_requests[path];
+        const QByteArray page = m_pages.value(path);
+        return (page.isEmpty() ? QByteArray("HTTP/1.1 404 Not Found\r\n") : QByteArray("HTTP/1.1 200 OK\r\n"))
+               + "Content-Type: text/html; charset=utf-8\r\nContent-Length: " + QByteArray::number(page.size())
+               + "\r\nConnection: close\r\n\r\n" + page;
+    }
+
 private:
-    QTcpServer m_server;
     QHash<QString, QByteArray> m_pages;
     QHash<QString, int> m_requests;
-    QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
 // What a page could use to reach a host of its choice without a request: a UDP socket (for STUN, TURN over UDP and

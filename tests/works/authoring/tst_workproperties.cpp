@@ -110,6 +110,27 @@ class TestWorkProperties : public QObject
     QTemporaryDir m_library;
     QList<PhotoAsset> m_assets;
 
+private:
+    // Taps 完成 with the second photo answering late (and badly), so that the upload popup waits on screen for the
+    // finger; counts the uploads in uploads. Null when the popup never showed its 取消.
+    QORProgressView *sendWithALateSecondPhoto(TestApp &app, Stack &s, int &uploads)
+    {
+        connect(&app.server(), &StandinServer::requestReceived, this, [&app, &uploads](const StandinRequest &request) {
+            if (request.path.isEmpty() && ++uploads == 3) {
+                StandinReply late = StandinReply::failure(QStringLiteral("busy"));
+                late.status = 503;
+                late.delayMs = 1500;
+                app.server().queueReply(QString(), late);
+            }
+        });
+        if (!app.tap(s.screen->completionButton()))
+            return nullptr;
+        QORProgressView *popup = s.screen->uploadProgressView();
+        const bool shown =
+            app.waitFor([&] { return popup->backWindow() && popup->cancelButton()->isVisible(); }, 15000);
+        return shown ? popup : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -311,18 +332,8 @@ private slots:
         auto model = filledModel(1, m_assets);
         Stack s(app, model);
         int uploads = 0;
-        // The second photo answers late (and badly), so the popup waits on screen for the finger.
-        connect(&app.server(), &StandinServer::requestReceived, this, [&](const StandinRequest &request) {
-            if (request.path.isEmpty() && ++uploads == 3) {
-                StandinReply late = StandinReply::failure(QStringLiteral("busy"));
-                late.status = 503;
-                late.delayMs = 1500;
-                app.server().queueReply(QString(), late);
-            }
-        });
-        QVERIFY(app.tap(s.screen->completionButton()));
-        QORProgressView *popup = s.screen->uploadProgressView();
-        QVERIFY(app.waitFor([&] { return popup->backWindow() && popup->cancelButton()->isVisible(); }, 15000));
+        QORProgressView *popup = sendWithALateSecondPhoto(app, s, uploads);
+        QVERIFY(popup);
         QCOMPARE(popup->width(), qRound(375 * 0.65));
         QCOMPARE(popup->height(), qRound(667 * 0.3));
         QCOMPARE(popup->progressView()->popUpText(), QStringLiteral("33%"));
@@ -350,18 +361,8 @@ private slots:
         auto model = filledModel(1, m_assets);
         Stack s(app, model);
         int uploads = 0;
-        // The second photo answers late, so the popup waits on screen.
-        connect(&app.server(), &StandinServer::requestReceived, this, [&](const StandinRequest &request) {
-            if (request.path.isEmpty() && ++uploads == 3) {
-                StandinReply late = StandinReply::failure(QStringLiteral("busy"));
-                late.status = 503;
-                late.delayMs = 1500;
-                app.server().queueReply(QString(), late);
-            }
-        });
-        QVERIFY(app.tap(s.screen->completionButton()));
-        QORProgressView *popup = s.screen->uploadProgressView();
-        QVERIFY(app.waitFor([&] { return popup->backWindow() && popup->cancelButton()->isVisible(); }, 15000));
+        QORProgressView *popup = sendWithALateSecondPhoto(app, s, uploads);
+        QVERIFY(popup);
         QWidget *back = app.find(QStringLiteral("返回"));
         QVERIFY(back);
         QVERIFY(app.readerPress(back));
