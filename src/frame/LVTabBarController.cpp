@@ -12,6 +12,7 @@
 #include "platform/hud.h"
 #include "platform/notificationcenter.h"
 #include "platform/numbers.h"
+#include "platform/share.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
 #include "works/authoring/LVWorkCreateTool.h"
@@ -172,6 +173,8 @@ void LVTabBarController::_sessionEnded()
     for (ViewController *child : viewControllers())
         if (auto *navigation = qobject_cast<NavigationController *>(child))
             navigation->popToRootViewController(false);
+    // A share screen outlives the screen that opened it, but not the account that shared.
+    ShareClient::shared().withdrawShareScreens();
     if (!m_barView)
         return;
     m_barView->setNewMessageCount(0);

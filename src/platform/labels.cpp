@@ -121,4 +121,24 @@ void installAccessibility()
     Q_UNUSED(installed);
 }
 
+void setTextBreakingAnywhere(QLabel *label, const QString &text)
+{
+    if (!label)
+        return;
+    // A zero-width space after every character is a place to break that draws nothing; a surrogate pair stays whole.
+    QString breakable;
+    breakable.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        breakable.append(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            breakable.append(text.at(++i));
+        if (text.at(i) != QLatin1Char('\n'))
+            breakable.append(QChar(0x200B));
+    }
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(breakable);
+    label->setAccessibleName(text);
+}
+
 } // namespace Labels

@@ -18,6 +18,10 @@ void setTextColour(QWidget *widget, const QColor &colour);
 QLabel *make(QWidget *parent, const QString &text, const QFont &font, const QColor &colour,
              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
+// Shows a text that may hold runs longer than a line (an address, a link) whole in a word-wrapped label: its lines
+// break between words, and anywhere inside a run too wide for the label. The screen reader reads the text as given.
+void setTextBreakingAnywhere(QLabel *label, const QString &text);
+
 // A new label that shows one glyph of the icon font at the given size. The screen reader passes over it as a picture
 // that only decorates, unless the caller names it (setAccessibleName) for what it tells.
 QLabel *glyph(QWidget *parent, char32_t glyph, qreal points, const QColor &colour,

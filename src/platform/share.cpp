@@ -1,11 +1,14 @@
 #include "platform/share.h"
 
 #include "platform/fonts.h"
+#include "platform/labels.h"
+#include "platform/scrollview.h"
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,73 +17,55 @@
 
 namespace {
 
-// The sheet that stands in for the platform's share screen.
-class ShareSheet : public QWidget
+// A bottom sheet of the platform's apps: its texts above its buttons in a white panel over a dimmed window. The texts
+// take the height they need at the panel's width, whatever their length; when the window is too short for them and
+// the buttons, they scroll and the buttons stay in sight.
+class PlatformSheet : public QWidget
 {
 public:
-    ShareSheet(const ShareClient::Post &post, QWidget *parent, ShareClient::Completion completion = {})
-        : QWidget(parent)
+    PlatformSheet(const char *name, QWidget *parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("shareSheet"));
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QStringLiteral("shareSheetPanel"));
-        panel->setAttribute(Qt::WA_StyledBackground, true);
-        panel->setStyleSheet(QStringLiteral("#shareSheetPanel{background:white;border-radius:8px;}"));
-        auto *layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(20, 18, 20, 12);
-        layout->setSpacing(8);
-        auto *heading = new QLabel(QStringLiteral("分享到%1").arg(ShareClient::displayName(post.platform)), panel);
-        heading->setTextFormat(Qt::PlainText);
-        heading->setFont(Fonts::bold(16));
-        heading->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
-        layout->addWidget(heading);
-        auto *note = new QLabel(QStringLiteral("此设备没有安装该应用，未真正分享。"), panel);
-        note->setFont(Fonts::system(12));
-        note->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));
-        layout->addWidget(note);
-        const QString title = post.title.isEmpty() ? post.description : post.title;
-        if (!title.isEmpty()) {
-            auto *t = new QLabel(title, panel);
-            t->setTextFormat(Qt::PlainText);
-            t->setWordWrap(true);
-            t->setFont(Fonts::system(14));
-            layout->addWidget(t);
-        }
-        if (!post.link.isEmpty()) {
-            auto *link = new QLabel(post.link, panel);
-            link->setTextFormat(Qt::PlainText);
-            link->setWordWrap(true);
-            link->setFont(Fonts::system(12));
-            link->setStyleSheet(QStringLiteral("color:rgb(246,98,72);"));
-            layout->addWidget(link);
-        }
-        auto button = [&](const QString &title) {
-            auto *b = new QPushButton(title, panel);
-            b->setAccessibleName(title);
-            b->setFont(Fonts::system(15));
-            b->setFlat(true);
-            b->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;padding:8px;}"));
-            layout->addWidget(b);
-            return b;
-        };
-        if (!completion) {
-            connect(button(QStringLiteral("知道了")), &QPushButton::clicked, this, [this] { leave(); });
-        } else {
-            // Exactly one answer, whichever button comes first.
-            auto answer = std::make_shared<ShareClient::Completion>(std::move(completion));
-            auto finish = [this, answer](int code) {
-                leave();
-                if (*answer) {
-                    const ShareClient::Completion call = std::exchange(*answer, {});
-                    call(code);
-                }
-            };
-            connect(button(QStringLiteral("发送")), &QPushButton::clicked, this,
-                    [finish] { finish(ShareClient::ResponseSuccess); });
-            connect(button(QStringLiteral("取消")), &QPushButton::clicked, this,
-                    [finish] { finish(ShareClient::ResponseCancelled); });
-        }
-        m_panel = panel;
+        setObjectName(QLatin1String(name));
+        m_panel = new QWidget(this);
+        m_panel->setObjectName(QLatin1String(name) + QStringLiteral("Panel"));
+        m_panel->setAttribute(Qt::WA_StyledBackground, true);
+        m_panel->setStyleSheet(QStringLiteral("#%1{background:white;border-radius:8px;}").arg(m_panel->objectName()));
+        m_scroller = new ScrollView(m_panel);
+        m_scroller->setObjectName(QLatin1String(name) + QStringLiteral("TextScroller"));
+        m_scroller->setAttribute(Qt::WA_TranslucentBackground);
+        m_scroller->setAlwaysBounceVertical(false);
+        m_texts = new QWidget(m_scroller->contentView());
+        m_texts->setAttribute(Qt::WA_TranslucentBackground);
+        m_textLayout = new QVBoxLayout(m_texts);
+        m_textLayout->setContentsMargins(20, 18, 20, 0);
+        m_textLayout->setSpacing(8);
+        m_buttons = new QWidget(m_panel);
+        m_buttonLayout = new QVBoxLayout(m_buttons);
+        m_buttonLayout->setContentsMargins(20, 8, 20, 12);
+        m_buttonLayout->setSpacing(8);
+    }
+
+    QLabel *addText(const QString &text, const QFont &font, const char *color)
+    {
+        auto *label = new QLabel(text, m_texts);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFont(font);
+        if (color)
+            label->setStyleSheet(QStringLiteral("color:%1;").arg(QLatin1String(color)));
+        m_textLayout->addWidget(label);
+        return label;
+    }
+
+    QPushButton *addButton(const QString &title)
+    {
+        auto *b = new QPushButton(title, m_buttons);
+        b->setAccessibleName(title);
+        b->setFont(Fonts::system(15));
+        b->setFlat(true);
+        b->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;padding:8px;}"));
+        m_buttonLayout->addWidget(b);
+        return b;
     }
 
     // Gone for the next press at once (nothing under it is covered any more), freed once the click is done with it.
@@ -98,80 +83,114 @@ protected:
     }
     void resizeEvent(QResizeEvent *) override
     {
-        const int w = width() - 24;
-        const int h = m_panel->sizeHint().height();
-        m_panel->setGeometry(12, height() - h - 12, w, h);
+        constexpr int margin = 12;
+        const int w = qMax(0, width() - 2 * margin);
+        const int wrapped = m_texts->heightForWidth(w);
+        const int textHeight = wrapped >= 0 ? wrapped : m_texts->sizeHint().height();
+        const int buttonsHeight = m_buttons->sizeHint().height();
+        const int room = qMax(0, height() - 2 * margin - buttonsHeight);
+        const int shownTextHeight = qMin(textHeight, room);
+        m_texts->setGeometry(0, 0, w, textHeight);
+        m_scroller->setContentSize(QSizeF(w, textHeight));
+        m_scroller->setGeometry(0, 0, w, shownTextHeight);
+        m_buttons->setGeometry(0, shownTextHeight, w, buttonsHeight);
+        const int h = shownTextHeight + buttonsHeight;
+        m_panel->setGeometry(margin, height() - h - margin, w, h);
     }
 
 private:
     QWidget *m_panel;
+    ScrollView *m_scroller;
+    QWidget *m_texts;
+    QVBoxLayout *m_textLayout;
+    QWidget *m_buttons;
+    QVBoxLayout *m_buttonLayout;
+};
+
+// The sheet that stands in for the platform's share screen.
+class ShareSheet : public PlatformSheet
+{
+public:
+    ShareSheet(const ShareClient::Post &post, QWidget *parent, ShareClient::Completion completion = {})
+        : PlatformSheet("shareSheet", parent)
+    {
+        addText(QStringLiteral("分享到%1").arg(ShareClient::displayName(post.platform)), Fonts::bold(16),
+                "rgb(51,51,51)");
+        addText(QStringLiteral("此设备没有安装该应用，未真正分享。"), Fonts::system(12), "rgb(153,153,153)");
+        const QString title = post.title.isEmpty() ? post.description : post.title;
+        if (!title.isEmpty())
+            addText(title, Fonts::system(14), nullptr);
+        if (!post.link.isEmpty())
+            Labels::setTextBreakingAnywhere(addText(QString(), Fonts::system(12), "rgb(246,98,72)"), post.link);
+        if (!completion) {
+            connect(addButton(QStringLiteral("知道了")), &QPushButton::clicked, this, [this] { leave(); });
+        } else {
+            // Exactly one answer, whichever button comes first.
+            m_answer = std::make_shared<ShareClient::Completion>(std::move(completion));
+            auto finish = [this](int code) {
+                leave();
+                answer(code);
+            };
+            connect(addButton(QStringLiteral("发送")), &QPushButton::clicked, this,
+                    [finish] { finish(ShareClient::ResponseSuccess); });
+            connect(addButton(QStringLiteral("取消")), &QPushButton::clicked, this,
+                    [finish] { finish(ShareClient::ResponseCancelled); });
+        }
+    }
+
+    // Taken away without the person's answer: the post reached nobody.
+    void withdraw()
+    {
+        leave();
+        m_answer.reset();
+    }
+
+private:
+    void answer(int code)
+    {
+        if (m_answer && *m_answer) {
+            const ShareClient::Completion call = std::exchange(*m_answer, {});
+            call(code);
+        }
+    }
+
+    std::shared_ptr<ShareClient::Completion> m_answer;
 };
 
 // The sheet that stands in for the platform's app asking whether to sign in.
-class LoginSheet : public QWidget
+class LoginSheet : public PlatformSheet
 {
 public:
-    LoginSheet(const QString &platform, QWidget *parent, ShareClient::Completion completion) : QWidget(parent)
+    LoginSheet(const QString &platform, QWidget *parent, ShareClient::Completion completion)
+        : PlatformSheet("loginSheet", parent)
     {
-        setObjectName(QStringLiteral("loginSheet"));
-        auto *panel = new QWidget(this);
-        panel->setObjectName(QStringLiteral("loginSheetPanel"));
-        panel->setAttribute(Qt::WA_StyledBackground, true);
-        panel->setStyleSheet(QStringLiteral("#loginSheetPanel{background:white;border-radius:8px;}"));
-        auto *layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(20, 18, 20, 12);
-        layout->setSpacing(8);
-        auto *heading = new QLabel(QStringLiteral("使用%1账号登录").arg(ShareClient::displayName(platform)), panel);
-        heading->setTextFormat(Qt::PlainText);
-        heading->setFont(Fonts::bold(16));
-        heading->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
-        layout->addWidget(heading);
-        auto *note = new QLabel(QStringLiteral("此设备没有安装该应用，授权后使用演示账号。"), panel);
-        note->setWordWrap(true);
-        note->setFont(Fonts::system(12));
-        note->setStyleSheet(QStringLiteral("color:rgb(153,153,153);"));
-        layout->addWidget(note);
+        addText(QStringLiteral("使用%1账号登录").arg(ShareClient::displayName(platform)), Fonts::bold(16),
+                "rgb(51,51,51)");
+        addText(QStringLiteral("此设备没有安装该应用，授权后使用演示账号。"), Fonts::system(12), "rgb(153,153,153)");
         auto answer = std::make_shared<ShareClient::Completion>(std::move(completion));
         auto finish = [this, answer](int code) {
-            // Gone for the next press at once, freed once the click is done with it.
-            hide();
-            deleteLater();
+            leave();
             if (*answer) {
                 const ShareClient::Completion call = std::exchange(*answer, {});
                 call(code);
             }
         };
         for (const auto &[title, code] : {std::pair{QStringLiteral("授权"), ShareClient::ResponseSuccess},
-                                          std::pair{QStringLiteral("取消"), ShareClient::ResponseCancelled}}) {
-            auto *b = new QPushButton(title, panel);
-            b->setAccessibleName(title);
-            b->setFont(Fonts::system(15));
-            b->setFlat(true);
-            b->setStyleSheet(QStringLiteral("QPushButton{color:rgb(246,98,72);border:none;padding:8px;}"));
-            layout->addWidget(b);
-            connect(b, &QPushButton::clicked, this, [finish, code = code] { finish(code); });
-        }
-        m_panel = panel;
+                                          std::pair{QStringLiteral("取消"), ShareClient::ResponseCancelled}})
+            connect(addButton(title), &QPushButton::clicked, this, [finish, code = code] { finish(code); });
     }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 102));
-    }
-    void resizeEvent(QResizeEvent *) override
-    {
-        const int h = m_panel->sizeHint().height();
-        m_panel->setGeometry(12, height() - h - 12, width() - 24, h);
-    }
-
-private:
-    QWidget *m_panel;
 };
 
-// The platform's screen is opened for the screen that asked: nothing under it takes a press while it shows, and it
-// goes with that screen, whatever takes the screen away.
+// The share sheets that show, until the person answers them or they are withdrawn.
+QList<QPointer<ShareSheet>> &openShareSheets()
+{
+    static QList<QPointer<ShareSheet>> sheets;
+    sheets.removeIf([](const QPointer<ShareSheet> &sheet) { return sheet.isNull() || sheet->isHidden(); });
+    return sheets;
+}
+
+// The platform's sign-in is opened for the screen that asked, which waits for its answer: nothing under it takes a
+// press while it shows, and it goes with that screen, whatever takes the screen away.
 void keepWithSender(QWidget *sheet, ViewController *sender)
 {
     if (sender)
@@ -255,7 +274,19 @@ void ShareClient::postSNS(const QString &platform, const QString &content, const
     auto *sheet = new ShareSheet(post, window, std::move(completion));
     sheet->setGeometry(window->rect());
     window->addOverlay(sheet);
-    keepWithSender(sheet, presentFrom);
+    // Sharing is the person's own act, as leaving for the platform's app would be: its screen stays over whatever the
+    // app shows meanwhile (the screen that asked may well go, as a new work's form does once it is sent) until they
+    // answer it, and nothing under it takes a press meanwhile.
+    ModalCovers::coverWhileShown(sheet);
+    openShareSheets().append(sheet);
+}
+
+void ShareClient::withdrawShareScreens()
+{
+    const QList<QPointer<ShareSheet>> sheets = openShareSheets();
+    for (const QPointer<ShareSheet> &sheet : sheets)
+        if (sheet)
+            sheet->withdraw();
 }
 
 bool ShareClient::handleOpenURL(const QUrl &url) const

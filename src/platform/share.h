@@ -68,7 +68,8 @@ public:
     Settings settingsFor(const QString &platform) const { return m_settings.value(platform); }
 
     // Posts to one platform: the content (description) and image, with the title and link of the platform's
-    // settings. Records the post and, when a controller is given, shows the sheet over its window.
+    // settings. Records the post and, when a controller is given, shows the sheet over its window, where it stays
+    // until the person answers it, whatever becomes of that controller.
     void postSNS(const QString &platform, const QString &content, const QImage &image, ViewController *presentFrom);
     // The same post, reporting the platform's response code when it is over: 200 sent, 5052 cancelled by the user,
     // anything else failed. The sheet's "发送" answers 200 and its "取消" 5052; a scripted code answers at once.
@@ -77,6 +78,9 @@ public:
     static constexpr int ResponseCancelled = 5052;
     void postSNS(const QString &platform, const QString &content, const QImage &image, ViewController *presentFrom,
                  Completion completion);
+    // Takes away the share screens that show, unanswered: their posts reach nobody and their completions are not
+    // called. For when the account that shared is gone.
+    void withdrawShareScreens();
     // Tests: the code with which every following post completes at once, without a sheet (none: the sheet decides).
     void setScriptedResponseCode(std::optional<int> code) { m_scriptedCode = code; }
     QList<Post> posts() const { return m_posts; }

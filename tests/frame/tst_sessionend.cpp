@@ -19,6 +19,7 @@
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
 #include "platform/scrollview.h"
+#include "platform/share.h"
 #include "platform/tableview.h"
 #include "platform/textfield.h"
 #include "platform/textruns.h"
@@ -452,6 +453,40 @@ private slots:
         auto *landing = qobject_cast<QORHomeViewController *>(app.window()->topPresentedViewController());
         QVERIFY(landing && landing->logInButton());
         app.screenshot(QStringLiteral("session_refused_under_the_works_help"));
+        app.tapAt(landing->logInButton()->mapTo(app.window(), landing->logInButton()->rect().center()));
+        QVERIFY(waitForTop<QORSignInViewController>(app));
+    }
+
+    // A share screen stays whatever the screens under it do, but not past the account that shared: signed out or
+    // refused, it goes unanswered, and the landing's 登录 takes the tap.
+    void aShareScreenGoesWithTheSession_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("refused by the server") << true;
+    }
+    void aShareScreenGoesWithTheSession()
+    {
+        QFETCH(bool, refused);
+        TestApp app;
+        app.useRealTime();
+        signIn();
+        showTabBar(app);
+        QVERIFY(app.waitFor([&] { return !ScreenChanges::isChanging(); }));
+        LVGlobalHelper::shareActionWithPlatformTypes(QString::fromLatin1(ShareClient::Sina), 3, QImage(),
+                                                     QStringLiteral("我的主页"), QStringLiteral("欢迎来看看"),
+                                                     QStringLiteral("http://example.com/p/10001"), std::nullopt);
+        QPointer<QWidget> sheet = app.find(QStringLiteral("分享到新浪微博"));
+        QVERIFY(sheet && sheet->isVisible());
+        if (refused)
+            NotificationCenter::defaultCenter().post(QStringLiteral("HTTP_401_ERROR"));
+        else
+            LVUserSession::signInCompletion([] { LVUserSession::signOut(); });
+        QVERIFY(app.waitFor([&] { return landingShows(app) && !ScreenChanges::isChanging(); }));
+        QVERIFY(app.waitFor([&] { return !sheet || !sheet->isVisible(); }));
+        QVERIFY(!app.find(QStringLiteral("知道了")));
+        auto *landing = qobject_cast<QORHomeViewController *>(app.window()->topPresentedViewController());
+        QVERIFY(landing && landing->logInButton());
         app.tapAt(landing->logInButton()->mapTo(app.window(), landing->logInButton()->rect().center()));
         QVERIFY(waitForTop<QORSignInViewController>(app));
     }

@@ -3,11 +3,13 @@
 #include "frame/LVAnchorStatistics.h"
 #include "frame/LVGlobalHelper.h"
 #include "platform/navigationcontroller.h"
+#include "platform/scrollview.h"
 #include "platform/share.h"
 #include "platform/userdefaults.h"
 #include "testapp.h"
 
 #include <QJsonObject>
+#include <QLabel>
 
 namespace {
 
@@ -168,6 +170,81 @@ private slots:
             QCOMPARE(statisticPaths(app), QStringList{path});
             QCOMPARE(app.requestsTo(path).first().json.toObject(), statistics);
         }
+    }
+
+    // The share screen shows its whole text at its width: each line of a long Weibo text and a long title, in a
+    // narrow window too; text taller than the window scrolls to its last line while the answer stays in sight.
+    void theShareScreenShowsItsWholeText_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("gallery");
+        const QString weibo = QStringLiteral("春天的海边，风很轻，阳光很暖。我们在礁石边拍下了这一组照片，每一张都是那天的心情。");
+        // A WeChat link wrapped in its sign-in redirect: one run of letters several lines long.
+        const QString wrapped = QStringLiteral("http://127.0.0.1:8640/connect/oauth2/authorize?appid=wx00000000000000000"
+                                               "&redirect_uri=http%3A%2F%2Fcustomer.example%2Fplaza%2Fwork%2F42"
+                                               "&response_type=code&scope=snsapi_userinfo&state=1#wechat_redirect");
+        QTest::newRow("Weibo at 375") << QSize(375, 667) << QStringLiteral("sina") << QString() << kLink
+                                      << QStringLiteral("share-sheet-weibo-375");
+        QTest::newRow("Weibo at 320") << QSize(320, 568) << QStringLiteral("sina") << QString() << kLink
+                                      << QStringLiteral("share-sheet-weibo-320");
+        QTest::newRow("a long link at 320") << QSize(320, 568) << QStringLiteral("wxtimeline")
+                                            << QStringLiteral("春日海边") << wrapped
+                                            << QStringLiteral("share-sheet-link-320");
+        QTest::newRow("a title taller than the window") << QSize(320, 568) << QStringLiteral("wxtimeline")
+                                                        << weibo.repeated(12) << kLink
+                                                        << QStringLiteral("share-sheet-long-320");
+    }
+    void theShareScreenShowsItsWholeText()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, platform);
+        QFETCH(QString, title);
+        QFETCH(QString, link);
+        QFETCH(QString, gallery);
+        TestApp app(screen);
+        screenUnderneath(app);
+        const QString description = QStringLiteral("春天的海边，风很轻，阳光很暖。我们在礁石边拍下了这一组照片，每一张都是那天的心情。").repeated(3);
+        LVGlobalHelper::shareActionWithPlatformTypes(platform, 2, picture(), title, description, link, std::nullopt);
+        QWidget *sheet = app.findByObjectName(QStringLiteral("shareSheet"));
+        QVERIFY(sheet && sheet->isVisible());
+        app.processEvents();
+        const QRect window = app.window()->rect();
+        QWidget *panel = app.findByObjectName(QStringLiteral("shareSheetPanel"));
+        QVERIFY(panel);
+        const QRect panelRect(panel->mapTo(app.window(), QPoint(0, 0)), panel->size());
+        QVERIFY2(window.contains(panelRect), qPrintable(QStringLiteral("panel %1,%2 %3x%4")
+                                                           .arg(panelRect.x()).arg(panelRect.y())
+                                                           .arg(panelRect.width()).arg(panelRect.height())));
+        QLabel *last = nullptr;
+        for (QLabel *label : panel->findChildren<QLabel *>()) {
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text().left(20)));
+            // No line runs past the label's side.
+            const QRect lines = label->fontMetrics().boundingRect(label->contentsRect(), Qt::TextWordWrap,
+                                                                  label->text());
+            QVERIFY2(lines.width() <= label->contentsRect().width(), qPrintable(label->text().left(20)));
+            if (!last || label->y() > last->y())
+                last = label;
+        }
+        QVERIFY(last);
+        QWidget *known = app.find(QStringLiteral("知道了"));
+        QVERIFY(known && known->isVisible());
+        QVERIFY(window.contains(QRect(known->mapTo(app.window(), QPoint(0, 0)), known->size())));
+        app.screenshot(gallery);
+        // The last line comes into sight, wheeled to, inside the panel.
+        auto *scroller = panel->findChild<ScrollView *>();
+        QVERIFY(scroller);
+        app.wheel(scroller, 200);
+        app.advance(2000);
+        const QRect seen(scroller->mapTo(app.window(), QPoint(0, 0)), scroller->size());
+        const QRect lastRect(last->mapTo(app.window(), QPoint(0, 0)), last->size());
+        QVERIFY2(seen.contains(lastRect), qPrintable(QStringLiteral("link at %1..%2, shown %3..%4")
+                                                         .arg(lastRect.top()).arg(lastRect.bottom())
+                                                         .arg(seen.top()).arg(seen.bottom())));
+        QVERIFY(app.tap(known));
+        QVERIFY(app.waitFor([&] { return !app.findByObjectName(QStringLiteral("shareSheet")); }));
     }
 
     // The statistic goes out whatever becomes of it: a dead server does not stop the post.

@@ -508,6 +508,45 @@ private slots:
                  signedOutWhenShared ? QStringLiteral("-1") : QStringLiteral("10001"));
     }
 
+    void theShareScreenStaysUntilItIsAnswered_data()
+    {
+        QTest::addColumn<bool>("worksListSecond");
+        QTest::newRow("the works list is pushed afresh") << false;
+        QTest::newRow("the way back pops to the works list") << true;
+    }
+    // Sharing is the person's own act: the share screen stays over the works list the form returns to, in real time
+    // and in a shown window, until its 知道了; then nothing is left over the list, which takes taps again.
+    void theShareScreenStaysUntilItIsAnswered()
+    {
+        QFETCH(bool, worksListSecond);
+        TestApp app;
+        app.useRealTime();
+        signInWithUploadToken(app);
+        if (!worksListSecond)
+            app.server().queueReply(QStringLiteral("api/p/work/p/list"), StandinReply::success(QJsonArray{}));
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsWorkManageShowTipView));
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsShowPCManageGuideView));
+        Stack s(app, filledModel(1, m_assets), worksListSecond);
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("分享到微信朋友圈")) != nullptr; }, 15000));
+        // Past the moment the works list comes, and past its slide.
+        QVERIFY(app.waitFor([&] {
+            ViewController *top = app.topViewController();
+            return top && top->isKindOfClass("QORProductionsManageController");
+        }, 5000));
+        QTest::qWait(1000);
+        QWidget *known = app.find(QStringLiteral("知道了"));
+        QVERIFY(known && known->isVisible());
+        QVERIFY(ModalCovers::isCovered(app.topViewController()->view()));
+        app.screenshot(worksListSecond ? QStringLiteral("workproperties-share-stays-popped")
+                                       : QStringLiteral("workproperties-share-stays-pushed"));
+        QVERIFY(app.tap(known));
+        QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("分享到微信朋友圈")) == nullptr; }));
+        QVERIFY(!ModalCovers::isCovered(app.topViewController()->view()));
+        QVERIFY(app.topViewController()->isKindOfClass("QORProductionsManageController"));
+    }
+
     void withoutACoverPictureTheLogoIsShared()
     {
         TestApp app;
