@@ -905,6 +905,10 @@ private slots:
             << QStringList{"/questions/a", "/questions/index"};
         QTest::newRow("help: two links") << false << QByteArray() << QStringList{"/questions/a", "/questions/b"}
                                          << QStringList{"/questions/a", "/questions/index"};
+        // A link followed from the keyboard (Return on the focused link) is the person's as much as a tapped one.
+        QTest::newRow("help: a link by the keyboard, then one forwarding itself")
+            << false << QByteArray() << QStringList{"key:/questions/a", "/questions/forward"}
+            << QStringList{"/questions/a", "/questions/index"};
         QTest::newRow("points: the page keeps pushing history") << true << push << QStringList() << QStringList();
         QTest::newRow("points: a page that forwards itself, reached by a link")
             << true << QByteArray() << QStringList{"/score/forward"} << QStringList{"/score/index"};
@@ -962,6 +966,7 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->backend(), WebView::Backend::WebEngine);
         const QPointer<LVViewController> shown(screen);
+        const QPointer<WebView> shownView(view);
         // Where a page shows up: one that forwards itself ends on its landing page.
         const auto landsOn = [&](const QString &path) {
             return path.endsWith(QStringLiteral("/forward")) ? folder + QStringLiteral("landing") : path;
@@ -971,13 +976,15 @@ private slots:
             QSKIP("Qt WebEngine did not show a local page within 60 s on this machine (headless)");
         QTest::qWait(1500);   // the page's own steps
 
-        for (const QString &link : links) {
-            // A press with the mouse at the link's centre.
+        for (QString link : links) {
+            const bool byKey = link.startsWith(QStringLiteral("key:"));
+            link.remove(QStringLiteral("key:"));
+            // A press with the mouse at the link's centre, or Return on the link, focused.
             QVariant centre;
-            view->evaluateJavaScript(QStringLiteral("(function () { var r = document.querySelector('a[href=\"%1\"]')"
-                                                    ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                                                    " r.top + r.height / 2]; })()")
-                                         .arg(link),
+            view->evaluateJavaScript(QStringLiteral("(function () { var a = document.querySelector('a[href=\"%1\"]');"
+                                                    " if (%2) a.focus(); var r = a.getBoundingClientRect();"
+                                                    " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                         .arg(link, byKey ? "true" : "false"),
                                      [&](const QVariant &result) { centre = result; });
             QVERIFY(app.waitFor([&] { return centre.isValid(); }, 10000));
             const QVariantList xy = centre.toList();
@@ -986,8 +993,13 @@ private slots:
             QWidget *surface = view->childAt(at);
             QVERIFY(surface);
             const QPoint local = surface->mapFrom(view, at);
-            QTest::mousePress(surface, Qt::LeftButton, {}, local);
-            QTest::mouseRelease(surface, Qt::LeftButton, {}, local);
+            if (byKey) {
+                surface->setFocus();
+                QTest::keyClick(surface, Qt::Key_Return);
+            } else {
+                QTest::mousePress(surface, Qt::LeftButton, {}, local);
+                QTest::mouseRelease(surface, Qt::LeftButton, {}, local);
+            }
             QVERIFY2(app.waitFor([&] { return view->url().path() == landsOn(link); }, 15000), qPrintable(link));
             QTest::qWait(1500);   // the page's own steps: nothing more to do for a forward, two for a pusher
         }
@@ -1002,14 +1014,16 @@ private slots:
         };
         for (const QString &back : backs) {
             QVERIFY(pressBack());
-            QVERIFY2(app.waitFor([&] { return view->url().path() == back; }, 6000),
-                     qPrintable(back + QStringLiteral(" expected, shown: ") + view->url().toString()));
+            // Too soon, the screen would have left with its view.
+            QVERIFY2(app.waitFor([&] { return shownView && shownView->url().path() == back; }, 6000),
+                     qPrintable(back + QStringLiteral(" expected, shown: ")
+                                + (shownView ? shownView->url().toString() : QStringLiteral("the screen before"))));
             QVERIFY(app.topViewController() == screen);
             QTest::qWait(1500);   // past a forward's delay; a pusher pushes twice meanwhile
         }
         QVERIFY(pressBack());
         QVERIFY2(app.waitFor([&] { return !shown || app.topViewController() != shown.data(); }, 6000),
-                 qPrintable(QStringLiteral("still on ") + view->url().toString()));
+                 qPrintable(QStringLiteral("still on ") + (shownView ? shownView->url().toString() : QString())));
         QVERIFY(app.topViewController() == nav->viewControllers().value(0));
     }
 
