@@ -465,8 +465,8 @@ private:
     bool m_done = false;
 };
 
-// Hears the user's presses on the view, with where they landed in it: the engine draws into a child widget of the
-// view that it may replace, so every child gets the filter as it comes.
+// Hears the user's presses on the view, with where they landed in it, and the keys that follow a link: the engine
+// draws into a child widget of the view that it may replace, so every child gets the filter as it comes.
 class TapWatcher : public QObject
 {
 public:
