@@ -19,9 +19,11 @@ public:
     struct Callbacks
     {
         // type: 0 link clicked, 1 form submitted, 2 back/forward, 3 reload, 4 typed, 5 other (redirects included),
-        // 6 the first address of a pop-up (decided as a link: only a tap the view saw lets one leave). A refused
-        // navigation of types 0 to 5 ends in loadFinished(false); a refused pop-up only goes away.
-        std::function<bool(const QUrl &url, int type)> decideNavigation;
+        // 6 the first address of a pop-up (decided as a link: only a tap the view saw lets one leave). The answer:
+        // refuseNavigation, followPagesOwn (a step the page takes by itself: a script's forward, a link its script
+        // clicks, which back skips) or followPersonsOwn (a link or form the person just pressed, which back returns
+        // to). A refused navigation of types 0 to 5 ends in loadFinished(false); a refused pop-up only goes away.
+        std::function<int(const QUrl &url, int type)> decideNavigation;
         std::function<void()> loadStarted;
         std::function<void(bool ok)> loadFinished;
         std::function<void(const QString &title)> titleChanged;
@@ -30,6 +32,8 @@ public:
         // on the page chooses nothing.
         std::function<void()> userPressed;
         std::function<void(const QUrl &link)> userTapped;
+        // The person pressed a key on the page that follows a focused link or sends a form (Return, Enter, Space).
+        std::function<void()> userKeyed;
         // A page called one of the script functions: its name, its arguments as a JSON array text, and the origin
         // of the document that called (as that document's own location gives it).
         std::function<void(const QString &name, const QString &argumentsJson, const QUrl &frameOrigin)> scriptCall;
@@ -40,16 +44,21 @@ public:
         QStringList resourceOrigins;
     };
 
+    static constexpr int refuseNavigation = 0;
+    static constexpr int followPagesOwn = 1;
+    static constexpr int followPersonsOwn = 2;
+
     virtual ~WebEngineBridge() = default;
     virtual QWidget *widget() = 0;   // owned by the bridge; deleting the bridge deletes it
-    virtual void load(const QUrl &url) = 0;   // loads without asking decideNavigation again for this URL
+    // Loads without asking decideNavigation again for this URL: the screen's own load, a page the person went to.
+    virtual void load(const QUrl &url) = 0;
     virtual void reload() = 0;
     virtual void stop() = 0;
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
     virtual void toPlainText(std::function<void(const QString &)> callback) const = 0;
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
-    // Back through the pages of the main frame, as WebView::canGoBack() says (a frame's steps are no pages).
+    // Back through the pages the person went to, as WebView::canGoBack() says.
     virtual bool canGoBack() const = 0;
     virtual void goBack() = 0;
     // Global functions named so in the main frame of every document of origin (scheme://host[:port]) loaded from now

@@ -261,10 +261,13 @@ public:
             m_engineReportsStop = type != popUpType;
             const bool follows = shouldStartLoad(url, navigationType(type));
             m_engineReportsStop = false;
-            return follows;
+            if (!follows)
+                return WebEngineBridge::refuseNavigation;
+            return lastNavigationWasPersons() ? WebEngineBridge::followPersonsOwn : WebEngineBridge::followPagesOwn;
         };
         callbacks.userPressed = [this] { noteUserPress(); };
         callbacks.userTapped = [this](const QUrl &link) { noteTappedLink(link); };
+        callbacks.userKeyed = [this] { noteUserKey(); };
         callbacks.loadStarted = [this] {
             setLoading(true);
             emit loadStarted();
@@ -542,6 +545,7 @@ bool WebView::receiveScriptCall(const QString &name, const QVariantList &argumen
 
 void WebView::noteUserTap(const QUrl &link)
 {
+    m_act.start();
     m_tap.start();
     m_tapLink = link;
     m_tapPending = false;
@@ -550,10 +554,16 @@ void WebView::noteUserTap(const QUrl &link)
 
 void WebView::noteUserPress()
 {
+    m_act.start();
     m_tap.start();
     m_tapLink = QUrl();
     m_tapPending = true;
     m_deferredLink = QUrl();
+}
+
+void WebView::noteUserKey()
+{
+    m_act.start();
 }
 
 void WebView::noteTappedLink(const QUrl &link)
@@ -575,6 +585,14 @@ void WebView::noteTappedLink(const QUrl &link)
 
 bool WebView::shouldStartLoad(const QUrl &url, NavigationType type, Initiator initiator)
 {
+    // The person's press makes one page of theirs at most: it is spent on the first link or form that follows it,
+    // so that a page's script clicking links or sending forms on a timer adds no page for back to return to.
+    m_lastByPerson = initiator == Initiator::Screen;
+    if (initiator == Initiator::Page
+        && (type == NavigationType::LinkClicked || type == NavigationType::FormSubmitted)) {
+        m_lastByPerson = m_act.isValid() && !m_act.hasExpired(tapWindowMs);
+        m_act.invalidate();
+    }
     // A tap is spent on the first link navigation that follows it, wherever it goes: a page cannot send the user
     // away twice for one tap, nor long after it, nor (by a script of its own) anywhere but to the link tapped.
     bool tapped = false;

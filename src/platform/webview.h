@@ -52,12 +52,15 @@ public:
     // user's tap.
     virtual void clickLink(const QUrl &link) = 0;
 
-    // The pages opened inside the view, as a browser's back history: each page that loaded and was then left for
-    // another (by a link, a script or loadRequest) can be gone back to, the newest first. A reload is no new page, nor
-    // is a step that a frame inside the page takes: a page whose frame keeps navigating is still one page to go back
-    // from, so a screen that goes back while it can and then leaves always leaves.
+    // The pages the person went to inside the view, newest first: the first page the screen loaded, each page loaded
+    // since by the screen, and each link or form the person pressed that led to another page. What a page does by
+    // itself makes no new page to go back to, it only changes where the person is: a script's or a refresh's
+    // forward, a redirect, a link its script clicks, its history.pushState and hash changes, a frame's steps inside
+    // it. A reload is no new page either. So the number of pages behind is at most the number of the person's own
+    // acts, and a screen that goes back while it can and then leaves always leaves within that many presses.
     virtual bool canGoBack() const = 0;
-    // Goes back one page (a back navigation, as the screen's policy sees it); nothing when there is none.
+    // Goes back to the page the person was on before the one shown (as it was last seen there: a page that forwarded
+    // itself, at the address it forwarded to), as a back navigation; nothing when there is none.
     virtual void goBack() = 0;
 
     // The hosts this view follows (scheme, host and port must match). Defaults to the configured web host.
@@ -121,6 +124,12 @@ protected:
     // none). A link navigation that comes in between waits for the answer.
     void noteUserPress();
     void noteTappedLink(const QUrl &link);
+    // The person pressed a key on the page that may follow a link or send a form: a navigation of either that
+    // comes next is the person's (see canGoBack), though it leads off the allowed hosts only for a tap.
+    void noteUserKey();
+    // Whether the navigation decided last was the person's own act: the screen's, or a link or form (or pop-up)
+    // that came first within tapWindowMs after the person pressed on the page. What else a page starts is its own.
+    bool lastNavigationWasPersons() const { return m_lastByPerson; }
     // A navigation off the allowed hosts was stopped (or refused by the open-URL service): the screen hears a failed
     // load. A backend whose engine reports the stopped load itself says nothing more.
     virtual void navigationStopped();
@@ -147,5 +156,7 @@ private:
     QUrl m_tapLink;        // the link that tap was on
     bool m_tapPending = false;   // pressed; which link is under the press is not known yet
     QUrl m_deferredLink;         // the link navigation that came meanwhile, waiting for that answer
+    QElapsedTimer m_act;         // since the person's last press or key on the page not yet spent; invalid when none
+    bool m_lastByPerson = false;
 };
 

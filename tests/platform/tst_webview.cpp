@@ -18,6 +18,7 @@
 #include <QDesktopServices>
 #include <QNetworkDatagram>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -249,6 +250,15 @@ private:
     QUdpSocket m_udp;
     QTcpServer m_tcp;
 };
+// A page's own steps: a forward by script a second after it shows, a history entry pushed every 0.7 s.
+QByteArray forwardScript()
+{
+    return "setTimeout(function () { location.href = 'landing'; }, 1000);";
+}
+QByteArray pushScript()
+{
+    return "var n = 0; setInterval(function () { history.pushState(null, '', '?n=' + ++n); }, 700);";
+}
 } // namespace
 
 class TestWebView : public QObject
@@ -867,6 +877,153 @@ private slots:
         // Then the next press leaves the screen.
         QVERIFY(pressBack());
         QVERIFY(app.waitFor([&] { return !shown || app.topViewController() != shown.data(); }, 10000));
+        QVERIFY(app.topViewController() == nav->viewControllers().value(0));
+    }
+
+    // 返回 goes back only over the pages the person went to (the first page, and each link they pressed), never over
+    // what a page did by itself, and leaves the screen when none is left: a page that forwards itself by script a
+    // second after it shows (going back to it would only forward again), a page that keeps pushing history entries
+    // or changing its hash every 0.7 s. Links are pressed with the mouse, as a person does; 返回 is pressed well after
+    // the page's own steps. After two links followed it still goes back twice.
+    void webEngineBackSkipsWhatAPageDidByItself_data()
+    {
+        QTest::addColumn<bool>("points");
+        QTest::addColumn<QByteArray>("firstScript");
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QStringList>("backs");   // the pages 返回 shows, one press each, before it leaves
+        const QByteArray forward = forwardScript();
+        const QByteArray push = pushScript();
+        QTest::newRow("help: a page that forwards itself, reached by a link")
+            << false << QByteArray() << QStringList{"/questions/forward"} << QStringList{"/questions/index"};
+        QTest::newRow("help: a page that keeps pushing history, reached by a link")
+            << false << QByteArray() << QStringList{"/questions/push"} << QStringList{"/questions/index"};
+        QTest::newRow("help: a page that keeps changing its hash, reached by a link")
+            << false << QByteArray() << QStringList{"/questions/hash"} << QStringList{"/questions/index"};
+        QTest::newRow("help: the first page forwards itself") << false << forward << QStringList() << QStringList();
+        QTest::newRow("help: two links, the second forwarding itself")
+            << false << QByteArray() << QStringList{"/questions/a", "/questions/forward"}
+            << QStringList{"/questions/a", "/questions/index"};
+        QTest::newRow("help: two links") << false << QByteArray() << QStringList{"/questions/a", "/questions/b"}
+                                         << QStringList{"/questions/a", "/questions/index"};
+        // A link followed from the keyboard (Return on the focused link) is the person's as much as a tapped one.
+        QTest::newRow("help: a link by the keyboard, then one forwarding itself")
+            << false << QByteArray() << QStringList{"key:/questions/a", "/questions/forward"}
+            << QStringList{"/questions/a", "/questions/index"};
+        QTest::newRow("points: the page keeps pushing history") << true << push << QStringList() << QStringList();
+        QTest::newRow("points: a page that forwards itself, reached by a link")
+            << true << QByteArray() << QStringList{"/score/forward"} << QStringList{"/score/index"};
+    }
+    void webEngineBackSkipsWhatAPageDidByItself()
+    {
+        QFETCH(bool, points);
+        QFETCH(QByteArray, firstScript);
+        QFETCH(QStringList, links);
+        QFETCH(QStringList, backs);
+        TestApp app;
+        app.useRealTime();
+        QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        WebView::setDefaultBackend(WebView::Backend::WebEngine);
+        const auto restore = qScopeGuard([] { WebView::setDefaultBackend(WebView::Backend::Light); });
+        const QString folder = points ? QStringLiteral("/score/") : QStringLiteral("/questions/");
+        const QString first = folder + QStringLiteral("index");
+        // Every page links to every other, in a column of large links a finger can find.
+        const QStringList names{"index", "a", "b", "forward", "push", "hash", "landing"};
+        const auto page = [&](const QString &name, const QByteArray &script) {
+            QByteArray html = "<html><head><title>" + name.toUtf8() + "</title></head><body><h3>" + name.toUtf8()
+                              + "</h3>";
+            for (const QString &other : names)
+                html += "<p><a href=\"" + (folder + other).toUtf8() + "\" style=\"display:block;padding:4px\">"
+                        + other.toUtf8() + "</a></p>";
+            return html + "<script>" + script + "</script></body></html>";
+        };
+        PageHost pages;
+        pages.setPage(first, page(QStringLiteral("index"), firstScript));
+        for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("landing")})
+            pages.setPage(folder + name, page(name, {}));
+        pages.setPage(folder + QStringLiteral("forward"), page(QStringLiteral("forward"), forwardScript()));
+        pages.setPage(folder + QStringLiteral("push"), page(QStringLiteral("push"), pushScript()));
+        pages.setPage(folder + QStringLiteral("hash"),
+                      page(QStringLiteral("hash"), "var n = 0; setInterval(function () {"
+                                                   " location.hash = 'n' + ++n; }, 700);"));
+        AppConfig config = AppConfig::current();
+        config.webHost = pages.host();
+        AppConfig::override(config);
+
+        auto *nav = new NavigationController(new ViewController);
+        app.setRoot(nav);
+        LVViewController *screen = nullptr;
+        if (points) {
+            LVUserSession::addUserWithInformation({{QStringLiteral("token"), QStringLiteral("pts7f3a9c2e51d04b6a")},
+                                                   {QStringLiteral("id"), 10001}});
+            screen = new QORIntegralViewController;
+        } else {
+            screen = new QORProblemViewController;
+        }
+        nav->pushViewController(screen, false);
+        app.processEvents();
+        WebView *view = points ? static_cast<QORIntegralViewController *>(screen)->webView()
+                               : static_cast<QORProblemViewController *>(screen)->webView();
+        QVERIFY(view);
+        QCOMPARE(view->backend(), WebView::Backend::WebEngine);
+        const QPointer<LVViewController> shown(screen);
+        const QPointer<WebView> shownView(view);
+        // Where a page shows up: one that forwards itself ends on its landing page.
+        const auto landsOn = [&](const QString &path) {
+            return path.endsWith(QStringLiteral("/forward")) ? folder + QStringLiteral("landing") : path;
+        };
+        const QString firstShown = firstScript.contains("location.href") ? folder + QStringLiteral("landing") : first;
+        if (!app.waitFor([&] { return view->url().path() == firstShown && !view->title().isEmpty(); }, 60000))
+            QSKIP("Qt WebEngine did not show a local page within 60 s on this machine (headless)");
+        QTest::qWait(1500);   // the page's own steps
+
+        for (QString link : links) {
+            const bool byKey = link.startsWith(QStringLiteral("key:"));
+            link.remove(QStringLiteral("key:"));
+            // A press with the mouse at the link's centre, or Return on the link, focused.
+            QVariant centre;
+            view->evaluateJavaScript(QStringLiteral("(function () { var a = document.querySelector('a[href=\"%1\"]');"
+                                                    " if (%2) a.focus(); var r = a.getBoundingClientRect();"
+                                                    " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                         .arg(link, byKey ? "true" : "false"),
+                                     [&](const QVariant &result) { centre = result; });
+            QVERIFY(app.waitFor([&] { return centre.isValid(); }, 10000));
+            const QVariantList xy = centre.toList();
+            QCOMPARE(xy.size(), 2);
+            const QPoint at(qRound(xy.at(0).toDouble()), qRound(xy.at(1).toDouble()));
+            QWidget *surface = view->childAt(at);
+            QVERIFY(surface);
+            const QPoint local = surface->mapFrom(view, at);
+            if (byKey) {
+                surface->setFocus();
+                QTest::keyClick(surface, Qt::Key_Return);
+            } else {
+                QTest::mousePress(surface, Qt::LeftButton, {}, local);
+                QTest::mouseRelease(surface, Qt::LeftButton, {}, local);
+            }
+            QVERIFY2(app.waitFor([&] { return view->url().path() == landsOn(link); }, 15000), qPrintable(link));
+            QTest::qWait(1500);   // the page's own steps: nothing more to do for a forward, two for a pusher
+        }
+        QString name = QString::fromUtf8(QTest::currentDataTag()).section(QLatin1Char(':'), 1).trimmed();
+        name.replace(QRegularExpression(QStringLiteral("[^a-z]+")), QStringLiteral("_"));
+        name = name.left(40);
+        app.screenshot(QStringLiteral("platform_webview_back_%1_%2").arg(points ? "points" : "help", name));
+
+        const auto pressBack = [&] {
+            BarButtonItem *item = screen->navigationItem()->leftBarButtonItem();
+            return item && app.tap(item->customView());
+        };
+        for (const QString &back : backs) {
+            QVERIFY(pressBack());
+            // Too soon, the screen would have left with its view.
+            QVERIFY2(app.waitFor([&] { return shownView && shownView->url().path() == back; }, 6000),
+                     qPrintable(back + QStringLiteral(" expected, shown: ")
+                                + (shownView ? shownView->url().toString() : QStringLiteral("the screen before"))));
+            QVERIFY(app.topViewController() == screen);
+            QTest::qWait(1500);   // past a forward's delay; a pusher pushes twice meanwhile
+        }
+        QVERIFY(pressBack());
+        QVERIFY2(app.waitFor([&] { return !shown || app.topViewController() != shown.data(); }, 6000),
+                 qPrintable(QStringLiteral("still on ") + (shownView ? shownView->url().toString() : QString())));
         QVERIFY(app.topViewController() == nav->viewControllers().value(0));
     }
 

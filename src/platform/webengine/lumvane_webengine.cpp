@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPointerEvent>
@@ -464,15 +465,16 @@ private:
     bool m_done = false;
 };
 
-// Hears the user's presses on the view, with where they landed in it: the engine draws into a child widget of the
-// view that it may replace, so every child gets the filter as it comes.
+// Hears the user's presses on the view, with where they landed in it, and the keys that follow a link: the engine
+// draws into a child widget of the view that it may replace, so every child gets the filter as it comes.
 class TapWatcher : public QObject
 {
 public:
-    TapWatcher(QWidget *view, std::function<void(const QPoint &)> tapped)
+    TapWatcher(QWidget *view, std::function<void(const QPoint &)> tapped, std::function<void()> keyed)
         : QObject(view)
         , m_view(view)
         , m_tapped(std::move(tapped))
+        , m_keyed(std::move(keyed))
     {
         watch(view);
     }
@@ -493,6 +495,14 @@ protected:
                 m_tapped(widget->mapTo(m_view, pointer->point(0).position().toPoint()));
             break;
         }
+        case QEvent::KeyPress: {
+            // The keys that follow a focused link or press a focused button; held down, they count once.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (m_keyed && !key->isAutoRepeat()
+                && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))
+                m_keyed();
+            break;
+        }
         default:
             break;
         }
@@ -509,6 +519,7 @@ private:
 
     QPointer<QWidget> m_view;
     std::function<void(const QPoint &)> m_tapped;
+    std::function<void()> m_keyed;
 };
 
 class Bridge : public WebEngineBridge
@@ -538,12 +549,21 @@ public:
         m_page = new GuardedPage(profile, this, nullptr);
         m_view->setPage(m_page);
         QPointer<QWidget> container(m_container);
-        new TapWatcher(m_view, [this, container](const QPoint &at) {
-            if (!container)
-                return;
-            if (m_callbacks.userPressed)
-                m_callbacks.userPressed();
-            findTappedLink(at);
+        new TapWatcher(
+            m_view,
+            [this, container](const QPoint &at) {
+                if (!container)
+                    return;
+                if (m_callbacks.userPressed)
+                    m_callbacks.userPressed();
+                findTappedLink(at);
+            },
+            [this, container] {
+                if (container && m_callbacks.userKeyed)
+                    m_callbacks.userKeyed();
+            });
+        QObject::connect(m_page, &QWebEnginePage::urlChanged, m_container, [this](const QUrl &url) {
+            showing(url);
         });
         QObject::connect(m_page, &QWebEnginePage::loadStarted, m_container, [this] {
             if (m_callbacks.loadStarted)
@@ -657,11 +677,7 @@ public:
 
     QWidget *widget() override { return m_container; }
 
-    void load(const QUrl &url) override
-    {
-        m_approved = url;
-        m_page->load(url);
-    }
+    void load(const QUrl &url) override { load(url, true); }
 
     void reload() override { m_page->triggerAction(QWebEnginePage::Reload); }
     void stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
@@ -684,38 +700,69 @@ public:
             m_page->runJavaScript(script);
     }
 
-    bool canGoBack() const override { return previousPage() >= 0; }
+    bool canGoBack() const override { return m_pages.size() > 1; }
 
+    // Back to the page before, at the newest entry of the engine's history that has its address (in the state its
+    // frames were last in there); when the engine no longer holds one (it keeps a limited number of entries, and a
+    // page that keeps adding its own soon pushes older ones out), the page is loaded again.
     void goBack() override
     {
-        const int index = previousPage();
-        if (index >= 0)
-            m_page->history()->goToItem(m_page->history()->itemAt(index));
-    }
-
-    // The engine's history has an entry for every step of every frame inside the page as well, each with the page's
-    // own address: a frame that keeps navigating would keep back in the page for ever. Back goes to the newest entry
-    // of another address than the one shown, the page seen before it (in the state its frames were last in); -1:
-    // none, the first page.
-    int previousPage() const
-    {
-        const QWebEngineHistory *history = m_page->history();
-        const int current = history->currentItemIndex();
-        const QUrl shown = history->itemAt(current).url();
-        for (int index = current - 1; index >= 0; --index) {
-            if (history->itemAt(index).url() != shown)
-                return index;
+        if (m_pages.size() < 2)
+            return;
+        m_pages.removeLast();
+        m_personsPending = false;
+        const QUrl target = m_pages.constLast();
+        QWebEngineHistory *history = m_page->history();
+        for (int index = history->currentItemIndex() - 1; index >= 0; --index) {
+            const QWebEngineHistoryItem item = history->itemAt(index);
+            if (item.url() == target) {
+                history->goToItem(item);
+                return;
+            }
         }
-        return -1;
+        load(target, false);
     }
 
-    bool decide(const QUrl &url, int type)
+    bool decide(const QUrl &url, QWebEnginePage::NavigationType type)
     {
+        int answer = WebEngineBridge::followPagesOwn;
         if (m_approved.isValid() && m_approved == url) {
             m_approved = QUrl();
-            return true;
+            answer = m_approvedIsPersons ? WebEngineBridge::followPersonsOwn : WebEngineBridge::followPagesOwn;
+        } else if (m_callbacks.decideNavigation) {
+            answer = m_callbacks.decideNavigation(url, navigationType(type));
         }
-        return !m_callbacks.decideNavigation || m_callbacks.decideNavigation(url, type);
+        const bool follows = answer != WebEngineBridge::refuseNavigation;
+        switch (type) {
+        case QWebEnginePage::NavigationTypeRedirect:
+            // The same navigation goes on elsewhere, still the person's if it was; stopped, it shows nothing new.
+            if (!follows)
+                m_personsPending = false;
+            break;
+        case QWebEnginePage::NavigationTypeBackForward:   // back's own step is taken already; the page's is its own
+        case QWebEnginePage::NavigationTypeReload:
+            if (follows)
+                m_personsPending = false;
+            break;
+        default:
+            // A navigation that starts replaces the one under way.
+            if (follows)
+                m_personsPending = answer == WebEngineBridge::followPersonsOwn;
+            break;
+        }
+        return follows;
+    }
+
+    // The main frame shows another address: a new page of the person's when the navigation they chose got there,
+    // else where the person is now on the page they were on (a forward, a redirect, a pushed or changed address, a
+    // page gone back to).
+    void showing(const QUrl &url)
+    {
+        if (m_pages.isEmpty() || (m_personsPending && m_pages.constLast() != url))
+            m_pages.append(url);
+        else
+            m_pages.last() = url;
+        m_personsPending = false;
     }
 
     // Asks the page, in the application's own world, which link (if any) lies under the press. The answer may come
@@ -739,18 +786,33 @@ public:
 
     void followFromNewWindow(const QUrl &url)
     {
-        if (!m_callbacks.decideNavigation || m_callbacks.decideNavigation(url, 6))
-            load(url);
+        const int answer = m_callbacks.decideNavigation ? m_callbacks.decideNavigation(url, 6)
+                                                        : WebEngineBridge::followPagesOwn;
+        if (answer != WebEngineBridge::refuseNavigation)
+            load(url, answer == WebEngineBridge::followPersonsOwn);
     }
 
     QWidget *container() const { return m_container.data(); }
 
 private:
+    void load(const QUrl &url, bool persons)
+    {
+        m_approved = url;
+        m_approvedIsPersons = persons;
+        m_page->load(url);
+    }
+
     Callbacks m_callbacks;
     QPointer<QWidget> m_container;
     QPointer<QWebEngineView> m_view;
     GuardedPage *m_page;
     QUrl m_approved;
+    bool m_approvedIsPersons = false;
+    // The pages the person went to, the one shown last (at the address it shows now): what back walks. The
+    // engine's own history also holds every step a page took by itself, and each of a frame's; a page that keeps
+    // taking them would hold back there for ever.
+    QList<QUrl> m_pages;
+    bool m_personsPending = false;   // the main frame's navigation under way is the person's
     ScriptPort *m_port = nullptr;
     QWebChannel *m_channel = nullptr;
 };
@@ -759,7 +821,7 @@ bool GuardedPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
 {
     if (!isMainFrame)
         return true;   // frames inside a page of ours are part of that page
-    return m_bridge->decide(url, navigationType(type));
+    return m_bridge->decide(url, type);
 }
 
 QWebEnginePage *GuardedPage::createWindow(WebWindowType)
