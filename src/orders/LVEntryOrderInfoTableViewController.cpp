@@ -408,9 +408,17 @@ void LVEntryOrderInfoTableViewController::paste()
     TextField *field = m_editor.field();
     if (!field)
         return;
-    const QString text = QGuiApplication::clipboard()->text().left(kPastedPhoneLength);
-    field->setText(text);
-    m_editor.text = text.isEmpty() ? field->placeholderText() : text;
+    // The pasted number takes the whole field, through the field's own paste: cut to what the phone row holds and
+    // refused when it is not digits, as every other way into the field.
+    const QString before = field->text();
+    const int cursor = field->cursorPosition();
+    field->selectAll();
+    field->pasteIfAllowed();
+    if (field->text() == before) {
+        field->deselect();
+        field->setCursorPosition(cursor);
+    }
+    m_editor.text = field->text().isEmpty() ? field->placeholderText() : field->text();
 }
 
 void LVEntryOrderInfoTableViewController::editDate(QObject *cell)

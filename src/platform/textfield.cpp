@@ -6,6 +6,9 @@
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QPainter>
@@ -20,12 +23,207 @@
 #include <QMimeData>
 #include <optional>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextEdit>
+
+namespace {
+
+// What the screen reader is offered of a text field: what the line edit offers (its text, cursor and selection, read
+// and set), except that every change of the text it asks for (its value set whole, text inserted, replaced or deleted)
+// is the user's input through the field's one check, never a bare setText past it.
+class TextFieldAccessible : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface
+{
+public:
+    explicit TextFieldAccessible(TextField *field)
+        : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(QString)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const TextField *f = field();
+        if (f->isReadOnly())
+            state.readOnly = true;
+        else
+            state.editable = true;
+        state.passwordEdit = f->echoMode() != QLineEdit::Normal;
+        state.selectable = true;
+        state.selected = f->hasSelectedText();
+        state.hasPopup = f->contextMenuPolicy() != Qt::NoContextMenu && f->contextMenuPolicy() != Qt::PreventContextMenu;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString found;
+        const TextField *f = field();
+        if (t == QAccessible::Value) {
+            if (f->echoMode() == QLineEdit::Normal)
+                found = f->text();
+            else if (f->echoMode() != QLineEdit::NoEcho)
+                found = QString(f->text().size(), QLatin1Char('*'));
+        }
+        if (found.isEmpty())
+            found = QAccessibleWidget::text(t);
+        if (found.isEmpty() && t == QAccessible::Description)
+            found = f->placeholderText();
+        return found;
+    }
+
+    void setText(QAccessible::Text t, const QString &value) override
+    {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, value);
+            return;
+        }
+        field()->replaceCharacters(0, int(field()->text().size()), value);
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override
+    {
+        if (endOffset > startOffset)
+            field()->replaceCharacters(startOffset, endOffset - startOffset, QString());
+    }
+    void insertText(int offset, const QString &text) override { field()->replaceCharacters(offset, 0, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        field()->replaceCharacters(startOffset, qMax(0, endOffset - startOffset), text);
+    }
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !field()->hasSelectedText())
+            return;
+        *startOffset = field()->selectionStart();
+        *endOffset = field()->selectionEnd();
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            field()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset || field()->echoMode() != QLineEdit::Normal)
+            return QString();
+        return field()->text().mid(startOffset, endOffset - startOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                             int *endOffset) const override
+    {
+        if (field()->echoMode() != QLineEdit::Normal) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
+        return QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                            int *endOffset) const override
+    {
+        if (field()->echoMode() != QLineEdit::Normal) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
+        return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                         int *endOffset) const override
+    {
+        if (field()->echoMode() != QLineEdit::Normal) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
+        return QAccessibleTextInterface::textAtOffset(offset, type, startOffset, endOffset);
+    }
+    int characterCount() const override { return int(field()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        // Where the character is drawn when the whole text fits the field (a scrolled text is off by its scroll).
+        const TextField *f = field();
+        const QString shown = f->displayText();
+        if (offset < 0 || offset >= shown.size())
+            return QRect();
+        const QFontMetrics metrics(f->font());
+        const QRect area = f->contentsRect().marginsRemoved(f->textMargins());
+        int x = area.x() + metrics.horizontalAdvance(shown.left(offset));
+        const int whole = metrics.horizontalAdvance(shown);
+        const Qt::Alignment align = QStyle::visualAlignment(f->layoutDirection(), f->alignment());
+        if (align & Qt::AlignRight)
+            x += area.width() - whole;
+        else if (align & Qt::AlignHCenter)
+            x += (area.width() - whole) / 2;
+        const QRect local(x, area.y() + (area.height() - metrics.height()) / 2,
+                          metrics.horizontalAdvance(shown.at(offset)), metrics.height());
+        return QRect(f->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        field()->setCursorPosition(endIndex);
+        field()->setCursorPosition(startIndex);
+    }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;   // one font and colour throughout
+        return QString();
+    }
+
+private:
+    TextField *field() const { return static_cast<TextField *>(widget()); }
+};
+
+QAccessibleInterface *textFieldFactory(const QString &, QObject *object)
+{
+    if (auto *field = qobject_cast<TextField *>(object))
+        return new TextFieldAccessible(field);
+    return nullptr;
+}
+
+} // namespace
+
+void TextField::installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(textFieldFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 TextField::TextField(QWidget *parent)
     : QLineEdit(parent)
 {
     Keyboard::install();
+    installAccessibility();
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     m_placeholderColor = palette().color(QPalette::PlaceholderText);
@@ -279,10 +477,31 @@ void TextField::pasteIfAllowed(QClipboard::Mode mode)
         if (!self || clip.isEmpty())
             return;
     }
-    const bool allowed = shouldChange(clip);
-    if (!self || !allowed)
-        return;
-    insert(clip);
+    const auto [location, length] = editRange(clip, false);
+    replaceCharacters(location, length, clip);
+}
+
+bool TextField::replaceCharacters(int location, int length, const QString &replacement)
+{
+    if (isReadOnly())
+        return false;
+    const int size = int(text().size());
+    location = qBound(0, location, size);
+    length = qBound(0, length, size - location);
+    if (m_delegate) {
+        QPointer<TextField> self(this);
+        const bool allowed = m_delegate->textFieldShouldChangeCharacters(this, location, length, replacement);
+        if (!self || !allowed)
+            return false;
+    }
+    if (length == 0 && replacement.isEmpty())
+        return true;
+    if (length > 0)
+        setSelection(location, length);
+    else
+        setCursorPosition(location);
+    insert(replacement);   // the line edit's own edit, as a paste's: undoable, and textEdited tells the listeners
+    return true;
 }
 
 void TextField::mouseReleaseEvent(QMouseEvent *event)

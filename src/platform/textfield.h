@@ -57,6 +57,9 @@ class TextField : public QLineEdit
 public:
     explicit TextField(QWidget *parent = nullptr);
 
+    // Gives the screen reader text fields whose edits go through replaceCharacters(); the first field does it.
+    static void installAccessibility();
+
     void setDelegate(TextFieldDelegate *delegate) { m_delegate = delegate; }
     TextFieldDelegate *delegate() const { return m_delegate; }
 
@@ -94,6 +97,12 @@ public:
     // click on an X11 desktop) goes in at the cursor the click placed, leaving the selected text alone, as the desktop
     // does it.
     void pasteIfAllowed(QClipboard::Mode mode = QClipboard::Clipboard);
+    // Replaces length characters at location (UTF-16 units, held inside the text) with replacement as the user's own
+    // input: the delegate is asked first, as for typed text, and a change it lets in is an edit of the user's (it can
+    // be undone, textDidChange follows). Every way in that does not come through the keys, an input method, a paste
+    // or a drop (the screen reader's value and text edits) comes through here, so that the field's rule holds for it
+    // too. Says whether the text changed hands.
+    bool replaceCharacters(int location, int length, const QString &replacement);
 
     bool hasMarkedText() const { return m_composition.isComposing(); }
     QString markedText() const { return m_composition.markedText(); }

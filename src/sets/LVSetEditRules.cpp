@@ -1,5 +1,6 @@
 #include "sets/LVSetEditRules.h"
 
+#include "platform/money.h"
 #include "sets/LVSetModel.h"
 #include "sets/LVSetTexts.h"
 
@@ -46,8 +47,10 @@ QString validateNewSet(const LVSetModel &model, const ShownTexts &shown)
 
 OrderedBody saveBody(const LVSetModel &model)
 {
-    // Whole yuan: the form only ever takes whole amounts, so nothing is lost.
-    auto yuan = [](qint64 cents) { return QJsonValue(cents / 100); };
+    // Whole yuan as an integer; cents as the decimal number they make, whose shortest text is the amount as written.
+    auto yuan = [](qint64 cents) {
+        return cents % 100 == 0 ? QJsonValue(cents / 100) : QJsonValue(double(cents) / 100.0);
+    };
     OrderedBody body;
     if (!model.cover_url().isEmpty())
         body.append({QStringLiteral("cover_url"), model.cover_url()});
@@ -123,6 +126,12 @@ bool leadingIntegerFits(const QString &text)
     bool fits = true;
     scanLeadingInteger(text, &fits);
     return fits;
+}
+
+qint64 centsOfAmount(const QString &text)
+{
+    const Money::Typed typed = Money::parseTyped(text);
+    return typed.error == Money::TypedError::None ? typed.cents : leadingInteger(text) * 100;
 }
 
 } // namespace LVSetEditRules

@@ -29,8 +29,9 @@ struct ShownTexts
 // Money is compared in cents.
 QString validateNewSet(const LVSetModel &model, const ShownTexts &shown);
 
-// The body of creating or changing a set, its keys in the order the server documents them. Money goes as whole yuan.
-// A saved set without a cover or a name leaves those keys out.
+// The body of creating or changing a set, its keys in the order the server documents them. Money goes as yuan: a whole
+// number, or with its cents where it has them (3280.5), so that an amount the set had goes back as it was. A saved
+// set without a cover or a name leaves those keys out.
 using OrderedBody = QList<QPair<QString, QJsonValue>>;
 OrderedBody saveBody(const LVSetModel &model);
 QJsonObject toObject(const OrderedBody &body);
@@ -42,5 +43,8 @@ inline constexpr qint64 maximumTyped = 999'999'999'999;
 // Whether leadingInteger gives the typed number as it is, not held at maximumTyped: a screen refuses a text that
 // doesn't rather than take another number than the one typed.
 bool leadingIntegerFits(const QString &text);
+// The cents of an amount the price editor hands back: yuan with at most two decimals ("3280.50"), else its leading
+// integer as whole yuan.
+qint64 centsOfAmount(const QString &text);
 
 } // namespace LVSetEditRules

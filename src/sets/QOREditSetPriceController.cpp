@@ -134,9 +134,10 @@ void QOREditSetPriceController::_customTextField()
     m_textField->setDelegate(this);
     m_textField->setAccessibleName(isPriceEditor() ? QStringLiteral("价格") : QStringLiteral("定金"));
     m_textField->setStyleSheet(QStringLiteral("QLineEdit{background:white;border:0.5px solid lightgray;}"));
+    // The amount as the set editor's row shows it, cents and all, so that saving it unchanged keeps it.
     const qint64 cents = isPriceEditor() ? model.price() : model.deposit();
     if (cents > 0)
-        m_textField->setText(QString::number(cents / 100));
+        m_textField->setText(Money::yuan(cents));
 }
 
 bool QOREditSetPriceController::textFieldShouldChangeCharacters(TextField *field, int location, int length,
@@ -207,13 +208,15 @@ void QOREditSetPriceController::_refuse(const QString &message)
 void QOREditSetPriceController::_save()
 {
     const QString text = m_textField->text();
-    // Amounts are whole yuan; compared in cents with the set's other amount.
-    // A number too large to be taken as typed is refused, not held at some other amount.
-    if (!LVSetEditRules::leadingIntegerFits(text)) {
+    // Typed amounts are whole yuan; one the set already had may carry cents, which stay. Compared in cents with the
+    // set's other amount. A number too large to be taken as typed, or one the cents cannot hold as written (the point
+    // of "3280.50" left behind), is refused, not held at some other amount.
+    const Money::Typed typed = Money::parseTyped(text);
+    if (!LVSetEditRules::leadingIntegerFits(text) || typed.error == Money::TypedError::Malformed) {
         HUD::showInfo(isPriceEditor() ? QStringLiteral("价格有误") : QStringLiteral("定金有误"));
         return;
     }
-    const qint64 cents = LVSetEditRules::leadingInteger(text) * 100;
+    const qint64 cents = typed.error == Money::TypedError::None ? typed.cents : 0;
     if (cents < 100) {
         HUD::showInfo(isPriceEditor() ? QStringLiteral("价格不能为0") : QStringLiteral("定金不能为0"));
         return;

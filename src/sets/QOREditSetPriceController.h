@@ -12,8 +12,9 @@ class Switch;
 
 // Edits a set's price (type 0, with the switch that hides the price from customers) or its deposit (any other type).
 // The deposit may equal the price but never exceed it, and the price may not fall below the deposit. "保存" hands the
-// typed text back with whether this was the price and whether the price is hidden; nothing is sent from here. The
-// amounts are whole yuan: the field takes digits only, so what it shows is the amount that is saved.
+// typed text back with whether this was the price and whether the price is hidden; nothing is sent from here. Typed
+// amounts are whole yuan: the field takes digits only, so what it shows is the amount that is saved. An amount the set
+// already had shows as its row does, cents and all, and goes back as it is when left alone.
 class QOREditSetPriceController : public LVViewController, public TextFieldDelegate
 {
     Q_OBJECT

@@ -454,7 +454,7 @@ void QOREditSetViewController::prepareForSegue(StoryboardSegue &segue, QObject *
         price->callback = [self](const QString &amount, bool isPrice, bool hidePrice) {
             if (!self || !self->m_model)
                 return;
-            const qint64 cents = LVSetEditRules::leadingInteger(amount) * 100;
+            const qint64 cents = LVSetEditRules::centsOfAmount(amount);
             if (isPrice) {
                 self->m_model->setPrice(cents);
                 self->m_model->setIs_hide_price(hidePrice ? 1 : 0);

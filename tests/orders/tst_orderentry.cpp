@@ -30,6 +30,8 @@
 #include "schedule/LVOrderDateSelecteViewController.h"
 #include "schedule/calendar/QDCalendar.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -255,6 +257,45 @@ LVTabBarController *openOrdersTab(TestApp &app)
         return nullptr;
     app.advance(400);
     return tabs;
+}
+
+// Puts input into a field as one way a person or a screen reader can: "type", "Ctrl+V", "drop" (after what the
+// field holds), "reader value" (the field's value set whole), "reader insert" (at the end), "reader replace" (the
+// whole text); "bar" is the keyboard bar's 粘贴.
+void putInto(TestApp &app, TextField *field, const QString &how, const QString &input)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->end(false);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(field);
+    const int size = int(field->text().size());
+    if (how == QLatin1String("type")) {
+        app.type(field, input);
+    } else if (how == QLatin1String("Ctrl+V") || how == QLatin1String("bar")) {
+        QGuiApplication::clipboard()->setText(input);
+        if (how == QLatin1String("bar"))
+            QVERIFY(tapBar(app, QStringLiteral("粘贴")));
+        else
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("drop")) {
+        QMimeData mime;
+        mime.setText(input);
+        const QPoint at(field->width() - 2, field->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &drop);
+    } else if (how == QLatin1String("reader value")) {
+        reader->setText(QAccessible::Value, input);
+    } else if (how == QLatin1String("reader insert")) {
+        reader->editableTextInterface()->insertText(size, input);
+    } else if (how == QLatin1String("reader replace")) {
+        reader->editableTextInterface()->replaceText(0, size, input);
+    } else {
+        QFAIL(qPrintable(how));
+    }
+    app.processEvents();
 }
 
 } // namespace
@@ -669,6 +710,87 @@ private slots:
         QCOMPARE(price.field->text(), inField);
         QVERIFY(tapBar(app, QStringLiteral("确定")));
         QCOMPARE(price.value(), inField.isEmpty() ? before : inField + QStringLiteral(".00"));
+    }
+
+    // The customer's name keeps ten characters and the phone digits (at most sixteen from a paste) however the input
+    // comes: typed, pasted by key or by the bar's 粘贴, dropped, or set or inserted by a screen reader. What the save
+    // sends is what the rule let in.
+    void everyWayIntoAFieldKeepsItsRule_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("before");   // typed first
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("sent");
+        const QString name14 = QStringLiteral("欧阳娜娜和她的摄影师朋友们来");
+        const QString name10 = name14.left(10);
+        const QString letters = QStringLiteral("abc-DEF 电话");
+        const QString digits20 = QStringLiteral("13800001111222233334");
+        QTest::newRow("name typed") << "name" << "type" << "" << name14 << name10;
+        QTest::newRow("name pasted") << "name" << "Ctrl+V" << "" << name14 << name10;
+        QTest::newRow("name dropped") << "name" << "drop" << "" << name14 << name10;
+        QTest::newRow("name set by the reader") << "name" << "reader value" << "" << name14 << name10;
+        QTest::newRow("name: the reader inserts past ten") << "name" << "reader insert" << name10 << "来" << name10;
+        QTest::newRow("name replaced by the reader") << "name" << "reader replace" << "王芳" << name14 << name10;
+        QTest::newRow("phone: letters typed") << "phone" << "type" << "139" << letters << "139";
+        QTest::newRow("phone: letters pasted") << "phone" << "Ctrl+V" << "139" << letters << "139";
+        QTest::newRow("phone: letters by the bar's paste") << "phone" << "bar" << "139" << letters << "139";
+        QTest::newRow("phone: twenty digits by the bar's paste") << "phone" << "bar" << "139" << digits20 << digits20.left(16);
+        QTest::newRow("phone: letters dropped") << "phone" << "drop" << "139" << letters << "139";
+        QTest::newRow("phone: letters set by the reader") << "phone" << "reader value" << "139" << letters << "139";
+        QTest::newRow("phone: digits set by the reader") << "phone" << "reader value" << "139" << "13800001111" << "13800001111";
+        QTest::newRow("phone: letters inserted by the reader") << "phone" << "reader insert" << "139" << "abc" << "139";
+        QTest::newRow("phone: digits inserted by the reader") << "phone" << "reader insert" << "139" << "0000" << "1390000";
+        QTest::newRow("phone: letters replacing by the reader") << "phone" << "reader replace" << "139" << letters << "139";
+    }
+    void everyWayIntoAFieldKeepsItsRule()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, how);
+        QFETCH(QString, before);
+        QFETCH(QString, input);
+        QFETCH(QString, sent);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(chooseDate(app, e.form, chinaToday().addDays(3)));
+        QVERIFY(confirmTime(app, e.form));
+        QVERIFY(chooseFirstSet(app, e.form));
+        if (field == QLatin1String("name")) {
+            QVERIFY(tapRow(app, e.form, 1, 0));
+            LVEntryCustomerInfoViewController *screen = nullptr;
+            QVERIFY(app.waitFor([&] { return (screen = top<LVEntryCustomerInfoViewController>(app)) != nullptr; }));
+            app.advance(400);
+            if (!before.isEmpty())
+                app.type(screen->editTextField(), before);
+            putInto(app, screen->editTextField(), how, input);
+            QVERIFY(app.tap(screen->saveButton()));
+            app.advance(400);
+            QVERIFY(app.waitFor([&] { return app.topViewController() == e.form; }));
+            QCOMPARE(e.form->value(1, 0), sent);
+        } else {
+            QVERIFY(typeNumber(app, e.form, 1, 1, before, false));
+            TextField *phone = e.form->currentTextField();
+            QVERIFY(phone);
+            putInto(app, phone, how, input);
+            if (!QTest::currentDataTag() || QByteArray(QTest::currentDataTag()).contains("letters"))
+                QCOMPARE(app.toast(), QStringLiteral("只能输入数字"));
+            QCOMPARE(phone->text(), sent);
+            // The toast goes before the person taps on.
+            QVERIFY(app.waitFor([&] {
+                app.advance(200);
+                return app.toast().isEmpty();
+            }));
+            QVERIFY(tapBar(app, QStringLiteral("确定")));
+            QCOMPARE(e.form->value(1, 1), sent);
+        }
+        HUD::clear();
+        QVERIFY(app.tap(e.form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        app.server().queueReply(kAdd, StandinReply::failure(QStringLiteral("请选择套系")));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kAdd).isEmpty(); }));
+        QCOMPARE(lastBody(app, kAdd)[field].toString(), sent);
     }
 
     void pickedCustomer_data()

@@ -5,6 +5,8 @@
 #include "platform/viewcontroller.h"
 #include "testapp.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -24,9 +26,12 @@ public:
     bool digitsOnly = false;
     QStringList offered;   // what the user's input would put in, as the delegate heard it
 
-    bool textFieldShouldChangeCharacters(TextField *, int, int, const QString &replacement) override
+    QStringList heard;     // location, length and replacement of every change asked about
+
+    bool textFieldShouldChangeCharacters(TextField *, int location, int length, const QString &replacement) override
     {
         offered << replacement;
+        heard << QStringLiteral("%1,%2,%3").arg(location).arg(length).arg(replacement);
         if (!digitsOnly)
             return true;
         for (QChar c : replacement)
@@ -250,6 +255,71 @@ private slots:
         app.processEvents();
         QCOMPARE(input->text(), field);
         QCOMPARE(form->offered.join(QLatin1Char('|')), offered);
+    }
+
+    // The screen reader's edits are the user's input: the delegate hears each as typed text (where, how much, what),
+    // a refused one leaves the text alone, and one let in is a change of the user's (textDidChange).
+    void theScreenReadersEditsAskTheDelegate_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("heard");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("value set, digits") << "value" << 0 << 0 << "13800001111" << "0,4,13800001111" << "13800001111";
+        QTest::newRow("value set, letters") << "value" << 0 << 0 << "abc-DEF" << "0,4,abc-DEF" << "1234";
+        QTest::newRow("value set, with a point") << "value" << 0 << 0 << "6999.50" << "0,4,6999.50" << "1234";
+        QTest::newRow("inserted, digits") << "insert" << 2 << 2 << "99" << "2,0,99" << "129934";
+        QTest::newRow("inserted, letters") << "insert" << 4 << 4 << "x" << "4,0,x" << "1234";
+        QTest::newRow("replaced, digits") << "replace" << 1 << 3 << "0" << "1,2,0" << "104";
+        QTest::newRow("replaced, letters") << "replace" << 0 << 4 << "电话" << "0,4,电话" << "1234";
+        QTest::newRow("deleted") << "delete" << 0 << 2 << "" << "0,2," << "34";
+    }
+    void theScreenReadersEditsAskTheDelegate()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, input);
+        QFETCH(QString, heard);
+        QFETCH(QString, field);
+        TestApp app;
+        auto *form = new Form;
+        form->digitsOnly = true;
+        app.setRoot(form);
+        app.processEvents();
+        TextField *input1 = form->first;
+        input1->setText(QStringLiteral("1234"));
+        int changes = 0;
+        connect(input1, &TextField::textDidChange, input1, [&changes] { ++changes; });
+        form->heard.clear();
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(input1);
+        QVERIFY(reader);
+        QCOMPARE(reader->role(), QAccessible::EditableText);
+        QCOMPARE(reader->text(QAccessible::Value), QStringLiteral("1234"));
+        QAccessibleEditableTextInterface *editable = reader->editableTextInterface();
+        QVERIFY(editable);
+        if (how == QLatin1String("value"))
+            reader->setText(QAccessible::Value, input);
+        else if (how == QLatin1String("insert"))
+            editable->insertText(from, input);
+        else if (how == QLatin1String("replace"))
+            editable->replaceText(from, to, input);
+        else
+            editable->deleteText(from, to);
+        app.processEvents();
+        QCOMPARE(form->heard.join(QLatin1Char('|')), heard);
+        QCOMPARE(input1->text(), field);
+        QCOMPARE(changes, field == QLatin1String("1234") ? 0 : 1);
+        QCOMPARE(reader->text(QAccessible::Value), field);
+        QCOMPARE(reader->textInterface()->text(0, reader->textInterface()->characterCount()), field);
+        // A secure field tells its length, never its characters.
+        form->second->setText(QStringLiteral("secret"));
+        QAccessibleInterface *secure = QAccessible::queryAccessibleInterface(form->second);
+        QCOMPARE(secure->text(QAccessible::Value), QStringLiteral("******"));
+        QVERIFY(secure->state().passwordEdit);
+        QVERIFY(secure->textInterface()->text(0, 6).isEmpty());
     }
 
     void reachabilityOverride()

@@ -9,6 +9,8 @@
 #include "seteditorfixture.h"
 #include "works/authoring/QOREditTypeViewController.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -345,6 +347,16 @@ private slots:
         QTest::newRow("12 pasted from the menu after the deposit")
             << false << "menu" << "12" << "100012" << qint64(100012);
         QTest::newRow("12 dropped after the deposit") << false << "drop" << "12" << "100012" << qint64(100012);
+        QTest::newRow("6999.50 set by a screen reader as the price")
+            << true << "reader value" << "6999.50" << "6999" << qint64(6999);
+        QTest::newRow("6999.50 inserted by a screen reader into the price")
+            << true << "reader insert" << "6999.50" << "6999" << qint64(6999);
+        QTest::newRow("6999.50 replacing the deposit by a screen reader")
+            << false << "reader replace" << "6999.50" << "1000" << qint64(1000);
+        QTest::newRow("12 inserted by a screen reader after the deposit")
+            << false << "reader insert" << "12" << "100012" << qint64(100012);
+        QTest::newRow("7000 set by a screen reader as the price")
+            << true << "reader value" << "7000" << "7000" << qint64(7000);
     }
     void amountFieldsHoldOnlyDigits()
     {
@@ -398,6 +410,18 @@ private slots:
             QCoreApplication::sendEvent(field, &move);
             QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(field, &drop);
+        } else if (how.startsWith(QLatin1String("reader"))) {
+            // What a screen reader asks of the field: its value set whole, text inserted at its end, or put in
+            // place of all it holds.
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(reader && reader->editableTextInterface());
+            const int size = int(field->text().size());
+            if (how == QLatin1String("reader value"))
+                reader->setText(QAccessible::Value, input);
+            else if (how == QLatin1String("reader insert"))
+                reader->editableTextInterface()->insertText(size, input);
+            else
+                reader->editableTextInterface()->replaceText(0, size, input);
         } else {
             field->clear();
             app.type(field, input);
@@ -422,6 +446,61 @@ private slots:
         QVERIFY(app.waitFor([&] { return e.gone(); }));
         const QJsonObject body = app.server().lastRequestTo(kModify).json.toObject();
         QCOMPARE(body.value(price ? "price" : "deposit").toInteger(), sent);
+    }
+
+    // An amount with cents is never changed by opening its editor and saving: the editor shows it as the row does,
+    // and the set's save sends it as it came; a typed amount is sent as typed.
+    void anAmountKeepsItsCents_data()
+    {
+        QTest::addColumn<bool>("price");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("typed");   // empty: saved unchanged
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::newRow("price opened and saved unchanged") << true << true << "" << QJsonValue(3280.5);
+        QTest::newRow("price left alone") << true << false << "" << QJsonValue(3280.5);
+        QTest::newRow("price changed") << true << true << "4000" << QJsonValue(4000);
+        QTest::newRow("deposit opened and saved unchanged") << false << true << "" << QJsonValue(500.05);
+        QTest::newRow("deposit changed") << false << true << "600" << QJsonValue(600);
+    }
+    void anAmountKeepsItsCents()
+    {
+        QFETCH(bool, price);
+        QFETCH(bool, opened);
+        QFETCH(QString, typed);
+        QFETCH(QJsonValue, sent);
+        TestApp app;
+        QJsonObject set = demoSet(app);
+        set.insert(QStringLiteral("price"), 3280.5);
+        set.insert(QStringLiteral("deposit"), QStringLiteral("500.05"));
+        replaceSets(app, {set});
+        Editor e = open(app, 301);
+        QVERIFY(e.editor->model());
+        QLabel *row = price ? e.editor->priceLabel() : e.editor->earnestMoneyLabel();
+        const QString shown = price ? QStringLiteral("3280.50") : QStringLiteral("500.05");
+        QCOMPARE(row->text(), QStringLiteral("\uFFE5") + shown);
+        if (opened) {
+            auto *editor = tapRow<QOREditSetPriceController>(app, row);
+            QVERIFY(editor);
+            QCOMPARE(editor->textField()->text(), shown);
+            if (QTest::currentDataTag() == QByteArray("price opened and saved unchanged"))
+                app.screenshot(QStringLiteral("sets_price_with_cents"));
+            if (!typed.isEmpty()) {
+                editor->textField()->clear();
+                app.type(editor->textField(), typed);
+            }
+            QVERIFY(app.tap(QStringLiteral("保存")));
+            QVERIFY(app.waitFor([&] { return app.topViewController() == e.editor; }));
+            QCOMPARE(row->text(), QStringLiteral("\uFFE5") + (typed.isEmpty() ? shown : typed));
+        } else {
+            // Something else changed, so that the save sends the set.
+            setField(app, e, e.editor->albumLabel(), QStringLiteral("3"));
+        }
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return e.gone(); }));
+        const QJsonObject body = app.server().lastRequestTo(kModify).json.toObject();
+        QCOMPARE(body.value(price ? "price" : "deposit"), sent);
+        // The other amount goes as it came too.
+        QCOMPARE(body.value(price ? "deposit" : "price"), price ? QJsonValue(500.05) : QJsonValue(3280.5));
     }
 
     void switchesAndClearedTextsAreSent()
