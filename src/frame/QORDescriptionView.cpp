@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/scrollview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 
@@ -24,6 +25,8 @@ const QColor kBackground(0, 0, 0, 204);
 const QColor kParagraphColor(21, 21, 21);
 constexpr int kAnimationMs = 250;
 constexpr qreal kStartScale = 0.8;
+// The room kept free between the texts and the window's foot.
+constexpr int kWindowMargin = 20;
 
 // A text of the tip reply that may replace the caller's: present, not null and not empty.
 QString usableText(const QJsonObject &object, const QString &key)
@@ -246,33 +249,59 @@ void QORDescriptionView::_customWidget()
         ViewTransform::of(this)->setOpacity(m_transparency);
     m_cancelButton->setText(Fonts::glyph(closeGlyph));
 
-    m_titleLabel = new QLabel(m_title.isNull() ? defaultTitle() : m_title, this);
+    // The title, the line and the text lie on one transparent body, so that a text longer than the window scrolls
+    // with its title.
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("descriptionBody"));
+    body->setAttribute(Qt::WA_TranslucentBackground);
+    const int lineWidth = qRound(W * 0.8);
+
+    m_titleLabel = new QLabel(m_title.isNull() ? defaultTitle() : m_title, body);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("descriptionTitle"));
     m_titleLabel->setFont(Fonts::system(15));
     m_titleLabel->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->adjustSize();
-    m_titleLabel->move(qRound(W * 0.5 - m_titleLabel->width() / 2.0),
-                       qRound(H * 0.45 - 120 - m_titleLabel->height() / 2.0));
-    m_titleLabel->show();
-    const int titleBottom = m_titleLabel->geometry().bottom() + 1;
+    // A title wider than the text under it wraps within the text's width, centred, rather than passing the edges.
+    if (m_titleLabel->width() > lineWidth) {
+        m_titleLabel->setWordWrap(true);
+        m_titleLabel->resize(lineWidth, m_titleLabel->heightForWidth(lineWidth));
+    }
+    const int titleHeight = m_titleLabel->height();
 
-    const int lineWidth = qRound(W * 0.8);
-    m_separator = new QWidget(this);
-    m_separator->setObjectName(QStringLiteral("descriptionSeparator"));
-    m_separator->setAttribute(Qt::WA_StyledBackground);
-    m_separator->setStyleSheet(QStringLiteral("background:white;"));
-    m_separator->setGeometry((W - lineWidth) / 2, titleBottom + 15 + 10, lineWidth, 1);
-    m_separator->show();
-
-    m_contentLabel = new QORParagraphLabel(this);
+    m_contentLabel = new QORParagraphLabel(body);
     m_contentLabel->setObjectName(QStringLiteral("descriptionContent"));
     m_contentLabel->setParagraph(m_descriptionText.isNull() ? defaultDescriptionText() : m_descriptionText,
                                  Fonts::system(15), 3, kParagraphColor);
     m_contentLabel->setTextColor(Qt::white);
-    m_contentLabel->setGeometry((W - lineWidth) / 2, titleBottom + 15 + 10 + 15, lineWidth,
-                                m_contentLabel->heightForWidth(lineWidth));
-    m_contentLabel->show();
+    const int contentHeight = m_contentLabel->heightForWidth(lineWidth);
+    // From the title's top to the text's last line.
+    const int bodyHeight = titleHeight + 15 + 10 + 15 + contentHeight;
+
+    // The title sits a little above the middle. A text that would run past the window's foot moves up, as far as the
+    // close button's foot; what is still too tall scrolls between there and the window's foot.
+    const int foot = H - kWindowMargin;
+    const int ceiling = m_cancelButton->geometry().bottom() + 1 + 10;
+    int titleTop = qRound(H * 0.45 - 120 - titleHeight / 2.0);
+    int bodyTop = 0;   // where the body lies in the popup: over all of it while nothing scrolls
+    if (titleTop + bodyHeight > foot) {
+        bodyTop = ceiling;
+        titleTop = qMax(ceiling, foot - bodyHeight);
+    }
+    const int titleY = titleTop - bodyTop;
+    m_titleLabel->move(qRound(W * 0.5 - m_titleLabel->width() / 2.0), titleY);
+    const int titleBottom = titleY + titleHeight;
+
+    m_separator = new QWidget(body);
+    m_separator->setObjectName(QStringLiteral("descriptionSeparator"));
+    m_separator->setAttribute(Qt::WA_StyledBackground);
+    m_separator->setStyleSheet(QStringLiteral("background:white;"));
+    m_separator->setGeometry((W - lineWidth) / 2, titleBottom + 15 + 10, lineWidth, 1);
+
+    m_contentLabel->setGeometry((W - lineWidth) / 2, titleBottom + 15 + 10 + 15, lineWidth, contentHeight);
+    ScrollView::showWhole(body, this, QPoint(0, bodyTop), W, titleBottom + 15 + 10 + 15 + contentHeight,
+                          foot - bodyTop, QStringLiteral("descriptionScroller"));
     m_cancelButton->raise();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
+#include "platform/scrollview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 
@@ -17,6 +18,31 @@ constexpr int kCardWidth = 300;
 constexpr int kRowHeight = 44;
 constexpr int kAddressHeight = 70;
 constexpr int kCardPadding = 12;
+// Above a row's text, and the least room under it.
+constexpr int kTextTop = 12;
+constexpr int kTextFoot = 10;
+constexpr int kValueX = 48;
+constexpr int kValueRight = 16;
+// The card keeps this far from the window's top and foot, and at least kSideMargin from its sides.
+constexpr int kWindowMargin = 20;
+constexpr int kSideMargin = 10;
+
+// The card's rows with the lines between them, which move with the rows when they scroll.
+class CustomerRows : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QList<int> separators;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(LVOrderBoxStyle::separator);
+        for (int y : std::as_const(separators))
+            p.drawLine(kValueX, y, width() - kValueRight, y);
+    }
+};
 
 } // namespace
 
@@ -27,14 +53,16 @@ LVCustomerInformationPopView::LVCustomerInformationPopView(QWidget *parent)
     setAccessibleName(QStringLiteral("关闭客户资料"));
     m_base = new QWidget(this);
     m_base->setObjectName(QStringLiteral("baseView"));
+    m_rows = new CustomerRows(m_base);
+    m_rows->setObjectName(QStringLiteral("customerRows"));
     static const char32_t glyphs[] = {0xE94F, 0xE9AA, 0xE900, 0xE9AC};
     static const char *const iconNames[] = {"name", "phone", "location", "address"};
     static const char *const valueNames[] = {"nameLabel", "phoneNumLabel", "locationLabel", "addressLabel"};
     for (int i = 0; i < 4; ++i) {
-        QLabel *icon = Labels::glyph(m_base, glyphs[i], 16, LVOrderBoxStyle::brand);
+        QLabel *icon = Labels::glyph(m_rows, glyphs[i], 16, LVOrderBoxStyle::brand);
         icon->setObjectName(QLatin1String(iconNames[i]));
         icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QLabel *value = Labels::make(m_base, QString(), Fonts::system(14), LVOrderBoxStyle::text);
+        QLabel *value = Labels::make(m_rows, QString(), Fonts::system(14), LVOrderBoxStyle::text);
         value->setObjectName(QLatin1String(valueNames[i]));
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -51,6 +79,8 @@ void LVCustomerInformationPopView::setAddress(const QString &address)
 {
     // Rich text carries the line spacing; the address itself is shown as plain text.
     addressLabel()->setTextFormat(Qt::RichText);
+    // Rich text would take the presses on it for its links; a press on the address is a touch on the card.
+    addressLabel()->setTextInteractionFlags(Qt::NoTextInteraction);
     addressLabel()->setText(QStringLiteral("<div style=\"line-height: 3.5pt; -qt-line-height-type: line-distance;\">%1</div>")
                                 .arg(address.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
 }
@@ -68,6 +98,8 @@ void LVCustomerInformationPopView::show()
     LVGlobalHelper::keepWithScreen(this);
     ViewTransform *fade = ViewTransform::of(this);
     fade->setOpacity(0);
+    // The texts are set after the card was made: its rows take their heights from them now.
+    layoutCard();
     QWidget::show();
     raise();
     Animations::animate(fade, "opacity", 1.0, FadeMs);
@@ -75,15 +107,33 @@ void LVCustomerInformationPopView::show()
 
 void LVCustomerInformationPopView::resizeEvent(QResizeEvent *)
 {
-    const int cardHeight = kCardPadding * 2 + 3 * kRowHeight + kAddressHeight;
-    m_base->setGeometry((width() - kCardWidth) / 2, (height() - cardHeight) / 2, kCardWidth, cardHeight);
-    int y = kCardPadding;
+    layoutCard();
+}
+
+void LVCustomerInformationPopView::layoutCard()
+{
+    const int cardWidth = qMin(kCardWidth, width() - 2 * kSideMargin);
+    const int valueWidth = cardWidth - kValueX - kValueRight;
+    auto *rows = static_cast<CustomerRows *>(m_rows);
+    rows->separators.clear();
+    int y = 0;
     for (int i = 0; i < 4; ++i) {
-        const int h = i < 3 ? kRowHeight : kAddressHeight;
-        m_icons[i]->setGeometry(12, y + 12, 28, 24);
-        m_values[i]->setGeometry(48, y + 12, kCardWidth - 48 - 16, h - 12);
+        // A row keeps its usual height, and grows to whatever its text needs at its width.
+        const int needed = m_values[i]->heightForWidth(valueWidth);
+        const int h = qMax(i < 3 ? kRowHeight : kAddressHeight, kTextTop + needed + kTextFoot);
+        if (i > 0)
+            rows->separators.append(y);
+        m_icons[i]->setGeometry(12, y + kTextTop, 28, 24);
+        m_values[i]->setGeometry(kValueX, y + kTextTop, valueWidth, h - kTextTop);
         y += h;
     }
+    const int room = height() - 2 * kWindowMargin - 2 * kCardPadding;
+    const int shown = ScrollView::showWhole(m_rows, m_base, QPoint(0, kCardPadding), cardWidth, y, room,
+                                            QStringLiteral("customerRowsScroller"))->height();
+    const int cardHeight = kCardPadding * 2 + shown;
+    m_base->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight);
+    rows->update();
+    update();
 }
 
 void LVCustomerInformationPopView::paintEvent(QPaintEvent *)
@@ -94,11 +144,6 @@ void LVCustomerInformationPopView::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(m_base->geometry()), 6, 6);
-    p.setPen(LVOrderBoxStyle::separator);
-    for (int i = 1; i < 4; ++i) {
-        const int y = m_base->y() + kCardPadding + i * kRowHeight;
-        p.drawLine(m_base->x() + 48, y, m_base->geometry().right() - 16, y);
-    }
 }
 
 void LVCustomerInformationPopView::mousePressEvent(QMouseEvent *event)
@@ -109,7 +154,8 @@ void LVCustomerInformationPopView::mousePressEvent(QMouseEvent *event)
 void LVCustomerInformationPopView::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_closing)
+    // A drag that scrolled the rows ends with a release away from the card: it is no tap.
+    if (m_closing || !rect().contains(event->position().toPoint()))
         return;
     m_closing = true;
     QPointer<LVCustomerInformationPopView> self(this);

@@ -5,7 +5,8 @@
 class QLabel;
 
 // The customer's details over the whole window: WeChat name, phone, location and delivery address on a card over a
-// dimmed screen. It fades in when shown, and a touch anywhere fades it out and removes it.
+// dimmed screen. Each row is as tall as its text needs; rows taller than the window scroll inside the card. It fades
+// in when shown, and a touch anywhere (not a drag of the rows) fades it out and removes it.
 class LVCustomerInformationPopView : public QWidget
 {
     Q_OBJECT
@@ -32,7 +33,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Sizes each row to its text at the card's width, and the card to its rows, scrolling them when the window is
+    // too short for them all.
+    void layoutCard();
+
     QWidget *m_base = nullptr;
+    QWidget *m_rows = nullptr;
     QList<QLabel *> m_icons;
     QList<QLabel *> m_values;
     bool m_closing = false;

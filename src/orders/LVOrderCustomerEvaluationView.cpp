@@ -4,6 +4,14 @@
 #include "platform/fonts.h"
 #include "platform/labels.h"
 
+namespace {
+
+constexpr int kTitleHeight = 40;
+constexpr int kTextMargin = 15;
+constexpr int kTextFoot = 8;
+
+} // namespace
+
 LVOrderCustomerEvaluationView::LVOrderCustomerEvaluationView(QWidget *parent)
     : QWidget(parent)
 {
@@ -22,6 +30,12 @@ LVOrderCustomerEvaluationView::LVOrderCustomerEvaluationView(QWidget *parent)
     layoutParts();
 }
 
+int LVOrderCustomerEvaluationView::heightForWidth(int width) const
+{
+    const int text = m_text->heightForWidth(width - 2 * kTextMargin);
+    return qMax(Height, LVOrderBoxStyle::gap + kTitleHeight + text + kTextFoot);
+}
+
 void LVOrderCustomerEvaluationView::resizeEvent(QResizeEvent *)
 {
     layoutParts();
@@ -30,6 +44,6 @@ void LVOrderCustomerEvaluationView::resizeEvent(QResizeEvent *)
 void LVOrderCustomerEvaluationView::layoutParts()
 {
     m_card->setGeometry(0, LVOrderBoxStyle::gap, width(), height() - LVOrderBoxStyle::gap);
-    m_title->setGeometry(15, 0, width() - 30, 40);
-    m_text->setGeometry(15, 40, width() - 30, m_card->height() - 48);
+    m_title->setGeometry(kTextMargin, 0, width() - 2 * kTextMargin, kTitleHeight);
+    m_text->setGeometry(kTextMargin, kTitleHeight, width() - 2 * kTextMargin, m_card->height() - kTitleHeight - kTextFoot);
 }

@@ -589,7 +589,8 @@ void LVOrderDetailsViewController::addReviewBox()
     // The tags the customer chose and the comment, shown as the review list shows them.
     box->evaluationTextView()->setText(QOREvaluationTableViewCell::displayText(
         orEmptyFallback(m_insideModel.customer_evaluate, QStringLiteral("默认好评"))));
-    place(box, LVOrderCustomerEvaluationView::Height);
+    // As tall as the review needs at the page's width: the page scrolls to its last line.
+    place(box, box->heightForWidth(view()->width()));
 }
 
 void LVOrderDetailsViewController::addButtonBar()

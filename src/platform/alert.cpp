@@ -106,20 +106,8 @@ void AlertController::loadView()
     // The box stays inside the window; texts taller than the room left beside the buttons scroll.
     const int margin = m_style == Style::Alert ? 20 : 10;
     const int room = qMax(0, dim->height() - 2 * margin - buttonsHeight);
-    const int shownTextHeight = qMin(textHeight, room);
-    if (textHeight > room) {
-        auto *scroller = new ScrollView(box);
-        scroller->setObjectName(QStringLiteral("alertTextScroller"));
-        scroller->setAttribute(Qt::WA_TranslucentBackground);
-        texts->setParent(scroller->contentView());
-        texts->setGeometry(0, 0, width, textHeight);
-        scroller->setContentSize(QSizeF(width, textHeight));
-        scroller->setGeometry(0, 0, width, shownTextHeight);
-    } else {
-        texts->setParent(box);
-        texts->setGeometry(0, 0, width, textHeight);
-    }
-    texts->show();
+    const int shownTextHeight = ScrollView::showWhole(texts, box, QPoint(0, 0), width, textHeight, room,
+                                                      QStringLiteral("alertTextScroller"))->height();
     buttons->setGeometry(0, shownTextHeight, width, buttonsHeight);
 
     const int height = shownTextHeight + buttonsHeight;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QVariant>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
@@ -266,6 +267,41 @@ private:
 void ScrollView::routeDrags()
 {
     DragRouter::instance();
+}
+
+QWidget *ScrollView::showWhole(QWidget *content, QWidget *parent, QPoint at, int width, int contentHeight, int room,
+                               const QString &scrollerName)
+{
+    static const char *const kHolds = "_showsWhole";
+    QWidget *holder = content->parentWidget();
+    auto *scroller = holder ? qobject_cast<ScrollView *>(holder->parentWidget()) : nullptr;
+    if (scroller && (scroller->contentView() != holder || !scroller->property(kHolds).toBool()))
+        scroller = nullptr;
+    if (contentHeight <= qMax(0, room)) {
+        if (content->parentWidget() != parent)
+            content->setParent(parent);
+        content->setGeometry(QRect(at, QSize(width, contentHeight)));
+        content->show();
+        if (scroller) {
+            scroller->hide();
+            scroller->deleteLater();
+        }
+        return content;
+    }
+    if (!scroller) {
+        scroller = new ScrollView(parent);
+        scroller->setProperty(kHolds, true);
+        scroller->setAttribute(Qt::WA_TranslucentBackground);
+        content->setParent(scroller->contentView());
+    }
+    if (!scrollerName.isEmpty())
+        scroller->setObjectName(scrollerName);
+    content->setGeometry(0, 0, width, contentHeight);
+    scroller->setContentSize(QSizeF(width, contentHeight));
+    scroller->setGeometry(QRect(at, QSize(width, qMax(0, room))));
+    content->show();
+    scroller->show();
+    return scroller;
 }
 
 ScrollView::ScrollView(QWidget *parent) : QWidget(parent)

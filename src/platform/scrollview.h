@@ -79,6 +79,15 @@ public:
     // each event before the routing takes a drag away from the widgets.
     static void routeDrags();
 
+    // Shows content whole, width wide, with its top-left at a point of parent: at its whole height (contentHeight)
+    // when that is at most room, else inside a scroll view of height room that scrolls it, so that a text never gets
+    // less than it needs and nothing passes the room it was given. Laying the same content out again reuses the
+    // scroll view made the first time, or drops it when the content fits now. Returns what now lies in parent: the
+    // content itself, or its scroll view (named scrollerName, drawing no background of its own); its height is the
+    // height shown.
+    static QWidget *showWhole(QWidget *content, QWidget *parent, QPoint at, int width, int contentHeight, int room,
+                              const QString &scrollerName = QString());
+
     QWidget *contentView() const { return m_content; }
 
     ScrollViewDelegate *delegate() const { return m_delegate; }

@@ -4,11 +4,13 @@
 #include "frame/QORDescriptionView.h"
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
+#include "platform/scrollview.h"
 #include "platform/userdefaults.h"
 #include "testapp.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -47,6 +49,19 @@ QORDescriptionView *shownPopup(TestApp &app)
 bool laidOut(TestApp &app)
 {
     return app.waitFor([&] { return shownPopup(app) && shownPopup(app)->titleLabel(); });
+}
+
+QRect inWindow(TestApp &app, const QWidget *widget)
+{
+    return QRect(widget->mapTo(app.window(), QPoint(0, 0)), widget->size());
+}
+
+QString longTip()
+{
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += QStringLiteral("第%1段：上传作品后可以在作品管理里排序、隐藏或删除，客户只看得到公开的作品。\n").arg(i + 1);
+    return text + QStringLiteral("最后一行");
 }
 
 } // namespace
@@ -154,6 +169,95 @@ private slots:
         QCOMPARE(popup->titleLabel()->text(), QStringLiteral("作品管理"));
         QVERIFY(popup->contentLabel()->text().startsWith(QStringLiteral("在这里管理你发布的所有作品。")));
         app.screenshot(QStringLiteral("frame_help_popup_server_tip"));
+    }
+
+    // The server's tip reads whole, however long: the title and the text are as tall as their texts need at their
+    // widths, nothing passes the window's edges or lies under the close button, and a tip taller than the window
+    // scrolls under the wheel to its last line. A short tip looks as it always did.
+    void aTipReadsWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("screen");
+        const QString shortText = QStringLiteral("在这里管理你发布的所有作品。");
+        const QString longTitle = QStringLiteral("作品管理：发布、排序、隐藏和删除作品，以及客户能看到哪些作品");
+        for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
+            const QString size = QStringLiteral(" %1x%2").arg(screen.width()).arg(screen.height());
+            QTest::newRow(qPrintable(QStringLiteral("short") + size)) << QStringLiteral("作品管理") << shortText
+                                                                      << screen;
+            QTest::newRow(qPrintable(QStringLiteral("thirty paragraphs") + size))
+                << QStringLiteral("作品管理") << longTip() << screen;
+            QTest::newRow(qPrintable(QStringLiteral("a long title") + size)) << longTitle << shortText << screen;
+            QTest::newRow(qPrintable(QStringLiteral("a long title over thirty paragraphs") + size))
+                << longTitle << longTip() << screen;
+        }
+    }
+
+    void aTipReadsWhole()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QSize, screen);
+        TestApp app(screen);
+        signIn();
+        screenUnderneath(app);
+        app.server().queueReply(QStringLiteral("api/p/tips/getWorkManageTips"),
+                                StandinReply::success(QJsonObject{{"title", title}, {"content", text}}));
+        auto *popup = new QORDescriptionView;
+        popup->setTitle(QStringLiteral("作品管理"));
+        popup->setType(1);
+        popup->show();
+        QVERIFY(laidOut(app));
+        app.advance(400);
+        QCOMPARE(popup->titleLabel()->text(), title);
+        QCOMPARE(popup->contentLabel()->text(), text);
+
+        const QRect window = app.window()->rect();
+        const QRect close = inWindow(app, popup->cancelButton());
+        auto *scroller = qobject_cast<ScrollView *>(app.findByObjectName(QStringLiteral("descriptionScroller")));
+        // What the texts may take: the window, below the close button; the scroller's part of it when they scroll.
+        const QRect room = scroller ? inWindow(app, scroller) : QRect(0, close.bottom() + 1, window.width(),
+                                                                     window.height() - close.bottom() - 1);
+        QVERIFY2(window.contains(room), "the texts stay inside the window");
+        QVERIFY(room.top() > close.bottom());
+        for (QLabel *label : {popup->titleLabel(), static_cast<QLabel *>(popup->contentLabel())}) {
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QStringLiteral("%1 is %2 tall for a text of %3")
+                                    .arg(label->objectName())
+                                    .arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
+            const QRect shown = inWindow(app, label);
+            QVERIFY2(shown.left() >= 0 && shown.right() < window.width(),
+                     qPrintable(QStringLiteral("%1 spans x %2..%3").arg(label->objectName()).arg(shown.left()).arg(shown.right())));
+            if (!scroller)
+                QVERIFY2(room.contains(shown), qPrintable(QStringLiteral("%1 runs to y %2 in a window of %3")
+                                                              .arg(label->objectName())
+                                                              .arg(shown.bottom() + 1)
+                                                              .arg(window.height())));
+        }
+        const QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        if (!scroller) {
+            if (title.size() < 10) {
+                // The look of a short tip: the title centred a little above the middle, the text 0.8 of the width.
+                const QRectF titleRect = inWindow(app, popup->titleLabel());
+                QVERIFY(qAbs(titleRect.center().x() - screen.width() / 2.0) <= 1);
+                QVERIFY(qAbs(titleRect.center().y() - (screen.height() * 0.45 - 120)) <= 1);
+                QCOMPARE(popup->contentLabel()->width(), qRound(screen.width() * 0.8));
+            }
+            app.screenshot(QStringLiteral("frame_help_popup_whole_") + tag);
+            return;
+        }
+        QVERIFY(text.size() > 200);
+        QVERIFY(scroller->height() < int(scroller->contentSize().height()));
+        app.screenshot(QStringLiteral("frame_help_popup_whole_") + tag);
+        // The wheel reads on to the last line, which then shows inside the scroller.
+        app.wheel(scroller, 200);
+        app.advance(2000);
+        QCOMPARE(scroller->contentOffset().y() + scroller->height(), scroller->contentSize().height());
+        const QRect content = inWindow(app, popup->contentLabel());
+        QVERIFY(content.bottom() <= room.bottom());
+        QVERIFY(content.bottom() >= room.bottom() - 30);
+        app.screenshot(QStringLiteral("frame_help_popup_whole_") + tag + QStringLiteral("_end"));
     }
 
     void transparencyIsTheFinalAlpha_data()

@@ -178,6 +178,21 @@ void pull(TestApp &app, LVOrderDetailsViewController *d)
     app.drag(d->scrollView(), QPoint(180, 80), QPoint(180, 300), 12, 16, 200);
 }
 
+// A widget's rectangle in the window.
+QRect inWindow(TestApp &app, const QWidget *widget)
+{
+    return QRect(widget->mapTo(app.window(), QPoint(0, 0)), widget->size());
+}
+
+// Lines of text, each a sentence long, numbered so that the last one is known.
+QString lines(const QString &what, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("%1第%2句，写得比较长，一行放不下。").arg(what).arg(i + 1);
+    return text;
+}
+
 } // namespace
 
 class TestOrderDetails : public QObject
@@ -645,6 +660,56 @@ private slots:
         }
     }
 
+    // A review of any length reads whole: the box grows to the text at the page's width (a short one keeps the
+    // box's height), and the page scrolls under the wheel until its last line shows above the button bar.
+    void reviewBoxReadsWhole_data()
+    {
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
+            const QString size = QStringLiteral(" %1x%2").arg(screen.width()).arg(screen.height());
+            QTest::newRow(qPrintable(QStringLiteral("short") + size))
+                << QStringLiteral("服务热情$&专业又亲切$&拍得很好，下次还来") << screen;
+            QTest::newRow(qPrintable(QStringLiteral("four lines") + size))
+                << QStringLiteral("服务热情$&专业又亲切$&") + lines(QStringLiteral("评价"), 3) << screen;
+            QTest::newRow(qPrintable(QStringLiteral("taller than the window") + size))
+                << QStringLiteral("服务热情$&") + lines(QStringLiteral("评价"), 40) << screen;
+        }
+    }
+    void reviewBoxReadsWhole()
+    {
+        QFETCH(QString, said);
+        QFETCH(QSize, screen);
+        TestApp app(screen);
+        signIn();
+        auto page = open(app, order(2012, 3011, {{"customer_evaluate", said}, {"work_id", 1006}}));
+        LVOrderCustomerEvaluationView *review = box<LVOrderCustomerEvaluationView>(page->details);
+        QVERIFY(review);
+        QLabel *text = review->evaluationTextView();
+        QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                 qPrintable(QStringLiteral("the review is %1 tall for a text of %2")
+                                .arg(text->height())
+                                .arg(text->heightForWidth(text->width()))));
+        QVERIFY(inWindow(app, text).right() < screen.width());
+        if (said.size() < 30)
+            QCOMPARE(review->height(), LVOrderCustomerEvaluationView::Height);
+        // The review is the last box: the page reaches to its foot.
+        ScrollView *scroll = page->details->scrollView();
+        QVERIFY(scroll->contentSize().height() >= review->geometry().bottom() + 1);
+        app.wheel(scroll, 200);
+        app.advance(2000);
+        QCOMPARE(scroll->contentOffset().y(), scroll->maximumContentOffset().y());
+        QWidget *bar = page->details->currentOrderButtonView();
+        const int foot = bar && bar->isVisible() ? inWindow(app, bar).top() : inWindow(app, scroll).bottom() + 1;
+        const QRect shown = inWindow(app, text);
+        QVERIFY2(shown.top() + text->heightForWidth(text->width()) <= foot,
+                 qPrintable(QStringLiteral("the review's last line ends at y %1, below %2")
+                                .arg(shown.top() + text->heightForWidth(text->width()))
+                                .arg(foot)));
+        app.screenshot(QStringLiteral("orderdetails-review-whole-") +
+                       QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    }
+
     void orderWithPhotosAndWork()
     {
         TestApp app;
@@ -892,6 +957,75 @@ private slots:
         app.press(QPoint(20, 100));
         app.release(QPoint(20, 100));
         app.processEvents();
+        QVERIFY(app.waitFor([&] { return !app.window()->findChild<LVCustomerInformationPopView *>(); }));
+    }
+
+    // The customer's card reads whole: every row is as tall as its text needs at its width (short texts keep the
+    // card's look), the card stays inside the window, and rows taller than the window scroll under the wheel to the
+    // address's last line; a tap still closes the card.
+    void customerCardReadsWhole_data()
+    {
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QSize>("screen");
+        const QString longName = QStringLiteral("林晓（森系婚纱一日全程，周末上午拍摄，外景加内景）");
+        for (const QSize screen : {QSize(375, 667), QSize(320, 568)}) {
+            const QString size = QStringLiteral(" %1x%2").arg(screen.width()).arg(screen.height());
+            QTest::newRow(qPrintable(QStringLiteral("short") + size))
+                << QStringLiteral("小林") << QStringLiteral("杭州市西湖区文三路 90 号") << screen;
+            QTest::newRow(qPrintable(QStringLiteral("a long name and address") + size))
+                << longName << lines(QStringLiteral("地址"), 2) << screen;
+            QTest::newRow(qPrintable(QStringLiteral("an address taller than the window") + size))
+                << longName << lines(QStringLiteral("地址"), 30) << screen;
+        }
+    }
+    void customerCardReadsWhole()
+    {
+        QFETCH(QString, nickname);
+        QFETCH(QString, address);
+        QFETCH(QSize, screen);
+        TestApp app(screen);
+        signIn();
+        auto page = open(app, order(2020, 3003, {{"customer", QJsonObject{{"name", "林晓"}, {"phone", "13571234560"},
+                                                                           {"delivery_address", address}}},
+                                                 {"wxCustomer", QJsonObject{{"nickname", nickname}}}}));
+        QVERIFY(app.tap("客户资料"));
+        auto *pop = app.window()->findChild<LVCustomerInformationPopView *>();
+        QVERIFY(pop);
+        app.advance(400);
+        QCOMPARE(pop->nameLabel()->text(), nickname);
+        const QRect card = inWindow(app, pop->baseView());
+        QVERIFY2(app.window()->rect().contains(card), "the card stays inside the window");
+        auto *scroller = qobject_cast<ScrollView *>(app.findByObjectName(QStringLiteral("customerRowsScroller")));
+        const QRect room = scroller ? inWindow(app, scroller) : card;
+        QVERIFY(card.contains(room));
+        for (QLabel *value : {pop->nameLabel(), pop->phoneNumLabel(), pop->locationLabel(), pop->addressLabel()}) {
+            QVERIFY2(value->height() >= value->heightForWidth(value->width()),
+                     qPrintable(QStringLiteral("%1 is %2 tall for a text of %3")
+                                    .arg(value->objectName())
+                                    .arg(value->height())
+                                    .arg(value->heightForWidth(value->width()))));
+            const QRect shown = inWindow(app, value);
+            QVERIFY(shown.left() >= card.left() && shown.right() <= card.right());
+            if (!scroller)
+                QVERIFY2(card.contains(shown), qPrintable(value->objectName()));
+        }
+        const QString tag = QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        app.screenshot(QStringLiteral("orderdetails-customer-card-") + tag);
+        if (nickname.size() < 5)
+            QCOMPARE(card.height(), 12 * 2 + 3 * 44 + 70);   // the card's look for short texts
+        if (scroller) {
+            QVERIFY(address.size() > 300);
+            app.wheel(scroller, 200);
+            app.advance(2000);
+            QCOMPARE(scroller->contentOffset().y() + scroller->height(), scroller->contentSize().height());
+            QVERIFY(inWindow(app, pop->addressLabel()).top() + pop->addressLabel()->heightForWidth(
+                        pop->addressLabel()->width()) <= room.bottom() + 1);
+            QVERIFY2(pop->isVisible(), "the wheel leaves the card up");
+            app.screenshot(QStringLiteral("orderdetails-customer-card-") + tag + QStringLiteral("_end"));
+        }
+        // A tap on the address, scrolled or not, closes the card as a tap anywhere does.
+        app.tapAt(inWindow(app, pop->addressLabel()).intersected(room).center());
         QVERIFY(app.waitFor([&] { return !app.window()->findChild<LVCustomerInformationPopView *>(); }));
     }
 

@@ -89,6 +89,7 @@ private slots:
     void animatedOffsetEndsWithOneCall();
     void zoomStaysWithinItsLimitsAndKeepsThePointUnderTheFinger();
     void aZoomedViewSizedLaterZoomsFromItsNewSize();
+    void showWholeScrollsOnlyWhatPassesItsRoom();
 };
 
 void TestScrollView::dragFollowsTheFingerAndBouncesAtTheEdges_data()
@@ -453,6 +454,46 @@ void TestScrollView::aZoomedViewSizedLaterZoomsFromItsNewSize()
     scroll->setZoomScale(1.5);
     QCOMPARE(image->size(), QSize(480, 960));
     QCOMPARE(scroll->contentSize(), QSizeF(480, 960));
+}
+
+// A view shown whole gets its whole height: in place while it fits its room, in a scroll view of the room's height
+// otherwise, which the wheel moves to its foot; laid out again, the same scroll view is reused, or dropped once the
+// view fits.
+void TestScrollView::showWholeScrollsOnlyWhatPassesItsRoom()
+{
+    TestApp app;
+    auto *root = new ViewController;
+    app.setRoot(root);
+    auto *texts = new QLabel(QStringLiteral("说明"));
+    QWidget *placed = ScrollView::showWhole(texts, root->view(), QPoint(10, 20), 300, 200, 400);
+    QCOMPARE(placed, texts);
+    QCOMPARE(texts->parentWidget(), root->view());
+    QCOMPARE(texts->geometry(), QRect(10, 20, 300, 200));
+
+    placed = ScrollView::showWhole(texts, root->view(), QPoint(10, 20), 300, 1200, 400, QStringLiteral("scroller"));
+    auto *scroller = qobject_cast<ScrollView *>(placed);
+    QVERIFY(scroller);
+    QCOMPARE(scroller->objectName(), QStringLiteral("scroller"));
+    QCOMPARE(scroller->parentWidget(), root->view());
+    QCOMPARE(scroller->geometry(), QRect(10, 20, 300, 400));
+    QCOMPARE(texts->parentWidget(), scroller->contentView());
+    QCOMPARE(texts->geometry(), QRect(0, 0, 300, 1200));
+    QVERIFY(texts->isVisible());
+    app.wheel(scroller, 100);
+    app.advance(2000);
+    QCOMPARE(scroller->contentOffset().y(), 800.0);
+
+    QCOMPARE(ScrollView::showWhole(texts, root->view(), QPoint(10, 20), 300, 900, 500), scroller);
+    QCOMPARE(scroller->height(), 500);
+    QCOMPARE(scroller->contentSize().height(), 900.0);
+
+    QPointer<ScrollView> dropped(scroller);
+    QCOMPARE(ScrollView::showWhole(texts, root->view(), QPoint(10, 20), 300, 300, 500), texts);
+    QCOMPARE(texts->parentWidget(), root->view());
+    QCOMPARE(texts->geometry(), QRect(10, 20, 300, 300));
+    app.processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dropped.isNull());
 }
 
 QTEST_MAIN(TestScrollView)
