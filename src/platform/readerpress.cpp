@@ -2,6 +2,7 @@
 
 #include "platform/accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QPointer>
@@ -90,6 +91,11 @@ std::optional<QPoint> pressPoint(const QWidget *widget, const QWidget *receiver)
         hit = top;
     if (hit != receiver && !receiver->isAncestorOf(hit))
         return std::nullopt;
+    // A control inside that takes the press itself (a button, a view with a press of its own) keeps the finger's tap
+    // from the views around it: the reader presses that control, not them.
+    for (QWidget *inside = hit; inside && inside != receiver; inside = inside->parentWidget())
+        if (inside != widget && (qobject_cast<QAbstractButton *>(inside) || hasPressAction(inside)))
+            return std::nullopt;
     return centre;
 }
 

@@ -14,6 +14,8 @@
 #include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(TableView::ScrollPosition)
@@ -844,6 +846,7 @@ void TestTableView::readerPressSelectsWhatATapSelects_data()
     QTest::newRow("a row that does not highlight") << "no highlight" << false << true;
     QTest::newRow("the table disabled") << "disabled" << false << false;
     QTest::newRow("a view laid over the row") << "covered" << false << false;
+    QTest::newRow("a button at the row's middle") << "button" << false << false;
 }
 
 void TestTableView::readerPressSelectsWhatATapSelects()
@@ -868,6 +871,14 @@ void TestTableView::readerPressSelectsWhatATapSelects()
         cover->show();
         cover->raise();
     }
+    // A finger at the row's middle presses the button there; the reader presses the button, not the row.
+    QPushButton *button = nullptr;
+    if (setting == QLatin1String("button")) {
+        TableViewCell *cell = screen.table->cellForRowAtIndexPath(path);
+        button = new QPushButton(QStringLiteral("关注"), cell->contentView());
+        button->setGeometry(cell->contentView()->mapFrom(screen.table->window(), screen.at(path)).x() - 40, 4, 80, 36);
+        button->show();
+    }
     app.processEvents();
 
     app.tapAt(screen.at(path));
@@ -886,6 +897,12 @@ void TestTableView::readerPressSelectsWhatATapSelects()
     app.advance(500);
     QCOMPARE(rows.selected, tapped);
     QCOMPARE(screen.table->indexPathForSelectedRow() == path, selects);
+    if (button) {
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QVERIFY(app.readerPress(button));
+        QCOMPARE(clicked.size(), 1);
+        QVERIFY(rows.selected.isEmpty());
+    }
 }
 
 // A row of its own labels is named by them: a plain label whose text looks like markup by the characters it shows,
