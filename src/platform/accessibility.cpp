@@ -1,11 +1,13 @@
 #include "platform/accessibility.h"
 
 #include "platform/labels.h"
+#include "platform/readerpress.h"
 #include "platform/viewtransform.h"
 
 #include <QAccessibleWidget>
 #include <QFocusFrame>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QMenu>
 #include <QWidget>
 
@@ -68,6 +70,39 @@ public:
         return int(offered().indexOf(qobject_cast<QWidget *>(child->object())));
     }
 
+    // A view that makes taps of its own and has no name is read by the texts it shows.
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !text.isEmpty() || !Accessibility::hasPressAction(widget()))
+            return text;
+        QStringList shown;
+        const auto labels = widget()->findChildren<QLabel *>();
+        for (QLabel *label : labels)
+            if (Accessibility::isDrawn(label))
+                if (QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(label))
+                    if (const QString name = reader->text(QAccessible::Name).trimmed(); !name.isEmpty())
+                        shown << name;
+        return shown.join(QLatin1Char(' '));
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Accessibility::canPress(widget()) && !names.contains(pressAction()))
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && Accessibility::hasPressAction(widget())) {
+            Accessibility::press(widget());
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
 private:
     QList<QWidget *> offered() const
     {
@@ -101,18 +136,23 @@ void install()
 
 bool isDrawn(const QWidget *widget)
 {
+    return !drawnRect(widget).isEmpty();
+}
+
+QRect drawnRect(const QWidget *widget)
+{
     if (!widget || !widget->isVisible() || fadedOut(widget))
-        return false;
+        return {};
     const QWidget *top = widget->window();
     QRect shown(widget->mapTo(top, QPoint(0, 0)), widget->size());
     for (const QWidget *around = widget->parentWidget(); around && !shown.isEmpty(); around = around->parentWidget()) {
         if (fadedOut(around))
-            return false;
+            return {};
         shown &= QRect(around->mapTo(top, QPoint(0, 0)), around->size());
         if (around == top)
             break;
     }
-    return !shown.isEmpty();
+    return shown;
 }
 
 } // namespace Accessibility

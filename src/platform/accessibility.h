@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
 // What the screen reader is offered of the window, the same on every screen:
@@ -17,5 +19,7 @@ void install();
 // Whether any of the widget is drawn: shown, not faded out completely (by an opacity effect or a view transform), and
 // not clipped away entirely by its parents and the window.
 bool isDrawn(const QWidget *widget);
+// The part of the widget that is drawn, in its window's coordinates; empty when none is.
+QRect drawnRect(const QWidget *widget);
 
 } // namespace Accessibility

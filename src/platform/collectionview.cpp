@@ -1,6 +1,7 @@
 #include "platform/collectionview.h"
 
 #include "platform/clock.h"
+#include "platform/readerpress.h"
 #include "platform/textfield.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,19 @@ CollectionViewCell::CollectionViewCell(QWidget *parent)
 {
     m_contentView = new QWidget(this);
     m_contentView->setObjectName(QStringLiteral("cellContent"));
+    // The screen reader presses an item as a finger taps it; a grid whose items cannot be selected offers no press.
+    const auto grid = [this]() -> CollectionView * {
+        QWidget *content = parentWidget();
+        return content ? qobject_cast<CollectionView *>(content->parentWidget()) : nullptr;
+    };
+    Accessibility::addPressAction(this, {[this, grid](QPointF) {
+                                             if (CollectionView *collection = grid())
+                                                 collection->_pressCell(this);
+                                         },
+                                         [grid] {
+                                             const CollectionView *collection = grid();
+                                             return collection && collection->allowsSelection();
+                                         }});
 }
 
 void CollectionViewCell::setBackgroundView(QWidget *view)
@@ -1395,6 +1409,23 @@ void CollectionView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     ScrollView::mouseReleaseEvent(event);
+}
+
+// A press of the screen reader: what a tap on the item does, held-back touch or not.
+void CollectionView::_pressCell(CollectionViewCell *cell)
+{
+    const std::optional<IndexPath> path = indexPathForCell(cell);
+    if (!path)
+        return;
+    QPointer<CollectionView> self(this);
+    _cancelHeldTouch();
+    _unhighlight();
+    if (!self || !m_allowsSelection)
+        return;
+    _beginTouchOnItem(*path);
+    if (!self || m_pressed != path)
+        return;
+    _tapped(*path);
 }
 
 void CollectionView::contentPressed(QPointF point)

@@ -368,6 +368,9 @@ public:
     // that opens on item k), it scrolls when the grid is shown at its size.
     void scrollToItemAtIndexPath(IndexPath indexPath, ScrollPosition atScrollPosition, bool animated);
 
+    // The press of the screen reader on an item's cell (public for the cells; screens do not call it).
+    void _pressCell(CollectionViewCell *cell);
+
 protected:
     void layoutContent() override;
     void showEvent(QShowEvent *event) override;

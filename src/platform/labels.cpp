@@ -1,6 +1,7 @@
 #include "platform/labels.h"
 
 #include "platform/fonts.h"
+#include "platform/readerpress.h"
 
 #include <QAccessibleWidget>
 #include <QPalette>
@@ -67,6 +68,24 @@ public:
             if (QWidget *buddy = label()->buddy())
                 found.append({QAccessible::queryAccessibleInterface(buddy), QAccessible::Labelled});
         return found;
+    }
+
+    // A label that is tapped (its own recogniser, or the view it lets taps through to) is pressed the same way.
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Accessibility::canPress(widget()) && !names.contains(pressAction()))
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction()) {
+            Accessibility::press(widget());
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
     }
 
     QString imageDescription() const override { return widget()->toolTip(); }

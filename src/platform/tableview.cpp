@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
+#include "platform/readerpress.h"
 #include "platform/textfield.h"
 
 #include <QAbstractButton>
@@ -252,6 +253,15 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
     m_topLine = new SeparatorLine(this);
     m_bottomLine = new SeparatorLine(this);
     resize(320, 44);
+    // The screen reader presses a row as a finger taps it; a table whose rows cannot be selected offers no press.
+    Accessibility::addPressAction(this, {[this](QPointF) {
+                                             if (TableView *table = _table())
+                                                 table->_pressCell(this);
+                                         },
+                                         [this] {
+                                             const TableView *table = _table();
+                                             return table && table->allowsSelection() && !table->isEditing();
+                                         }});
 }
 
 TableViewCell::~TableViewCell()
@@ -1908,6 +1918,20 @@ void TableView::_activateCell(TableViewCell *cell)
     if (m_tableDelegate && !m_tableDelegate->shouldHighlightRowAtIndexPath(this, path))
         return;
     _selectByUser(path);
+}
+
+// A press of the screen reader: what a tap on the row does, held-back touch or not.
+void TableView::_pressCell(TableViewCell *cell)
+{
+    _cancelHeldTouch();
+    // A tap while a row shows its delete button only closes it.
+    if (m_openSwipePath.isValid()) {
+        _closeSwipe(true);
+        return;
+    }
+    if (m_reordering || m_swiping)
+        return;
+    _activateCell(cell);
 }
 
 void TableView::contentPressed(QPointF point)

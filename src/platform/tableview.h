@@ -360,6 +360,7 @@ public:
 
     // The parts the cells call (public for them; screens do not call these).
     void _activateCell(TableViewCell *cell);
+    void _pressCell(TableViewCell *cell);
     void _commitDeleteForCell(TableViewCell *cell);
     void _showDeleteButtonForCell(TableViewCell *cell);
     void _beginReorder(TableViewCell *cell, QPointF globalPos);

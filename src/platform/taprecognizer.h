@@ -7,10 +7,12 @@
 
 // Recognises taps on a view: a press and release of the left button that stays within a few points of where it began,
 // also when it lands on a child that leaves the mouse alone (labels, image views, children transparent for the mouse).
-// A child that takes the press itself (a button, a text field) keeps it. With more than one tap required, the taps
-// must follow each other quickly and close together; the recogniser reports the last one. A recognised tap is the
-// view's alone: a table row or grid item around the view is not selected by it. The recogniser belongs to its view and
-// goes with it.
+// A child that takes the press itself (a button, a text field) keeps it; a disabled view takes no tap. With more than
+// one tap required, the taps must follow each other quickly and close together; the recogniser reports the last one.
+// A recognised tap is the view's alone: a table row or grid item around the view is not selected by it. The
+// recogniser belongs to its view and goes with it. A screen reader presses the view as one tap at its centre, or at
+// the centre of a named label in it that lets taps through, while a finger's tap could reach that point (see
+// readerpress.h); a view without a name of its own is read by its labels' texts.
 class TapRecognizer : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ protected:
 
 private:
     void reset();
+    void _recognized(QPointF location);
 
     QPointer<QWidget> m_view;
     int m_tapsRequired = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/readerpress.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 
@@ -13,6 +14,8 @@ LVPaymentAccountGuideView::LVPaymentAccountGuideView()
 {
     setAccessibleName(QStringLiteral("知道了"));
     resize(Screen::size());
+    // A tap anywhere closes the guide; a screen reader's press does the same.
+    Accessibility::addPressAction(this, {[this](QPointF) { tapGestureAction(); }});
 }
 
 double LVPaymentAccountGuideView::alpha() const

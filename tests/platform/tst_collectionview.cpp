@@ -7,6 +7,8 @@
 #include "platform/viewcontroller.h"
 #include "testapp.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -218,6 +220,16 @@ void tapAt(TestApp &app, QPoint windowPos)
     app.release(windowPos);
 }
 
+// The screen reader's press of an item's cell, as its accessibility action.
+void readerPress(TestApp &app, CollectionView *cv, int item)
+{
+    CollectionViewCell *cell = cv->cellForItemAtIndexPath({0, item});
+    QAccessibleInterface *reader = cell ? QAccessible::queryAccessibleInterface(cell) : nullptr;
+    QVERIFY(reader && reader->actionInterface());
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    app.processEvents();
+}
+
 QList<int> items(const QList<IndexPath> &paths)
 {
     QList<int> list;
@@ -257,6 +269,8 @@ private slots:
     void insertDeleteAndReloadKeepTheOtherCells();
     void selectionRules_data();
     void selectionRules();
+    void readerPressReachesWhatATapReaches_data();
+    void readerPressReachesWhatATapReaches();
     void pressHighlightsAndADragSelectsNothing();
     void selectionByCodeAndScrollToItem_data();
     void selectionByCodeAndScrollToItem();
@@ -703,6 +717,8 @@ void TestCollectionView::insertDeleteAndReloadKeepTheOtherCells()
 
 void TestCollectionView::selectionRules_data()
 {
+    // Every rule holds alike for a finger's taps and the screen reader's presses.
+    QTest::addColumn<bool>("reader");
     QTest::addColumn<bool>("multiple");
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<QList<int>>("refused");
@@ -710,29 +726,35 @@ void TestCollectionView::selectionRules_data()
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("log");
 
-    QTest::newRow("single: a tap selects")
-        << false << true << QList<int>{} << QList<int>{3} << QList<int>{3} << QStringList{"select 3"};
-    QTest::newRow("single: a tap elsewhere moves the selection")
-        << false << true << QList<int>{} << QList<int>{3, 5} << QList<int>{5}
-        << QStringList{"select 3", "deselect 3", "select 5"};
-    QTest::newRow("single: a tap on the selected item keeps it and reports it again")
-        << false << true << QList<int>{} << QList<int>{3, 3} << QList<int>{3} << QStringList{"select 3", "select 3"};
-    QTest::newRow("multiple: taps add") << true << true << QList<int>{} << QList<int>{5, 3} << QList<int>{3, 5}
-                                        << QStringList{"select 5", "select 3"};
-    QTest::newRow("multiple: a tap on a selected item deselects it")
-        << true << true << QList<int>{} << QList<int>{3, 5, 3} << QList<int>{5}
-        << QStringList{"select 3", "select 5", "deselect 3"};
-    QTest::newRow("shouldSelect NO: nothing is selected")
-        << false << true << QList<int>{4} << QList<int>{4} << QList<int>{} << QStringList{};
-    QTest::newRow("shouldSelect NO keeps the earlier selection")
-        << false << true << QList<int>{4} << QList<int>{3, 4} << QList<int>{3} << QStringList{"select 3"};
-    QTest::newRow("shouldSelect NO in multiple selection") << true << true << QList<int>{4} << QList<int>{3, 4, 5}
-                                                           << QList<int>{3, 5} << QStringList{"select 3", "select 5"};
-    QTest::newRow("selection off") << false << false << QList<int>{} << QList<int>{3} << QList<int>{} << QStringList{};
+    for (const bool reader : {false, true}) {
+        const auto row = [reader](const char *name) -> QTestData & {
+            return QTest::addRow("%s%s", reader ? "reader, " : "", name) << reader;
+        };
+        row("single: a tap selects")
+            << false << true << QList<int>{} << QList<int>{3} << QList<int>{3} << QStringList{"select 3"};
+        row("single: a tap elsewhere moves the selection")
+            << false << true << QList<int>{} << QList<int>{3, 5} << QList<int>{5}
+            << QStringList{"select 3", "deselect 3", "select 5"};
+        row("single: a tap on the selected item keeps it and reports it again")
+            << false << true << QList<int>{} << QList<int>{3, 3} << QList<int>{3} << QStringList{"select 3", "select 3"};
+        row("multiple: taps add") << true << true << QList<int>{} << QList<int>{5, 3} << QList<int>{3, 5}
+                                  << QStringList{"select 5", "select 3"};
+        row("multiple: a tap on a selected item deselects it")
+            << true << true << QList<int>{} << QList<int>{3, 5, 3} << QList<int>{5}
+            << QStringList{"select 3", "select 5", "deselect 3"};
+        row("shouldSelect NO: nothing is selected")
+            << false << true << QList<int>{4} << QList<int>{4} << QList<int>{} << QStringList{};
+        row("shouldSelect NO keeps the earlier selection")
+            << false << true << QList<int>{4} << QList<int>{3, 4} << QList<int>{3} << QStringList{"select 3"};
+        row("shouldSelect NO in multiple selection") << true << true << QList<int>{4} << QList<int>{3, 4, 5}
+                                                     << QList<int>{3, 5} << QStringList{"select 3", "select 5"};
+        row("selection off") << false << false << QList<int>{} << QList<int>{3} << QList<int>{} << QStringList{};
+    }
 }
 
 void TestCollectionView::selectionRules()
 {
+    QFETCH(bool, reader);
     QFETCH(bool, multiple);
     QFETCH(bool, allowed);
     QFETCH(QList<int>, refused);
@@ -750,14 +772,65 @@ void TestCollectionView::selectionRules()
     CollectionView *cv = screen->cv;
     cv->setAllowsMultipleSelection(multiple);
     cv->setAllowsSelection(allowed);
-    for (int item : taps)
-        tapAt(app, windowPoint(app, cv, frameOf(cv, {0, item}).center()));
+    for (int item : taps) {
+        if (reader)
+            readerPress(app, cv, item);
+        else
+            tapAt(app, windowPoint(app, cv, frameOf(cv, {0, item}).center()));
+    }
     QCOMPARE(items(cv->indexPathsForSelectedItems()), selected);
     QCOMPARE(grid.log, log);
     for (int item = 0; item < 12; ++item) {
         QCOMPARE(cv->cellForItemAtIndexPath({0, item})->isSelected(), selected.contains(item));
         QVERIFY(!cv->cellForItemAtIndexPath({0, item})->isHighlighted());
     }
+}
+
+// A press of the screen reader reaches an item only where a finger's tap would: not through a view laid over it, not
+// in a disabled grid, not on an item the delegate will not let be touched.
+void TestCollectionView::readerPressReachesWhatATapReaches_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("an item") << "" << QStringList{"select 3"};
+    QTest::newRow("a view laid over the item") << "covered" << QStringList{};
+    QTest::newRow("the grid disabled") << "disabled" << QStringList{};
+    QTest::newRow("an item that may not be touched") << "untouchable" << QStringList{};
+}
+
+void TestCollectionView::readerPressReachesWhatATapReaches()
+{
+    QFETCH(QString, setting);
+    QFETCH(QStringList, log);
+    TestApp app;
+    Grid grid;
+    grid.sections = {Grid::numbers(12)};
+    auto *screen = new GridScreen(&grid, makePickerGrid);
+    app.setRoot(screen);
+    CollectionView *cv = screen->cv;
+    const QRectF frame = frameOf(cv, {0, 3});
+    if (setting == QLatin1String("covered")) {
+        auto *cover = new QWidget(screen->view());
+        cover->setGeometry(cv->mapTo(screen->view(), (frame.topLeft() - cv->contentOffset()).toPoint()).x() - 5, 0,
+                           int(frame.width()) + 10, 667);
+        cover->show();
+        cover->raise();
+    } else if (setting == QLatin1String("disabled")) {
+        cv->setEnabled(false);
+    } else if (setting == QLatin1String("untouchable")) {
+        grid.untouchable.insert({0, 3});
+    }
+    app.processEvents();
+
+    tapAt(app, windowPoint(app, cv, frame.center()));
+    QCOMPARE(grid.log, log);
+    for (const IndexPath &path : cv->indexPathsForSelectedItems())
+        cv->deselectItemAtIndexPath(path, false);
+    grid.log.clear();
+
+    readerPress(app, cv, 3);
+    QCOMPARE(grid.log, log);
+    QVERIFY(!cv->cellForItemAtIndexPath({0, 3})->isHighlighted());
 }
 
 void TestCollectionView::pressHighlightsAndADragSelectsNothing()

@@ -10,8 +10,12 @@
 #include "listends.h"
 #include "testapp.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(TableView::ScrollPosition)
@@ -183,6 +187,8 @@ private slots:
     void tapSelectsOnceAndADragSelectsNothing();
     void deselectFadesOut();
     void rowsAreNamedAndReachable();
+    void readerPressSelectsWhatATapSelects_data();
+    void readerPressSelectsWhatATapSelects();
     void customRowsAreNamedByTheirPlainTexts();
     void swipeRevealsDeleteAndCommitsOnce_data();
     void swipeRevealsDeleteAndCommitsOnce();
@@ -825,6 +831,78 @@ void TestTableView::rowsAreNamedAndReachable()
     rows.sections[0][1] = QStringLiteral("意见反馈");
     screen.table->reloadRowsAtIndexPaths({IndexPath(0, 1)});
     QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, 1))->accessibleName(), QStringLiteral("意见反馈"));
+}
+
+// The screen reader's press of a row does what a finger's tap on it does: it selects the row through the delegate,
+// and nothing where the tap would select nothing (selection off, a row that does not highlight, a disabled table, a
+// view laid over the row).
+void TestTableView::readerPressSelectsWhatATapSelects_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("selects");
+    QTest::addColumn<bool>("offered");   // whether the reader is offered a press at all
+    QTest::newRow("a row") << "" << true << true;
+    QTest::newRow("selection off") << "no selection" << false << false;
+    QTest::newRow("a row that does not highlight") << "no highlight" << false << true;
+    QTest::newRow("the table disabled") << "disabled" << false << false;
+    QTest::newRow("a view laid over the row") << "covered" << false << false;
+    QTest::newRow("a button at the row's middle") << "button" << false << false;
+}
+
+void TestTableView::readerPressSelectsWhatATapSelects()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, selects);
+    QFETCH(bool, offered);
+    TestApp app;
+    Rows rows;
+    rows.sections = {{QStringLiteral("清除缓存"), QStringLiteral("关于我们"), QStringLiteral("意见反馈")}};
+    TableScreen screen(app, rows);
+    const IndexPath path(0, 1);
+    if (setting == QLatin1String("no selection"))
+        screen.table->setAllowsSelection(false);
+    else if (setting == QLatin1String("no highlight"))
+        rows.highlightable = false;
+    else if (setting == QLatin1String("disabled"))
+        screen.table->setEnabled(false);
+    else if (setting == QLatin1String("covered")) {
+        auto *cover = new QWidget(screen.root->view());
+        cover->setGeometry(0, 0, 375, 200);
+        cover->show();
+        cover->raise();
+    }
+    // A finger at the row's middle presses the button there; the reader presses the button, not the row.
+    QPushButton *button = nullptr;
+    if (setting == QLatin1String("button")) {
+        TableViewCell *cell = screen.table->cellForRowAtIndexPath(path);
+        button = new QPushButton(QStringLiteral("关注"), cell->contentView());
+        button->setGeometry(cell->contentView()->mapFrom(screen.table->window(), screen.at(path)).x() - 40, 4, 80, 36);
+        button->show();
+    }
+    app.processEvents();
+
+    app.tapAt(screen.at(path));
+    app.advance(500);
+    const QList<IndexPath> tapped = rows.selected;
+    QCOMPARE(tapped, selects ? QList<IndexPath>{path} : QList<IndexPath>{});
+    screen.table->deselectRowAtIndexPath(path, false);
+    rows.selected.clear();
+
+    TableViewCell *cell = screen.table->cellForRowAtIndexPath(path);
+    QVERIFY(cell);
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(cell);
+    QVERIFY(reader && reader->actionInterface());
+    QCOMPARE(reader->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), offered);
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    app.advance(500);
+    QCOMPARE(rows.selected, tapped);
+    QCOMPARE(screen.table->indexPathForSelectedRow() == path, selects);
+    if (button) {
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QVERIFY(app.readerPress(button));
+        QCOMPARE(clicked.size(), 1);
+        QVERIFY(rows.selected.isEmpty());
+    }
 }
 
 // A row of its own labels is named by them: a plain label whose text looks like markup by the characters it shows,

@@ -1,6 +1,7 @@
 // Taps on a view with where they landed: through children that leave the mouse alone, not through a button; a drag
 // is no tap; switched off it reports nothing; a double tap needs both taps close in time; a tap on an avatar in a
-// list row is the avatar's, not the row's; taps on a plain scroll view reach the view around it.
+// list row is the avatar's, not the row's; taps on a plain scroll view reach the view around it; a screen reader
+// presses the view as a finger taps it, and only where a finger's tap would reach it.
 #include "platform/clock.h"
 #include "platform/collectionview.h"
 #include "platform/imageview.h"
@@ -9,6 +10,8 @@
 #include "platform/viewcontroller.h"
 #include "testapp.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -139,6 +142,79 @@ private slots:
         QVERIFY(app.tap(screen.button));
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(tapped.size(), 0);
+        QVERIFY(app.readerPress(screen.button));
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(tapped.size(), 0);
+    }
+
+    // The reader presses the bar at its centre, or a label of it where the label lies (a tap there is the bar's): the
+    // recogniser hears what a finger's tap at that point makes it hear, nothing where the finger's tap would not reach
+    // the bar (switched off, disabled, under a view laid over it).
+    void readerPressIsTheTapAtTheSamePoint_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("taps");
+        QTest::newRow("the bar") << "bar" << "" << true;
+        QTest::newRow("a label in it") << "label" << "" << true;
+        QTest::newRow("a label transparent for the mouse") << "glyph" << "" << true;
+        QTest::newRow("switched off") << "bar" << "switched off" << false;
+        QTest::newRow("the bar disabled") << "label" << "disabled" << false;
+        QTest::newRow("a view laid over the bar") << "bar" << "covered" << false;
+        QTest::newRow("a view laid over the label") << "label" << "covered" << false;
+    }
+
+    void readerPressIsTheTapAtTheSamePoint()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, setting);
+        QFETCH(bool, taps);
+        TestApp app;
+        BarScreen screen(app);
+        QWidget *pressed = target == QLatin1String("bar")     ? screen.bar
+                           : target == QLatin1String("label") ? static_cast<QWidget *>(screen.label)
+                                                              : screen.glyph;
+        if (setting == QLatin1String("switched off")) {
+            screen.recognizer->setEnabled(false);
+        } else if (setting == QLatin1String("disabled")) {
+            screen.bar->setEnabled(false);
+        } else if (setting == QLatin1String("covered")) {
+            auto *cover = new QWidget(screen.bar->parentWidget());
+            cover->setGeometry(0, 560, 375, 107);
+            cover->show();
+            cover->raise();
+        }
+        app.processEvents();
+        const QPoint centre = pressed->mapTo(screen.bar, pressed->rect().center());
+        QSignalSpy tapped(screen.recognizer, &TapRecognizer::tapped);
+
+        tapAt(screen.bar, centre);
+        app.processEvents();
+        QCOMPARE(tapped.size(), taps ? 1 : 0);
+        if (taps)
+            QCOMPARE(tapped.takeFirst().first().toPointF(), QPointF(centre));
+
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pressed);
+        QVERIFY(reader && reader->actionInterface());
+        QCOMPARE(reader->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), taps);
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        app.processEvents();
+        QCOMPARE(tapped.size(), taps ? 1 : 0);
+        if (taps) {
+            QCOMPARE(tapped.first().first().toPointF(), QPointF(centre));
+            QCOMPARE(screen.recognizer->location(), QPointF(centre));
+        }
+    }
+
+    // A view that makes taps is read by its own name, else by the texts of its labels.
+    void readerHearsTheViewByItsLabels()
+    {
+        TestApp app;
+        BarScreen screen(app);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(screen.bar);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("选择音乐 放映设置"));
+        screen.bar->setAccessibleName(QStringLiteral("工具栏"));
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("工具栏"));
     }
 
     void dragIsNoTap_data()

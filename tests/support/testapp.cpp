@@ -170,6 +170,31 @@ bool TestApp::readerPress(QWidget *widget)
     return true;
 }
 
+namespace {
+
+QWidget *pressableNamed(QAccessibleInterface *iface, const QString &name, int depth = 0)
+{
+    if (!iface || !iface->isValid() || depth > 64)
+        return nullptr;
+    const QAccessible::State state = iface->state();
+    if (state.invisible || state.offscreen)
+        return nullptr;
+    if (iface->text(QAccessible::Name) == name && iface->actionInterface()
+        && iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return qobject_cast<QWidget *>(iface->object());
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QWidget *found = pressableNamed(iface->child(i), name, depth + 1))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+QWidget *TestApp::readerFind(const QString &name) const
+{
+    return pressableNamed(QAccessible::queryAccessibleInterface(m_window), name);
+}
+
 void TestApp::type(QWidget *field, const QString &text)
 {
     if (!field)

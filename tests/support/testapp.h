@@ -60,6 +60,9 @@ public:
     // a second later on the machine's clock, so this waits that long in real time; false when the control offers no
     // action.
     bool readerPress(QWidget *widget);
+    // What the screen reader offers by that name (its accessible name, exactly) with a press action, walking the
+    // accessibility tree from the window as the reader does (nothing hidden or off screen); none when nothing is.
+    QWidget *readerFind(const QString &name) const;
     // Mouse wheel notches at a point of the window as the system delivers them, one event per notch: to the widget
     // under the pointer and on to its parents while each lets it pass. Positive notches read further down (the
     // content moves up), negative ones go back. A horizontal wheel (a tilted wheel, a sideways swipe on a trackpad)

@@ -240,6 +240,24 @@ private slots:
         QVERIFY(!guide || !guide->isVisible());
     }
 
+    // The guide closes on a tap anywhere; a screen reader presses it by its name and closes it the same way.
+    void aScreenReaderClosesTheAccountGuide()
+    {
+        TestApp app;
+        setAccount(app, {{"is_verify", 2}, {"withdraw_type", 0}});
+        const Wallet shown = showWallet(app);
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        auto *page = waitForTop<LVPaymentAccountViewController>(app);
+        QVERIFY(page && page->guideView());
+        app.advance(400);
+        QWidget *guide = app.readerFind(QStringLiteral("知道了"));
+        QCOMPARE(guide, page->guideView());
+        QVERIFY(app.readerPress(guide));
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return page->guideView() == nullptr; }));
+        QCOMPARE(app.topViewController(), page);
+    }
+
     void usableAccountOpensTheFormAndTheCurrentAccount_data()
     {
         QTest::addColumn<qint64>("isVerify");

@@ -4,6 +4,7 @@
 #include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/imageview.h"
+#include "platform/readerpress.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 #include "works/authoring/ImageView+SelectSource.h"
@@ -80,6 +81,8 @@ KaTapAssetView::KaTapAssetView(QWidget *parent)
     m_selectView->setObjectName(QStringLiteral("selectView"));
     m_selectView->setAttribute(Qt::WA_TransparentForMouseEvents);
     showLook(false, false);
+    // The photo takes the tap itself, over its cell: a screen reader's press ticks it as a finger's tap does.
+    Accessibility::addPressAction(this, {[this](QPointF at) { _tap(at); }});
 }
 
 void KaTapAssetView::setSelected(bool selected)
@@ -129,9 +132,13 @@ void KaTapAssetView::mousePressEvent(QMouseEvent *event)
 
 void KaTapAssetView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!rect().contains(event->position().toPoint()))
-        return;
-    ripple(event->position());
+    if (rect().contains(event->position().toPoint()))
+        _tap(event->position());
+}
+
+void KaTapAssetView::_tap(QPointF at)
+{
+    ripple(at);
     if (m_disabled)
         return;
     if (!m_delegate)

@@ -67,6 +67,7 @@ protected:
 private:
     void showLook(bool selected, bool bounce);
     void ripple(QPointF at);
+    void _tap(QPointF at);   // a finger's tap or the screen reader's press, at a point of the view
 
     bool m_selected = false;
     bool m_disabled = false;

@@ -13,6 +13,8 @@
 #include "works/authoring/QORAlbumDataStorage.h"
 #include "works/authoring/QORCreateProStorage.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QPushButton>
 
@@ -242,6 +244,31 @@ private slots:
         QVERIFY(tapPhoto(app, picker, 4));   // a ticked photo still unticks
         QCOMPARE(counter(app), QStringLiteral("9"));
         QVERIFY(!cellAt(picker, 4)->tapAssetView()->selected());
+    }
+
+    // The photo takes the tap over its cell: a screen reader finds it by its name and ticks and unticks it as a finger
+    // does; the cell around it offers no press of its own, as a finger cannot reach it past the photo.
+    void aScreenReaderTicksAPhoto()
+    {
+        Library library;
+        TestApp app;
+        Opened opened = openPicker(app, 10000);
+        KaPhotoPickerViewController *picker = opened.picker;
+        KaPhotoListCell *cell = cellAt(picker, itemOf(picker, "IMG_0003.jpg"));
+        QVERIFY(cell);
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(cell);
+        QVERIFY(!row->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+        QWidget *photo = app.readerFind(QStringLiteral("IMG_0003.jpg"));
+        QCOMPARE(photo, cell->tapAssetView());
+        QVERIFY(app.readerPress(photo));
+        QVERIFY(cell->tapAssetView()->selected());
+        QCOMPARE(counter(app), QStringLiteral("1"));
+        app.advance(KaTapAssetView::rippleMs);
+        app.screenshot(QStringLiteral("photopicker_reader_ticked"));
+        QVERIFY(app.readerPress(photo));
+        QVERIFY(!cell->tapAssetView()->selected());
+        QCOMPARE(counter(app), QStringLiteral("0"));
     }
 
     void singleSelectionReplaces()
