@@ -208,10 +208,10 @@ private slots:
         QWidget *back = app.find(QStringLiteral("返回"));
         QVERIFY(back);
         QVERIFY2(back->isEnabled(), "the screen under the box keeps its look");
-        QVERIFY(PressBlocks::isBlocked(back));
         QVERIFY(app.readerPress(back));
         app.advance(400);
         QCOMPARE(app.topViewController(), shown.screen);
+        QVERIFY(PressBlocks::isBlocked(back));
 
         shown.screen->navigationController()->pushViewController(new ViewController, false);
         app.advance(400);
