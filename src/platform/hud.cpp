@@ -314,13 +314,14 @@ void HUD::refresh()
         m_view->configure(m_text, spinner, m_mask);
         m_view->show();
         m_view->raise();
-        if (m_mask == MaskType::None) {
+        if (!m_spinnerUp || m_spinnerMask == MaskType::None) {
             m_view->dropPressBlock();
         } else if (!m_view->pressBlock()) {
-            // Whatever shows with a mask stops every press, not only a touch, and leaves the screen's look alone. The
-            // block is the screen's that was on top when it came: once that screen has gone (popped, covered by
-            // another, the session over), what it blocked for is no longer on screen, and the HUD lets go of every
-            // press, the finger's with the others.
+            // A blocking spinner (shown, or waiting under a message) stops every press, not only a touch, and leaves
+            // the screen's look alone: its operation must not be started twice. A message is no operation: whatever
+            // mask it took, the keys and the screen reader go on. The block is the screen's that was on top when it
+            // came: once that screen has gone (popped, covered by another, the session over), what it blocked for is
+            // no longer on screen, and the HUD lets go of every press, the finger's with the others.
             QWidget *block = m_view->makePressBlock();
             PressBlocks::blockWhileShown(block, screenOnTop());
             connect(block, &QObject::destroyed, this, [this] {
@@ -328,8 +329,6 @@ void HUD::refresh()
                     m_spinnerUp = false;
                     m_status.clear();
                 }
-                if (m_messageUp)
-                    m_messageMask = MaskType::None;
                 refresh();
             });
         }
