@@ -3,6 +3,9 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hudmarks.h"
+#include "platform/navigationcontroller.h"
+#include "platform/pressblocks.h"
+#include "platform/tabbarcontroller.h"
 #include "platform/window.h"
 
 #include <QMouseEvent>
@@ -18,6 +21,26 @@ std::optional<quint64> g_dismissLimit;     // the newest spinner a dismiss may e
 bool mayDismissSpinner(quint64 spinner)
 {
     return !g_dismissLimit || spinner <= *g_dismissLimit;
+}
+
+// The screen on top of the key window: what is presented and still showing, else the top of a navigation stack, else
+// the selected tab, down to a screen that holds none of these. A screen being pushed counts from the moment it is on
+// its stack, so a spinner it puts up while it loads is its own.
+ViewController *screenOnTop()
+{
+    AppWindow *window = AppWindow::keyWindow();
+    ViewController *top = window ? window->rootViewController() : nullptr;
+    while (top) {
+        if (ViewController *presented = top->presentedViewController(); presented && presented->isVisible())
+            top = presented;
+        else if (auto *navigation = qobject_cast<NavigationController *>(top); navigation && navigation->topViewController())
+            top = navigation->topViewController();
+        else if (auto *tabs = qobject_cast<TabBarController *>(top); tabs && tabs->selectedViewController())
+            top = tabs->selectedViewController();
+        else
+            break;
+    }
+    return top;
 }
 } // namespace
 
@@ -35,6 +58,39 @@ public:
             m_angle = (m_angle + 30) % 360;
             update();
         });
+    }
+
+    // The block goes with the view; it is no block taken away from the HUD.
+    ~HudView() override
+    {
+        if (m_block)
+            m_block->disconnect();
+    }
+
+    // While the HUD blocks touches (a mask), it blocks every other press too, and leaves the screen's look alone: a
+    // clear layer of its own, under its box. Null when it does not block.
+    QWidget *pressBlock() const { return m_block; }
+    QWidget *makePressBlock()
+    {
+        if (!m_block) {
+            m_block = new QWidget(this);
+            m_block->setObjectName(QStringLiteral("hudPressBlock"));
+            // The HUD's own view takes the touches; the layer is there for the keys and the screen reader.
+            m_block->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_block->setGeometry(rect());
+            m_block->lower();
+            m_block->show();
+        }
+        return m_block;
+    }
+    void dropPressBlock()
+    {
+        if (QWidget *block = m_block.data()) {
+            m_block = nullptr;
+            block->disconnect();
+            block->hide();
+            block->deleteLater();
+        }
     }
 
     void configure(const QString &text, bool spinner, HUD::MaskType mask)
@@ -86,6 +142,8 @@ protected:
     {
         QWidget::resizeEvent(event);
         fitTouchArea();
+        if (m_block)
+            m_block->setGeometry(rect());
     }
 
     // A press, a move or a release on the box is taken here, so that nothing under the box sees it.
@@ -147,6 +205,7 @@ private:
     HUD::MaskType m_mask = HUD::MaskType::None;
     QTimer m_spin;
     int m_angle = 0;
+    QPointer<QWidget> m_block;
 };
 
 HUD &HUD::shared()
@@ -197,6 +256,9 @@ void HUD::showSpinner(const QString &status, MaskType mask)
     m_spinnerMask = mask;
     ++m_spinnerShow;
     g_spinnerMark = m_spinnerShow;
+    // A blocking spinner is the screen's on top now, even when another's block is still up.
+    if (mask != MaskType::None && m_view)
+        m_view->dropPressBlock();
     refresh();
     emit shown(m_status);
 }
@@ -234,8 +296,10 @@ void HUD::refresh()
         m_text.clear();
     }
     if (!m_visible) {
-        if (m_view)
+        if (m_view) {
+            m_view->dropPressBlock();
             m_view->hide();
+        }
         if (wasVisible)
             emit dismissed();
         return;
@@ -250,6 +314,24 @@ void HUD::refresh()
         m_view->configure(m_text, spinner, m_mask);
         m_view->show();
         m_view->raise();
+        if (!m_spinnerUp || m_spinnerMask == MaskType::None) {
+            m_view->dropPressBlock();
+        } else if (!m_view->pressBlock()) {
+            // A blocking spinner (shown, or waiting under a message) stops every press, not only a touch, and leaves
+            // the screen's look alone: its operation must not be started twice. A message is no operation: whatever
+            // mask it took, the keys and the screen reader go on. The block is the screen's that was on top when it
+            // came: once that screen has gone (popped, covered by another, the session over), what it blocked for is
+            // no longer on screen, and the HUD lets go of every press, the finger's with the others.
+            QWidget *block = m_view->makePressBlock();
+            PressBlocks::blockWhileShown(block, screenOnTop());
+            connect(block, &QObject::destroyed, this, [this] {
+                if (m_spinnerUp && m_spinnerMask != MaskType::None) {
+                    m_spinnerUp = false;
+                    m_status.clear();
+                }
+                refresh();
+            });
+        }
     }
 }
 

@@ -216,6 +216,10 @@ void TipBubble::present(QWidget *view, Direction direction, const QRect &rect, c
     bubble->raise();
     bubble->update();
 
+    if (m_target != view) {
+        disconnect(m_targetGone);
+        m_targetGone = connect(view, &QObject::destroyed, this, &TipBubble::hide);
+    }
     m_target = view;
     m_shownDirection = side;
     m_arrowTip = tip;
@@ -259,6 +263,11 @@ QPoint TipBubble::arrowTip() const
 bool TipBubble::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Hide && watched == m_target.data()) {
+        // The view pointed at is no longer shown: its screen has gone, or another covers it.
+        hide();
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
     // Mouse events reach the filter once per widget they travel through; only widgets matter, and acting twice on the

@@ -13,7 +13,9 @@ class TipBubbleView;
 // A small bubble with an arrow that points at a view: a text, or a widget of the owner's, shown on top of the view's
 // window (so no parent clips it) and kept inside the window. A tap on the bubble closes it, and so does a tap anywhere
 // outside it except on the view it points at, which is left to the view's own handler (typically a toggle). hide()
-// closes it by code. The owner keeps the TipBubble for as long as it wants to show it; one bubble shows at a time.
+// closes it by code. The bubble belongs to the screen of the view it points at: it goes once that view is no longer
+// shown (its screen popped, or covered by the next screen pushed or presented) or is deleted. The owner keeps the
+// TipBubble for as long as it wants to show it; one bubble shows at a time.
 class TipBubble : public QObject
 {
     Q_OBJECT
@@ -93,6 +95,7 @@ private:
     QString m_text;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_target;
+    QMetaObject::Connection m_targetGone;
     QPointer<TipBubbleView> m_view;
     Direction m_shownDirection = Direction::Down;
     QPoint m_arrowTip;

@@ -1,12 +1,17 @@
 #include "platform/window.h"
 
+#include "platform/pressblocks.h"
 #include "platform/viewcontroller.h"
 
 #include <QAbstractAnimation>
+#include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QHash>
 #include <QInputEvent>
+#include <QKeySequence>
 #include <QPointer>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <utility>
 
@@ -53,6 +58,7 @@ AppWindow::AppWindow(QWidget *parent)
     setPalette(p);
     if (!g_keyWindow)
         g_keyWindow = this;
+    PressBlocks::install();
 }
 
 AppWindow::~AppWindow()
@@ -446,4 +452,252 @@ bool ModalCovers::isCovered(const QWidget *widget)
 bool ModalCovers::isEnabledOfItsOwn(const QWidget *widget)
 {
     return CoverKeeper::shared().isEnabledOfItsOwn(widget);
+}
+
+// --- PressBlocks ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Sees every press of the application while a block shows, and keeps from each one meant for what the block lies over.
+class PressKeeper : public QObject
+{
+public:
+    static PressKeeper &shared()
+    {
+        static PressKeeper *keeper = new PressKeeper;
+        return *keeper;
+    }
+
+    void add(QWidget *block)
+    {
+        if (!block)
+            return;
+        m_blocks.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+        if (m_blocks.contains(block))
+            return;
+        m_blocks.append(block);
+        // A widget says it is destroyed while it is still whole and shown, so it is taken off the list by its address.
+        connect(block, &QObject::destroyed, this, [this](QObject *gone) {
+            m_blocks.removeIf([gone](const QPointer<QWidget> &w) { return w.isNull() || w.data() == gone; });
+        });
+        if (!m_filtering) {
+            qApp->installEventFilter(this);
+            m_filtering = true;
+        }
+    }
+
+    bool isBlocked(const QWidget *widget) const
+    {
+        if (!widget)
+            return false;
+        for (const QPointer<QWidget> &block : m_blocks)
+            if (blocking(block) && liesUnder(widget, block))
+                return true;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            if (!reachesWidget(watched))
+                return false;
+            // A press that began before the block came goes on to its release, as a finger's does under a mask that
+            // comes in the middle of a tap; one that comes while the block shows is kept, up to its release.
+            m_swallowing = isBlocked(static_cast<QWidget *>(watched));
+            return m_swallowing;
+        case QEvent::MouseMove:
+        case QEvent::TouchUpdate:
+            return m_swallowing && reachesWidget(watched);
+        case QEvent::MouseButtonRelease:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            if (!m_swallowing || !reachesWidget(watched))
+                return false;
+            m_swallowing = false;
+            return true;
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            return reachesWidget(watched) && isBlocked(static_cast<QWidget *>(watched));
+        case QEvent::ShortcutOverride:
+            // Taken by the focused control under the block, so that no shortcut of the window fires; the key press that
+            // follows is kept from the control too.
+            if (reachesWidget(watched) && isBlocked(static_cast<QWidget *>(watched))) {
+                event->accept();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool blocking(const QWidget *block) { return block && !block->isWindow() && block->isVisible(); }
+
+    // Stacked under the block in its window: at the level where the two part, the widget's branch comes before the
+    // block's; the views that hold the block count as under it too (their keys would reach the controls it covers).
+    static bool liesUnder(const QWidget *widget, const QWidget *block)
+    {
+        if (widget == block || widget->window() != block->window() || block->isAncestorOf(widget))
+            return false;
+        if (widget->isAncestorOf(block))
+            return true;
+        for (const QWidget *b = block; b && !b->isWindow(); b = b->parentWidget()) {
+            const QWidget *parent = b->parentWidget();
+            if (!parent || !parent->isAncestorOf(widget))
+                continue;
+            const QWidget *branch = widget;
+            while (branch->parentWidget() != parent)
+                branch = branch->parentWidget();
+            const QObjectList &children = parent->children();
+            return children.indexOf(const_cast<QWidget *>(branch)) < children.indexOf(const_cast<QWidget *>(b));
+        }
+        return false;
+    }
+
+    // As in the tap gate: only what reaches widgets, read through a flag of QObject alone.
+#if defined(__clang__)
+    __attribute__((no_sanitize("vptr")))
+#endif
+    static bool reachesWidget(QObject *watched) { return watched && watched->isWidgetType(); }
+
+    QList<QPointer<QWidget>> m_blocks;
+    bool m_filtering = false;
+    bool m_swallowing = false;   // the press under way came while a block showed over its widget
+};
+
+// A button as the screen reader meets it, as Qt's own presents it (its name, role, state and actions), except that a
+// press does nothing while a block lies over the button: Qt's would click it, as it calls the button directly rather
+// than through events.
+class ButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit ButtonAccessible(QAbstractButton *button)
+        : QAccessibleWidget(button)
+    {
+        addControllingSignal(button->isCheckable() ? QStringLiteral("toggled(bool)") : QStringLiteral("clicked()"));
+    }
+
+    QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
+
+    QAccessible::Role role() const override
+    {
+        if (button()->isCheckable())
+            return button()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+        return QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text;
+        if (t == QAccessible::Name) {
+            text = widget()->accessibleName();
+            if (text.isEmpty())
+                text = withoutMnemonic(button()->text());
+        } else if (t == QAccessible::Accelerator) {
+            if (auto *push = qobject_cast<QPushButton *>(button()); push && push->isDefault())
+                text = QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText);
+        }
+        return text.isEmpty() ? QAccessibleWidget::text(t) : text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        QAbstractButton *b = button();
+        if (b->isCheckable())
+            state.checkable = true;
+        if (b->isChecked())
+            state.checked = true;
+        if (b->isDown())
+            state.pressed = true;
+        if (auto *push = qobject_cast<QPushButton *>(b); push && push->isDefault())
+            state.defaultButton = true;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled()) {
+            if (role() == QAccessible::RadioButton || button()->isCheckable())
+                names << toggleAction();
+            else
+                names << pressAction();
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (!widget()->isEnabled())
+            return;
+        if (action == pressAction() || action == toggleAction()) {
+            if (PressBlocks::isBlocked(widget()))
+                return;
+            if (action == pressAction())
+                button()->animateClick();
+            else
+                button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == pressAction())
+            return {button()->shortcut().toString()};
+        return {};
+    }
+
+private:
+    static QString withoutMnemonic(QString text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text.at(i) == QLatin1Char('&'))
+                text.remove(i, 1);   // "&&" keeps one '&': the loop steps over the one left
+        return text;
+    }
+};
+
+QAccessibleInterface *buttonFactory(const QString &className, QObject *object)
+{
+    // Asked at Qt's button classes, after the classes of the application have had their say.
+    if (className != QLatin1String("QAbstractButton") && className != QLatin1String("QPushButton"))
+        return nullptr;
+    auto *button = qobject_cast<QAbstractButton *>(object);
+    return button ? new ButtonAccessible(button) : nullptr;
+}
+
+} // namespace
+
+void PressBlocks::blockWhileShown(QWidget *block, ViewController *screen)
+{
+    if (!block)
+        return;
+    if (screen)
+        screen->keepOverlayWhileShown(block);
+    PressKeeper::shared().add(block);
+}
+
+bool PressBlocks::isBlocked(const QWidget *widget)
+{
+    return PressKeeper::shared().isBlocked(widget);
+}
+
+void PressBlocks::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(buttonFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }

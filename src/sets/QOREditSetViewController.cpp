@@ -14,6 +14,7 @@
 #include "platform/hud.h"
 #include "platform/money.h"
 #include "platform/numbers.h"
+#include "platform/pressblocks.h"
 #include "platform/storyboard.h"
 #include "platform/switch.h"
 #include "platform/textview.h"
@@ -893,7 +894,7 @@ void QOREditSetViewController::showProgressHUD()
         m_progressHUD = holder;
     }
     m_HUDIndicatorView->startAnimating();
-    // A clear view over everything takes every touch while the upload runs.
+    // A clear view over everything takes every press while the upload runs.
     auto *blocker = new QWidget;
     ViewTags::setTag(blocker, progressViewTag);
     blocker->setObjectName(QStringLiteral("uploadTouchBlocker"));
@@ -906,6 +907,10 @@ void QOREditSetViewController::showProgressHUD()
     m_progressHUD->setGeometry(window->rect());
     m_progressHUD->show();
     m_progressHUD->raise();
+    // Nothing under the box takes a press, whatever makes it, and the screen keeps its look; the blocker and the box
+    // are this screen's and go with it.
+    PressBlocks::blockWhileShown(blocker, this);
+    keepOverlayWhileShown(m_progressHUD);
 }
 
 void QOREditSetViewController::hideProgressHUD()

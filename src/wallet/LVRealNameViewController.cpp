@@ -12,6 +12,7 @@
 #include "platform/imageview.h"
 #include "platform/labels.h"
 #include "platform/navigationcontroller.h"
+#include "platform/pressblocks.h"
 #include "platform/taprecognizer.h"
 #include "platform/window.h"
 #include "wallet/LVWalletRules.h"
@@ -348,6 +349,10 @@ void LVRealNameViewController::showProgressHUD()
     m_progressHUD->setGeometry(window->rect());
     m_progressHUD->show();
     m_progressHUD->raise();
+    // While the photo goes up nothing under the box takes a press, whatever makes it, and the screen keeps its look;
+    // the blocker and the box are this screen's and go with it.
+    PressBlocks::blockWhileShown(blocker, this);
+    keepOverlayWhileShown(m_progressHUD);
 }
 
 void LVRealNameViewController::hideProgressHUD()

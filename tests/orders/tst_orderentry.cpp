@@ -403,6 +403,55 @@ private slots:
         QVERIFY(app.waitFor([&] { return e.navigation->viewControllers().size() == 1; }));
     }
 
+    // While the order is sent, under the blocking spinner, nothing of the form takes a press, whatever makes it: not
+    // the screen reader's press of 保存, not Space on the focused 保存, not Return on a focused row, not a finger. The
+    // form keeps its look meanwhile. One order reaches the server, and its details open.
+    void nothingOfTheFormTakesAPressWhileTheOrderIsSent()
+    {
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(app.tap(app.findByTag(1101)));
+        QVERIFY(chooseDate(app, e.form, chinaToday().addDays(6)));
+        QVERIFY(confirmTime(app, e.form));
+        QVERIFY(chooseFirstSet(app, e.form));
+        QVERIFY(typeNumber(app, e.form, 1, 1, "13800001111"));
+        QVERIFY(app.tap(e.form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        const QJsonObject saved = order(2301, 3000, chinaTime(6, 9), {{"schedule_order_state", "1"}});
+        for (int i = 0; i < 4; ++i)
+            app.server().queueReply(kDetails, StandinReply::success(QJsonArray{saved}));
+        useTable(3000);
+        StandinReply added = StandinReply::success(QJsonObject{{"id", 2301}, {"extract_code", "Q1"}});
+        added.delayMs = 1500;
+        app.server().queueReply(kAdd, added);
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kAdd).isEmpty(); }));
+        QVERIFY(HUD::isSpinning());
+        app.screenshot(QStringLiteral("order_entry_sending"));
+
+        QPushButton *save = e.form->saveButton();
+        QVERIFY2(save->isEnabled(), "the form under the spinner keeps its look");
+        QVERIFY(app.readerPress(save));
+        QCOMPARE(app.alert(), nullptr);
+        save->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(save, Qt::Key_Space);
+        app.processEvents();
+        QCOMPARE(app.alert(), nullptr);
+        TableViewCell *dateRow = e.form->cellAt(2, 0);
+        QVERIFY(dateRow);
+        dateRow->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(dateRow, Qt::Key_Return);
+        app.processEvents();
+        QVERIFY2(!e.form->dateSheet(), "the date row opened nothing");
+        app.tapAt(save->mapTo(app.window(), save->rect().center()));
+        app.processEvents();
+        QCOMPARE(app.alert(), nullptr);
+
+        QVERIFY(app.waitFor([&] { return top<LVOrderDetailsViewController>(app) != nullptr; }));
+        QCOMPARE(app.requestsTo(kAdd).size(), 1);
+    }
+
     void paymentStateSent_data()
     {
         QTest::addColumn<int>("tag");

@@ -4,6 +4,7 @@
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
 #include "platform/scrollview.h"
+#include "platform/pressblocks.h"
 #include "platform/window.h"
 #include "testapp.h"
 
@@ -568,6 +569,102 @@ private slots:
         QCOMPARE(form->taps, 1);
         QVERIFY(app.tap(button));
         QCOMPARE(form->taps, 2);
+    }
+
+    // The blocking spinner stops every press on the screen under it, whatever makes it: a screen reader's, Space or
+    // Select on the focused button (given to the button, or to the shown window as the keyboard gives it), a finger's.
+    // The screen keeps its look meanwhile: nothing under the spinner is disabled. Once the spinner has gone, the same
+    // press acts.
+    void theBlockingSpinnerStopsEveryPress_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::newRow("a screen reader's press") << QStringLiteral("reader");
+        QTest::newRow("Space on the focused button") << QStringLiteral("space");
+        QTest::newRow("Select on the focused button") << QStringLiteral("select");
+        QTest::newRow("Space through the shown window") << QStringLiteral("window space");
+        QTest::newRow("a tap") << QStringLiteral("tap");
+    }
+
+    void theBlockingSpinnerStopsEveryPress()
+    {
+        QFETCH(QString, press);
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>(QStringLiteral("提交"));
+        QVERIFY(button);
+        app.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.window()));
+        button->setFocus(Qt::OtherFocusReason);
+        QVERIFY(button->hasFocus());
+        auto pressIt = [&] {
+            if (press == QLatin1String("reader")) {
+                QVERIFY(app.readerPress(button));
+            } else if (press == QLatin1String("space")) {
+                QTest::keyClick(button, Qt::Key_Space);
+            } else if (press == QLatin1String("select")) {
+                QTest::keyClick(button, Qt::Key_Select);
+            } else if (press == QLatin1String("window space")) {
+                QTest::keyClick(app.window()->windowHandle(), Qt::Key_Space);
+            } else {
+                app.tapAt(button->mapTo(app.window(), QPoint(4, button->height() / 2)));
+            }
+            app.advance(300);
+        };
+
+        HUD::lv_show();
+        app.advance(200);
+        QVERIFY(HUD::isSpinning());
+        pressIt();
+        QCOMPARE(form->taps, 0);
+        QVERIFY2(button->isEnabled() && form->field->isEnabled(), "the screen under the spinner keeps its look");
+        QVERIFY(!ModalCovers::isCovered(button));
+        QVERIFY(PressBlocks::isBlocked(button));
+        QVERIFY2(button->hasFocus(), "the focus stays where it was");
+        if (press == QLatin1String("reader"))
+            app.screenshot(QStringLiteral("platform-hud-blocking-spinner"));
+
+        HUD::dismiss();
+        app.processEvents();
+        QVERIFY(!PressBlocks::isBlocked(button));
+        pressIt();
+        QCOMPARE(form->taps, 1);
+    }
+
+    // The blocking spinner is the screen's that put it up: when that screen goes while it spins (popped by the code
+    // of its own, the session over), the spinner goes with it and the screen that comes back takes every press. A
+    // spinner of the screen coming in is that screen's.
+    void theBlockingSpinnerGoesWithItsScreen()
+    {
+        TestApp app;
+        auto *below = new FormScreen;
+        auto *navigation = new NavigationController(below);
+        app.setRoot(navigation);
+        auto *top = new FormScreen;
+        navigation->pushViewController(top, false);
+        app.processEvents();
+        HUD::lv_show();
+        app.advance(200);
+        QVERIFY(HUD::isSpinning());
+        navigation->popViewController(false);
+        app.advance(200);
+        QVERIFY2(!HUD::isSpinning(), "the spinner went with its screen");
+        QVERIFY(!HUD::isVisible());
+        auto *button = app.find<QPushButton>(QStringLiteral("提交"));
+        QVERIFY(button && below->view()->isAncestorOf(button));
+        QVERIFY(!PressBlocks::isBlocked(button));
+        QVERIFY(app.readerPress(button));
+        QVERIFY(app.tap(button));
+        QCOMPARE(below->taps, 2);
+
+        // Put up by the screen being pushed, as it loads: it stays over that screen.
+        auto *next = new HookScreen;
+        next->onLoad = [] { HUD::lv_show(); };
+        navigation->pushViewController(next, false);
+        app.advance(200);
+        QVERIFY(HUD::isSpinning());
+        QVERIFY(PressBlocks::isBlocked(next->view()));
+        HUD::dismiss();
     }
 
     // A control the screen had disabled itself stays disabled once an alert over it has gone.

@@ -1,5 +1,6 @@
 // The tip bubble: where it goes and that its arrow points at the view, that a tap on it or elsewhere closes it (but
 // not a tap on the view, which toggles it itself), that code closes it, and that a list inside it gets its tap first.
+#include "platform/navigationcontroller.h"
 #include "platform/tipbubble.h"
 #include "platform/viewcontroller.h"
 #include "testapp.h"
@@ -181,6 +182,54 @@ private slots:
         app.processEvents();
         QCOMPARE(chosen, QStringLiteral("婚纱"));
         QVERIFY(!screen.bubble->isVisible());
+    }
+
+    // The bubble is the screen's of the view it points at: once another screen is pushed or presented over that
+    // screen, or the screen is popped, the bubble goes, and a tap on the screen after it is that screen's own. Its
+    // owner here outlives the screen, as a cell or a helper may.
+    void itGoesWithItsScreen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another screen pushed") << QStringLiteral("push");
+        QTest::newRow("a screen presented") << QStringLiteral("present");
+        QTest::newRow("the screen popped") << QStringLiteral("pop");
+        QTest::newRow("the view deleted") << QStringLiteral("delete");
+    }
+
+    void itGoesWithItsScreen()
+    {
+        QFETCH(QString, how);
+        TestApp app;
+        auto *first = new ViewController;
+        auto *navigation = new NavigationController(first);
+        app.setRoot(navigation);
+        auto *screen = new ViewController;
+        navigation->pushViewController(screen, false);
+        app.processEvents();
+        auto *label = new QPushButton(QStringLiteral("?"), screen->view());
+        label->setGeometry(160, 120, 30, 30);
+        label->show();
+        TipBubble bubble;
+        // As the screens that lay a mask of their own to take the taps beside the bubble.
+        bubble.setDismissOnTapOutside(false);
+        bubble.showText(QStringLiteral("点击下方的缩略图可更换封面"), label, TipBubble::Direction::Left, 100);
+        app.processEvents();
+        QVERIFY(bubble.isVisible());
+        QSignalSpy dismissed(&bubble, &TipBubble::dismissed);
+
+        if (how == QLatin1String("push"))
+            navigation->pushViewController(new ViewController, false);
+        else if (how == QLatin1String("present"))
+            screen->presentViewController(new ViewController, false);
+        else if (how == QLatin1String("pop"))
+            navigation->popViewController(false);
+        else
+            delete label;
+        app.advance(400);
+        QVERIFY2(!bubble.isVisible(), "the bubble went with its screen");
+        QCOMPARE(dismissed.size(), 1);
+        if (how != QLatin1String("delete"))
+            app.screenshot(QStringLiteral("platform_tipbubble_gone_%1").arg(how));
     }
 
     void nothingToPointAtShowsNothing()

@@ -127,6 +127,42 @@ private slots:
         QVERIFY(watch.uploadingShown);
     }
 
+    // While the cover goes up, nothing under the upload box takes a press, a screen reader's included: its 返回 would
+    // leave in the middle of the upload. The blocker and the box are the editor's: when another screen comes over it,
+    // they go.
+    void theUploadHoldsItsScreenAndGoesWithIt()
+    {
+        TestApp app;
+        Editor e = open(app, 0);
+        QVERIFY(app.tap(e.editor->header()->coverButton()));
+        app.advance(400);
+        app.alert()->tapAction(QStringLiteral("从手机相册选"));
+        app.advance(400);
+        presentedPicker(e)->finishPicking(uploadfixture::picture(QSize(600, 800), Qt::darkCyan));
+        app.advance(800);
+        QVERIFY(waitForTop<CropViewController>(app));
+        StandinReply late = StandinReply::failure(QStringLiteral("busy"));
+        late.status = 503;
+        late.delayMs = 3000;
+        app.server().queueReply(QString(), late);
+        QVERIFY(app.tap(QStringLiteral("选取")));
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return !e.gone(); }));
+        QCOMPARE(blockingViews(app), 1);
+        QWidget *back = app.find(QStringLiteral("返回"));
+        QVERIFY(back);
+        QVERIFY2(back->isEnabled(), "the editor under the box keeps its look");
+        QVERIFY(app.readerPress(back));
+        app.advance(400);
+        QVERIFY(!e.gone());
+        QCOMPARE(app.alert(), nullptr);
+
+        e.navigation->pushViewController(new ViewController, false);
+        app.advance(400);
+        QCOMPARE(blockingViews(app), 0);
+        QVERIFY(!app.find(QStringLiteral("正在上传...")));
+    }
+
     void aStoredCoverWithItsStyleIsNotStyledTwice()
     {
         TestApp app;

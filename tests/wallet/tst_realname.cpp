@@ -3,6 +3,7 @@
 #include "platform/button.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/pressblocks.h"
 #include "platform/window.h"
 #include "uploadfixture.h"
 #include "wallet/LVRealNameViewController.h"
@@ -186,6 +187,36 @@ private slots:
         const QJsonObject report = app.requestsTo("lumvane/file/upload").first().json.toObject();
         QCOMPARE(report.value("source_type").toInt(), 3);
         QCOMPARE(report.value("urls").toArray(), QJsonArray{url});
+    }
+
+    // While the photo goes up, nothing under the upload box takes a press, a screen reader's included: its 返回 would
+    // leave in the middle of the upload. The screen keeps its look. The blocker and the box are the screen's: when
+    // another screen comes over it, they go.
+    void theUploadHoldsItsScreenAndGoesWithIt()
+    {
+        TestApp app;
+        setAccount(app, {{"is_verify", 0}});
+        QTemporaryDir dir;
+        const Shown shown = openRealName(app, 0);
+        QVERIFY(choosePhoto(app, shown.screen, photoFile(dir, "a.jpg", QColor(60, 120, 200))));
+        StandinReply slow = StandinReply::success("已提交，请等待审核");
+        slow.delayMs = 3000;
+        app.server().queueReply(kVerify, slow);
+        QVERIFY(app.tap(shown.screen->ensureButton()));
+        QWidget *blocker = app.findByTag(LVRealNameViewController::touchBlockerTag);
+        QVERIFY(blocker);
+        QWidget *back = app.find(QStringLiteral("返回"));
+        QVERIFY(back);
+        QVERIFY2(back->isEnabled(), "the screen under the box keeps its look");
+        QVERIFY(app.readerPress(back));
+        app.advance(400);
+        QCOMPARE(app.topViewController(), shown.screen);
+        QVERIFY(PressBlocks::isBlocked(back));
+
+        shown.screen->navigationController()->pushViewController(new ViewController, false);
+        app.advance(400);
+        QVERIFY(!app.findByTag(LVRealNameViewController::touchBlockerTag));
+        QVERIFY(!shown.screen->progressHUD() || !shown.screen->progressHUD()->isVisible());
     }
 
     // A quick double tap on "提交认证" in real time, the stand-in answering at once: one upload, one upload report, one

@@ -365,6 +365,17 @@ private slots:
         QVERIFY(!income->popTip()->isVisible());
         QVERIFY(app.waitFor([&] { return app.findByTag(LVTradesTableViewCell::maskTag) == nullptr; }));
 
+        // The bubble is the trades screen's: a screen pushed over it takes the bubble away with its mask.
+        QVERIFY(app.tap(income->tipLabel()));
+        QVERIFY(income->popTip()->isVisible());
+        trades->navigationController()->pushViewController(new ViewController, false);
+        app.advance(400);
+        QVERIFY2(!income->popTip()->isVisible(), "the bubble went with its screen");
+        QVERIFY(app.waitFor([&] { return app.findByTag(LVTradesTableViewCell::maskTag) == nullptr; }));
+        trades->navigationController()->popViewController(false);
+        app.advance(400);
+        QVERIFY(!income->popTip()->isVisible());
+
         // The mask has nothing a screen reader can press, so it never holds the screen under it: the reader's 返回
         // leaves the trades, and the mask goes with them.
         QVERIFY(app.tap(income->tipLabel()));

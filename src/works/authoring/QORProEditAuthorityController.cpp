@@ -11,6 +11,7 @@
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
 #include "platform/numbers.h"
+#include "platform/pressblocks.h"
 #include "platform/share.h"
 #include "platform/storyboard.h"
 #include "platform/window.h"
@@ -614,6 +615,10 @@ void QORProEditAuthorityController::_showHUD()
     window->addOverlay(blocker);
     m_progressHUD->setGeometry(window->rect());
     window->addOverlay(m_progressHUD);
+    // Nothing under the box takes a press, whatever makes it, and the screen keeps its look; the blocker and the box
+    // are this screen's and go with it.
+    PressBlocks::blockWhileShown(blocker, this);
+    keepOverlayWhileShown(m_progressHUD);
 }
 
 void QORProEditAuthorityController::_hideHUD()

@@ -85,9 +85,9 @@ private:
     QList<QPushButton *> m_platformButtons;
     QPointer<QORProgressView> m_uploadProgressView;
     QPointer<QPushButton> m_progressHUD;
-    QWidget *m_HUDContainer = nullptr;
-    ActivityIndicatorView *m_HUDIndicatorView = nullptr;
-    QLabel *m_HUDLable = nullptr;
+    QPointer<QWidget> m_HUDContainer;
+    QPointer<ActivityIndicatorView> m_HUDIndicatorView;
+    QPointer<QLabel> m_HUDLable;
 
     ImageView *m_headerImageView = nullptr;
     QLabel *m_titleLabel = nullptr;

@@ -689,6 +689,35 @@ private slots:
         QVERIFY(!a.screen->coverTip()->isVisible());
         QVERIFY(!a.app.findByTag(QOREditSelectedCloudPhotoController::coverMaskTag));
     }
+
+    // The hint is the screen's: when another screen comes over it, the bubble goes with its mask, and nothing of it
+    // waits for a tap on the screens after it. Back on the screen, the hint opens and a tap elsewhere closes it.
+    void theCoverHintGoesWithItsScreen()
+    {
+        Photos photos;
+        Arranging a(photos.make({QSize(400, 300), QSize(300, 300)}));
+        QVERIFY(a.app.tap(a.screen->coverTipLabel()));
+        a.app.processEvents();
+        QVERIFY(a.screen->coverTip() && a.screen->coverTip()->isVisible());
+        auto *next = new ViewController;
+        next->setTitle(QStringLiteral("下一屏"));
+        a.nav->pushViewController(next, false);
+        a.app.advance(400);
+        QVERIFY2(!a.screen->coverTip()->isVisible(), "the bubble went with its screen");
+        QVERIFY(!a.app.findByTag(QOREditSelectedCloudPhotoController::coverMaskTag));
+        a.app.screenshot(QStringLiteral("arrangework_coverhint_next_screen"));
+        a.nav->popViewController(false);
+        a.app.advance(400);
+        QVERIFY(!a.screen->coverTip()->isVisible());
+
+        QVERIFY(a.app.tap(a.screen->coverTipLabel()));
+        a.app.processEvents();
+        QVERIFY(a.screen->coverTip()->isVisible());
+        a.app.tapAt(QPoint(40, 400));
+        a.app.advance(300);
+        QVERIFY(!a.screen->coverTip()->isVisible());
+        QVERIFY(!a.app.findByTag(QOREditSelectedCloudPhotoController::coverMaskTag));
+    }
 };
 
 QTEST_MAIN(TestArrangeWork)

@@ -245,6 +245,35 @@ private slots:
         QVERIFY(!app.findByTag(QORProEditAuthorityController::blockerTag));
     }
 
+    // While the cover goes up, nothing under the upload box takes a press, a screen reader's included: its 返回 would
+    // leave in the middle of the publication. The blocker and the box are the screen's: when another screen comes
+    // over it, they go.
+    void theCoverUploadHoldsItsScreenAndGoesWithIt()
+    {
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(1, m_assets);
+        Stack s(app, model);
+        StandinReply late = StandinReply::failure(QStringLiteral("busy"));
+        late.status = 503;
+        late.delayMs = 3000;
+        app.server().queueReply(QString(), late);
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QVERIFY(app.findByTag(QORProEditAuthorityController::blockerTag));
+        QWidget *back = app.find(QStringLiteral("返回"));
+        QVERIFY(back);
+        QVERIFY2(back->isEnabled(), "the screen under the box keeps its look");
+        QVERIFY(app.readerPress(back));
+        app.advance(400);
+        QCOMPARE(app.alert(), nullptr);
+        QCOMPARE(s.nav->topViewController(), s.screen.data());
+
+        s.nav->pushViewController(new ViewController, false);
+        app.advance(400);
+        QVERIFY(!app.findByTag(QORProEditAuthorityController::blockerTag));
+        QVERIFY(!s.screen->progressHUD() || !s.screen->progressHUD()->isVisible());
+    }
+
     void orderWorkConfirmsFirst_data()
     {
         QTest::addColumn<QString>("answer");
