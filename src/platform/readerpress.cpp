@@ -1,6 +1,7 @@
 #include "platform/readerpress.h"
 
 #include "platform/accessibility.h"
+#include "platform/pressblocks.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -79,6 +80,9 @@ std::optional<QPoint> pressPoint(const QWidget *widget, const QWidget *receiver)
     if (!receiver)
         receiver = widget;
     if (!widget || !widget->isEnabled() || !receiver->isEnabled())
+        return std::nullopt;
+    // A spinner or an upload's box holds the screen still: no press of any kind reaches what it blocks.
+    if (PressBlocks::isBlocked(widget) || PressBlocks::isBlocked(receiver))
         return std::nullopt;
     const QRect shown = drawnRect(widget);
     if (shown.isEmpty())

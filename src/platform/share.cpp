@@ -30,11 +30,8 @@ public:
         m_panel->setObjectName(QLatin1String(name) + QStringLiteral("Panel"));
         m_panel->setAttribute(Qt::WA_StyledBackground, true);
         m_panel->setStyleSheet(QStringLiteral("#%1{background:white;border-radius:8px;}").arg(m_panel->objectName()));
-        m_scroller = new ScrollView(m_panel);
-        m_scroller->setObjectName(QLatin1String(name) + QStringLiteral("TextScroller"));
-        m_scroller->setAttribute(Qt::WA_TranslucentBackground);
-        m_scroller->setAlwaysBounceVertical(false);
-        m_texts = new QWidget(m_scroller->contentView());
+        m_scrollerName = QLatin1String(name) + QStringLiteral("TextScroller");
+        m_texts = new QWidget(m_panel);
         m_texts->setAttribute(Qt::WA_TranslucentBackground);
         m_textLayout = new QVBoxLayout(m_texts);
         m_textLayout->setContentsMargins(20, 18, 20, 0);
@@ -89,10 +86,8 @@ protected:
         const int textHeight = wrapped >= 0 ? wrapped : m_texts->sizeHint().height();
         const int buttonsHeight = m_buttons->sizeHint().height();
         const int room = qMax(0, height() - 2 * margin - buttonsHeight);
-        const int shownTextHeight = qMin(textHeight, room);
-        m_texts->setGeometry(0, 0, w, textHeight);
-        m_scroller->setContentSize(QSizeF(w, textHeight));
-        m_scroller->setGeometry(0, 0, w, shownTextHeight);
+        const int shownTextHeight =
+            ScrollView::showWhole(m_texts, m_panel, QPoint(0, 0), w, textHeight, room, m_scrollerName)->height();
         m_buttons->setGeometry(0, shownTextHeight, w, buttonsHeight);
         const int h = shownTextHeight + buttonsHeight;
         m_panel->setGeometry(margin, height() - h - margin, w, h);
@@ -100,7 +95,7 @@ protected:
 
 private:
     QWidget *m_panel;
-    ScrollView *m_scroller;
+    QString m_scrollerName;
     QWidget *m_texts;
     QVBoxLayout *m_textLayout;
     QWidget *m_buttons;

@@ -234,11 +234,16 @@ private slots:
         QVERIFY(window.contains(QRect(known->mapTo(app.window(), QPoint(0, 0)), known->size())));
         app.screenshot(gallery);
         // The last line comes into sight, wheeled to, inside the panel.
-        auto *scroller = panel->findChild<ScrollView *>();
-        QVERIFY(scroller);
-        app.wheel(scroller, 200);
-        app.advance(2000);
-        const QRect seen(scroller->mapTo(app.window(), QPoint(0, 0)), scroller->size());
+        // (Texts that fit show whole without a scroller.)
+        if (gallery == QLatin1String("share-sheet-long-320"))
+            QVERIFY(panel->findChild<ScrollView *>());
+        QWidget *shown = panel;
+        if (auto *scroller = panel->findChild<ScrollView *>()) {
+            app.wheel(scroller, 200);
+            app.advance(2000);
+            shown = scroller;
+        }
+        const QRect seen(shown->mapTo(app.window(), QPoint(0, 0)), shown->size());
         const QRect lastRect(last->mapTo(app.window(), QPoint(0, 0)), last->size());
         QVERIFY2(seen.contains(lastRect), qPrintable(QStringLiteral("link at %1..%2, shown %3..%4")
                                                          .arg(lastRect.top()).arg(lastRect.bottom())

@@ -5,10 +5,12 @@
 #include "platform/navigationcontroller.h"
 #include "platform/scrollview.h"
 #include "platform/pressblocks.h"
+#include "platform/taprecognizer.h"
 #include "platform/window.h"
 #include "testapp.h"
 
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ class FormScreen : public ViewController
 public:
     int taps = 0;
     QLineEdit *field = nullptr;
+    QWidget *tapped = nullptr;
 
 protected:
     void viewDidLoad() override
@@ -36,6 +39,11 @@ protected:
         connect(button, &QPushButton::clicked, this, [this] { ++taps; });
         layout->addWidget(field);
         layout->addWidget(button);
+        // A row that takes taps through a recogniser, as the screens' rows of labels do, at the foot of the screen.
+        tapped = new QWidget(view());
+        auto *rowLayout = new QHBoxLayout(tapped);
+        rowLayout->addWidget(new QLabel(QStringLiteral("选择音乐"), tapped));
+        connect(new TapRecognizer(tapped), &TapRecognizer::tapped, this, [this] { ++taps; });
     }
 };
 
@@ -579,6 +587,7 @@ private slots:
     {
         QTest::addColumn<QString>("press");
         QTest::newRow("a screen reader's press") << QStringLiteral("reader");
+        QTest::newRow("a screen reader's press on a tapped row") << QStringLiteral("reader row");
         QTest::newRow("Space on the focused button") << QStringLiteral("space");
         QTest::newRow("Select on the focused button") << QStringLiteral("select");
         QTest::newRow("Space through the shown window") << QStringLiteral("window space");
@@ -593,6 +602,7 @@ private slots:
         app.setRoot(new NavigationController(form));
         auto *button = app.find<QPushButton>(QStringLiteral("提交"));
         QVERIFY(button);
+        form->tapped->setGeometry(0, form->view()->height() - 50, form->view()->width(), 44);
         app.window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(app.window()));
         button->setFocus(Qt::OtherFocusReason);
@@ -600,6 +610,8 @@ private slots:
         auto pressIt = [&] {
             if (press == QLatin1String("reader")) {
                 QVERIFY(app.readerPress(button));
+            } else if (press == QLatin1String("reader row")) {
+                app.readerPress(form->tapped);   // offers no press while blocked
             } else if (press == QLatin1String("space")) {
                 QTest::keyClick(button, Qt::Key_Space);
             } else if (press == QLatin1String("select")) {
