@@ -16,6 +16,7 @@
 #include "platform/image.h"
 #include "platform/imageloader.h"
 #include "platform/imageview.h"
+#include "platform/scrollview.h"
 #include "platform/share.h"
 #include "platform/viewcontroller.h"
 #include "platform/viewtransform.h"
@@ -35,6 +36,9 @@ constexpr int kAnimationMs = 250;
 constexpr qreal kStartScale = 0.8;
 
 // The three layouts' measures, by layout index (0 narrow, 1 wide, 2 the 375-point screen).
+// The least the card keeps from the window's top and bottom edges.
+constexpr int kWindowMargin = 20;
+
 struct LayoutMetrics
 {
     int cardWidth;
@@ -133,9 +137,20 @@ QORNotifTipView::QORNotifTipView()
     auto *inner = new QVBoxLayout;
     inner->setContentsMargins(0, 0, metrics.margin - 6, 0);
     inner->setSpacing(0);
-    inner->addWidget(m_title);
-    inner->addSpacing(10);
-    inner->addWidget(m_content);
+    // The title and the explanation take the height their text needs; a tip from the server taller than the window
+    // scrolls in its place, between the close button and the QR code (see _layoutCard).
+    m_textsHolder = new QWidget(m_card);
+    m_textsHolder->setAttribute(Qt::WA_TranslucentBackground);
+    m_texts = new QWidget(m_textsHolder);
+    m_texts->setAttribute(Qt::WA_TranslucentBackground);
+    auto *textLayout = new QVBoxLayout(m_texts);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    textLayout->setSpacing(10);
+    m_title->setParent(m_texts);
+    m_content->setParent(m_texts);
+    textLayout->addWidget(m_title);
+    textLayout->addWidget(m_content);
+    inner->addWidget(m_textsHolder);
     inner->addSpacing(16);
     inner->addWidget(m_qrCodeImageView, 0, Qt::AlignHCenter);
     inner->addSpacing(6);
@@ -195,8 +210,7 @@ void QORNotifTipView::show()
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (child != m_card)
             child->setGeometry(rect());
-    m_card->adjustSize();
-    m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
+    _layoutCard();
     ViewTransform *transform = ViewTransform::of(this);
     transform->setOpacity(0);
     transform->setScale(kStartScale);
@@ -271,8 +285,27 @@ void QORNotifTipView::_processTipData(const QJsonValue &datas)
     const QString title = usableText(tip.toObject(), QStringLiteral("title"));
     if (!title.isEmpty())
         m_title->setText(title);
-    // The card grows or shrinks with the texts and stays in the middle.
-    m_card->adjustSize();
+    _layoutCard();
+}
+
+void QORNotifTipView::_layoutCard()
+{
+    // The card grows or shrinks with the texts and stays in the middle, inside the window: texts taller than the room
+    // the rest of the card leaves them scroll.
+    const LayoutMetrics metrics = metricsFor(m_nibIndex);
+    const int textWidth = metrics.cardWidth - 2 * metrics.margin;
+    const int wrapped = m_texts->heightForWidth(textWidth);
+    const int textHeight = wrapped >= 0 ? wrapped : m_texts->sizeHint().height();
+    // What the card holds besides the texts: its margins, the close button, the QR code and the share button with the
+    // spaces between them.
+    const int rest = 6 + m_cancelButton->height() + 16 + m_qrCodeImageView->height() + 6 + m_shareButton->height()
+                     + (metrics.margin - 8);
+    const int room = qMax(0, height() - 2 * kWindowMargin - rest);
+    QWidget *shown = ScrollView::showWhole(m_texts, m_textsHolder, QPoint(0, 0), textWidth, textHeight, room,
+                                           QStringLiteral("notifTipTextScroller"));
+    m_textsHolder->setFixedSize(textWidth, shown->height());
+    m_card->setFixedHeight(rest + shown->height());
+    m_card->layout()->activate();
     m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
 }
 

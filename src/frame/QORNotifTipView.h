@@ -55,6 +55,7 @@ private:
     void _setImageViewWithURLString(const QString &urlString);
     void _requestTipViewData();
     void _processTipData(const QJsonValue &datas);
+    void _layoutCard();
     void _addIndicatorView();
     void _removeIndicatorView();
     static void _shareActionWithPlatformTypes(const QString &platformType);
@@ -66,5 +67,7 @@ private:
     ImageView *m_qrCodeImageView = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_content = nullptr;
+    QWidget *m_texts = nullptr;         // the title and the content, shown whole or scrolling
+    QWidget *m_textsHolder = nullptr;   // their place in the card
     bool m_dismissing = false;
 };

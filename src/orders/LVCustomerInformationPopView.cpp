@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
+#include "platform/readerpress.h"
 #include "platform/scrollview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
@@ -51,6 +52,8 @@ LVCustomerInformationPopView::LVCustomerInformationPopView(QWidget *parent)
 {
     setObjectName(QStringLiteral("LVCustomerInformationPopView"));
     setAccessibleName(QStringLiteral("关闭客户资料"));
+    // A tap anywhere closes the card; a screen reader's press does the same.
+    Accessibility::addPressAction(this, {[this](QPointF) { _close(); }});
     m_base = new QWidget(this);
     m_base->setObjectName(QStringLiteral("baseView"));
     m_rows = new CustomerRows(m_base);
@@ -155,7 +158,14 @@ void LVCustomerInformationPopView::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     // A drag that scrolled the rows ends with a release away from the card: it is no tap.
-    if (m_closing || !rect().contains(event->position().toPoint()))
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    _close();
+}
+
+void LVCustomerInformationPopView::_close()
+{
+    if (m_closing)
         return;
     m_closing = true;
     QPointer<LVCustomerInformationPopView> self(this);

@@ -36,6 +36,8 @@ private:
     // Sizes each row to its text at the card's width, and the card to its rows, scrolling them when the window is
     // too short for them all.
     void layoutCard();
+    // Fades the card out and closes it, once.
+    void _close();
 
     QWidget *m_base = nullptr;
     QWidget *m_rows = nullptr;

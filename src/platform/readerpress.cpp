@@ -2,6 +2,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/pressblocks.h"
+#include "platform/window.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -81,8 +82,9 @@ std::optional<QPoint> pressPoint(const QWidget *widget, const QWidget *receiver)
         receiver = widget;
     if (!widget || !widget->isEnabled() || !receiver->isEnabled())
         return std::nullopt;
-    // A spinner or an upload's box holds the screen still: no press of any kind reaches what it blocks.
-    if (PressBlocks::isBlocked(widget) || PressBlocks::isBlocked(receiver))
+    // A spinner or an upload's box holds the screen still: no press of any kind reaches what it blocks. While a
+    // screen changes, the window takes no press, as it takes no tap.
+    if (PressBlocks::isBlocked(widget) || PressBlocks::isBlocked(receiver) || ScreenChanges::isChanging())
         return std::nullopt;
     const QRect shown = drawnRect(widget);
     if (shown.isEmpty())

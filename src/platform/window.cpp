@@ -640,7 +640,9 @@ public:
         if (!widget()->isEnabled())
             return;
         if (action == pressAction() || action == toggleAction()) {
-            if (PressBlocks::isBlocked(widget()))
+            // A spinner's or an upload's block holds the screen, and while a screen changes the window takes no
+            // press, as it takes no tap: a second press would land on the screen going or coming.
+            if (PressBlocks::isBlocked(widget()) || ScreenChanges::isChanging())
                 return;
             if (action == pressAction())
                 button()->animateClick();

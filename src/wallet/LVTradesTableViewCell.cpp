@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/labels.h"
 #include "platform/money.h"
+#include "platform/readerpress.h"
 #include "platform/taprecognizer.h"
 #include "platform/tipbubble.h"
 #include "platform/viewcontroller.h"
@@ -11,6 +12,7 @@
 #include "wallet/LVWalletRules.h"
 #include "wallet/LVWalletWidgets.h"
 
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -173,9 +175,17 @@ void LVTradesTableViewCell::showPoptipMaskView()
     m_mask->setGeometry(window->rect());
     m_mask->show();
     m_mask->raise();
-    // The tip is the trades screen's: its mask goes with that screen, whatever takes it away. A tap anywhere closes
-    // it and it has no control of its own, so it leaves the screen under it to a screen reader, which could not
-    // close it otherwise.
+    // A tap anywhere closes the tip; a screen reader's press of the mask does the same.
+    QPointer<LVTradesTableViewCell> self(this);
+    Accessibility::addPressAction(m_mask, {[self](QPointF) {
+        if (!self)
+            return;
+        if (self->m_popTip && self->m_popTip->isVisible())
+            self->m_popTip->hide();
+        self->hidePoptipMaskView();
+    }});
+    // The tip is the trades screen's: its mask goes with that screen, whatever takes it away. It covers nothing, so
+    // the screen under it stays open to a screen reader.
     LVGlobalHelper::keepWithScreen(m_mask);
 }
 

@@ -6,11 +6,13 @@
 #include "platform/image.h"
 #include "platform/imageview.h"
 #include "platform/navigationcontroller.h"
+#include "platform/scrollview.h"
 #include "platform/share.h"
 #include "platform/userdefaults.h"
 #include "works/library/QORShareView.h"
 #include "testapp.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -104,6 +106,55 @@ private slots:
         QCOMPARE(decodeQR(qr->image()), app.server().baseUrl().toString() + QStringLiteral("bindWechat?id=10001"));
         QVERIFY(popup->rect().contains(popup->findChild<QWidget *>(QStringLiteral("notifTipCard"))->geometry()));
         app.screenshot(QStringLiteral("frame_wechat_binding_%1").arg(screen.width()));
+    }
+
+    // The server's tip reads whole: each line at the card's width, the card inside the window, and a tip taller than
+    // the window scrolling to its last line with the QR code and the share button still in sight.
+    void aLongTipReadsWhole_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("paragraphs");
+        QTest::newRow("a long tip at 320") << QSize(320, 568) << 30;
+        QTest::newRow("a long tip at 375") << QSize(375, 667) << 30;
+        QTest::newRow("a short tip at 375") << QSize(375, 667) << 1;
+    }
+    void aLongTipReadsWhole()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, paragraphs);
+        TestApp app(screen);
+        signIn();
+        QStringList lines;
+        for (int i = 1; i <= paragraphs; ++i)
+            lines << QStringLiteral("第%1条：绑定后，预约、付款和订单的通知会及时发到您的微信。").arg(i);
+        app.server().queueReply(kTipPath, StandinReply::success(QJsonArray{QJsonObject{
+                                              {"title", QStringLiteral("绑定微信服务号，及时收到每一条预约和付款的通知")},
+                                              {"content", lines.join(QLatin1Char('\n'))}}}));
+        QPointer<QORNotifTipView> popup = openPopup(app);
+        QVERIFY(app.waitFor([&] { return popup && popup->contentLabel()->text().startsWith(QStringLiteral("第1条")); }));
+        app.processEvents();
+        auto inWindow = [&](QWidget *w) {
+            return app.window()->rect().contains(QRect(w->mapTo(app.window(), QPoint(0, 0)), w->size()));
+        };
+        QWidget *card = popup->findChild<QWidget *>(QStringLiteral("notifTipCard"));
+        QVERIFY(inWindow(card));
+        QVERIFY(inWindow(popup->qrCodeImageView()));
+        QVERIFY(inWindow(popup->shareButton()));
+        for (QLabel *label : {popup->titleLabel(), popup->contentLabel()})
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text().left(12)));
+        auto *scroller = popup->findChild<ScrollView *>(QStringLiteral("notifTipTextScroller"));
+        QCOMPARE(scroller != nullptr, paragraphs > 1);
+        app.screenshot(QStringLiteral("frame_wechat_binding_tip_%1_%2").arg(paragraphs).arg(screen.width()));
+        QWidget *shown = scroller ? static_cast<QWidget *>(scroller) : card;
+        if (scroller) {
+            app.wheel(scroller, 300);
+            app.advance(3000);
+        }
+        QLabel *content = popup->contentLabel();
+        const QRect seen(shown->mapTo(app.window(), QPoint(0, 0)), shown->size());
+        const QPoint lastLine = content->mapTo(app.window(), QPoint(0, content->height() - 4));
+        QVERIFY2(seen.contains(lastLine), qPrintable(QStringLiteral("last line at %1, shown %2..%3")
+                                                         .arg(lastLine.y()).arg(seen.top()).arg(seen.bottom())));
     }
 
     // How a failed load ends: a failed request or picture closes the popup with its toast; a refusal stays open.

@@ -1029,6 +1029,24 @@ private slots:
         QVERIFY(app.waitFor([&] { return !app.window()->findChild<LVCustomerInformationPopView *>(); }));
     }
 
+    // A screen reader closes the card as a tap anywhere does; nothing of the page under it takes its press meanwhile.
+    void aScreenReaderClosesTheCustomerCard()
+    {
+        TestApp app;
+        signIn();
+        auto page = open(app, order(2020, 3003, {{"customer", QJsonObject{{"name", "林晓"}, {"phone", "13571234560"}}}}));
+        QVERIFY(app.tap("客户资料"));
+        app.advance(400);
+        auto *pop = app.window()->findChild<LVCustomerInformationPopView *>();
+        QVERIFY(pop && pop->isVisible());
+        QWidget *close = app.readerFind(QStringLiteral("关闭客户资料"));
+        QCOMPARE(close, static_cast<QWidget *>(pop));
+        QVERIFY(app.readerPress(close));
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return !app.window()->findChild<LVCustomerInformationPopView *>(); }));
+        QVERIFY(app.find(QStringLiteral("客户资料")));
+    }
+
     void phoneCall_data()
     {
         QTest::addColumn<QJsonValue>("phone");

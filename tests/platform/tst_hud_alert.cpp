@@ -10,6 +10,7 @@
 #include "testapp.h"
 
 #include <QLabel>
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -641,6 +642,36 @@ private slots:
         QVERIFY(!PressBlocks::isBlocked(button));
         pressIt();
         QCOMPARE(form->taps, 1);
+    }
+
+    // While a screen slides in, the window takes no press, a screen reader's no more than a finger's: a second press
+    // would land on the screen coming or the one going. Once it holds still, the same presses reach their controls.
+    void noReaderPressWhileTheScreenChanges()
+    {
+        TestApp app;
+        app.useRealTime();
+        auto *navigation = new NavigationController(new FormScreen);
+        app.setRoot(navigation);
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        auto *next = new FormScreen;
+        navigation->pushViewController(next, true);
+        QVERIFY(ScreenChanges::isChanging());
+        next->tapped->setGeometry(0, next->view()->height() - 50, next->view()->width(), 44);
+        auto *button = next->view()->findChild<QPushButton *>();
+        QVERIFY(button);
+        // Both pressed at once, while the slide is under way.
+        for (QWidget *pressed : {static_cast<QWidget *>(button), next->tapped}) {
+            QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pressed);
+            if (reader && reader->actionInterface())
+                reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTest::qWait(300);
+        QCOMPARE(next->taps, 0);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QVERIFY(app.readerPress(button));
+        QVERIFY(app.readerPress(next->tapped));
+        QVERIFY(app.waitFor([&] { return next->taps == 2; }));
     }
 
     // The blocking spinner is the screen's that put it up: when that screen goes while it spins (popped by the code

@@ -11,6 +11,7 @@
 #include "platform/imageview.h"
 #include "platform/navigationcontroller.h"
 #include "platform/notificationcenter.h"
+#include "platform/readerpress.h"
 #include "platform/resizingview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
@@ -171,6 +172,8 @@ void KaPhotoPickerViewController::viewDidLoad()
     fillBackground(m_bgMaskView, QColor(0, 0, 0, int(0.4 * 255)));
     m_bgMaskView->hide();
     m_bgMaskView->installEventFilter(this);
+    // A tap on the mask closes the album list; a screen reader's press does the same.
+    Accessibility::addPressAction(m_bgMaskView, {[this](QPointF) { _hideGroupView(); }});
 
     m_photoGroupView = new KaPhotoGroupView(root);
     m_photoGroupView->setObjectName(QStringLiteral("photoGroupView"));
