@@ -1,5 +1,7 @@
 #include "platform/adjustable.h"
 
+#include "platform/pressblocks.h"
+
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -30,7 +32,12 @@ public:
     }
 
     QVariant currentValue() const override { return m_control->adjustableValue(); }
-    void setCurrentValue(const QVariant &value) override { m_control->adjust(value.toInt()); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        // As a finger could not turn it: disabled, or held by a spinner's block.
+        if (widget()->isEnabled() && !PressBlocks::isBlocked(widget()))
+            m_control->adjust(value.toInt());
+    }
     QVariant maximumValue() const override { return qMax(0, m_control->adjustableMaximum()); }
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 1; }

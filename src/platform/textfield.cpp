@@ -3,6 +3,7 @@
 #include <QEasingCurve>
 
 #include "platform/notificationcenter.h"
+#include "platform/pressblocks.h"
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
 
@@ -90,19 +91,32 @@ public:
             QAccessibleWidget::setText(t, value);
             return;
         }
-        field()->replaceCharacters(0, int(field()->text().size()), value);
+        if (editable())
+            field()->replaceCharacters(0, int(field()->text().size()), value);
     }
 
     // QAccessibleEditableTextInterface
     void deleteText(int startOffset, int endOffset) override
     {
-        if (endOffset > startOffset)
+        if (endOffset > startOffset && editable())
             field()->replaceCharacters(startOffset, endOffset - startOffset, QString());
     }
-    void insertText(int offset, const QString &text) override { field()->replaceCharacters(offset, 0, text); }
+    void insertText(int offset, const QString &text) override
+    {
+        if (editable())
+            field()->replaceCharacters(offset, 0, text);
+    }
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
-        field()->replaceCharacters(startOffset, qMax(0, endOffset - startOffset), text);
+        if (editable())
+            field()->replaceCharacters(startOffset, qMax(0, endOffset - startOffset), text);
+    }
+
+    // The reader edits what typing could: nothing in a field that is read-only, disabled or held by a spinner's block.
+    bool editable() const
+    {
+        const TextField *f = field();
+        return f->isEnabled() && !f->isReadOnly() && !PressBlocks::isBlocked(f);
     }
 
     // QAccessibleTextInterface

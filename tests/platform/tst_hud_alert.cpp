@@ -6,6 +6,7 @@
 #include "platform/scrollview.h"
 #include "platform/pressblocks.h"
 #include "platform/taprecognizer.h"
+#include "platform/textfield.h"
 #include "platform/window.h"
 #include "testapp.h"
 
@@ -642,6 +643,42 @@ private slots:
         QVERIFY(!PressBlocks::isBlocked(button));
         pressIt();
         QCOMPARE(form->taps, 1);
+    }
+
+    // A screen reader reaches no more than a finger: no button under a mask laid over the window (a popup that is
+    // no cover), no edit of a field under the blocking spinner. Once they are gone, both reach their controls.
+    void aScreenReaderReachesNothingAFingerCannot()
+    {
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>(QStringLiteral("提交"));
+        QVERIFY(button);
+        auto *mask = new QWidget(app.window());
+        mask->setGeometry(app.window()->rect());
+        app.window()->addOverlay(mask);
+        mask->show();
+        app.readerPress(button);
+        QCOMPARE(form->taps, 0);
+        delete mask;
+        app.processEvents();
+        QVERIFY(app.readerPress(button));
+        QCOMPARE(form->taps, 1);
+
+        auto *field = new TextField(form->view());
+        field->setGeometry(10, form->view()->height() - 100, 200, 40);
+        field->show();
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(reader && reader->editableTextInterface());
+        HUD::lv_show();
+        app.advance(200);
+        reader->setText(QAccessible::Value, QStringLiteral("13800138000"));
+        reader->editableTextInterface()->insertText(0, QStringLiteral("abc"));
+        QCOMPARE(field->text(), QString());
+        HUD::dismiss();
+        app.processEvents();
+        reader->setText(QAccessible::Value, QStringLiteral("13800138000"));
+        QCOMPARE(field->text(), QStringLiteral("13800138000"));
     }
 
     // While a screen slides in, the window takes no press, a screen reader's no more than a finger's: a second press
