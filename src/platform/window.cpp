@@ -1,7 +1,6 @@
 #include "platform/window.h"
 
 #include "platform/pressblocks.h"
-#include "platform/readerpress.h"
 #include "platform/viewcontroller.h"
 
 #include <QAbstractAnimation>
@@ -642,10 +641,8 @@ public:
             return;
         if (action == pressAction() || action == toggleAction()) {
             // A spinner's or an upload's block holds the screen, and while a screen changes the window takes no
-            // press, as it takes no tap: a second press would land on the screen going or coming. Nor does a press
-            // reach a button that a finger could not tap, under a popup or a mask laid over it.
-            if (PressBlocks::isBlocked(widget()) || ScreenChanges::isChanging()
-                || !Accessibility::pressPoint(widget()))
+            // press, as it takes no tap: a second press would land on the screen going or coming.
+            if (PressBlocks::isBlocked(widget()) || ScreenChanges::isChanging())
                 return;
             if (action == pressAction())
                 button()->animateClick();

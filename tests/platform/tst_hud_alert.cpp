@@ -645,26 +645,12 @@ private slots:
         QCOMPARE(form->taps, 1);
     }
 
-    // A screen reader reaches no more than a finger: no button under a mask laid over the window (a popup that is
-    // no cover), no edit of a field under the blocking spinner. Once they are gone, both reach their controls.
-    void aScreenReaderReachesNothingAFingerCannot()
+    // A screen reader edits no field under the blocking spinner, as typing does not; once it has gone, it does.
+    void aScreenReaderEditsNothingUnderTheSpinner()
     {
         TestApp app;
         auto *form = new FormScreen;
         app.setRoot(new NavigationController(form));
-        auto *button = app.find<QPushButton>(QStringLiteral("提交"));
-        QVERIFY(button);
-        auto *mask = new QWidget(app.window());
-        mask->setGeometry(app.window()->rect());
-        app.window()->addOverlay(mask);
-        mask->show();
-        app.readerPress(button);
-        QCOMPARE(form->taps, 0);
-        delete mask;
-        app.processEvents();
-        QVERIFY(app.readerPress(button));
-        QCOMPARE(form->taps, 1);
-
         auto *field = new TextField(form->view());
         field->setGeometry(10, form->view()->height() - 100, 200, 40);
         field->show();
