@@ -277,15 +277,7 @@ void putInto(TestApp &app, TextField *field, const QString &how, const QString &
         else
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     } else if (how == QLatin1String("drop")) {
-        QMimeData mime;
-        mime.setText(input);
-        const QPoint at(field->width() - 2, field->height() / 2);
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(field, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(field, &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(field, &drop);
+        app.dropText(field, input);
     } else if (how == QLatin1String("reader value")) {
         reader->setText(QAccessible::Value, input);
     } else if (how == QLatin1String("reader insert")) {

@@ -401,15 +401,7 @@ private slots:
             }
         } else if (how == QLatin1String("drop")) {
             // Dropped after the amount the field opened with.
-            QMimeData mime;
-            mime.setText(input);
-            const QPoint at(field->width() - 2, field->height() / 2);
-            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(field, &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(field, &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(field, &drop);
+            app.dropText(field, input);
         } else if (how.startsWith(QLatin1String("reader"))) {
             // What a screen reader asks of the field: its value set whole, text inserted at its end, or put in
             // place of all it holds.

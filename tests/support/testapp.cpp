@@ -14,14 +14,16 @@
 #include "platform/userdefaults.h"
 #include "platform/window.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -157,6 +159,19 @@ bool TestApp::tap(QWidget *widget)
 bool TestApp::tap(const QString &textOrName)
 {
     return tap(find(textOrName));
+}
+
+void TestApp::dropText(QWidget *field, const QString &text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at(field->width() - 2, field->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &drop);
 }
 
 bool TestApp::readerPress(QWidget *widget)

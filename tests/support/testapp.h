@@ -43,6 +43,8 @@ public:
     bool tap(QWidget *widget);
     bool tap(const QString &textOrName);
     void type(QWidget *field, const QString &text);   // key presses; non-Latin text arrives as input-method commits
+    // Text dragged from another program and dropped on the field's right end, as the system delivers a drop.
+    void dropText(QWidget *field, const QString &text);
     void swipeBackFromLeftEdge();
     // A finger on the window, in window coordinates, as the system delivers it (hit-tested, grabbed by the pressed
     // widget). drag() presses at from, moves in steps (the manual clock moving msPerStep between them) and lifts
