@@ -17,7 +17,6 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QGuiApplication>
 
 using namespace seteditorfixture;
