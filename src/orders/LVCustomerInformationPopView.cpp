@@ -2,6 +2,7 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "orders/LVOrderBoxStyle.h"
+#include "platform/keylayers.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
@@ -99,6 +100,10 @@ void LVCustomerInformationPopView::show()
     // them and they have no control of their own, so they leave the page under them to a screen reader, which could
     // not close them otherwise.
     LVGlobalHelper::keepWithScreen(this);
+    // It holds the keys as it holds the mouse: none reaches the page under it, and Escape closes it.
+    KeyLayers::Keys keys;
+    keys.cancel = [this] { _close(); };
+    KeyLayers::holdWhileShown(this, std::move(keys));
     ViewTransform *fade = ViewTransform::of(this);
     fade->setOpacity(0);
     // The texts are set after the card was made: its rows take their heights from them now.

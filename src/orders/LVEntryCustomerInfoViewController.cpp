@@ -31,7 +31,7 @@ public:
         setObjectName(QStringLiteral("selectedCustomerButton"));
         setAccessibleName(kPickTitle);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
@@ -156,7 +156,7 @@ void LVEntryCustomerInfoViewController::viewDidLoad()
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFont(Fonts::system(15));
     save->setFlat(true);
-    save->setFocusPolicy(Qt::NoFocus);
+    save->setFocusPolicy(Qt::TabFocus);
     save->setCursor(Qt::PointingHandCursor);
     QColor pressed = LVColors::brand;
     pressed.setAlphaF(0.5f);

@@ -93,7 +93,7 @@ LVEntryStateTableViewCell::LVEntryStateTableViewCell(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         auto *button = new QPushButton(contentView());
         button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setAccessibleName(m_labelText.at(i));
         ViewTags::setTag(button, firstTag + i);
         button->setAttribute(Qt::WA_StyledBackground);

@@ -152,7 +152,7 @@ void LVEntryOrderInfoTableViewController::viewDidLoad()
     auto *save = new QPushButton(QStringLiteral("保存"));
     save->setAccessibleName(QStringLiteral("保存"));
     save->setFlat(true);
-    save->setFocusPolicy(Qt::NoFocus);
+    save->setFocusPolicy(Qt::TabFocus);
     save->setFont(Fonts::system(15));
     save->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;}").arg(kBrand.name()));
     save->setFixedSize(save->sizeHint());
@@ -261,7 +261,7 @@ QWidget *LVEntryOrderInfoTableViewController::viewForHeaderInSection(TableView *
         help->setObjectName(QStringLiteral("orderStateHelpButton"));
         help->setAccessibleName(QStringLiteral("订单状态说明"));
         help->setFlat(true);
-        help->setFocusPolicy(Qt::NoFocus);
+        help->setFocusPolicy(Qt::TabFocus);
         help->setFont(Fonts::icon(15));
         help->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;}").arg(kBrand.name()));
         help->resize(help->sizeHint());

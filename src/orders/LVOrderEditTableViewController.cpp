@@ -41,7 +41,7 @@ QPushButton *textButton(const QString &title)
     button->setAccessibleName(title);
     button->setFlat(true);
     button->setFont(Fonts::system(15));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;} QPushButton:pressed{color:rgba(246,98,72,128);}")
                               .arg(kBrand.name()));
     button->setFixedSize(button->sizeHint() + QSize(16, 0));

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
+#include "platform/keylayers.h"
 #include "platform/modelmapper.h"
 #include "platform/money.h"
 #include "platform/navigationcontroller.h"
@@ -170,6 +171,12 @@ LVOrderDateSheet *LVOrderDateSheet::open(ViewController *form, const QDate &pres
     ViewTransform::of(layer)->setOpacity(0);
     window->addOverlay(layer);
     LVGlobalHelper::coverWithScreen(layer, form);
+    KeyLayers::Keys keys;
+    keys.cancel = [self] {
+        if (self)
+            self->close();
+    };
+    KeyLayers::holdWhileShown(layer, std::move(keys));
     // The layer taken away with the form (the picker's view with it), the picker leaves the controller it was added
     // to, and the sheet ends.
     QPointer<LVOrderDateSelecteViewController> pickerGuard(picker);
@@ -244,6 +251,18 @@ void LVOrderFormEditor::openField(QWidget *content, const QString &objectName, c
                                                     });
     m_mask = LVOrderFormMask::showOnKeyWindow(qobject_cast<ViewController *>(m_form.data()), false);
     Keyboard::setInputAccessoryView(field, makeBar(withPaste));
+    if (m_mask) {
+        // The field and its bar hold the keyboard as the dimming holds the mouse: Tab stays in the field, Escape is
+        // 取消, and its own Return is 确定.
+        KeyLayers::Keys keys;
+        keys.cancel = [form, cancel = m_cancel] {
+            if (form && cancel)
+                cancel();
+        };
+        keys.alsoInside = {field};
+        keys.focus = field;
+        KeyLayers::holdWhileShown(m_mask, std::move(keys));
+    }
     m_field = field;
     text = field->placeholderText();
     field->becomeFirstResponder();
@@ -255,6 +274,19 @@ bool LVOrderFormEditor::placeWheel(QWidget *wheel)
     if (!m_mask)
         return false;
     m_mask->placeAtBottom(wheel, makeBar(false));
+    // The wheel takes the keys: the arrows turn it, Return is 确定 and Escape 取消.
+    QPointer<QObject> form(m_form);
+    KeyLayers::Keys keys;
+    keys.confirm = [form, done = m_done] {
+        if (form && done)
+            done();
+    };
+    keys.cancel = [form, cancel = m_cancel] {
+        if (form && cancel)
+            cancel();
+    };
+    keys.focus = wheel;
+    KeyLayers::holdWhileShown(m_mask, std::move(keys));
     return true;
 }
 

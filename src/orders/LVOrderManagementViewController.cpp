@@ -50,7 +50,7 @@ QPushButton *barButton(const QString &title, const QFont &font, const QString &n
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(246, 98, 72); background: transparent; border: none; }"
                                          "QPushButton:pressed { color: rgba(246, 98, 72, 128); }"));
     return button;

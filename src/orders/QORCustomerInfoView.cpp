@@ -43,7 +43,7 @@ QPushButton *glyphButton(QWidget *parent, char32_t glyph, const QString &name, c
     button->setAccessibleName(accessibleName);
     button->setFont(Fonts::icon(16));
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                               .arg(kGlyphGrey.name()));
     return button;
@@ -88,7 +88,7 @@ QORCustomerInfoView::QORCustomerInfoView(QWidget *parent)
     m_callPhoneButton->setObjectName(QStringLiteral("callPhoneButton"));
     m_callPhoneButton->setAccessibleName(QStringLiteral("拨打"));
     m_callPhoneButton->setFont(Fonts::icon(15));
-    m_callPhoneButton->setFocusPolicy(Qt::NoFocus);
+    m_callPhoneButton->setFocusPolicy(Qt::TabFocus);
     m_callPhoneButton->setCursor(Qt::PointingHandCursor);
     m_callPhoneButton->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; border-radius: 15px; "
                                                     "background: %1; }").arg(LVColors::brand.name()));

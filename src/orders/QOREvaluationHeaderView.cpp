@@ -41,7 +41,7 @@ QOREvaluationHeaderView::QOREvaluationHeaderView(QWidget *parent)
     m_backButton->setObjectName(QStringLiteral("backButton"));
     m_backButton->setAccessibleName(QStringLiteral("返回"));
     m_backButton->setFont(Fonts::icon(20));
-    m_backButton->setFocusPolicy(Qt::NoFocus);
+    m_backButton->setFocusPolicy(Qt::TabFocus);
     m_backButton->setCursor(Qt::PointingHandCursor);
     m_backButton->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; background: transparent; }"));
     connect(m_backButton, &QPushButton::clicked, this, [this] { _back(); });

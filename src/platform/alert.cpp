@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/fonts.h"
+#include "platform/keylayers.h"
 #include "platform/scrollview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
@@ -115,6 +116,14 @@ void AlertController::loadView()
         box->setGeometry((dim->width() - width) / 2, (dim->height() - height) / 2, width, height);
     else
         box->setGeometry(10, dim->height() - height - 10, width, height);
+
+    // Escape answers as the cancel button does; Tab goes round the buttons, Return or Space presses the focused one.
+    const auto cancel = std::find_if(m_actions.cbegin(), m_actions.cend(),
+                                     [](const AlertAction &a) { return a.style == AlertAction::Style::Cancel; });
+    KeyLayers::Keys keys;
+    if (cancel != m_actions.cend())
+        keys.cancel = [this, title = cancel->title] { tapAction(title); };
+    KeyLayers::holdWhileShown(dim, std::move(keys));
 }
 
 bool AlertController::tapAction(const QString &title)

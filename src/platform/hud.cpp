@@ -312,6 +312,8 @@ void HUD::refresh()
         }
         m_view->setGeometry(window->rect());
         m_view->configure(m_text, spinner, m_mask);
+        // A message stays over an alert that comes after it; a blocking spinner lies under one, which takes the clicks.
+        AppWindow::setFloating(m_view, m_mask == MaskType::None);
         m_view->show();
         m_view->raise();
         if (!m_spinnerUp || m_spinnerMask == MaskType::None) {

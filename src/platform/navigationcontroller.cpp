@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/hudmarks.h"
 #include "platform/scrollview.h"
+#include "platform/textfield.h"
 #include "platform/window.h"
 
 #include <QApplication>
@@ -466,7 +467,9 @@ void NavigationController::setViewControllers(const QList<ViewController *> &con
 void NavigationController::transition(ViewController *from, ViewController *to, bool animated, bool forward,
                                       QList<ViewController *> removed)
 {
-    // Before the screen coming in loads and perhaps puts up its spinner.
+    // Before the screen coming in loads and perhaps puts up its spinner, or focuses a field of its own: a key must not
+    // reach the bar's 返回 or a control of the screen going while they change.
+    endEditing(view());
     HudMarks::noteLeaving(from);
     QWidget *toView = to ? to->view() : nullptr;
     if (toView) {

@@ -20,7 +20,7 @@ public:
         setText(title);
         setAccessibleName(title);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setCheckable(true);
         setAutoExclusive(false);
     }

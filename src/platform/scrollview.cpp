@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QVariant>
 #include <QWheelEvent>
@@ -304,9 +305,51 @@ QWidget *ScrollView::showWhole(QWidget *content, QWidget *parent, QPoint at, int
     return scroller;
 }
 
+namespace {
+
+// A control that Tab or Shift+Tab moves the focus to is scrolled into sight in every scroll view that holds it, the
+// innermost first: the person sees what a key would press. A click or a screen's own focus moves nothing.
+class FocusFollower : public QObject
+{
+public:
+    static void install()
+    {
+        static QPointer<FocusFollower> follower;
+        if (!follower) {
+            follower = new FocusFollower(qApp);
+            qApp->installEventFilter(follower);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        for (QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+            auto *scroll = qobject_cast<ScrollView *>(up);
+            if (!scroll || !scroll->contentView()->isAncestorOf(widget))
+                continue;
+            const QRect inContent(widget->mapTo(scroll->contentView(), QPoint(0, 0)), widget->size());
+            scroll->scrollRectToVisible(inContent, false);
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
 ScrollView::ScrollView(QWidget *parent) : QWidget(parent)
 {
     DragRouter::instance();
+    FocusFollower::install();
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("scrollContent"));
     m_indicators = new ScrollIndicators(this);

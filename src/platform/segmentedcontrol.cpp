@@ -7,7 +7,7 @@ SegmentedControl::SegmentedControl(const QStringList &items, QWidget *parent)
 {
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QPushButton(items.at(i), this);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setAccessibleName(items.at(i));
         connect(button, &QPushButton::clicked, this, [this, i] {
             if (i == m_selected)

@@ -3,9 +3,11 @@
 #include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/hudmarks.h"
+#include "platform/keylayers.h"
 #include "platform/navigationcontroller.h"
 #include "platform/storyboard.h"
 #include "platform/tabbarcontroller.h"
+#include "platform/textfield.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 
@@ -459,6 +461,9 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
             return;
         m_appearance = Appearance::Disappearing;
         m_lastAnimated = animated;
+        // A screen that goes gives up the focus at once, so that no key reaches one of its controls while it leaves,
+        // and Qt does not hand the focus on to whatever control follows once its view is hidden.
+        endEditing(m_view);
         HudMarks::noteLeaving(this);
         HudMarks::DismissScope ownSpinnerOnly(g_leavingMarks.value(this));
         viewWillDisappear(animated);
@@ -484,6 +489,11 @@ void ViewController::endAppearanceTransition()
     }
     for (auto *child : appearanceChildren())
         child->endAppearanceTransition();
+    // The screen that has come takes the focus itself, not one of its controls: the key that opened it must not go on
+    // to a control that deletes, signs out or leaves. Tab goes on from here to its first control. A control that the
+    // screen (or a screen inside it) focused as it came keeps the focus.
+    if (m_appearance == Appearance::Appeared)
+        KeyLayers::settleFocusOn(m_view);
 }
 
 void HudMarks::noteLeaving(ViewController *screen)

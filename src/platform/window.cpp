@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/keylayers.h"
 #include "platform/pressblocks.h"
 #include "platform/viewcontroller.h"
 
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QInputEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
@@ -149,6 +151,12 @@ QList<QWidget *> AppWindow::overlays() const
     return list;
 }
 
+void AppWindow::setFloating(QWidget *overlay, bool floats)
+{
+    if (overlay)
+        overlay->setProperty("lvFloats", floats);
+}
+
 void AppWindow::addPresentationLayer(QWidget *layer)
 {
     layer->setParent(this);
@@ -156,7 +164,12 @@ void AppWindow::addPresentationLayer(QWidget *layer)
     m_layers.append(layer);
     layer->show();
     layer->raise();
-    raiseOverlays();
+    // The newest presentation takes the clicks and the keys: a dimming, a card or a blocking spinner put up before it
+    // lies under it. Only a floating overlay (a message) stays on top.
+    m_overlays.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+    for (const auto &w : std::as_const(m_overlays))
+        if (w->property("lvFloats").toBool())
+            w->raise();
 }
 
 void AppWindow::resizeEvent(QResizeEvent *event)
@@ -167,6 +180,27 @@ void AppWindow::resizeEvent(QResizeEvent *event)
     m_layers.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
     for (const auto &w : std::as_const(m_layers))
         w->setGeometry(rect());
+}
+
+// --- WindowStacking ------------------------------------------------------------------------------------------------
+
+bool WindowStacking::liesUnder(const QWidget *widget, const QWidget *over)
+{
+    if (!widget || !over || widget == over || widget->window() != over->window() || over->isAncestorOf(widget))
+        return false;
+    if (widget->isAncestorOf(over))
+        return true;
+    for (const QWidget *b = over; b && !b->isWindow(); b = b->parentWidget()) {
+        const QWidget *parent = b->parentWidget();
+        if (!parent || !parent->isAncestorOf(widget))
+            continue;
+        const QWidget *branch = widget;
+        while (branch->parentWidget() != parent)
+            branch = branch->parentWidget();
+        const QObjectList &children = parent->children();
+        return children.indexOf(const_cast<QWidget *>(branch)) < children.indexOf(const_cast<QWidget *>(b));
+    }
+    return false;
 }
 
 // --- ScreenChanges -------------------------------------------------------------------------------------------------
@@ -242,12 +276,40 @@ protected:
                 return false;
             m_swallowing = false;
             return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            return reachesWidget(watched) && keepsKey(event);
         default:
             return false;
         }
     }
 
 private:
+    // While a screen changes, a key is refused as a tap is: Space or Return pressed again on a save or a choice would
+    // otherwise act on the screen going away (open one of its rows, leave it twice). A key pressed before the change
+    // goes on to its release, so that a button held down by it comes up.
+    bool keepsKey(QEvent *event)
+    {
+        if (event->type() == QEvent::InputMethod)
+            return isChanging();
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat() && m_keysDown.remove(key->key()))
+                return false;
+            return isChanging();
+        }
+        if (!isChanging()) {
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                m_keysDown.insert(key->key());
+            return false;
+        }
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();   // no shortcut of the window fires either
+        return true;
+    }
+
     // Only what reaches widgets; the window's own events pass on to be delivered (and seen here) per widget. The
     // browser engine's items are built without type information, which the undefined-behaviour checker would take for
     // a broken object on this call; the call itself only reads a flag of QObject.
@@ -271,6 +333,7 @@ private:
     }
 
     QSet<QObject *> m_holders;
+    QSet<int> m_keysDown;        // keys pressed before a change, whose releases go on
     bool m_swallowing = false;   // the press under way came during a change
     bool m_holdingSecondClick = false;   // a click changed the screen: its double click's second press reaches nothing
     QPointer<QWidget> m_pressedWidget;     // the widget under the last press
@@ -442,6 +505,8 @@ private:
 void ModalCovers::coverWhileShown(QWidget *cover)
 {
     CoverKeeper::shared().add(cover);
+    // What no press reaches, no key reaches either, and Tab keeps within the cover.
+    KeyLayers::holdWhileShown(cover);
 }
 
 bool ModalCovers::isCovered(const QWidget *widget)
@@ -491,7 +556,7 @@ public:
         if (!widget)
             return false;
         for (const QPointer<QWidget> &block : m_blocks)
-            if (blocking(block) && liesUnder(widget, block))
+            if (blocking(block) && WindowStacking::liesUnder(widget, block))
                 return true;
         return false;
     }
@@ -540,27 +605,6 @@ protected:
 
 private:
     static bool blocking(const QWidget *block) { return block && !block->isWindow() && block->isVisible(); }
-
-    // Stacked under the block in its window: at the level where the two part, the widget's branch comes before the
-    // block's; the views that hold the block count as under it too (their keys would reach the controls it covers).
-    static bool liesUnder(const QWidget *widget, const QWidget *block)
-    {
-        if (widget == block || widget->window() != block->window() || block->isAncestorOf(widget))
-            return false;
-        if (widget->isAncestorOf(block))
-            return true;
-        for (const QWidget *b = block; b && !b->isWindow(); b = b->parentWidget()) {
-            const QWidget *parent = b->parentWidget();
-            if (!parent || !parent->isAncestorOf(widget))
-                continue;
-            const QWidget *branch = widget;
-            while (branch->parentWidget() != parent)
-                branch = branch->parentWidget();
-            const QObjectList &children = parent->children();
-            return children.indexOf(const_cast<QWidget *>(branch)) < children.indexOf(const_cast<QWidget *>(b));
-        }
-        return false;
-    }
 
     // As in the tap gate: only what reaches widgets, read through a flag of QObject alone.
 #if defined(__clang__)

@@ -43,9 +43,12 @@ public:
 
     void setScreenSize(const QSize &size);
 
-    // Overlays cover the whole window above every controller; they go away when their widget is deleted.
+    // Overlays cover the whole window above every controller; they go away when their widget is deleted. The newest
+    // lies on top, and so does a presentation over the overlays put up before it, except a floating one (the HUD's
+    // message), which stays over everything.
     void addOverlay(QWidget *overlay);
     void raiseOverlays();
+    static void setFloating(QWidget *overlay, bool floats);
     QList<QWidget *> overlays() const;
 
     // Layers used by view controllers for presentations.
@@ -59,6 +62,14 @@ private:
     QList<QPointer<QWidget>> m_overlays;
     QList<QPointer<QWidget>> m_layers;
 };
+
+// How the widgets of one window lie over each other.
+namespace WindowStacking {
+// Whether the widget lies under `over` in their window: at the level where their branches part, the widget's comes
+// first (is stacked lower); the views that hold `over` count as under it too (their keys would reach the controls it
+// covers). A widget inside `over`, `over` itself and a widget of another window lie under nothing.
+bool liesUnder(const QWidget *widget, const QWidget *over);
+} // namespace WindowStacking
 
 // Things that cover the screens below them as a modal dialog does: an alert or an action sheet, a card over the root
 // screen, a full-screen help popup. While a cover shows, the controls stacked under it in the window take no press,

@@ -134,7 +134,7 @@ LVElementTableViewCell::LVElementTableViewCell(Style style, const QString &reuse
     m_likeButton->setFont(Fonts::icon(10));
     m_likeButton->setFlat(true);
     m_likeButton->setCheckable(true);
-    m_likeButton->setFocusPolicy(Qt::NoFocus);
+    m_likeButton->setFocusPolicy(Qt::TabFocus);
     m_likeButton->setCursor(Qt::PointingHandCursor);
     m_likeButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(190,190,195); background: transparent; border: none; }"
                                                "QPushButton:checked { color: rgb(246,98,72); }"));

@@ -1,6 +1,7 @@
 #include "profile/QORHomePopupView.h"
 
 #include "frame/LVGlobalHelper.h"
+#include "platform/keylayers.h"
 #include "platform/fonts.h"
 #include "platform/hud.h"
 #include "platform/image.h"
@@ -171,6 +172,10 @@ void QORHomePopupView::show()
     // otherwise.
     ViewController *page = LVGlobalHelper::keepWithScreen(mask);
     LVGlobalHelper::keepWithScreen(this, page);
+    // No key reaches the page under the dimming; Escape closes the popup as a tap on the dimming does.
+    KeyLayers::Keys keys;
+    keys.cancel = [this] { hide(); };
+    KeyLayers::holdWhileShown(this, std::move(keys));
     Bounce::play(this, Bounce::Kind::Grow);
 }
 

@@ -93,7 +93,7 @@ QORIndividualHeaderView::QORIndividualHeaderView(QWidget *parent)
         auto *button = new QPushButton(this);
         button->setObjectName(QStringLiteral("countButton"));
         button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::PointingHandCursor);
         button->setAccessibleName(caption);
         button->setProperty("lvTag", tag);

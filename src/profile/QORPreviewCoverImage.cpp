@@ -3,6 +3,7 @@
 #include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/imageview.h"
+#include "platform/keylayers.h"
 #include "platform/taprecognizer.h"
 #include "platform/viewcontroller.h"
 #include "platform/viewtransform.h"
@@ -132,6 +133,11 @@ bool QORPreviewCoverImage::event(QEvent *event)
 
 void QORPreviewCoverImage::_showWithAnimation()
 {
+    // A key closes it as a tap does, and no key reaches the editor under it.
+    KeyLayers::Keys keys;
+    keys.confirm = [this] { _removeSelf(); };
+    keys.cancel = keys.confirm;
+    KeyLayers::holdWhileShown(this, std::move(keys));
     Animations::animate(ViewTransform::of(this), "opacity", 1.0, fadeMs);
 }
 

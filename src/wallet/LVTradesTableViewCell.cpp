@@ -1,6 +1,7 @@
 #include "wallet/LVTradesTableViewCell.h"
 
 #include "frame/LVGlobalHelper.h"
+#include "platform/keylayers.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
 #include "platform/money.h"
@@ -187,6 +188,16 @@ void LVTradesTableViewCell::showPoptipMaskView()
     // The tip is the trades screen's: its mask goes with that screen, whatever takes it away. It covers nothing, so
     // the screen under it stays open to a screen reader.
     LVGlobalHelper::keepWithScreen(m_mask);
+    // Keys too: Escape closes the tip as a tap does, and none reaches the trades under it.
+    KeyLayers::Keys keys;
+    keys.cancel = [self] {
+        if (!self)
+            return;
+        if (self->m_popTip && self->m_popTip->isVisible())
+            self->m_popTip->hide();
+        self->hidePoptipMaskView();
+    };
+    KeyLayers::holdWhileShown(m_mask, std::move(keys));
 }
 
 void LVTradesTableViewCell::hidePoptipMaskView()

@@ -65,7 +65,7 @@ QPushButton *chartButton(const QString &title, const QString &objectName, QWidge
     button->setAccessibleName(title);
     button->setCheckable(true);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Fonts::system(14));
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(102,102,102); background: transparent; border: none; }"

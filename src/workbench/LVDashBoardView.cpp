@@ -154,7 +154,7 @@ void LVDashBoardView::_customWidget()
     m_identityButton = new QPushButton(this);
     m_identityButton->setObjectName(QStringLiteral("identityButton"));
     m_identityButton->setFlat(true);
-    m_identityButton->setFocusPolicy(Qt::NoFocus);
+    m_identityButton->setFocusPolicy(Qt::TabFocus);
     m_identityButton->setCursor(Qt::PointingHandCursor);
     m_identityButton->setAccessibleName(QStringLiteral("未认证"));
     m_identityButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
@@ -174,7 +174,7 @@ void LVDashBoardView::_customWidget()
     m_headerEditButton->setObjectName(QStringLiteral("headerEditButton"));
     m_headerEditButton->setAccessibleName(QStringLiteral("编辑资料"));
     m_headerEditButton->setFlat(true);
-    m_headerEditButton->setFocusPolicy(Qt::NoFocus);
+    m_headerEditButton->setFocusPolicy(Qt::TabFocus);
     m_headerEditButton->setCursor(Qt::PointingHandCursor);
     m_headerEditButton->setFont(Fonts::system(13));
     m_headerEditButton->setStyleSheet(QStringLiteral(
@@ -213,7 +213,7 @@ void LVDashBoardView::_customWidget()
         m_baseViews.append(base);
         auto *button = new QPushButton(Fonts::glyph(glyphs[i]), base);
         button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::PointingHandCursor);
         button->setAccessibleName(titles.at(i));
         ViewTags::setTag(button, i + 1);

@@ -130,7 +130,7 @@ void LVShareQRCodeViewController::rightButton()
     button->setToolTip(button->accessibleName());
     button->setFont(Fonts::icon(14));
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(246, 98, 72); background: transparent; border: none;"
                                          " padding: 0 6px; } QPushButton:pressed { color: rgba(246, 98, 72, 128); }"));

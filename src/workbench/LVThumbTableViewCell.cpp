@@ -32,7 +32,7 @@ LVThumbTableViewCell::LVThumbTableViewCell(TableViewCell::Style style, const QSt
     m_headerButton = new QPushButton(content);
     m_headerButton->setObjectName(QStringLiteral("headerButton"));
     m_headerButton->setFlat(true);
-    m_headerButton->setFocusPolicy(Qt::NoFocus);
+    m_headerButton->setFocusPolicy(Qt::TabFocus);
     m_headerButton->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
     connect(m_headerButton, &QPushButton::clicked, this, [this] { _headerViewClick(); });
     m_nickName = Labels::make(content, QString(), Fonts::system(15), QColor(51, 51, 51));

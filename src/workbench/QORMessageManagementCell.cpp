@@ -98,7 +98,7 @@ QORSysMessageCell::QORSysMessageCell(TableViewCell::Style style, const QString &
     m_subtitleButton = new QPushButton(content);
     m_subtitleButton->setObjectName(QStringLiteral("subtitleButton"));
     m_subtitleButton->setFlat(true);
-    m_subtitleButton->setFocusPolicy(Qt::NoFocus);
+    m_subtitleButton->setFocusPolicy(Qt::TabFocus);
     m_subtitleButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_subtitleButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     // The button's title runs over as many lines as it needs.

@@ -115,7 +115,7 @@ void QORMessageManagementController::_customWidget()
     bulb->setToolTip(bulb->accessibleName());
     bulb->setFont(Fonts::icon(18));
     bulb->setFlat(true);
-    bulb->setFocusPolicy(Qt::NoFocus);
+    bulb->setFocusPolicy(Qt::TabFocus);
     bulb->setCursor(Qt::PointingHandCursor);
     bulb->setStyleSheet(QStringLiteral("QPushButton { color: rgb(246, 98, 72); background: transparent; border: none; }"
                                        "QPushButton:pressed { color: rgba(246, 98, 72, 128); }"));

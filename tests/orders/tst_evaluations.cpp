@@ -9,6 +9,8 @@
 #include "listends.h"
 #include "testapp.h"
 
+#include <QSet>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -94,6 +96,47 @@ private slots:
         QCOMPARE(emptyLabel(s->reviews)->text(), QStringLiteral("暂无数据"));
         QCOMPARE(rows(s->reviews), 0);
         app.screenshot("reviews-empty");
+    }
+
+    // The keyboard walks the whole page: Tab and Shift+Tab go round the reviews and reach 返回 in the bar, so the page
+    // can be left by keys alone; a review that takes the focus is scrolled into sight.
+    void tabReachesTheBarAndEveryReview_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab);
+    }
+    void tabReachesTheBarAndEveryReview()
+    {
+        QFETCH(int, key);
+        TestApp app;
+        QJsonArray list;
+        for (int i = 1; i <= 8; ++i)
+            list.append(review(i, 5, QStringLiteral("第%1条评价，服务热情，拍得很好").arg(i)));
+        app.server().queueReply(kReviews, StandinReply::success(list));
+        auto s = open(app);
+        QVERIFY(app.waitFor([&] { return rows(s->reviews) == 8; }));
+        app.processEvents();
+        QWidget *back = app.find(QStringLiteral("返回"));
+        QVERIFY(back);
+        bool reachedBack = false;
+        QSet<QWidget *> rowsReached;
+        TableView *table = s->reviews->tableView();
+        for (int i = 0; i < 40 && !(reachedBack && !rowsReached.isEmpty() && QApplication::focusWidget() == back); ++i) {
+            app.key(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget *focus = QApplication::focusWidget();
+            reachedBack = reachedBack || focus == back;
+            if (auto *cell = qobject_cast<QOREvaluationTableViewCell *>(focus)) {
+                rowsReached << cell;
+                const QRect shown(cell->mapTo(table, QPoint(0, 0)), cell->size());
+                QVERIFY2(table->rect().intersects(shown), "a focused review is in sight");
+            }
+        }
+        QVERIFY2(reachedBack, "Tab reaches 返回");
+        QVERIFY(!rowsReached.isEmpty());
+        app.key(Qt::Key_Space);
+        QVERIFY(app.waitFor([&] { return !s->reviews; }));
+        QCOMPARE(s->navigation->topViewController(), s->workbench);
     }
 
     void countsRateAndStars()

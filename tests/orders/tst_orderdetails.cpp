@@ -26,6 +26,8 @@
 #include "testapp.h"
 #include "works/library/QORProPreviewController.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -1045,6 +1047,46 @@ private slots:
         app.advance(400);
         QVERIFY(app.waitFor([&] { return !app.window()->findChild<LVCustomerInformationPopView *>(); }));
         QVERIFY(app.find(QStringLiteral("客户资料")));
+    }
+
+    // With the customer card up, the keyboard reaches nothing of the order page under it: Space on the focused
+    // 客户资料 opens no second card, Tab and Space reach neither 返回 nor the page's buttons. Escape closes the card, and
+    // 客户资料 has the focus again and opens it once more (the control row).
+    void noKeyReachesThePageUnderTheCustomerCard()
+    {
+        TestApp app;
+        signIn();
+        auto page = open(app, order(2021, 3003, {{"customer", QJsonObject{{"name", "林晓"}, {"phone", "13571234560"}}}}));
+        QWidget *button = app.find(QStringLiteral("客户资料"));
+        QVERIFY(button);
+        button->setFocus(Qt::OtherFocusReason);
+        app.key(Qt::Key_Space);
+        app.advance(400);
+        auto cards = [&] {
+            int shown = 0;
+            for (auto *card : app.window()->findChildren<LVCustomerInformationPopView *>())
+                shown += card->isVisible() ? 1 : 0;
+            return shown;
+        };
+        QCOMPARE(cards(), 1);   // Space on the focused button opens the card, as a tap does
+        ViewController *details = app.topViewController();
+        for (int i = 0; i < 6; ++i) {
+            app.key(Qt::Key_Space);
+            app.key(Qt::Key_Tab);
+            app.key(Qt::Key_Return);
+            app.advance(400);
+        }
+        QCOMPARE(cards(), 1);
+        QCOMPARE(app.topViewController(), details);
+        app.screenshot(QStringLiteral("orderdetails-card-keys"));
+        app.key(Qt::Key_Escape);
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return cards() == 0; }));
+        app.processEvents();
+        QCOMPARE(QApplication::focusWidget(), button);
+        app.key(Qt::Key_Space);
+        app.advance(400);
+        QCOMPARE(cards(), 1);
     }
 
     void phoneCall_data()

@@ -32,6 +32,7 @@
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -1228,6 +1229,98 @@ private slots:
         QTest::newRow("entry: deposit above a typed price") << false << "300" << "" << false << "301" << "301"
                                                             << "定金不能大于价格" << "";
     }
+    // Tab and Shift+Tab in an amount field, as a desktop user goes to the next field, leave the editor whole: the field
+    // keeps the focus and its bar, typing goes on in it, nothing under the dimming takes a key, and 确定 by mouse ends
+    // it with what was typed; the form then answers the mouse again. Escape is 取消.
+    void tabKeepsTheFieldAndTheFormAnswersTheMouse_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("key");
+        QTest::newRow("new order, Tab") << false << int(Qt::Key_Tab);
+        QTest::newRow("new order, Shift+Tab") << false << int(Qt::Key_Backtab);
+        QTest::newRow("edit order, Tab") << true << int(Qt::Key_Tab);
+        QTest::newRow("edit order, Shift+Tab") << true << int(Qt::Key_Backtab);
+    }
+    void tabKeepsTheFieldAndTheFormAnswersTheMouse()
+    {
+        QFETCH(bool, edit);
+        QFETCH(int, key);
+        TestApp app;
+        signIn();
+        PriceField price;
+        QVERIFY(openPriceField(app, edit, price));
+        ViewController *form = app.topViewController();
+        app.type(price.field, QStringLiteral("12"));
+        for (int i = 0; i < 3; ++i)
+            app.key(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(price.field));
+        QVERIFY2(bar(app), "the bar stays with its field");
+        app.key(Qt::Key_3);
+        app.key(Qt::Key_Space);   // nothing under the dimming takes it
+        QCOMPARE(price.field->text(), QStringLiteral("123"));
+        QCOMPARE(app.topViewController(), form);
+        app.screenshot(edit ? QStringLiteral("orderedit-price-after-tab") : QStringLiteral("orderentry-price-after-tab"));
+        QVERIFY(tapBar(app, QStringLiteral("确定")));
+        QCOMPARE(price.value(), QStringLiteral("123.00"));
+        QVERIFY(noMask(app));
+        // The form answers the mouse: a row opens its editor again, and Escape ends it as 取消.
+        if (edit) {
+            auto *editor = top<LVOrderEditTableViewController>(app);
+            app.advance(5000);   // the row's message has gone from over it
+            QVERIFY(app.tap(editor->cellAt(1, 1)));
+            app.advance(300);
+            QVERIFY(editor->currentTextField());
+        } else {
+            QVERIFY(tapRow(app, price.entry.form, 2, 4));
+            QVERIFY(price.entry.form->currentTextField());
+        }
+        app.key(Qt::Key_9);
+        app.key(Qt::Key_Escape);
+        app.advance(400);
+        QVERIFY(noMask(app));
+        QCOMPARE(price.value(), QStringLiteral("123.00"));
+    }
+
+    // The time and set wheels take the keys when they open: the arrows turn them, Return ends them as 确定 and Escape as
+    // 取消; Tab stays on the wheel.
+    void aWheelEndsWithReturnAndEscape_data()
+    {
+        QTest::addColumn<bool>("setWheel");
+        QTest::addColumn<int>("key");
+        QTest::newRow("time wheel, Return") << false << int(Qt::Key_Return);
+        QTest::newRow("time wheel, Escape") << false << int(Qt::Key_Escape);
+        QTest::newRow("set wheel, Return") << true << int(Qt::Key_Return);
+        QTest::newRow("set wheel, Escape") << true << int(Qt::Key_Escape);
+    }
+    void aWheelEndsWithReturnAndEscape()
+    {
+        QFETCH(bool, setWheel);
+        QFETCH(int, key);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        const int row = setWheel ? 3 : 1;
+        if (setWheel)
+            app.server().queueReply(kSeries, StandinReply::success(sets()));
+        QVERIFY(tapRow(app, e.form, 2, row));
+        QVERIFY(app.waitFor([&] { return e.form->mask() != nullptr && e.form->currentPickerView() != nullptr; }));
+        app.advance(400);
+        QWidget *picker = e.form->currentPickerView();
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY2(focused && (focused == picker || picker->isAncestorOf(focused)), "the wheel takes the focus");
+        const QString before = e.form->value(2, row);
+        app.key(Qt::Key_Tab);
+        app.key(Qt::Key_Right);
+        app.key(Qt::Key_Down);
+        app.advance(400);
+        const QString turned = e.form->value(2, row);
+        QVERIFY(turned != before);
+        app.key(Qt::Key(key));
+        app.advance(400);
+        QVERIFY(noMask(app));
+        QCOMPARE(e.form->value(2, row), key == Qt::Key_Return ? turned : before);
+    }
+
     // An input method hands over many digits at once: a text beyond integer cents is refused whole, never kept to
     // become "0.00" on 确定.
     void amountCommittedAtOnce_data()

@@ -626,16 +626,22 @@ private slots:
     // In the shown profile editor on the phone's own clock, a double click (two clicks 50 ms apart) on a field editor's
     // way back leaves it once: the second click lands on nothing of the profile editor coming back underneath (its
     // "保存" stands where "完成" stood, its rows where the choices stood).
+    // The same with the keyboard: Space pressed twice 0.15 s apart on the focused 完成 or choice; the second key comes
+    // while the screens change and reaches nothing, so the edits are kept and 返回 still asks to save them.
     void aDoubleClickOnAFieldEditorLeavesItOnce_data()
     {
         QTest::addColumn<int>("row");   // of the profile editor's first section
-        QTest::newRow("nickname, 完成") << 1;
-        QTest::newRow("gender, a choice") << 3;
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("nickname, 完成") << 1 << false;
+        QTest::newRow("gender, a choice") << 3 << false;
+        QTest::newRow("nickname, Space twice on 完成") << 1 << true;
+        QTest::newRow("gender, Space twice on a choice") << 3 << true;
     }
 
     void aDoubleClickOnAFieldEditorLeavesItOnce()
     {
         QFETCH(int, row);
+        QFETCH(bool, byKey);
         TestApp app;
         app.useRealTime();
         uploadfixture::signInWithUploadToken(app);
@@ -660,7 +666,14 @@ private slots:
         }
         QVERIFY(target);
 
-        app.doubleTap(target, 50);
+        if (byKey) {
+            target->setFocus(Qt::OtherFocusReason);
+            app.key(Qt::Key_Space);
+            QTest::qWait(150);
+            app.key(Qt::Key_Space);
+        } else {
+            app.doubleTap(target, 50);
+        }
         QVERIFY(app.waitFor([&] { return navigation->topViewController() == editor && !ScreenChanges::isChanging(); }));
         QTest::qWait(500);   // room for what a second click would open or send
         app.processEvents();
@@ -668,6 +681,16 @@ private slots:
         QVERIFY(editor->dataModel()->isModify());
         QVERIFY(!app.alert());
         QCOMPARE(app.requestsTo(QStringLiteral("api/p/user/modify")).size(), qsizetype(0));
+        if (byKey) {
+            // The editor has the focus itself: a third Space presses nothing of it, and 返回 still asks.
+            app.key(Qt::Key_Space);
+            QTest::qWait(500);
+            QCOMPARE(navigation->topViewController(), editor);
+            QVERIFY(!app.alert());
+            QVERIFY(app.tap(QStringLiteral("返回")));
+            QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+            QCOMPARE(app.alert()->message(), QStringLiteral("您还未保存设置，是否保存?"));
+        }
     }
 
     void theEditorsSeguesReachTheirScreens_data()

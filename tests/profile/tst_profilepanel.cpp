@@ -515,6 +515,42 @@ private slots:
         QVERIFY(!shownComments(home.navigation->view()));
     }
 
+    // The contact popup holds the keyboard as its dimming holds the mouse: Space on the focused 微信号 under it opens
+    // no second popup, Tab and Space switch no tab of the page; Escape closes it, and 微信号 opens it again.
+    void theContactPopupHoldsTheKeys()
+    {
+        TestApp app;
+        signIn(10001);
+        HomePage home(app, 10004);
+        QVERIFY(home.built(app));
+        auto *wechat = app.find(QStringLiteral("微信号"));
+        QVERIFY(wechat);
+        QVERIFY(app.tap(wechat));
+        app.advance(400);
+        QVERIFY(shownCard());
+        auto cards = [&] {
+            int shown = 0;
+            for (QWidget *overlay : app.window()->overlays())
+                shown += qobject_cast<QORHomePopupView *>(overlay) && overlay->isVisible() ? 1 : 0;
+            return shown;
+        };
+        const QPointF offset = home.page->scrollView()->contentOffset();
+        wechat->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 4; ++i) {
+            app.key(Qt::Key_Space);
+            app.key(Qt::Key_Tab);
+            app.advance(300);
+        }
+        QCOMPARE(cards(), 1);
+        QCOMPARE(home.page->scrollView()->contentOffset(), offset);
+        app.key(Qt::Key_Escape);
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return cards() == 0; }));
+        QVERIFY(app.tap(wechat));
+        app.advance(400);
+        QCOMPARE(cards(), 1);
+    }
+
     void gallery_data()
     {
         QTest::addColumn<int>("width");

@@ -293,6 +293,46 @@ private slots:
         app.screenshot(QStringLiteral("sets_editor_left_after_two_backs"));
     }
 
+    // On the real clock, Space pressed twice on the focused 返回 or 保存 of an unchanged set, 0.1 to 0.25 s apart,
+    // leaves the editor once: the second key comes while the editor slides out and opens none of its rows. The person
+    // is on the screen below with its bar, and the focus is on that screen, not on a control of the one that went.
+    void aSecondSpaceLeavesTheEditorOnce_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("返回, 0.1 s") << QStringLiteral("返回") << 100;
+        QTest::newRow("返回, 0.25 s") << QStringLiteral("返回") << 250;
+        QTest::newRow("保存, 0.15 s") << QStringLiteral("保存") << 150;
+    }
+    void aSecondSpaceLeavesTheEditorOnce()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, gapMs);
+        TestApp app;
+        Editor e = open(app, 301);
+        app.useRealTime();
+        QWidget *pressed = app.find(button);
+        QVERIFY(pressed);
+        pressed->setFocus(Qt::OtherFocusReason);
+        app.key(Qt::Key_Space);
+        QTest::qWait(gapMs);
+        app.key(Qt::Key_Space);
+        QVERIFY(app.waitFor([&] { return e.gone() && !ScreenChanges::isChanging(); }));
+        QTest::qWait(400);   // room for what a second key would open
+        app.processEvents();
+        QCOMPARE(e.navigation->topViewController(), e.below);
+        QCOMPARE(e.navigation->viewControllers().size(), qsizetype(1));
+        QVERIFY(!app.alert());
+        QVERIFY(e.navigation->navigationBar()->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(!focus || focus == e.below->view() || e.below->view()->isAncestorOf(focus)
+                     || e.navigation->navigationBar()->isAncestorOf(focus),
+                 "the focus is on the screen below");
+        app.key(Qt::Key_Space);
+        QTest::qWait(400);
+        QCOMPARE(e.navigation->topViewController(), e.below);
+    }
+
     void writingBackTheSamePriceCounts()
     {
         TestApp app;

@@ -284,6 +284,16 @@ void TestApp::swipeBackFromLeftEdge()
     processEvents();
 }
 
+void TestApp::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_window->isActiveWindow()) {
+        m_window->activateWindow();
+        QTest::qWaitForWindowActive(m_window, 1000);
+    }
+    QTest::keyClick(m_window->windowHandle(), key, modifiers);
+    processEvents();
+}
+
 void TestApp::tapAt(QPoint windowPos)
 {
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);

@@ -43,6 +43,9 @@ public:
     bool tap(QWidget *widget);
     bool tap(const QString &textOrName);
     void type(QWidget *field, const QString &text);   // key presses; non-Latin text arrives as input-method commits
+    // A key pressed and released on the keyboard: it goes through the window to whatever has the focus there, as a
+    // real key does (shortcuts first). The window is made active first, so that it has a focus.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Text dragged from another program and dropped on the field's right end, as the system delivers a drop.
     void dropText(QWidget *field, const QString &text);
     void swipeBackFromLeftEdge();

@@ -7,6 +7,7 @@
 #include "frame/LVUserSession.h"
 #include "frame/QORCollectionViewCell.h"
 #include "frame/TKNavigationController.h"
+#include "platform/keylayers.h"
 #include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/fonts.h"
@@ -814,6 +815,12 @@ void QOREditSelectedCloudPhotoController::showCoverTipView()
     // anywhere closes it and it has no control of its own, so it leaves the screen under it to a screen reader,
     // which could not close it otherwise.
     LVGlobalHelper::keepWithScreen(mask, this);
+    KeyLayers::Keys keys;
+    keys.cancel = [mask = QPointer<ClearMask>(mask)] {
+        if (mask && mask->onTap)
+            mask->onTap();
+    };
+    KeyLayers::holdWhileShown(mask, std::move(keys));
     if (m_coverMask)
         m_coverMask->hide();
     delete m_coverMask;

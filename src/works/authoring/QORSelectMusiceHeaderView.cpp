@@ -20,7 +20,7 @@ QPushButton *tabButton(const QString &title, QWidget *parent)
     button->setCheckable(true);
     button->setAutoExclusive(false);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(Fonts::system(15));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(51,51,51);}"

@@ -2,6 +2,7 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "platform/clock.h"
+#include "platform/keylayers.h"
 #include "platform/window.h"
 
 #include <QGraphicsOpacityEffect>
@@ -80,9 +81,9 @@ JMEasyCustomShareView::JMEasyCustomShareView(const QRect &frame, QWidget *parent
     QFont font = m_cancleButton->font();
     font.setPixelSize(16);
     m_cancleButton->setFont(font);
-    m_cancleButton->setFocusPolicy(Qt::NoFocus);
+    m_cancleButton->setFocusPolicy(Qt::TabFocus);
     m_cancleButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(51,51,51); background: white; border: none; }"
-                                                 "QPushButton:pressed { background: rgb(234,234,234); }"));
+                                                 "QPushButton:pressed, QPushButton:focus { background: rgb(234,234,234); }"));
     connect(m_cancleButton, &QPushButton::clicked, this, [this] { tappedCancel(); });
 }
 
@@ -188,6 +189,10 @@ void JMEasyCustomShareView::showInView(QWidget *view)
     // Over a view the screen that shows it does not own (its whole stack): it goes with that screen, whatever takes
     // it away, and nothing under it takes a press while it shows.
     LVGlobalHelper::coverWithScreen(this);
+    // Escape is 取消; Tab goes round the items and 取消.
+    KeyLayers::Keys keys;
+    keys.cancel = [this] { tappedCancel(); };
+    KeyLayers::holdWhileShown(this, std::move(keys));
     Animations::animate(fade, "opacity", 1.0, fadeMs);
 }
 

@@ -70,7 +70,8 @@ QWidget *JMShareScrollView::ittemShareViewWithFrame(const QRectF &frame, const Q
     button->setProperty("highlightedImageName", highlightedName);
     button->setAccessibleName(title);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the items on a desktop; a tap takes no focus, as on the phone.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setGeometry(qRound((frame.width() - imageSize.width()) / 2.0), kPointOverhang, imageSize.width(),
                         imageSize.height());
     button->setIconSize(imageSize);
@@ -84,7 +85,8 @@ QWidget *JMShareScrollView::ittemShareViewWithFrame(const QRectF &frame, const Q
         connect(button, &QPushButton::pressed, button, [button, highlighted] { button->setIcon(highlighted); });
         connect(button, &QPushButton::released, button, [button, icon] { button->setIcon(icon); });
     }
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"
+                                         "QPushButton:focus { background: rgba(0,0,0,25); border-radius: 8px; }"));
     connect(button, &QPushButton::clicked, this, [this, button] { buttonAction(button); });
 
     auto *label = new QLabel(title, container);

@@ -26,7 +26,7 @@ QORProCollectionReusableHeaderView::QORProCollectionReusableHeaderView()
     m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(140,140,140); font-size: 12px; background: transparent;"));
     m_headerButton = new QPushButton(this);
     m_headerButton->setFlat(true);
-    m_headerButton->setFocusPolicy(Qt::NoFocus);
+    m_headerButton->setFocusPolicy(Qt::TabFocus);
     m_headerButton->setAccessibleName(QStringLiteral("摄影师主页"));
     m_headerButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     setNickNameString(QString());

@@ -7,6 +7,7 @@
 #include "frame/LVUserSession.h"
 #include "frame/QORDescriptionView.h"
 #include "frame/QOREnablePopScrollView.h"
+#include "platform/keylayers.h"
 #include "platform/background.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
@@ -474,6 +475,11 @@ void QORProductionsManageController::_showGuideMask()
     guide->raise();
     m_guideImageView = guide;
     keepOverlayWhileShown(guide);
+    // A key ends it as a tap anywhere does, and no key reaches the list under it meanwhile.
+    KeyLayers::Keys keys;
+    keys.confirm = [shown] { fadeAway(shown); };
+    keys.cancel = keys.confirm;
+    KeyLayers::holdWhileShown(guide, std::move(keys));
     // The navigation controller lifts its bar once the appearance has finished; the guide goes back over it then.
     Dispatch::main([guide] { guide->raise(); }, guide);
 }

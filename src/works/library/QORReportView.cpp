@@ -60,7 +60,7 @@ QORReportView::QORReportView()
         button->setGeometry(0, i * kReasonRowHeight, w, kReasonRowHeight);
         button->setAccessibleName(titles.at(i));
         button->setCheckable(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         // The reason on the left, the check glyph on the right when selected.
         auto *name = new QLabel(titles.at(i), button);
         name->setTextFormat(Qt::PlainText);
@@ -95,7 +95,7 @@ QORReportView::QORReportView()
 
     m_reportButton = new QPushButton(QStringLiteral("举报"), this);
     m_reportButton->setGeometry(20, m_textView->geometry().bottom() + 1 + 30, w - 40, 44);
-    m_reportButton->setFocusPolicy(Qt::NoFocus);
+    m_reportButton->setFocusPolicy(Qt::TabFocus);
     m_reportButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(246,98,72); color: white; border: none;"
                                                  " border-radius: 22px; font-size: 16px; }"));
     connect(m_reportButton, &QPushButton::clicked, this, [this] { submint(); });

@@ -2,6 +2,7 @@
 
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
+#include "platform/keylayers.h"
 #include "platform/background.h"
 #include "platform/bundle.h"
 #include "platform/clock.h"
@@ -122,6 +123,13 @@ void LVPlayingViewController::viewDidLoad()
             self->share();
     };
     m_slideView->show();
+    // Escape closes the player as its "^" does.
+    KeyLayers::Keys keys;
+    keys.cancel = [self] {
+        if (self)
+            self->close();
+    };
+    KeyLayers::holdWhileShown(view(), std::move(keys));
 }
 
 void LVPlayingViewController::viewDidAppear(bool animated)

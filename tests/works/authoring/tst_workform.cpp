@@ -511,6 +511,22 @@ private slots:
         QVERIFY(f.dialog());
     }
 
+    // The trial player closes with Escape as with its "^", and the play settings come back.
+    void theTrialPlayerClosesWithEscape()
+    {
+        Form f([](Form &form) { return newWork(form.library.path()); });
+        f.tapToolBar(187);
+        QVERIFY(f.app.tap(QStringLiteral("试播")));
+        f.app.advance(600);
+        QPointer<LVPlayingViewController> player = qobject_cast<LVPlayingViewController *>(f.app.topViewController());
+        QVERIFY(player);
+        f.app.key(Qt::Key_Tab);
+        f.app.key(Qt::Key_Escape);
+        f.app.advance(600);
+        QVERIFY(f.app.waitFor([&] { return !player; }));
+        QVERIFY(f.dialog());
+    }
+
     void aTrialWithoutMusic()
     {
         Form f([](Form &form) {

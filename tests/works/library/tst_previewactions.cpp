@@ -19,6 +19,8 @@
 #include "works/library/QORProReportController.h"
 #include "works/playback/LVPlayingViewController.h"
 
+#include <QSet>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -303,6 +305,32 @@ private slots:
         app.processEvents();
         QVERIFY(ShareClient::shared().posts().isEmpty());
         QCOMPARE(s->navigation->topViewController(), static_cast<ViewController *>(s->preview.data()));
+    }
+
+    // The more sheet holds the keyboard: it takes the focus, Tab goes round its items and 取消 and never under it, and
+    // Escape closes it as 取消 does.
+    void theSheetTakesTheKeys()
+    {
+        TestApp app;
+        signIn(10001);
+        auto s = open(app, "1008", false);
+        QVERIFY(loaded(app, *s));
+        JMEasyCustomShareView *sheet = openSheet(app, *s);
+        QVERIFY(sheet);
+        app.advance(400);
+        QSet<QWidget *> reached;
+        for (int i = 0; i < 20; ++i) {
+            app.key(Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus && sheet->isAncestorOf(focus), "Tab stays in the sheet");
+            reached << focus;
+        }
+        QVERIFY(reached.contains(sheet->itemButton(QStringLiteral("朋友圈"))));
+        QVERIFY(reached.contains(app.find(QStringLiteral("取消"))));
+        app.screenshot(QStringLiteral("preview-more-sheet-focus"));
+        app.key(Qt::Key_Escape);
+        QVERIFY(app.waitFor([&] { return !s->preview->moreSheet(); }));
+        QCOMPARE(ShareClient::shared().posts().size(), qsizetype(0));
     }
 
     void sharesCarryTheirLinkAndStatistics_data()

@@ -398,6 +398,40 @@ private slots:
         }
     }
 
+    // The guide holds the keyboard as it holds the mouse: Tab and Space open nothing under it (新建作品, 作品管理说明,
+    // 返回), and a key ends it as a tap anywhere does.
+    void theGuideEndsWithAKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+    void theGuideEndsWithAKey()
+    {
+        QFETCH(int, key);
+        TestApp app;
+        app.server().queueReply(QStringLiteral("api/p/tips/getWorkManageTips"), StandinReply::failure("暂无提示"));
+        auto s = open(app, true);
+        QVERIFY(app.waitFor([&] { return app.window()->findChild<QORDescriptionView *>() != nullptr; }));
+        QVERIFY(app.tap(app.window()->findChild<QORDescriptionView *>()->cancelButton()));
+        app.advance(500);
+        QVERIFY(app.waitFor([&] { return s->list->guideImageView() && s->list->guideImageView()->isVisible(); }));
+        ViewController *list = app.topViewController();
+        for (int i = 0; i < 4; ++i) {
+            app.key(Qt::Key_Tab);
+            app.key(Qt::Key_Space);
+            app.advance(500);
+        }
+        QCOMPARE(app.topViewController(), list);
+        for (auto *help : app.window()->findChildren<QORDescriptionView *>())
+            QVERIFY2(!help->isVisible(), "作品管理说明 under the guide opened nothing");
+        QVERIFY(s->list->guideImageView() && s->list->guideImageView()->isVisible());
+        app.key(Qt::Key(key));
+        app.advance(500);
+        QVERIFY(app.waitFor([&] { return !s->list->guideImageView(); }));
+        QCOMPARE(app.topViewController(), list);
+    }
+
     void firstVisitShowsHelpAndGuideOnce()
     {
         TestApp app;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+
+class QWidget;
+
+// The keyboard of the layers that stop the mouse: an alert or a sheet, a card or a popup over its dimming, a wheel
+// with its bar, an in-place field over its dimming, a guide laid over a screen. On a desktop the keyboard must not
+// reach past what a finger cannot, so while a layer shows:
+// - it takes the focus when it opens (the control named for it, else the layer itself, so that no control under the
+//   person's fingers acts on a key they meant for the screen before), and gives it back when it goes;
+// - Tab and Shift+Tab go round the controls inside it, and never leave it;
+// - Return does what the layer's confirmation does (unless the focused control takes the key itself: a button is
+//   pressed, a text keeps its own Return), Escape what its cancel or close does (a layer that names no cancel is
+//   closed by its one 关闭 or 取消 button);
+// - no key reaches what lies under it in its window: the key is dropped and the focus goes back into the layer.
+// A layer stacked over another holds the keyboard over it too; what lies over every layer (a toast) is left alone. A
+// layer stops holding once it is hidden or deleted.
+class KeyLayers
+{
+public:
+    struct Keys
+    {
+        std::function<void()> confirm;   // Return and Enter
+        std::function<void()> cancel;    // Escape
+        // Controls of the layer that are not inside its widget (an in-place field that lies under its dimming).
+        QList<QWidget *> alsoInside;
+        // The control that takes the focus when the layer opens: a wheel that turns with the arrow keys.
+        QWidget *focus = nullptr;
+    };
+
+    // A second call for a layer already held gives it these keys (none given: it keeps those it has).
+    static void holdWhileShown(QWidget *layer, Keys keys);
+    static void holdWhileShown(QWidget *layer);
+    // Whether the keys meant for the widget reach nothing now, since a layer shows over it.
+    static bool isHeldAway(const QWidget *widget);
+
+    // A screen that has come takes the focus (its view itself) when no shown control has it: neither the key that
+    // opened it nor Qt's handing on of a hidden focus may land on one of its controls. A layer over it keeps the focus.
+    static void settleFocusOn(QWidget *view);
+};

@@ -1,0 +1,303 @@
+// The keyboard on a desktop: layers that stop the mouse hold the keys, screens that change take none, a screen that
+// comes takes the focus itself, and Tab shows what it reaches.
+#include "platform/alert.h"
+#include "platform/hud.h"
+#include "platform/keylayers.h"
+#include "platform/navigationcontroller.h"
+#include "platform/scrollview.h"
+#include "platform/window.h"
+#include "testapp.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A screen with a field and two buttons; 下一步 pushes another such screen, whose last button is 删除.
+class KeysScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    int taps = 0;
+    int deletes = 0;
+    QLineEdit *field = nullptr;
+    QPushButton *submit = nullptr;
+    QPushButton *next = nullptr;
+    QPushButton *remove = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("表单"));
+        auto *layout = new QVBoxLayout(view());
+        field = new QLineEdit(view());
+        field->setPlaceholderText(QStringLiteral("备注"));
+        submit = new QPushButton(QStringLiteral("提交"), view());
+        connect(submit, &QPushButton::clicked, this, [this] { ++taps; });
+        next = new QPushButton(QStringLiteral("下一步"), view());
+        connect(next, &QPushButton::clicked, this, [this] {
+            if (navigationController())
+                navigationController()->pushViewController(new KeysScreen, true);
+        });
+        remove = new QPushButton(QStringLiteral("删除"), view());
+        connect(remove, &QPushButton::clicked, this, [this] { ++deletes; });
+        layout->addWidget(field);
+        layout->addWidget(submit);
+        layout->addWidget(next);
+        layout->addWidget(remove);
+    }
+};
+
+// A card over the whole window with two buttons, as the screens put up their popups, and what its keys did.
+struct Card
+{
+    QWidget *layer = nullptr;
+    QPushButton *first = nullptr;
+    QPushButton *second = nullptr;
+    int confirms = 0;
+    int cancels = 0;
+    int firstTaps = 0;
+    int secondTaps = 0;
+};
+
+void putUp(TestApp &app, Card &card)
+{
+    card.layer = new QWidget;
+    card.layer->setObjectName(QStringLiteral("card"));
+    auto *layout = new QVBoxLayout(card.layer);
+    card.first = new QPushButton(QStringLiteral("甲"), card.layer);
+    card.second = new QPushButton(QStringLiteral("乙"), card.layer);
+    QObject::connect(card.first, &QPushButton::clicked, [&card] { ++card.firstTaps; });
+    QObject::connect(card.second, &QPushButton::clicked, [&card] { ++card.secondTaps; });
+    layout->addWidget(card.first);
+    layout->addWidget(card.second);
+    card.layer->setGeometry(app.window()->rect());
+    app.window()->addOverlay(card.layer);
+    KeyLayers::Keys keys;
+    keys.confirm = [&card] { ++card.confirms; };
+    keys.cancel = [&card] { ++card.cancels; };
+    KeyLayers::holdWhileShown(card.layer, std::move(keys));
+    app.processEvents();
+}
+
+QWidget *focus()
+{
+    return QApplication::focusWidget();
+}
+
+} // namespace
+
+class TestKeyLayers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // While a layer shows, the keys go to it alone: it takes the focus from the control under it, Tab and Shift+Tab go
+    // round its buttons, Return presses the focused button (or confirms on the layer itself), Escape cancels. Keys
+    // meant for the screen under it reach nothing. Once it goes, the control under it has the focus again and acts.
+    void aLayerHoldsTheKeyboard()
+    {
+        TestApp app;
+        auto *screen = new KeysScreen;
+        app.setRoot(new NavigationController(screen));
+        screen->submit->setFocus(Qt::OtherFocusReason);
+        app.key(Qt::Key_Space);
+        QCOMPARE(screen->taps, 1);   // control: with nothing over it, Space presses the focused button
+
+        Card card;
+        putUp(app, card);
+        QCOMPARE(focus(), card.layer);
+        app.key(Qt::Key_Space);
+        QTest::keyClick(screen->submit, Qt::Key_Space);   // even given to the button itself
+        QCOMPARE(screen->taps, 1);
+        QVERIFY2(card.layer->isAncestorOf(focus()) || focus() == card.layer, "the focus goes back into the card");
+
+        card.layer->setFocus(Qt::OtherFocusReason);
+        QList<QWidget *> visited;
+        for (int i = 0; i < 3; ++i) {
+            app.key(Qt::Key_Tab);
+            visited << focus();
+        }
+        QCOMPARE(visited, (QList<QWidget *>{card.first, card.second, card.first}));
+        app.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focus(), card.second);
+
+        app.key(Qt::Key_Return);
+        app.advance(300);   // a pressed button comes up after a moment
+        QTest::qWait(200);
+        QCOMPARE(card.secondTaps, 1);
+        QCOMPARE(card.confirms, 0);
+        card.layer->setFocus(Qt::OtherFocusReason);
+        app.key(Qt::Key_Return);
+        QCOMPARE(card.confirms, 1);
+        app.key(Qt::Key_Escape);
+        QCOMPARE(card.cancels, 1);
+        QCOMPARE(screen->taps, 1);
+        app.screenshot(QStringLiteral("platform-keylayer-card"));
+
+        card.layer->hide();
+        app.processEvents();
+        QCOMPARE(focus(), screen->submit);
+        app.key(Qt::Key_Space);
+        QCOMPARE(screen->taps, 2);
+        delete card.layer;
+    }
+
+    // An in-place field that lies under its dimming belongs to it: Tab and Shift+Tab keep it, typing goes on in it,
+    // Escape cancels, and nothing under the dimming takes a key.
+    void aFieldUnderItsDimmingKeepsTheFocus()
+    {
+        TestApp app;
+        auto *screen = new KeysScreen;
+        app.setRoot(new NavigationController(screen));
+        auto *dimming = new QWidget;
+        dimming->setGeometry(app.window()->rect());
+        app.window()->addOverlay(dimming);
+        int cancels = 0;
+        KeyLayers::Keys keys;
+        keys.cancel = [&cancels] { ++cancels; };
+        keys.alsoInside = {screen->field};
+        keys.focus = screen->field;
+        KeyLayers::holdWhileShown(dimming, std::move(keys));
+        QCOMPARE(focus(), screen->field);
+
+        app.key(Qt::Key_Tab);
+        QCOMPARE(focus(), screen->field);
+        app.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focus(), screen->field);
+        app.key(Qt::Key_A);
+        app.key(Qt::Key_B);
+        QCOMPARE(screen->field->text(), QStringLiteral("ab"));
+        screen->submit->setFocus(Qt::OtherFocusReason);
+        app.key(Qt::Key_Space);
+        QCOMPARE(screen->taps, 0);
+        QCOMPARE(focus(), screen->field);
+        app.key(Qt::Key_Escape);
+        QCOMPARE(cancels, 1);
+        delete dimming;
+    }
+
+    // What comes last lies on top and takes the clicks and the keys: an alert that comes while a dimming layer or the
+    // blocking spinner shows is answered by a click on its button, and by Escape.
+    void theNewestLayerTakesTheClicks_data()
+    {
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("an alert over a dimming, clicked") << QStringLiteral("dimming") << false;
+        QTest::newRow("an alert over a dimming, Escape") << QStringLiteral("dimming") << true;
+        QTest::newRow("an alert over the blocking spinner, clicked") << QStringLiteral("spinner") << false;
+        QTest::newRow("an alert over nothing, clicked") << QString() << false;
+    }
+
+    void theNewestLayerTakesTheClicks()
+    {
+        QFETCH(QString, under);
+        QFETCH(bool, byKey);
+        TestApp app;
+        auto *screen = new KeysScreen;
+        app.setRoot(new NavigationController(screen));
+        QWidget *dimming = nullptr;
+        if (under == QLatin1String("dimming")) {
+            dimming = new QWidget;
+            dimming->setGeometry(app.window()->rect());
+            app.window()->addOverlay(dimming);
+            ModalCovers::coverWhileShown(dimming);
+        } else if (under == QLatin1String("spinner")) {
+            HUD::lv_show();
+        }
+        int answers = 0;
+        auto *alert = AlertController::alertController(QStringLiteral("未保存"), QStringLiteral("是否退出编辑？"));
+        alert->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel, [&answers](const AlertAction &) {
+            ++answers;
+        });
+        alert->addAction(QStringLiteral("退出"), AlertAction::Style::Default, nullptr);
+        screen->presentViewController(alert, true);
+        app.advance(400);
+        app.screenshot(QStringLiteral("platform-keylayer-alert-over-") + (under.isEmpty() ? QStringLiteral("nothing") : under));
+        if (byKey) {
+            app.key(Qt::Key_Escape);
+        } else {
+            auto *cancel = app.find<QPushButton>(QStringLiteral("取消"));
+            QVERIFY(cancel);
+            app.tapAt(cancel->mapTo(app.window(), cancel->rect().center()));
+        }
+        app.advance(400);
+        QCOMPARE(answers, 1);
+        QCOMPARE(app.alert(), nullptr);
+        HUD::clear();
+        delete dimming;
+    }
+
+    // On the real clock: while a screen slides in or out, no key acts (a second Space would press a control of the
+    // screen going or coming); the screen that has come has the focus itself, so the key that opened it presses none of
+    // its controls (a delete button); the one that went keeps no focus.
+    void noKeyActsWhileTheScreenChanges()
+    {
+        TestApp app;
+        app.useRealTime();
+        auto *first = new KeysScreen;
+        auto *navigation = new NavigationController(first);
+        app.setRoot(navigation);
+        app.waitFor([] { return !ScreenChanges::isChanging(); });
+        first->next->setFocus(Qt::OtherFocusReason);
+        app.key(Qt::Key_Space);
+        QVERIFY(ScreenChanges::isChanging());
+        QTest::qWait(100);
+        app.key(Qt::Key_Space);
+        app.key(Qt::Key_Return);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QCOMPARE(navigation->viewControllers().size(), 2);   // one push: the second Space pushed nothing
+        auto *second = qobject_cast<KeysScreen *>(navigation->topViewController());
+        QVERIFY(second);
+        QCOMPARE(focus(), second->view());
+        app.key(Qt::Key_Space);
+        QCOMPARE(second->deletes, 0);
+        QCOMPARE(second->taps, 0);
+        app.key(Qt::Key_Tab);
+        QCOMPARE(focus(), second->field);   // Tab goes on to the screen's first control
+
+        // Back: the keys during the slide reach neither screen, and the screen below takes the focus.
+        navigation->popViewController(true);
+        QTest::qWait(100);
+        app.key(Qt::Key_Space);
+        app.key(Qt::Key_Tab);
+        app.key(Qt::Key_Space);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QCOMPARE(navigation->viewControllers().size(), 1);
+        QCOMPARE(focus(), first->view());
+        QCOMPARE(first->deletes, 0);
+        QCOMPARE(first->taps, 0);
+    }
+
+    // A control that Tab reaches inside a scroll view is scrolled into sight.
+    void tabScrollsTheFocusIntoSight()
+    {
+        TestApp app;
+        auto *screen = new ViewController;
+        app.setRoot(screen);
+        auto *scroll = new ScrollView(screen->view());
+        scroll->setGeometry(0, 0, 375, 300);
+        QList<QPushButton *> buttons;
+        for (int i = 0; i < 12; ++i) {
+            auto *button = new QPushButton(QStringLiteral("第%1行").arg(i + 1), scroll->contentView());
+            button->setGeometry(0, i * 60, 375, 50);
+            buttons << button;
+        }
+        scroll->setContentSize(QSizeF(375, 12 * 60));
+        scroll->show();
+        app.processEvents();
+        buttons.at(3)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(scroll->contentOffset().y(), 0.0);   // a screen's own focus moves nothing
+        for (int i = 0; i < 6; ++i)
+            app.key(Qt::Key_Tab);
+        QCOMPARE(focus(), buttons.at(9));
+        const QRect shown = QRect(QPoint(0, 0), scroll->size());
+        const QRect at(buttons.at(9)->mapTo(scroll, QPoint(0, 0)), buttons.at(9)->size());
+        QVERIFY2(shown.contains(at), "the focused row lies inside the scroll view's frame");
+    }
+};
+
+QTEST_MAIN(TestKeyLayers)
+#include "tst_keylayers.moc"
