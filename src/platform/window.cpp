@@ -2,6 +2,7 @@
 
 #include "platform/keylayers.h"
 #include "platform/pressblocks.h"
+#include "platform/textfield.h"
 #include "platform/viewcontroller.h"
 
 #include <QAbstractAnimation>
@@ -280,7 +281,7 @@ protected:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::InputMethod:
-            return reachesWidget(watched) && keepsKey(event);
+            return reachesWidget(watched) && keepsKey(static_cast<QWidget *>(watched), event);
         default:
             return false;
         }
@@ -288,13 +289,16 @@ protected:
 
 private:
     // While a screen changes, a key is refused as a tap is: Space or Return pressed again on a save or a choice would
-    // otherwise act on the screen going away (open one of its rows, leave it twice). A key pressed before the change
-    // goes on to its release, so that a button held down by it comes up.
-    bool keepsKey(QEvent *event)
+    // otherwise act on the screen going away (open one of its rows, leave it twice), Tab would move into it. Text typed
+    // into the field that has the focus (the screen coming focused it) is no press and goes on. A key pressed before
+    // the change goes on to its release, so that a button held down by it comes up.
+    bool keepsKey(QWidget *widget, QEvent *event)
     {
         if (event->type() == QEvent::InputMethod)
-            return isChanging();
+            return isChanging() && !isTextInput(widget);
         auto *key = static_cast<QKeyEvent *>(event);
+        if (isTextInput(widget) && !pressesOrMoves(key->key()))
+            return false;
         if (event->type() == QEvent::KeyRelease) {
             if (!key->isAutoRepeat() && m_keysDown.remove(key->key()))
                 return false;
@@ -308,6 +312,22 @@ private:
         if (event->type() == QEvent::ShortcutOverride)
             event->accept();   // no shortcut of the window fires either
         return true;
+    }
+
+    // The keys that act in a text too: they end the edit, submit or move the focus.
+    static bool pressesOrMoves(int key)
+    {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Select:
+            return true;
+        default:
+            return false;
+        }
     }
 
     // Only what reaches widgets; the window's own events pass on to be delivered (and seen here) per widget. The

@@ -1256,7 +1256,6 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(price.field));
         QVERIFY2(bar(app), "the bar stays with its field");
         app.key(Qt::Key_3);
-        app.key(Qt::Key_Space);   // nothing under the dimming takes it
         QCOMPARE(price.field->text(), QStringLiteral("123"));
         QCOMPARE(app.topViewController(), form);
         app.screenshot(edit ? QStringLiteral("orderedit-price-after-tab") : QStringLiteral("orderentry-price-after-tab"));
