@@ -48,17 +48,7 @@ public:
     {
         if (t != QAccessible::Name)
             return Fonts::withoutGlyphs(QAccessibleWidget::text(t));
-        const QString named = widget()->accessibleName();
-        if (!named.isEmpty())
-            return Fonts::withoutGlyphs(named);
-        const QLabel *l = label();
-        QString shown = l->text();
-        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
-            QTextDocument document;
-            document.setHtml(shown);
-            shown = document.toPlainText();
-        }
-        return Fonts::withoutGlyphs(shown);
+        return Labels::spokenText(label());
     }
 
     QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
@@ -96,6 +86,59 @@ public:
     }
 };
 
+// The numbers a text holds, in order, each as its digits without leading zeros: "05:30" and "5分30秒" hold the same.
+QStringList numbersIn(const QString &text)
+{
+    QStringList numbers;
+    QString run;
+    auto close = [&] {
+        if (run.isEmpty())
+            return;
+        qsizetype first = 0;
+        while (first < run.size() - 1 && run.at(first) == QLatin1Char('0'))
+            ++first;
+        numbers << run.mid(first);
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isDigit())
+            run.append(QChar(u'0' + c.digitValue()));
+        else
+            close();
+    }
+    close();
+    return numbers;
+}
+
+// The digits of a text, in order, whatever lies between them: "138 0013 8000" gives 13800138000.
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits.append(QChar(u'0' + c.digitValue()));
+    return digits;
+}
+
+// Whether name already says the numbers shown says: each of them in the same order, or the same digits grouped
+// otherwise.
+bool holdsNumbers(const QString &name, const QString &shown)
+{
+    const QStringList wanted = numbersIn(shown);
+    if (wanted.isEmpty() || digitsOf(name).contains(digitsOf(shown)))
+        return true;
+    const QStringList held = numbersIn(name);
+    qsizetype at = 0;
+    for (const QString &number : wanted) {
+        while (at < held.size() && held.at(at) != number)
+            ++at;
+        if (at == held.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 QAccessibleInterface *labelFactory(const QString &, QObject *object)
 {
     if (auto *label = qobject_cast<QLabel *>(object))
@@ -129,6 +172,26 @@ QLabel *make(QWidget *parent, const QString &text, const QFont &font, const QCol
 QLabel *glyph(QWidget *parent, char32_t glyph, qreal points, const QColor &colour, Qt::Alignment alignment)
 {
     return make(parent, Fonts::glyph(glyph), Fonts::icon(points), colour, alignment);
+}
+
+QString spokenText(const QLabel *label)
+{
+    if (!label)
+        return {};
+    QString shown = label->text();
+    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
+        QTextDocument document;
+        document.setHtml(shown);
+        shown = document.toPlainText();
+    }
+    shown = Fonts::withoutGlyphs(shown);
+    const QString named = Fonts::withoutGlyphs(label->accessibleName());
+    if (named.isEmpty())
+        return shown;
+    // A caption given to a label that shows a figure: the figure is what the person needs to hear.
+    if (!holdsNumbers(named, shown))
+        return named.trimmed() + QLatin1Char(' ') + shown.trimmed();
+    return named;
 }
 
 void installAccessibility()

@@ -27,9 +27,15 @@ void setTextBreakingAnywhere(QLabel *label, const QString &text);
 QLabel *glyph(QWidget *parent, char32_t glyph, qreal points, const QColor &colour,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
-// Tells the screen reader how every label reads, whoever made it: by its accessible name, else by the text it
-// shows as plain text, in both cases without the glyphs of the icon font (pictures, not words); a label that shows
-// nothing but glyphs is a picture without a name. Any number of calls install it once.
+// What the screen reader reads of a label: its accessible name, else the text it shows as plain text, in both cases
+// without the glyphs of the icon font (pictures, not words); a label that shows nothing but glyphs is a picture
+// without a name. A name never hides a number the label shows: a label named "粉丝" that shows 128 reads
+// "粉丝 128", while one whose name already holds the numbers it shows ("浏览 1.2万" for 1.2万, "2016年5月3日" for
+// 2016-05-03) reads its name alone.
+QString spokenText(const QLabel *label);
+
+// Tells the screen reader how every label reads, whoever made it (see spokenText). Any number of calls install it
+// once.
 void installAccessibility();
 
 } // namespace Labels

@@ -455,8 +455,11 @@ int TableViewCell::heightForWidth(int width) const
 
 bool TableViewCell::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_contentView && event->type() == QEvent::LayoutRequest && !m_contentView->layout())
+    if (watched == m_contentView && event->type() == QEvent::LayoutRequest && !m_contentView->layout()) {
         layoutSubviews();
+        // A text that changed, or a label shown or hidden since: the row reads as it now shows.
+        _updateAutoAccessibleName();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -582,22 +585,41 @@ void TableViewCell::keyPressEvent(QKeyEvent *event)
 
 QString TableViewCell::_rowAccessibleName() const
 {
-    // Glyphs of the icon font (a row's arrow, its icon) are pictures: they are not read out.
+    // Each label as the screen reader reads it (glyphs of the icon font, a row's arrow or icon, are pictures and are
+    // not read out). A label hidden in the row is not read: a mark the row does not draw, a detail its style leaves
+    // out. Asked of the row itself, not of the window: a row is named before the table shows it.
+    const auto spoken = [this](const QLabel *label) {
+        return label && label->isVisibleTo(m_contentView) ? Labels::spokenText(label).trimmed() : QString();
+    };
     QStringList parts;
-    if (m_textLabel && !Fonts::withoutGlyphs(m_textLabel->text()).isEmpty())
-        parts << Fonts::withoutGlyphs(m_textLabel->text());
-    if (m_detailTextLabel && !Fonts::withoutGlyphs(m_detailTextLabel->text()).isEmpty())
-        parts << Fonts::withoutGlyphs(m_detailTextLabel->text());
+    for (const QLabel *stock : {m_textLabel, m_detailTextLabel})
+        if (const QString shown = spoken(stock); !shown.isEmpty())
+            parts << shown;
     if (parts.isEmpty()) {
-        // A custom row: the texts it shows, in the order they were made.
+        // A custom row: the texts it shows, in the order they were made. A label that draws its own rich text is
+        // read only by the name its screen gave it.
         const auto labels = m_contentView->findChildren<QLabel *>();
-        for (QLabel *label : labels) {
-            const QString shown = Fonts::withoutGlyphs(label->text());
-            if (!shown.isEmpty() && (label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text())))
+        for (const QLabel *label : labels) {
+            const bool rich = label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text());
+            if (rich && label->accessibleName().isEmpty())
+                continue;
+            if (const QString shown = spoken(label); !shown.isEmpty())
                 parts << shown;
         }
     }
     return parts.join(QLatin1Char(' '));
+}
+
+void TableViewCell::_updateAutoAccessibleName()
+{
+    // Only a name the table gave: a row that names itself keeps its own.
+    if (!m_autoAccessibleName || accessibleName() != m_autoAccessibleNameText)
+        return;
+    const QString name = _rowAccessibleName();
+    if (name == m_autoAccessibleNameText)
+        return;
+    m_autoAccessibleNameText = name;
+    setAccessibleName(name);
 }
 
 void TableViewCell::_setEditShift(qreal shift)
@@ -1269,8 +1291,10 @@ void TableView::_configureCell(TableViewCell *cell, IndexPath path)
     cell->setFocusPolicy(m_allowsSelection ? Qt::TabFocus : Qt::NoFocus);
     cell->m_partsDirty = true;
     // Rows are reached by what they show.
-    if (cell->accessibleName().isEmpty() || cell->m_autoAccessibleName) {
-        cell->setAccessibleName(cell->_rowAccessibleName());
+    if (cell->accessibleName().isEmpty()
+        || (cell->m_autoAccessibleName && cell->accessibleName() == cell->m_autoAccessibleNameText)) {
+        cell->m_autoAccessibleNameText = cell->_rowAccessibleName();
+        cell->setAccessibleName(cell->m_autoAccessibleNameText);
         cell->m_autoAccessibleName = true;
     }
 }
@@ -1349,8 +1373,11 @@ void TableView::_placeCell(TableViewCell *cell, IndexPath path)
             partsChanged = true;
         cell->setGeometry(frame);
     }
-    if (partsChanged)
+    if (partsChanged) {
         cell->_layoutParts();
+        // The row's own layout may show or hide its labels.
+        cell->_updateAutoAccessibleName();
+    }
     if (!cell->isVisible())
         cell->show();
 }

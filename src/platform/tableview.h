@@ -98,6 +98,7 @@ private:
     void _layoutParts();
     TableView *_table() const;
     QString _rowAccessibleName() const;
+    void _updateAutoAccessibleName();
     void _setEditShift(qreal shift);
 
     Style m_style;
@@ -130,6 +131,7 @@ private:
     int m_lineInsetLeft = 0;
     int m_lineInsetRight = 0;
     bool m_autoAccessibleName = false;
+    QString m_autoAccessibleNameText;   // the name the table last gave the row
     bool m_partsDirty = true;
     QWidget *m_topLine = nullptr;
     QWidget *m_bottomLine = nullptr;

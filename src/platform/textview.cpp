@@ -25,6 +25,9 @@ TextView::TextView(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab and Shift+Tab move on to the next or previous control, as in a single-line field: the phone's keyboard
+    // has no tab key, and a tab character saved in a note or an address is a change nobody saw.
+    setTabChangesFocus(true);
     // The insets belong to the content, so that they scroll with the text.
     document()->setDocumentMargin(0);
     QTextFrameFormat root = document()->rootFrame()->frameFormat();
@@ -142,6 +145,11 @@ bool TextView::shouldChange(const QString &replacement, bool deletingBackward)
 
 void TextView::keyPressEvent(QKeyEvent *event)
 {
+    // A Tab that found nowhere to move the focus to (Ctrl+Tab, or no other control to go to) types nothing either.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        event->ignore();
+        return;
+    }
     // Pasting goes through insertFromMimeData(), which asks.
     if (!isReadOnly() && !event->matches(QKeySequence::Paste)) {
         if (const std::optional<KeyEdit> edit = KeyEdit::of(event)) {

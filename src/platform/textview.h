@@ -33,8 +33,9 @@ public:
 
 // A multi-line, scrolling plain-text view as the phone's forms use it: the text sits 8 points below the top and above
 // the bottom of its content and 5 points in from the sides, and the content scrolls within the view without bars.
-// The return key starts a new line. While an input method composes, the pre-edit is the view's marked text; it is not
-// part of text() until the user chooses the characters.
+// The return key starts a new line; Tab and Shift+Tab move the focus as in a single-line field and never type. While
+// an input method composes, the pre-edit is the view's marked text; it is not part of text() until the user chooses
+// the characters.
 class TextView : public QTextEdit
 {
     Q_OBJECT

@@ -282,7 +282,8 @@ QLabel *QORStatisticsBaseViewController::addFigure(QGridLayout *grid, int row, i
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::system(12));
     label->setStyleSheet(QStringLiteral("color: rgb(140,140,140);"));
-    number->setAccessibleName(caption);
+    // The figure reads as the number it shows and its caption after it, as both are drawn; a name would hide the
+    // number.
     stack->addWidget(number);
     stack->addWidget(label);
     grid->addWidget(cell, row, column);

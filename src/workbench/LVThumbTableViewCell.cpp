@@ -82,8 +82,9 @@ void LVThumbTableViewCell::_reloadData()
     case 2: _reloadForSystem(); break;
     default: break;
     }
-    setAccessibleName(m_systemBackView->isVisible() ? m_systemTitleLabel->text()
-                                                    : m_nickName->text() + QLatin1Char(' ') + descriptionText());
+    // Asked of the row, not of the window: a row is filled before the table shows it.
+    setAccessibleName(m_systemBackView->isVisibleTo(this) ? m_systemTitleLabel->text()
+                                                          : m_nickName->text() + QLatin1Char(' ') + descriptionText());
     layoutSubviews();
 }
 

@@ -26,6 +26,7 @@
 #include "testapp.h"
 #include "works/authoring/SubVKTScanViewController.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -559,6 +560,43 @@ private slots:
                  (QJsonObject{{"id", "2112"}, {"refuse_reason", "时间不合适"}}));
         QVERIFY(app.waitFor([&] { return page->navigation->viewControllers().size() == 1; }));
         QVERIFY(page->openerCalls >= 2);
+    }
+
+    // The keyboard leaves the reason with Tab, as it leaves a field, and reaches 提交: the reason is sent as typed.
+    void tabLeavesTheReasonForTheCommitButton_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("Tab to 提交, then Space") << true;
+        QTest::newRow("a tap on 提交") << false;
+    }
+    void tabLeavesTheReasonForTheCommitButton()
+    {
+        QFETCH(bool, byKeys);
+        TestApp app;
+        signIn();
+        auto page = open(app, order(2113, 3001), buttons({1, 2}));
+        QVERIFY(app.tap(action(page->details, "拒绝")));
+        auto *screen = top<LVOrderRejectViewController>(app);
+        QVERIFY(screen);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        typeInto(app, screen->reasonTextView(), "时间不合适");
+        app.server().queueReply("api/p/order/reverse/cancel/v3", StandinReply::success("ok"));
+        if (byKeys) {
+            for (int i = 0; i < 8 && QApplication::focusWidget() != screen->commitButton(); ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                QTest::keyClick(focused ? focused : app.window(), Qt::Key_Tab);
+                app.advance(100);
+            }
+            QCOMPARE(QApplication::focusWidget(), screen->commitButton());
+            QCOMPARE(screen->reasonTextView()->text(), QStringLiteral("时间不合适"));
+            app.screenshot("orderactions-reject-tab-to-commit");
+            QTest::keyClick(screen->commitButton(), Qt::Key_Space);
+        } else {
+            QVERIFY(app.tap(screen->commitButton()));
+        }
+        QVERIFY(app.waitFor([&] { return app.requestsTo("api/p/order/reverse/cancel/v3").size() == 1; }));
+        QCOMPARE(lastBody(app, "api/p/order/reverse/cancel/v3"),
+                 (QJsonObject{{"id", "2113"}, {"refuse_reason", "时间不合适"}}));
     }
 
     // --- Sharing -----------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -500,6 +501,47 @@ private slots:
         QVERIFY(app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }));
         app.advance(400);
         QCOMPARE(shown(e.editor, 0, 2), expected);
+    }
+
+    // Tab and Shift+Tab in the place's text move the focus on and type nothing: the server gets the place as typed.
+    void placeIsSentWithoutTheKeysThatMoveOn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("typed, then saved") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 0;
+        QTest::newRow("two Tabs after it") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 2;
+        QTest::newRow("two Shift+Tabs after it") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 2;
+    }
+    void placeIsSentWithoutTheKeysThatMoveOn()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, presses);
+        TestApp app;
+        signIn();
+        Edit e = openEditor(app, order(2209, 3002, chinaTime(9, 10)));
+        QVERIFY(e.editor);
+        QVERIFY(tapRow(app, e.editor, 0, 2));
+        QVERIFY(app.waitFor([&] { return top<LVOrderEditTextViewController>(app) != nullptr; }));
+        auto *text = top<LVOrderEditTextViewController>(app);
+        app.advance(400);
+        text->editTextView()->setText(QString());
+        app.type(text->editTextView(), QStringLiteral("客户家中XY"));
+        for (int i = 0; i < presses; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : app.window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            app.advance(100);
+        }
+        QCOMPARE(text->editTextView()->text(), QStringLiteral("客户家中XY"));
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return top<LVOrderEditTableViewController>(app) != nullptr; }));
+        app.advance(400);
+        QCOMPARE(shown(e.editor, 0, 2), QStringLiteral("客户家中XY"));
+        app.server().queueReply(kModify, StandinReply::success(QStringLiteral("修改成功")));
+        QVERIFY(app.tap(e.editor->saveButton()));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kModify).isEmpty(); }));
+        QCOMPARE(lastBody(app, kModify)["execute_address"].toString(), QStringLiteral("客户家中XY"));
     }
 
     // A date or time that cannot be read is no shoot time: nothing is sent, and nothing made up.

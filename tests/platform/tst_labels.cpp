@@ -82,6 +82,21 @@ private slots:
             << QStringLiteral("关注") << int(QAccessible::StaticText);
         QTest::newRow("words alone, as they are") << QStringLiteral(" 价格 ") << Qt::PlainText << ""
                                                   << QStringLiteral(" 价格 ") << int(QAccessible::StaticText);
+        // A name never hides a figure the label shows.
+        QTest::newRow("a caption's name over a figure") << QStringLiteral("128") << Qt::PlainText << QStringLiteral("粉丝")
+                                                        << QStringLiteral("粉丝 128") << int(QAccessible::StaticText);
+        QTest::newRow("a name over a figure after a glyph, in rich text")
+            << QStringLiteral("<span style=\"font-family:icomoon\">%1</span> 18").arg(arrow) << Qt::RichText
+            << QStringLiteral("阅读") << QStringLiteral("阅读 18") << int(QAccessible::StaticText);
+        QTest::newRow("a name that holds the figure") << QStringLiteral("1.2万") << Qt::PlainText
+                                                      << QStringLiteral("浏览 1.2万") << QStringLiteral("浏览 1.2万")
+                                                      << int(QAccessible::StaticText);
+        QTest::newRow("a name that says the figures in words")
+            << QStringLiteral("05:30") << Qt::PlainText << QStringLiteral("5分30秒") << QStringLiteral("5分30秒")
+            << int(QAccessible::StaticText);
+        QTest::newRow("a name that groups the digits otherwise")
+            << QStringLiteral("138 0013 8000") << Qt::PlainText << QStringLiteral("电话 13800138000")
+            << QStringLiteral("电话 13800138000") << int(QAccessible::StaticText);
     }
     void screenReaderReadsWordsNotGlyphs()
     {

@@ -190,6 +190,8 @@ private slots:
     void readerPressSelectsWhatATapSelects_data();
     void readerPressSelectsWhatATapSelects();
     void customRowsAreNamedByTheirPlainTexts();
+    void rowsReadOnlyTheLabelsTheyShow_data();
+    void rowsReadOnlyTheLabelsTheyShow();
     void swipeRevealsDeleteAndCommitsOnce_data();
     void swipeRevealsDeleteAndCommitsOnce();
     void editingMoveReportsFromAndTo();
@@ -925,6 +927,52 @@ void TestTableView::customRowsAreNamedByTheirPlainTexts()
     TableScreen screen(app, rows);
     QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, 0))->accessibleName(),
              QStringLiteral("<b>林晓</b><img src=/tmp/p.png>"));
+}
+
+// A row is read as it shows: a label hidden in it (a mark the row does not draw now, whenever it was hidden) is not
+// read.
+void TestTableView::rowsReadOnlyTheLabelsTheyShow_data()
+{
+    QTest::addColumn<QString>("mark");   // "shown", "hidden" or "hidden later": the mark's state
+    QTest::addColumn<QString>("read");
+    QTest::newRow("the mark drawn is read") << "shown" << QStringLiteral("提现 陈思远 不可提现 - 2000");
+    QTest::newRow("a mark hidden as the row is made is not read") << "hidden" << QStringLiteral("提现 陈思远 - 2000");
+    QTest::newRow("a mark hidden after the row shows is not read")
+        << "hidden later" << QStringLiteral("提现 陈思远 - 2000");
+}
+
+void TestTableView::rowsReadOnlyTheLabelsTheyShow()
+{
+    QFETCH(QString, mark);
+    QFETCH(QString, read);
+    TestApp app;
+    Rows rows;
+    rows.sections = {{QStringLiteral("one")}};
+    QPointer<QLabel> markLabel;
+    rows.makeCell = [&](TableView *table, IndexPath path) {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("trade"), path);
+        if (cell->contentView()->findChildren<QLabel *>().isEmpty()) {
+            QWidget *content = cell->contentView();
+            new QLabel(QStringLiteral("提现"), content);
+            new QLabel(QStringLiteral("陈思远"), content);
+            markLabel = new QLabel(QStringLiteral("不可提现"), content);
+            new QLabel(QStringLiteral("- 2000"), content);
+        }
+        markLabel->setVisible(mark != QLatin1String("hidden"));
+        return cell;
+    };
+    TableScreen screen(app, rows);
+    TableViewCell *cell = screen.table->cellForRowAtIndexPath(IndexPath(0, 0));
+    QVERIFY(cell && markLabel);
+    QVERIFY(cell->isVisible());
+    if (mark == QLatin1String("hidden later")) {
+        markLabel->hide();
+        app.processEvents();
+    }
+    QCOMPARE(markLabel->isVisible(), mark == QLatin1String("shown"));
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(cell);
+    QVERIFY(row);
+    QCOMPARE(row->text(QAccessible::Name), read);
 }
 
 void TestTableView::swipeRevealsDeleteAndCommitsOnce_data()

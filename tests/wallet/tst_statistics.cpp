@@ -10,7 +10,9 @@
 #include "wallet/QORStatisticsSeries.h"
 #include "wallet/QORStatisticsViewController.h"
 
+#include <QAccessible>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonObject>
 #include <QTimeZone>
 #include <cmath>
@@ -106,6 +108,20 @@ QJsonArray dayRows(int n)
         out.append(QJsonObject{{"date", QStringLiteral("2016-05-%1T20:00:00.000Z").arg(i + 1, 2, 10, QLatin1Char('0'))},
                                {"count", 10 * (i + 1)}});
     return out;
+}
+
+// What a screen reader hears walking the window from the top, in its order: the names of what it is offered,
+// nothing hidden or off screen.
+void heard(QAccessibleInterface *iface, QStringList &out, int depth = 0)
+{
+    if (!iface || !iface->isValid() || depth > 64)
+        return;
+    if (iface->state().invisible || iface->state().offscreen)
+        return;
+    if (const QString name = iface->text(QAccessible::Name).trimmed(); !name.isEmpty())
+        out << name;
+    for (int i = 0; i < iface->childCount(); ++i)
+        heard(iface->child(i), out, depth + 1);
 }
 
 } // namespace
@@ -256,6 +272,44 @@ private slots:
         QCOMPARE(reports(app, "51012"), 1);
         QCOMPARE(reports(app, "51013"), 0);
         app.screenshot("statistics_account_hours");
+    }
+
+    // A figure is heard as the number it shows, its caption after it, as they are drawn.
+    void figuresAreHeardAsTheirNumbers_data()
+    {
+        QTest::addColumn<QString>("figure");   // the figure's label, none for a caption alone
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("fans") << "followCount" << "粉丝";
+        QTest::newRow("bookings") << "reserveCountLabel" << "预约";
+        QTest::newRow("all views") << "allReadCountLabel" << "总浏览量";
+        QTest::newRow("the App's views") << "insideReadCountLabel" << "App浏览量";
+        QTest::newRow("a caption is heard") << "" << "近24小时浏览";
+    }
+    void figuresAreHeardAsTheirNumbers()
+    {
+        QFETCH(QString, figure);
+        QFETCH(QString, caption);
+        TestApp app;
+        signIn();
+        QORStatisticsViewController *screen = showAccount(app);
+        QVERIFY(screen);
+        QVERIFY(app.waitFor([&] {
+            return chartsReady(screen) && screen->followCount()->text() != "0"
+                   && screen->allReadCountLabel()->text() != "0" && screen->reserveCountLabel()->text() != "0";
+        }));
+        QStringList reads;
+        heard(QAccessible::queryAccessibleInterface(app.window()), reads);
+        const qsizetype at = reads.indexOf(caption);
+        QVERIFY2(at >= 0, qPrintable(reads.join(QStringLiteral(" | "))));
+        if (figure.isEmpty())
+            return;
+        auto *label = screen->view()->findChild<QLabel *>(figure);
+        QVERIFY(label);
+        const QString number = label->text();
+        QVERIFY(!number.isEmpty() && number != QStringLiteral("0"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), number);
+        QVERIFY2(at > 0 && reads.at(at - 1) == number, qPrintable(reads.join(QStringLiteral(" | "))));
+        QCOMPARE(reads.count(caption), 1);
     }
 
     void accountOnASmallScreen()

@@ -15,6 +15,7 @@
 #include "listends.h"
 #include "walletfixture.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 
 using namespace walletfixture;
@@ -385,6 +386,42 @@ private slots:
         QVERIFY(app.waitFor([&] {
             return !app.findByTag(LVTradesTableViewCell::maskTag) && app.topViewController() != tradesScreen.data();
         }));
+    }
+
+    // The screen reader reads a trade's row by what it draws: the mark of money not yet withdrawable only where it
+    // shows.
+    void aTradeRowReadsOnlyTheMarkItDraws_data()
+    {
+        QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("a withdrawal draws no mark") << trade(1, 0, 2000, 1, 1) << false << "- 2000";
+        QTest::newRow("a deposit not yet withdrawable draws it") << trade(0, 0, 12.5, 0, 0) << true << "+ 12.50";
+    }
+    void aTradeRowReadsOnlyTheMarkItDraws()
+    {
+        QFETCH(QJsonObject, row);
+        QFETCH(bool, mark);
+        QFETCH(QString, amount);
+        TestApp app;
+        app.server().queueReply(
+            "api/p/user/trade/personal/list",
+            StandinReply::success(QJsonArray{QJsonObject{
+                {"name", "本月"}, {"online_sum", 0}, {"offline_sum", 0}, {"trades", QJsonArray{row}}}}));
+        const Wallet shown = showWallet(app);
+        auto *trades = openTrades(app, shown);
+        QVERIFY(trades);
+        QVERIFY(app.waitFor([&] { return trades->tableView()->numberOfRowsInSection(0) == 1; }));
+        LVTradesTableViewCell *cell = tradeCell(trades, 0, 0);
+        QVERIFY(cell);
+        app.processEvents();
+        QCOMPARE(cell->tipLabel()->isVisible(), mark);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(cell);
+        QVERIFY(reader);
+        const QString read = reader->text(QAccessible::Name);
+        QVERIFY2(read.contains(QStringLiteral("陈思远")) && read.contains(amount), qPrintable(read));
+        QVERIFY2(read.contains(QStringLiteral("不可提现")) == mark, qPrintable(read));
+        app.screenshot(QStringLiteral("wallet-trade-row-%1").arg(mark ? "marked" : "unmarked"));
     }
 
     void tradesStopAtTheirEnd()

@@ -366,6 +366,28 @@ private slots:
         QCOMPARE(home->userId(), qint64(10003));
     }
 
+    // A row is read by what it shows: a system message by its title, a fan by the name and what they did.
+    void rowsAreReadAsTheyShow_data()
+    {
+        QTest::addColumn<uint>("kind");
+        QTest::addColumn<QString>("read");   // the start of what the reader hears of the first row
+        QTest::newRow("a system message") << 2u << "实名认证已通过";
+        QTest::newRow("a new fan") << 1u << "";
+    }
+    void rowsAreReadAsTheyShow()
+    {
+        QFETCH(uint, kind);
+        QFETCH(QString, read);
+        TestApp app;
+        signIn();
+        LVThumbTableViewController *list = showList(app, kind);
+        QVERIFY(app.waitFor([&] { return list->tableView()->numberOfRowsInSection(0) > 0; }));
+        LVThumbTableViewCell *cell = listRow(list, 0);
+        QVERIFY(cell && cell->isVisible());
+        const QString expected = read.isEmpty() ? cell->nickName()->text() + QStringLiteral(" 关注了你") : read;
+        QCOMPARE(cell->accessibleName(), expected);
+    }
+
     void systemRows()
     {
         TestApp app;
