@@ -49,11 +49,14 @@ public:
             layer->widget = widget;
             m_layers.append(layer);
             // A widget says it is destroyed while it is still whole, so it is taken off the list by its address.
+            // Nothing of the window is touched while the widget goes (a widget asked about then, the dying one
+            // among them, would be known to the screen reader by an address about to be reused): the focus is
+            // given back once it has gone.
             connect(widget, &QObject::destroyed, this, [this](QObject *gone) {
                 for (qsizetype i = 0; i < m_layers.size(); ++i) {
                     if (m_layers.at(i)->widget.isNull() || m_layers.at(i)->widget.data() == gone) {
-                        LayerRef layer = m_layers.takeAt(i--);
-                        giveBackFocus(*layer);
+                        QPointer<QWidget> before = m_layers.takeAt(i--)->focusBefore;
+                        QTimer::singleShot(0, this, [this, before] { giveBackAfterGone(before); });
                     }
                 }
             });
@@ -329,6 +332,15 @@ private:
             if (before && !QApplication::focusWidget() && mayTakeFocus(before) && !holderOver(before))
                 before->setFocus(Qt::OtherFocusReason);
         });
+    }
+
+    void giveBackAfterGone(const QPointer<QWidget> &before)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->isVisible())
+            return;
+        if (before && mayTakeFocus(before) && !holderOver(before))
+            before->setFocus(Qt::OtherFocusReason);
     }
 
     LayerRef find(const QWidget *widget) const
