@@ -1,5 +1,6 @@
 #include "wallet/LVPaymentAccountGuideView.h"
 
+#include "platform/keylayers.h"
 #include "platform/clock.h"
 #include "platform/fonts.h"
 #include "platform/readerpress.h"
@@ -37,6 +38,11 @@ void LVPaymentAccountGuideView::showInView(QWidget *view)
     transform->setOpacity(0);
     show();
     raise();
+    // A key ends it as a tap does, and no key reaches the screen under it meanwhile.
+    KeyLayers::Keys keys;
+    keys.confirm = [this] { dismiss(); };
+    keys.cancel = keys.confirm;
+    KeyLayers::holdWhileShown(this, std::move(keys));
     Animations::animate(transform, "opacity", 1.0, 300);
 }
 

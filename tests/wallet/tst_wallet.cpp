@@ -259,6 +259,29 @@ private slots:
         QCOMPARE(app.topViewController(), page);
     }
 
+    // The guide holds the keys too: Tab and Space reach nothing under it (返回 leaves no page), and Escape ends it.
+    void theAccountGuideEndsWithEscape()
+    {
+        TestApp app;
+        setAccount(app, {{"is_verify", 2}, {"withdraw_type", 0}});
+        const Wallet shown = showWallet(app);
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        auto *page = waitForTop<LVPaymentAccountViewController>(app);
+        QVERIFY(page && page->guideView());
+        app.advance(400);
+        for (int i = 0; i < 4; ++i) {
+            app.key(Qt::Key_Tab);
+            app.key(Qt::Key_Space);
+            app.advance(400);
+        }
+        QCOMPARE(app.topViewController(), page);
+        QVERIFY(page->guideView());
+        app.key(Qt::Key_Escape);
+        app.advance(400);
+        QVERIFY(app.waitFor([&] { return page->guideView() == nullptr; }));
+        QCOMPARE(app.topViewController(), page);
+    }
+
     void usableAccountOpensTheFormAndTheCurrentAccount_data()
     {
         QTest::addColumn<qint64>("isVerify");
