@@ -425,6 +425,13 @@ void HUD::clear()
     HUD &hud = shared();
     hud.m_spinnerUp = false;
     hud.m_status.clear();
+    // The default mask a blocking spinner set aside comes back now: a fresh start owes nothing to a timer of before,
+    // which a change of clock may have dropped.
+    if (hud.m_maskRestoreHandle) {
+        Clock::cancel(hud.m_maskRestoreHandle);
+        hud.m_maskRestoreHandle = 0;
+        hud.m_defaultMask = hud.m_maskToRestore;
+    }
     hud.endMessage();
 }
 
