@@ -249,14 +249,16 @@ void HUD::showMessage(const QString &text)
     emit shown(m_message);
 }
 
-void HUD::showSpinner(const QString &status, MaskType mask)
+void HUD::showSpinner(const QString &status, MaskType mask, ViewController *screen)
 {
     m_spinnerUp = true;
     m_status = elided(status);
     m_spinnerMask = mask;
+    m_spinnerForScreen = screen != nullptr;
+    m_spinnerScreen = screen;
     ++m_spinnerShow;
     g_spinnerMark = m_spinnerShow;
-    // A blocking spinner is the screen's on top now, even when another's block is still up.
+    // A blocking spinner is the screen's it was put up for now, even when another's block is still up.
     if (mask != MaskType::None && m_view)
         m_view->dropPressBlock();
     refresh();
@@ -282,6 +284,11 @@ void HUD::endSpinner()
 
 void HUD::refresh()
 {
+    // A spinner put up for a screen that has gone since waits for nothing that is still on screen.
+    if (m_spinnerUp && m_spinnerForScreen && !m_spinnerScreen) {
+        m_spinnerUp = false;
+        m_status.clear();
+    }
     const bool wasVisible = m_visible;
     m_visible = m_messageUp || m_spinnerUp;
     const bool spinner = !m_messageUp && m_spinnerUp;
@@ -321,11 +328,13 @@ void HUD::refresh()
         } else if (!m_view->pressBlock()) {
             // A blocking spinner (shown, or waiting under a message) stops every press, not only a touch, and leaves
             // the screen's look alone: its operation must not be started twice. A message is no operation: whatever
-            // mask it took, the keys and the screen reader go on. The block is the screen's that was on top when it
-            // came: once that screen has gone (popped, covered by another, the session over), what it blocked for is
-            // no longer on screen, and the HUD lets go of every press, the finger's with the others.
+            // mask it took, the keys and the screen reader go on. The block is the screen's that waits for the reply:
+            // the one it was put up for, else the one on top when it came. It stays while other screens come and go
+            // above that screen (the one that asked for a reload on its way out); once that screen has gone (popped,
+            // covered by another, the session over), what it blocked for is no longer on screen, and the HUD lets go
+            // of every press, the finger's with the others.
             QWidget *block = m_view->makePressBlock();
-            PressBlocks::blockWhileShown(block, screenOnTop());
+            PressBlocks::blockWhileShown(block, m_spinnerForScreen ? m_spinnerScreen.data() : screenOnTop());
             connect(block, &QObject::destroyed, this, [this] {
                 if (m_spinnerUp && m_spinnerMask != MaskType::None) {
                     m_spinnerUp = false;
@@ -418,10 +427,22 @@ void HUD::clear()
     HUD &hud = shared();
     hud.m_spinnerUp = false;
     hud.m_status.clear();
+    // The default mask a blocking spinner set aside comes back now: a fresh start owes nothing to a timer of before,
+    // which a change of clock may have dropped.
+    if (hud.m_maskRestoreHandle) {
+        Clock::cancel(hud.m_maskRestoreHandle);
+        hud.m_maskRestoreHandle = 0;
+        hud.m_defaultMask = hud.m_maskToRestore;
+    }
     hud.endMessage();
 }
 
 void HUD::lv_show()
+{
+    lv_show(nullptr);
+}
+
+void HUD::lv_show(ViewController *screen)
 {
     HUD &hud = shared();
     // A second call before the first has put the default back keeps the first one's remembered mask, so the clear
@@ -431,7 +452,7 @@ void HUD::lv_show()
     else
         Clock::cancel(hud.m_maskRestoreHandle);
     hud.m_defaultMask = MaskType::Clear;
-    show();
+    hud.showSpinner(QString(), MaskType::Clear, screen);
     hud.m_maskRestoreHandle = Clock::schedule(100, &hud, [] {
         HUD &hud = shared();
         hud.m_maskRestoreHandle = 0;

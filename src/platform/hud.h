@@ -7,6 +7,7 @@
 #include <QString>
 
 class HudView;
+class ViewController;
 
 // The toast and spinner HUD of the whole application: a dark translucent box with white text on the window. A toast
 // stays at least the minimum time (longer for long texts, up to a few seconds); the spinner stays until dismissed.
@@ -42,6 +43,11 @@ public:
     // dimming, no touch reaches the screen) that stays until dismissed. The default mask is put back 0.1 s later, so
     // the toasts that follow let touches through again.
     static void lv_show();
+    // The blocking spinner for the screen that waits for the reply, when that is not the screen on top now: a list
+    // that the screen over it asks to reload as it leaves for that list. The block is that screen's: it stays over
+    // the screens coming and going above it until dismissed, and goes with that screen (its disappearance, its
+    // end). Null is the screen on top, as lv_show().
+    static void lv_show(ViewController *screen);
 
     // Style.
     static void setDefaultMaskType(MaskType mask);
@@ -75,7 +81,7 @@ signals:
 
 private:
     void showMessage(const QString &text);
-    void showSpinner(const QString &status, MaskType mask);
+    void showSpinner(const QString &status, MaskType mask, ViewController *screen = nullptr);
     void endMessage();
     void endSpinner();
     void refresh();   // puts on screen what the message and the spinner say
@@ -95,6 +101,8 @@ private:
     QString m_status;
     MaskType m_spinnerMask = MaskType::None;
     quint64 m_spinnerShow = 0;             // counts the spinners shown, so a late dismiss knows its own
+    bool m_spinnerForScreen = false;       // put up for a given screen rather than the one on top
+    QPointer<ViewController> m_spinnerScreen;
 
     MaskType m_defaultMask = MaskType::None;
     double m_minimumDismiss = 1.5;

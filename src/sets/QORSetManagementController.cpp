@@ -131,7 +131,9 @@ void QORSetManagementController::refresh()
 
 void QORSetManagementController::_refresh()
 {
-    HUD::lv_show();
+    // The list is what waits, also when the set editor over it asks for the reload on its way back here: a set it
+    // deleted stays out of reach until the rows have come.
+    HUD::lv_show(this);
     _loadData();
 }
 

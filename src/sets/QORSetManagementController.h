@@ -15,7 +15,8 @@ public:
     explicit QORSetManagementController(QObject *parent = nullptr);
 
     QList<LVSetModel> dataSource() const { return m_dataSource; }
-    // Loads the list with the blocking spinner (the set editor calls it after deleting a set).
+    // Loads the list under the blocking spinner, which stays over the list until the rows have come, even when
+    // asked by the screen over it as it leaves (the set editor, after deleting a set).
     void refresh();
 
     QPushButton *sortButton() const { return m_sortButton; }

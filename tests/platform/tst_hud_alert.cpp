@@ -733,6 +733,80 @@ private slots:
         HUD::dismiss();
     }
 
+    // A blocking spinner put up for a screen below the one on top (asked to reload by the screen leaving for it) is
+    // that screen's: it stays while the screen over it goes and until its reply dismisses it, and it goes with its
+    // own screen, however that screen goes. One put up for the screen on top goes with that screen, as before.
+    void theBlockingSpinnerOfAScreenBelowStaysUntilItsReply_data()
+    {
+        QTest::addColumn<bool>("forBelow");    // put up for the screen below, else for the one on top
+        QTest::addColumn<bool>("popFirst");    // the screen on top leaves first, the screen below comes back
+        QTest::addColumn<QString>("then");
+        QTest::newRow("its reply comes") << true << true << QStringLiteral("dismiss");
+        QTest::newRow("its screen is popped in turn") << true << true << QStringLiteral("pop");
+        QTest::newRow("the session ends") << true << true << QStringLiteral("new root");
+        QTest::newRow("its screen leaves the stack under another") << true << false << QStringLiteral("reset");
+        QTest::newRow("control: the screen on top's goes with its pop") << false << true << QString();
+    }
+
+    void theBlockingSpinnerOfAScreenBelowStaysUntilItsReply()
+    {
+        QFETCH(bool, forBelow);
+        QFETCH(bool, popFirst);
+        QFETCH(QString, then);
+        TestApp app;
+        auto *root = new FormScreen;
+        auto *navigation = new NavigationController(root);
+        app.setRoot(navigation);
+        auto *waiting = new FormScreen;
+        navigation->pushViewController(waiting, false);
+        auto *leaving = new FormScreen;
+        navigation->pushViewController(leaving, false);
+        app.advance(400);
+
+        if (forBelow)
+            HUD::lv_show(waiting);
+        else
+            HUD::lv_show();
+        app.advance(200);
+        QVERIFY(HUD::isSpinning());
+        if (popFirst) {
+            navigation->popViewController(true);
+            app.advance(600);
+            QCOMPARE(navigation->topViewController(), waiting);
+        }
+        if (forBelow && popFirst) {
+            QVERIFY2(HUD::isSpinning(), "the spinner stays over the screen that waits");
+            auto *button = waiting->view()->findChild<QPushButton *>();
+            QVERIFY(PressBlocks::isBlocked(button));
+            app.tapAt(button->mapTo(app.window(), QPoint(4, button->height() / 2)));
+            app.advance(300);
+            QCOMPARE(waiting->taps, 0);
+            app.screenshot(QStringLiteral("platform-hud-spinner-of-the-screen-below"));
+        }
+
+        FormScreen *after = waiting;
+        if (then == QLatin1String("dismiss")) {
+            HUD::dismiss();
+        } else if (then == QLatin1String("pop")) {
+            navigation->popViewController(true);
+            after = root;
+        } else if (then == QLatin1String("new root")) {
+            after = new FormScreen;
+            app.setRoot(new NavigationController(after));
+        } else if (then == QLatin1String("reset")) {
+            navigation->setViewControllers({root, leaving}, false);
+            after = leaving;
+        }
+        app.advance(600);
+        app.processEvents();   // a screen that left the stack is freed, and its block with it
+        QVERIFY2(!HUD::isSpinning(), "the spinner has ended");
+        QVERIFY(!HUD::isVisible());
+        auto *button = after->view()->findChild<QPushButton *>();
+        QVERIFY(button && !PressBlocks::isBlocked(button));
+        QVERIFY(app.tap(button));
+        QCOMPARE(after->taps, 1);
+    }
+
     // A control the screen had disabled itself stays disabled once an alert over it has gone.
     void anAlertLeavesADisabledControlDisabled()
     {

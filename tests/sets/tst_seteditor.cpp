@@ -1,7 +1,9 @@
 // The set editor driven as a photographer does: a new set filled and created, a saved set changed, left and deleted,
 // and the faults around saving (one request at a time, nothing before the set has loaded).
+#include "platform/pressblocks.h"
 #include "platform/switch.h"
 #include "platform/textview.h"
+#include "platform/window.h"
 #include "sets/QOREditSetMultiController.h"
 #include "sets/QOREditSetPriceController.h"
 #include "sets/QORPreviewSetController.h"
@@ -60,6 +62,18 @@ void chooseCategory(TestApp &app, Editor &e, const QString &name)
     app.tap(name);
     app.advance(400);
     QVERIFY(app.waitFor([&] { return app.topViewController() == e.editor; }));
+}
+
+// The owner's sets as the list would send them once one of them has gone.
+QJsonArray ownSetsWithout(TestApp &app, qint64 gone)
+{
+    QJsonArray sets;
+    for (const QJsonValue &set : app.server().store().list(QStringLiteral("sets"), QStringLiteral("series"))) {
+        const qint64 id = set.toObject().value(QStringLiteral("id")).toInteger();
+        if (id != gone)
+            sets.append(demoSet(app, id));
+    }
+    return sets;
 }
 
 } // namespace
@@ -675,6 +689,94 @@ private slots:
         QCOMPARE(app.server().lastRequestTo(kDelete).json.toObject().value("id").toString(), QStringLiteral("301"));
         QVERIFY(app.waitFor([&] { return app.requestsTo(QStringLiteral("api/p/user/series/list")).size() > loads; }));
         QVERIFY(app.waitFor([&] { return list->dataSource().size() == 5; }));
+    }
+
+    // On a slow network the list that the editor returns to after a deletion still holds the deleted set until its
+    // reload has come: the blocking spinner it put up for the list stays over the list after the editor has gone, so
+    // the set cannot be opened, and goes with the reply, which shows the set gone. A list that goes meanwhile takes
+    // its spinner with it.
+    void aDeletedSetCannotBeOpenedBeforeTheListHasReloaded_data()
+    {
+        QTest::addColumn<bool>("listPopped");
+        QTest::newRow("the reload comes") << false;
+        QTest::newRow("the list goes while it reloads") << true;
+    }
+
+    void aDeletedSetCannotBeOpenedBeforeTheListHasReloaded()
+    {
+        QFETCH(bool, listPopped);
+        TestApp app;
+        app.useRealTime();
+        uploadfixture::signInWithUploadToken(app);
+        skipFirstHelp();
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QStringLiteral("isServiceManageShowTipView"));
+        auto *list = qobject_cast<QORSetManagementController *>(
+            Storyboard::instantiate(QStringLiteral("QOREditSet"), QStringLiteral("setManagementVC")));
+        auto *below = new Below;
+        auto *navigation = new TKNavigationController(below);
+        app.setRoot(navigation);
+        navigation->pushViewController(list, true);
+        QVERIFY(app.waitFor([&] { return list->dataSource().size() == 6; }));
+        const QString deleted = QStringLiteral("森系婚纱・一日全程");
+        QVERIFY(app.tap(deleted));
+        auto *page = waitForTop<QORPreviewSetController>(app);
+        QVERIFY(page);
+        QVERIFY(app.waitFor([&] { return page->editButton()->isEnabled(); }));
+        QVERIFY(app.tap(page->editButton()));
+        auto *editor = waitForTop<QOREditSetViewController>(app);
+        QVERIFY(editor);
+        QVERIFY(app.waitFor([&] { return editor->model() != nullptr; }));
+
+        // The deletion answers late, and so do the list's reload (asked by the editor) and its load as it comes back.
+        StandinReply deletedLate = StandinReply::success(QStringLiteral("删除成功"));
+        deletedLate.delayMs = 400;
+        app.server().queueReply(kDelete, deletedLate);
+        const QString listPath = QStringLiteral("api/p/user/series/list");
+        for (int i = 0; i < 2; ++i) {
+            StandinReply late = StandinReply::success(ownSetsWithout(app, 301));
+            late.delayMs = 3000;
+            app.server().queueReply(listPath, late);
+        }
+        int listAnswers = 0;
+        QObject::connect(&app.server(), &StandinServer::requestAnswered, &app.server(),
+                         [&](const StandinRequest &request, int) { listAnswers += request.path == listPath; });
+        QVERIFY(app.tap(QStringLiteral("删除套系")));
+        QVERIFY(app.waitFor([&] { return app.alert() && app.alert()->message() == QStringLiteral("确认删除？"); }));
+        app.alert()->tapAction(QStringLiteral("确认"));
+        QVERIFY(app.waitFor([&] { return navigation->topViewController() == list && !ScreenChanges::isChanging(); }));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kDelete).isEmpty(); }));
+
+        if (listPopped) {
+            navigation->popViewController(true);
+            QVERIFY(app.waitFor([&] { return navigation->topViewController() == below && !ScreenChanges::isChanging(); }));
+            QVERIFY2(!HUD::isSpinning(), "the spinner went with the list");
+            QVERIFY(!PressBlocks::isBlocked(below->view()));
+            QCOMPARE(listAnswers, 0);
+            return;
+        }
+
+        // The editor has gone; the list still shows the deleted set, and neither a tap nor a screen reader's press on
+        // its row opens anything.
+        QWidget *row = app.find(deleted);
+        QVERIFY(row && list->view()->isAncestorOf(row));
+        app.screenshot(QStringLiteral("sets-list-reloading-after-a-deletion"));
+        app.tapAt(row->mapTo(app.window(), row->rect().center()));
+        QWidget *cell = row;
+        while (cell && !qobject_cast<TableViewCell *>(cell))
+            cell = cell->parentWidget();
+        QVERIFY(cell);
+        app.readerPress(cell);   // offers no press while blocked
+        QTest::qWait(600);
+        QVERIFY2(listAnswers == 0, "the reload is still under way");
+        QCOMPARE(navigation->topViewController(), list);
+        QVERIFY(HUD::isSpinning());
+
+        // The reply ends the spinner and shows the set gone; the rows open their pages again.
+        QVERIFY(app.waitFor([&] { return list->dataSource().size() == 5 && !HUD::isSpinning(); }, 8000));
+        QVERIFY(!app.find(deleted));
+        app.screenshot(QStringLiteral("sets-list-reloaded-after-a-deletion"));
+        QVERIFY(app.tap(QStringLiteral("亲子时光・家庭套餐")));
+        QVERIFY(waitForTop<QORPreviewSetController>(app));
     }
 
     void deletingFromAPageReachedElsewhereGoesToTheRoot()
