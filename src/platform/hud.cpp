@@ -60,11 +60,13 @@ public:
         });
     }
 
-    // The block goes with the view; it is no block taken away from the HUD.
+    // The block goes with the view; it is no block taken away from the HUD. Only the HUD's own connections are cut:
+    // the others of the block (the screen reader's record of it among them) must still hear it go, or the reader
+    // would keep a record for its address, which a later widget may take.
     ~HudView() override
     {
         if (m_block)
-            m_block->disconnect();
+            QObject::disconnect(m_block, nullptr, &HUD::shared(), nullptr);
     }
 
     // While the HUD blocks touches (a mask), it blocks every other press too, and leaves the screen's look alone: a
@@ -87,7 +89,7 @@ public:
     {
         if (QWidget *block = m_block.data()) {
             m_block = nullptr;
-            block->disconnect();
+            QObject::disconnect(block, nullptr, &HUD::shared(), nullptr);
             block->hide();
             block->deleteLater();
         }
