@@ -241,27 +241,17 @@ private slots:
         QVERIFY(!guide || !guide->isVisible());
     }
 
-    // The guide closes on a tap anywhere; a screen reader presses it by its name and closes it the same way.
-    void aScreenReaderClosesTheAccountGuide()
+    // The account guide ends as a person ends it without a finger: by a screen reader's press of 知道了, or by Escape.
+    // It holds the keys meanwhile: Tab and Space reach nothing under it (返回 leaves no page).
+    void theAccountGuideEndsWithoutAFinger_data()
     {
-        TestApp app;
-        setAccount(app, {{"is_verify", 2}, {"withdraw_type", 0}});
-        const Wallet shown = showWallet(app);
-        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
-        auto *page = waitForTop<LVPaymentAccountViewController>(app);
-        QVERIFY(page && page->guideView());
-        app.advance(400);
-        QWidget *guide = app.readerFind(QStringLiteral("知道了"));
-        QCOMPARE(guide, page->guideView());
-        QVERIFY(app.readerPress(guide));
-        app.advance(400);
-        QVERIFY(app.waitFor([&] { return page->guideView() == nullptr; }));
-        QCOMPARE(app.topViewController(), page);
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("a screen reader's press") << false;
+        QTest::newRow("Escape") << true;
     }
-
-    // The guide holds the keys too: Tab and Space reach nothing under it (返回 leaves no page), and Escape ends it.
-    void theAccountGuideEndsWithEscape()
+    void theAccountGuideEndsWithoutAFinger()
     {
+        QFETCH(bool, byKey);
         TestApp app;
         setAccount(app, {{"is_verify", 2}, {"withdraw_type", 0}});
         const Wallet shown = showWallet(app);
@@ -269,14 +259,20 @@ private slots:
         auto *page = waitForTop<LVPaymentAccountViewController>(app);
         QVERIFY(page && page->guideView());
         app.advance(400);
-        for (int i = 0; i < 4; ++i) {
-            app.key(Qt::Key_Tab);
-            app.key(Qt::Key_Space);
-            app.advance(400);
+        if (byKey) {
+            for (int i = 0; i < 4; ++i) {
+                app.key(Qt::Key_Tab);
+                app.key(Qt::Key_Space);
+                app.advance(400);
+            }
+            QCOMPARE(app.topViewController(), page);
+            QVERIFY(page->guideView());
+            app.key(Qt::Key_Escape);
+        } else {
+            QWidget *guide = app.readerFind(QStringLiteral("知道了"));
+            QCOMPARE(guide, page->guideView());
+            QVERIFY(app.readerPress(guide));
         }
-        QCOMPARE(app.topViewController(), page);
-        QVERIFY(page->guideView());
-        app.key(Qt::Key_Escape);
         app.advance(400);
         QVERIFY(app.waitFor([&] { return page->guideView() == nullptr; }));
         QCOMPARE(app.topViewController(), page);
