@@ -356,11 +356,7 @@ private:
         m_layers.removeIf([](const LayerRef &layer) { return layer->widget.isNull(); });
     }
 
-    // As in the window's other filters: only what reaches widgets, read through a flag of QObject alone.
-#if defined(__clang__)
-    __attribute__((no_sanitize("vptr")))
-#endif
-    static bool reachesWidget(QObject *watched) { return watched && watched->isWidgetType(); }
+    static bool reachesWidget(QObject *watched) { return widgetReceiving(watched) != nullptr; }
 
     QList<LayerRef> m_layers;
     bool m_delivering = false;   // a Return handed to the focused control before the layer's confirmation

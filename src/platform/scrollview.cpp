@@ -1,6 +1,7 @@
 #include "platform/scrollview.h"
 
 #include "platform/clock.h"
+#include "platform/window.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -324,12 +325,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        QWidget *widget = widgetReceiving(watched);
+        if (!widget)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
             return false;
-        auto *widget = static_cast<QWidget *>(watched);
         for (QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
             auto *scroll = qobject_cast<ScrollView *>(up);
             if (!scroll || !scroll->contentView()->isAncestorOf(widget))

@@ -272,7 +272,7 @@ bool TipBubble::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Mouse events reach the filter once per widget they travel through; only widgets matter, and acting twice on the
     // same press changes nothing.
-    if (!watched->isWidgetType() || !isVisible())
+    if (!widgetReceiving(watched) || !isVisible())
         return false;
     const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
     const bool inside = m_view->rect().contains(m_view->mapFromGlobal(global).toPoint());

@@ -183,6 +183,11 @@ void AppWindow::resizeEvent(QResizeEvent *event)
         w->setGeometry(rect());
 }
 
+QWidget *widgetReceiving(QObject *watched)
+{
+    return qobject_cast<QWidget *>(watched);
+}
+
 // --- WindowStacking ------------------------------------------------------------------------------------------------
 
 bool WindowStacking::liesUnder(const QWidget *widget, const QWidget *over)
@@ -330,13 +335,8 @@ private:
         }
     }
 
-    // Only what reaches widgets; the window's own events pass on to be delivered (and seen here) per widget. The
-    // browser engine's items are built without type information, which the undefined-behaviour checker would take for
-    // a broken object on this call; the call itself only reads a flag of QObject.
-#if defined(__clang__)
-    __attribute__((no_sanitize("vptr")))
-#endif
-    static bool reachesWidget(QObject *watched) { return watched && watched->isWidgetType(); }
+    // Only what reaches widgets; the window's own events pass on to be delivered (and seen here) per widget.
+    static bool reachesWidget(QObject *watched) { return widgetReceiving(watched) != nullptr; }
 
     // A press goes from the widget under the pointer up through its parents until one takes it, and the filter sees
     // it at each: a sight of the same press on a parent of the widget that had it last is no new press. The second
@@ -626,11 +626,8 @@ protected:
 private:
     static bool blocking(const QWidget *block) { return block && !block->isWindow() && block->isVisible(); }
 
-    // As in the tap gate: only what reaches widgets, read through a flag of QObject alone.
-#if defined(__clang__)
-    __attribute__((no_sanitize("vptr")))
-#endif
-    static bool reachesWidget(QObject *watched) { return watched && watched->isWidgetType(); }
+    // As in the tap gate: only what reaches widgets.
+    static bool reachesWidget(QObject *watched) { return widgetReceiving(watched) != nullptr; }
 
     QList<QPointer<QWidget>> m_blocks;
     bool m_filtering = false;

@@ -63,6 +63,11 @@ private:
     QList<QPointer<QWidget>> m_layers;
 };
 
+// The widget that an event seen by a filter of the whole application is for; null for any other object (a window, an
+// item of the browser engine). The engine's items are built without type information, so nothing of an object is read
+// here but through Qt's own meta-object code.
+QWidget *widgetReceiving(QObject *watched);
+
 // How the widgets of one window lie over each other.
 namespace WindowStacking {
 // Whether the widget lies under `over` in their window: at the level where their branches part, the widget's comes

@@ -1312,6 +1312,10 @@ private slots:
         app.key(Qt::Key_Right);
         app.key(Qt::Key_Down);
         app.advance(400);
+        if (e.form->value(2, row) == before) {   // the last row of its column: the other way
+            app.key(Qt::Key_Up);
+            app.advance(400);
+        }
         const QString turned = e.form->value(2, row);
         QVERIFY(turned != before);
         app.key(Qt::Key(key));
