@@ -185,7 +185,9 @@ void AppWindow::resizeEvent(QResizeEvent *event)
 
 QWidget *widgetReceiving(QObject *watched)
 {
-    return qobject_cast<QWidget *>(watched);
+    // Not qobject_cast, which for widgets reads a flag of the object in this library's own code: the meta-object's
+    // cast asks Qt alone, and what it returns is a widget whole.
+    return static_cast<QWidget *>(QWidget::staticMetaObject.cast(watched));
 }
 
 // --- WindowStacking ------------------------------------------------------------------------------------------------
