@@ -299,7 +299,8 @@ ViewController *LVGlobalHelper::coverWithScreen(QWidget *cover, ViewController *
 
 void LVGlobalHelper::presentAlertControllerWithTitle(const QString &title, const QString &message,
                                                      const QStringList &actionTitle,
-                                                     std::function<void(const QString &)> completion)
+                                                     std::function<void(const QString &)> completion,
+                                                     const QString &escapeTitle)
 {
     ViewController *visible = currentViewController();
     if (!visible)
@@ -311,6 +312,8 @@ void LVGlobalHelper::presentAlertControllerWithTitle(const QString &title, const
                 completion(action.title);
         });
     }
+    if (!escapeTitle.isEmpty())
+        alert->setEscapeAction(escapeTitle);
     visible->presentViewController(alert, true);
 }
 

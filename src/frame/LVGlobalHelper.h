@@ -115,10 +115,12 @@ public:
 
     // --- Alerts -----------------------------------------------------------------------------------------------
     // An alert with one default action per title, in order, presented on currentViewController(); the completion
-    // gets the tapped title.
+    // gets the tapped title. Escape answers with `escapeTitle` when given (the answer that changes nothing), else as
+    // the alert's own rule has it.
     static void presentAlertControllerWithTitle(const QString &title, const QString &message,
                                                 const QStringList &actionTitle,
-                                                std::function<void(const QString &)> completion = {});
+                                                std::function<void(const QString &)> completion = {},
+                                                const QString &escapeTitle = {});
     // "拨打" (opens tel://<number>) and "取消", presented on the given controller; nothing without one.
     static void callPhoneAlert(const QString &title, const QString &message, qint64 phoneNumber,
                                ViewController *presentController);

@@ -117,13 +117,36 @@ void AlertController::loadView()
     else
         box->setGeometry(10, dim->height() - height - 10, width, height);
 
-    // Escape answers as the cancel button does; Tab goes round the buttons, Return or Space presses the focused one.
-    const auto cancel = std::find_if(m_actions.cbegin(), m_actions.cend(),
-                                     [](const AlertAction &a) { return a.style == AlertAction::Style::Cancel; });
+    // Escape answers as the cancel button does, unless the alert names another answer; Tab goes round the buttons,
+    // Return or Space presses the focused one.
     KeyLayers::Keys keys;
-    if (cancel != m_actions.cend())
-        keys.cancel = [this, title = cancel->title] { tapAction(title); };
+    if (m_escape == Escape::OnlyCloses) {
+        keys.cancel = [this] {
+            if (!m_tapped) {
+                m_tapped = true;
+                _close({});
+            }
+        };
+    } else {
+        const auto escape = std::find_if(m_actions.cbegin(), m_actions.cend(), [this](const AlertAction &a) {
+            return m_escape == Escape::NamedAction ? a.title == m_escapeTitle : a.style == AlertAction::Style::Cancel;
+        });
+        if (escape != m_actions.cend())
+            keys.cancel = [this, title = escape->title] { tapAction(title); };
+    }
     KeyLayers::holdWhileShown(dim, std::move(keys));
+}
+
+void AlertController::setEscapeAction(const QString &title)
+{
+    m_escape = Escape::NamedAction;
+    m_escapeTitle = title;
+}
+
+void AlertController::setEscapeOnlyCloses()
+{
+    m_escape = Escape::OnlyCloses;
+    m_escapeTitle.clear();
 }
 
 bool AlertController::tapAction(const QString &title)
@@ -136,14 +159,19 @@ bool AlertController::tapAction(const QString &title)
         return false;
     m_tapped = true;
     const AlertAction action = *it;
+    _close([action] {
+        if (action.handler)
+            action.handler(action);
+    });
+    return true;
+}
+
+void AlertController::_close(std::function<void()> after)
+{
     QPointer<AlertController> self(this);
-    auto close = [self, action] {
-        if (!self)
-            return;
-        self->dismissViewController(true, [action] {
-            if (action.handler)
-                action.handler(action);
-        });
+    auto close = [self, after = std::move(after)] {
+        if (self)
+            self->dismissViewController(true, after);
     };
     // The alert fades out before it goes; the screen under it takes no taps meanwhile, so a second tap on the button
     // reaches nothing.
@@ -152,7 +180,6 @@ bool AlertController::tapAction(const QString &title)
         ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(shown), "opacity", 0.0, closeMs, close));
     else
         close();
-    return true;
 }
 
 AlertController *AlertController::visibleAlert()

@@ -43,6 +43,13 @@ public:
     // Taps the action with this title, as a finger would; false when there is none.
     bool tapAction(const QString &title);
 
+    // What Escape answers: by default the cancel-style action, and nothing when there is none (an update that must be
+    // taken stays). Escape keeps the person where they were with what they entered, so a question whose cancel-style
+    // answer changes something (leaves without saving) names the answer that changes nothing ("再看看"), or, having
+    // none, lets Escape only close the question, leaving the screen as it was.
+    void setEscapeAction(const QString &title);
+    void setEscapeOnlyCloses();
+
     // The alert on top of the key window, if one shows.
     static AlertController *visibleAlert();
 
@@ -53,6 +60,11 @@ private:
     QString m_title;
     QString m_message;
     Style m_style;
+    void _close(std::function<void()> after);
+
     QList<AlertAction> m_actions;
+    enum class Escape { CancelAction, NamedAction, OnlyCloses };
+    Escape m_escape = Escape::CancelAction;
+    QString m_escapeTitle;
     bool m_tapped = false;
 };

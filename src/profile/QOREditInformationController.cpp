@@ -807,6 +807,8 @@ void QOREditInformationController::_pop()
         if (self)
             self->_popViewController();
     });
+    // 取消 leaves without saving: Escape only closes the question, keeping the edits, and 返回 asks again.
+    alert->setEscapeOnlyCloses();
     alert->addAction(QStringLiteral("保存"), AlertAction::Style::Default, [self](const AlertAction &) {
         if (!self || self->m_saving)
             return;

@@ -700,10 +700,12 @@ void QOREditSetViewController::_pop()
     QPointer<QOREditSetViewController> self(this);
     LVGlobalHelper::presentAlertControllerWithTitle(
         QStringLiteral("提示"), QStringLiteral("您的套系设置还没有保存，确认退出吗？"),
-        {QStringLiteral("退出"), QStringLiteral("再看看")}, [self](const QString &action) {
+        {QStringLiteral("退出"), QStringLiteral("再看看")},
+        [self](const QString &action) {
             if (self && action == QStringLiteral("退出"))
                 self->_close();
-        });
+        },
+        QStringLiteral("再看看"));
 }
 
 // --- Deleting and preview ----------------------------------------------------------------------------------------

@@ -347,6 +347,35 @@ private slots:
         }
     }
 
+    // Escape on the question closes it and nothing else: 取消 there leaves without saving, so Escape does not answer
+    // with it. The editor stays with the change, nothing is sent, and 返回 asks again.
+    void escapeOnTheQuestionKeepsTheEdits()
+    {
+        TestApp app;
+        profileWith(app, {{"avatar_url", "http://img.example/a.jpg"}});
+        Editor e = open(app);
+        e.model()->setLocation(QStringLiteral("海外"));
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        app.advance(400);
+        QVERIFY(app.alert());
+        app.key(Qt::Key_Escape);
+        app.advance(400);
+        QCOMPARE(app.alert(), nullptr);
+        app.advance(600);
+        QCOMPARE(e.navigation->topViewController(), e.editor.data());
+        QVERIFY(e.model()->isModify());
+        QCOMPARE(e.model()->location(), QStringLiteral("海外"));
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+        app.screenshot(QStringLiteral("profile_editor_escape_keeps_the_edits"));
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        app.advance(400);
+        QVERIFY(app.alert());
+        QCOMPARE(app.alert()->message(), QStringLiteral("您还未保存设置，是否保存?"));
+        QVERIFY(app.alert()->tapAction(QStringLiteral("保存")));
+        QVERIFY(leaves(app, e));
+        QCOMPARE(lastBody(app, kModify).value("location").toString(), QStringLiteral("海外"));
+    }
+
     void theOnlyControllerOfItsStackDismissesIt()
     {
         TestApp app;
