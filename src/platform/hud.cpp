@@ -319,12 +319,17 @@ void HUD::refresh()
             m_view = new HudView(window);
             window->addOverlay(m_view);
         }
+        const bool shownBefore = m_view->isVisible();
         m_view->setGeometry(window->rect());
         m_view->configure(m_text, spinner, m_mask);
         // A message stays over an alert that comes after it; a blocking spinner lies under one, which takes the clicks.
-        AppWindow::setFloating(m_view, m_mask == MaskType::None);
+        // What comes last lies on top: a HUD that stays up as it changes (a message running out over its spinner) keeps
+        // its place under whatever came after it, and only rises when it comes, or as a message that floats.
+        const bool floats = m_mask == MaskType::None;
+        AppWindow::setFloating(m_view, floats);
         m_view->show();
-        m_view->raise();
+        if (!shownBefore || floats)
+            m_view->raise();
         if (!m_spinnerUp || m_spinnerMask == MaskType::None) {
             m_view->dropPressBlock();
         } else if (!m_view->pressBlock()) {
