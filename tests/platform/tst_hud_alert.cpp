@@ -581,6 +581,103 @@ private slots:
         QCOMPARE(form->taps, 2);
     }
 
+    // On the real clock: an alert that comes over the blocking spinner takes its taps and keys for as long as it shows,
+    // also after a toast shown before it has run out (the HUD, changing as the message goes, stays under the alert).
+    // The control row has no toast.
+    void anAlertOverTheSpinnerKeepsItsTapsAfterAToast_data()
+    {
+        QTest::addColumn<bool>("toastFirst");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("a toast, the spinner, an alert; tapped") << true << false;
+        QTest::newRow("a toast, the spinner, an alert; Escape") << true << true;
+        QTest::newRow("the spinner, an alert; tapped") << false << false;
+    }
+
+    void anAlertOverTheSpinnerKeepsItsTapsAfterAToast()
+    {
+        QFETCH(bool, toastFirst);
+        QFETCH(bool, byKey);
+        TestApp app;
+        app.useRealTime();
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        app.waitFor([] { return !ScreenChanges::isChanging(); });
+        if (toastFirst)
+            HUD::showInfo(QStringLiteral("已保存"));
+        HUD::lv_show();
+        int answers = 0;
+        auto *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("是否重试？"));
+        alert->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel, [&answers](const AlertAction &) {
+            ++answers;
+        });
+        alert->addAction(QStringLiteral("重试"), AlertAction::Style::Default, nullptr);
+        form->presentViewController(alert, true);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        if (toastFirst)
+            QVERIFY(app.waitFor([&app] { return app.toast() != QStringLiteral("已保存"); }, 6000));
+        QTest::qWait(300);
+        QVERIFY(HUD::isSpinning());
+        app.screenshot(QStringLiteral("platform-hud-alert-over-the-spinner") + (toastFirst ? QStringLiteral("-after-a-toast") : QString()));
+        if (byKey) {
+            app.key(Qt::Key_Escape);
+        } else {
+            auto *cancel = app.find<QPushButton>(QStringLiteral("取消"));
+            QVERIFY(cancel);
+            app.tapAt(cancel->mapTo(app.window(), cancel->rect().center()));
+        }
+        QVERIFY(app.waitFor([&answers] { return answers == 1; }, 2000));
+        QCOMPARE(app.alert(), nullptr);
+        HUD::clear();
+    }
+
+    // Escape on a question keeps the person where they were: it answers with the cancel-style action, or with the
+    // answer the alert names; an alert whose cancel would change something only closes; one with no answer that
+    // changes nothing (an update that must be taken) stays.
+    void escapeAnswersWithWhatChangesNothing_data()
+    {
+        QTest::addColumn<QString>("escape");   // "cancel", a named title, "close" or "none"
+        QTest::addColumn<QString>("answered");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("the cancel-style 取消") << QStringLiteral("cancel") << QStringLiteral("取消") << false;
+        QTest::newRow("再看看, named") << QStringLiteral("再看看") << QStringLiteral("再看看") << false;
+        QTest::newRow("only closes") << QStringLiteral("close") << QString() << false;
+        QTest::newRow("no answer that changes nothing") << QStringLiteral("none") << QString() << true;
+    }
+
+    void escapeAnswersWithWhatChangesNothing()
+    {
+        QFETCH(QString, escape);
+        QFETCH(QString, answered);
+        QFETCH(bool, stays);
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        QStringList answers;
+        auto *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("还没有保存，确认退出吗？"));
+        auto answer = [&answers](const AlertAction &action) { answers << action.title; };
+        if (escape == QLatin1String("none")) {
+            alert->addAction(QStringLiteral("立即更新"), AlertAction::Style::Default, answer);
+        } else {
+            alert->addAction(QStringLiteral("退出"), AlertAction::Style::Default, answer);
+            alert->addAction(escape == QStringLiteral("再看看") ? QStringLiteral("再看看") : QStringLiteral("取消"),
+                             escape == QStringLiteral("再看看") ? AlertAction::Style::Default : AlertAction::Style::Cancel,
+                             answer);
+        }
+        if (escape == QStringLiteral("再看看"))
+            alert->setEscapeAction(QStringLiteral("再看看"));
+        else if (escape == QLatin1String("close"))
+            alert->setEscapeOnlyCloses();
+        form->presentViewController(alert, true);
+        app.advance(400);
+        app.key(Qt::Key_Escape);
+        app.advance(400);
+        QCOMPARE(answers, answered.isEmpty() ? QStringList() : QStringList{answered});
+        QCOMPARE(app.alert() != nullptr, stays);
+        app.key(Qt::Key_Escape);   // a second Escape answers nothing more
+        app.advance(400);
+        QCOMPARE(answers.size(), answered.isEmpty() ? 0 : 1);
+    }
+
     // The blocking spinner stops every press on the screen under it, whatever makes it: a screen reader's, Space or
     // Select on the focused button (given to the button, or to the shown window as the keyboard gives it), a finger's.
     // The screen keeps its look meanwhile: nothing under the spinner is disabled. Once the spinner has gone, the same
