@@ -32,6 +32,8 @@ public:
         static KeyKeeper *keeper = [] {
             auto *k = new KeyKeeper;
             qApp->installEventFilter(k);
+            // The keys come through the screen-change gate, which hands them on once it lets them pass.
+            ScreenChanges::isChanging();
             return k;
         }();
         return *keeper;
@@ -82,6 +84,12 @@ public:
 
     bool isHeldAway(const QWidget *widget) const { return holderOver(widget) != nullptr; }
 
+    QWidget *layerOf(const QWidget *widget) const
+    {
+        const LayerRef owner = ownerOf(widget);
+        return owner ? owner->widget.data() : nullptr;
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -97,21 +105,16 @@ protected:
                 }
             }
             return false;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::InputMethod:
-            if (m_delivering || m_layers.isEmpty() || !reachesWidget(watched))
-                return false;
-            return filterKey(static_cast<QWidget *>(watched), event);
         default:
             return false;
         }
     }
 
-private:
+public:
     bool filterKey(QWidget *widget, QEvent *event)
     {
+        if (m_delivering || m_layers.isEmpty())
+            return false;
         prune();
         if (const Layer *over = holderOver(widget)) {
             // Meant for what lies under a layer: it reaches nothing, and the focus goes back into the layer.
@@ -151,6 +154,7 @@ private:
         }
     }
 
+private:
     // Return: a focused button is pressed, a text keeps its own Return, anything else has its say first (a row is
     // chosen by it); what takes no Return itself leaves it to the layer.
     bool confirm(const Layer &layer, QWidget *widget, QKeyEvent *key)
@@ -374,6 +378,16 @@ void KeyLayers::holdWhileShown(QWidget *layer)
     KeyKeeper::shared().add(layer, Keys());
 }
 
+QWidget *KeyLayers::layerOf(const QWidget *widget)
+{
+    return KeyKeeper::shared().layerOf(widget);
+}
+
+bool KeyLayers::filterKey(QWidget *widget, QEvent *event)
+{
+    return KeyKeeper::shared().filterKey(widget, event);
+}
+
 bool KeyLayers::isHeldAway(const QWidget *widget)
 {
     return KeyKeeper::shared().isHeldAway(widget);
@@ -384,7 +398,7 @@ void KeyLayers::settleFocusOn(QWidget *view)
     if (!view || !view->isVisible())
         return;
     QWidget *focus = QApplication::focusWidget();
-    if (focus && focus->isVisible() && focus->window() == view->window())
+    if (focus && focus->isVisible() && focus->window() == view->window() && !focus->isAncestorOf(view))
         return;
     if (isHeldAway(view))
         return;

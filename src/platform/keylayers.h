@@ -3,6 +3,7 @@
 #include <QList>
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 // The keyboard of the layers that stop the mouse: an alert or a sheet, a card or a popup over its dimming, a wheel
@@ -36,7 +37,14 @@ public:
     // Whether the keys meant for the widget reach nothing now, since a layer shows over it.
     static bool isHeldAway(const QWidget *widget);
 
-    // A screen that has come takes the focus (its view itself) when no shown control has it: neither the key that
-    // opened it nor Qt's handing on of a hidden focus may land on one of its controls. A layer over it keeps the focus.
+    // The layer showing that the widget belongs to (the innermost), or null.
+    static QWidget *layerOf(const QWidget *widget);
+    // Every key of the application comes here once the screen-change gate has let it through; true when a layer took
+    // it (acted on it, or kept it from what lies under the layer).
+    static bool filterKey(QWidget *widget, QEvent *event);
+
+    // A screen that has come takes the focus (its view itself) when no shown control has it, or only a view that holds
+    // the screen (where a bar that hid left it): neither the key that opened it nor Qt's handing on of a hidden focus may
+    // land on one of its controls. A layer over it keeps the focus.
     static void settleFocusOn(QWidget *view);
 };

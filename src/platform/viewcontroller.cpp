@@ -212,6 +212,13 @@ void ViewController::setView(QWidget *view)
     m_view = view;
     if (view && view->objectName().isEmpty())
         view->setObjectName(className() + QStringLiteral(".view"));
+    if (view)
+        view->setProperty("lvScreenView", true);
+}
+
+bool ViewController::isScreenView(const QWidget *widget)
+{
+    return widget && widget->property("lvScreenView").toBool();
 }
 
 QWidget *ViewController::viewWithTag(int tag)

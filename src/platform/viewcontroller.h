@@ -106,6 +106,8 @@ public:
 
     QWidget *view();                 // loads the view on first use: loadView(), then viewDidLoad()
     bool isViewLoaded() const { return !m_view.isNull(); }
+    // Whether the widget is the view of a screen.
+    static bool isScreenView(const QWidget *widget);
     void loadViewIfNeeded() { view(); }
     QWidget *viewWithTag(int tag);
 

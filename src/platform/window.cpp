@@ -16,7 +16,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 QSize g_screenSize(375, 667);
@@ -183,6 +187,34 @@ void AppWindow::resizeEvent(QResizeEvent *event)
         w->setGeometry(rect());
 }
 
+bool AppWindow::focusNextPrevChild(bool next)
+{
+    // Qt hands the focus of a control that is disabled or hidden under it (a button that turns itself off while its
+    // request runs or at a limit, a bar that hides as a screen is pushed) on to the next control in the Tab order, and
+    // the next key acts there: a second Space types into a password, leaves a screen or signs out. The focus goes
+    // instead to the layer or the screen that holds the control, where a key acts on nothing; Tab goes on from there.
+    // Tab itself, pressed on a control that shows, moves as usual.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this || (focus->isVisible() && focus->isEnabled()))
+        return QWidget::focusNextPrevChild(next);
+    auto takes = [](const QWidget *w) { return w && w->isVisible() && w->isEnabled(); };
+    QWidget *holder = KeyLayers::layerOf(focus);
+    if (!takes(holder)) {
+        holder = nullptr;
+        for (QWidget *w = focus->parentWidget(); w && w != this; w = w->parentWidget()) {
+            if (ViewController::isScreenView(w) && takes(w)) {
+                holder = w;
+                break;
+            }
+        }
+    }
+    if (holder)
+        holder->setFocus(Qt::OtherFocusReason);
+    else
+        focus->clearFocus();
+    return true;
+}
+
 QWidget *widgetReceiving(QObject *watched)
 {
     // Not qobject_cast, which for widgets reads a flag of the object in this library's own code: the meta-object's
@@ -234,11 +266,11 @@ public:
         if (!animation || m_holders.contains(animation))
             return;
         m_holders.insert(animation);
-        connect(animation, &QObject::destroyed, this, [this, animation] { m_holders.remove(animation); });
+        connect(animation, &QObject::destroyed, this, [this, animation] { release(animation); });
         connect(animation, &QAbstractAnimation::stateChanged, this,
                 [this, animation](QAbstractAnimation::State now) {
                     if (now == QAbstractAnimation::Stopped)
-                        m_holders.remove(animation);
+                        release(animation);
                 });
     }
 
@@ -288,22 +320,104 @@ protected:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::InputMethod:
-            return reachesWidget(watched) && keepsKey(static_cast<QWidget *>(watched), event);
+            // Every key passes the gate before a layer may act on it (Escape closing a card, Return confirming a
+            // wheel): the layers' keys are handed on from here, so that the order in which the application's filters
+            // were made never lets a layer act during a change.
+            if (!reachesWidget(watched))
+                return false;
+            if (keepsKey(static_cast<QWidget *>(watched), event))
+                return true;
+            return KeyLayers::filterKey(static_cast<QWidget *>(watched), event);
         default:
             return false;
         }
     }
 
 private:
+    void release(QAbstractAnimation *animation)
+    {
+        if (!m_holders.remove(animation) || !m_holders.isEmpty() || m_typed.empty())
+            return;
+        // The screen that came focuses its field when its change ends (the animation's own end comes after this);
+        // what was typed meanwhile goes there once that is done.
+        QTimer::singleShot(0, this, [this] { deliverTyped(); });
+    }
+
+    // Text typed while a screen changes, before the screen coming has focused its field, waits for that field rather
+    // than being lost: a quick typist starts as the screen slides in. Only what types text waits (not a key held
+    // down, nor one with a modifier that makes it a shortcut); keys that press, end or move stay refused.
+    static bool typesText(const QEvent *event)
+    {
+        if (event->type() == QEvent::InputMethod) {
+            const auto *input = static_cast<const QInputMethodEvent *>(event);
+            return !input->commitString().isEmpty() && input->preeditString().isEmpty();
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->isAutoRepeat() || pressesOrMoves(key->key()) || key->text().isEmpty()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        const QString text = key->text();
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+    }
+
+    void keepTyped(const QEvent *event)
+    {
+        if (m_typed.size() >= 4096)
+            return;
+        m_typed.push_back(std::unique_ptr<QEvent>(event->clone()));
+        if (event->type() == QEvent::KeyPress)
+            m_typedKeys.insert(static_cast<const QKeyEvent *>(event)->key());
+    }
+
+    // Into the field that has the focus once the change is over, in the order typed: the one the screen that came
+    // focused. With no field focused (the screen has none, or a layer holds the keys) the text reaches nothing.
+    void deliverTyped()
+    {
+        if (isChanging())
+            return;   // another change began meanwhile; its end delivers
+        std::vector<std::unique_ptr<QEvent>> typed;
+        typed.swap(m_typed);
+        m_typedKeys.clear();
+        for (const std::unique_ptr<QEvent> &event : typed) {
+            QPointer<QWidget> field = QApplication::focusWidget();
+            if (!field || !field->isVisible() || !isTextInput(field))
+                return;
+            if (event->type() == QEvent::InputMethod) {
+                const auto *input = static_cast<const QInputMethodEvent *>(event.get());
+                QInputMethodEvent commit;
+                commit.setCommitString(input->commitString(), input->replacementStart(), input->replacementLength());
+                QCoreApplication::sendEvent(field, &commit);
+                continue;
+            }
+            const auto *key = static_cast<const QKeyEvent *>(event.get());
+            QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(field, &press);
+            if (!field)
+                return;
+            QKeyEvent releaseKey(QEvent::KeyRelease, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(field, &releaseKey);
+        }
+    }
+
     // While a screen changes, a key is refused as a tap is: Space or Return pressed again on a save or a choice would
     // otherwise act on the screen going away (open one of its rows, leave it twice), Tab would move into it. Text typed
     // into the field that has the focus (the screen coming focused it) is no press and goes on. A key pressed before
     // the change goes on to its release, so that a button held down by it comes up.
     bool keepsKey(QWidget *widget, QEvent *event)
     {
+        // Once text waits, what is typed after it waits too, so that it all arrives in the order typed.
+        if (isChanging() && typesText(event) && (!isTextInput(widget) || !m_typed.empty())) {
+            keepTyped(event);
+            return true;
+        }
         if (event->type() == QEvent::InputMethod)
             return isChanging() && !isTextInput(widget);
         auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && m_typedKeys.contains(key->key())
+            && !m_keysDown.contains(key->key()))
+            return true;   // the release of a key whose text waits
         if (isTextInput(widget) && !pressesOrMoves(key->key()))
             return false;
         if (event->type() == QEvent::KeyRelease) {
@@ -356,6 +470,8 @@ private:
 
     QSet<QObject *> m_holders;
     QSet<int> m_keysDown;        // keys pressed before a change, whose releases go on
+    std::vector<std::unique_ptr<QEvent>> m_typed;   // text typed during a change, for the field focused after it
+    QSet<int> m_typedKeys;                           // their keys, whose releases reach nothing either
     bool m_swallowing = false;   // the press under way came during a change
     bool m_holdingSecondClick = false;   // a click changed the screen: its double click's second press reaches nothing
     QPointer<QWidget> m_pressedWidget;     // the widget under the last press

@@ -18,9 +18,11 @@
 #include "platform/textfield.h"
 #include "platform/userdefaults.h"
 #include "platform/webview.h"
+#include "platform/window.h"
 #include "badreplies.h"
 #include "testapp.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,9 +49,11 @@ struct Fixture
     int signInSuccessCount = 0;
     QObject observer;
 
-    explicit Fixture(const QSize &screenSize = QSize(375, 667))
+    explicit Fixture(const QSize &screenSize = QSize(375, 667), bool realTime = false)
         : app(screenSize)
     {
+        if (realTime)
+            app.useRealTime();
         Reachability::setOverride(true);
         WebView::setDefaultBackend(WebView::Backend::Light);
         CrashReporter::_reset();
@@ -584,6 +588,65 @@ private slots:
         // A signed-in user is not left on the landing.
         QCOMPARE(f.app.topViewController(), f.screen);
         QCOMPARE(f.signInSuccessCount, 1);
+    }
+
+    // On the real clock: a phone number typed right after a click on 注册账号, as the registration screen slides in
+    // (0.15 s later, a key every 40 ms), reaches its phone field whole. The control row types once the screen has come.
+    void aNumberTypedAsRegistrationComesArrivesWhole_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("typed 0.15 s after the click") << true;
+        QTest::newRow("typed once the screen has come") << false;
+    }
+
+    void aNumberTypedAsRegistrationComesArrivesWhole()
+    {
+        QFETCH(bool, atOnce);
+        Fixture f(QSize(375, 667), true);
+        QVERIFY(f.openSignIn());
+        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QWidget *regist = f.app.find(QStringLiteral("注册账号"));
+        QVERIFY(regist);
+        f.app.tapAt(regist->mapTo(f.app.window(), regist->rect().center()));
+        if (atOnce) {
+            QTest::qWait(150);
+            QVERIFY(ScreenChanges::isChanging());
+        } else {
+            QVERIFY(f.app.waitFor([&] { return f.top<QORSignUpViewController>() && !ScreenChanges::isChanging(); }));
+            f.app.processEvents();
+        }
+        f.app.typeKeys(QStringLiteral("13911112222"), 40);
+        QVERIFY(f.app.waitFor([&] { return f.top<QORSignUpViewController>() && !ScreenChanges::isChanging(); }));
+        f.app.processEvents();
+        QORSignUpViewController *signUp = f.top<QORSignUpViewController>();
+        QCOMPARE(signUp->userCountField()->text(), QStringLiteral("13911112222"));
+        f.app.screenshot(QStringLiteral("signin_register_typed_as_it_comes"));
+    }
+
+    // 获取验证码 pressed with Space turns itself off for the countdown; the focus goes to no other control, so a second
+    // Space and the code typed next go into no password (where they would hide until 显示密码).
+    void aCodeAskedForByKeyLeavesThePasswordAlone()
+    {
+        Fixture f;
+        QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
+        QVERIFY(signUp);
+        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
+        QPushButton *button = signUp->getIdentifyCodeBtn();
+        button->setFocus(Qt::TabFocusReason);
+        f.app.key(Qt::Key_Space);
+        QVERIFY(f.app.waitFor([&] { return !button->isEnabled(); }));
+        f.app.advance(500);
+        QCOMPARE(f.app.requestsTo("lumvane/sms/register").size(), 1);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus != signUp->userPasswordField(), "the password does not take the focus");
+        f.app.key(Qt::Key_Space);
+        f.app.typeKeys(QStringLiteral("1234"));
+        f.app.advance(300);
+        QCOMPARE(signUp->userPasswordField()->text(), QString());
+        QCOMPARE(signUp->userCountField()->text(), QStringLiteral("13700137000"));
+        QCOMPARE(f.app.requestsTo("lumvane/sms/register").size(), 1);
+        QCOMPARE(f.top<QORSignUpViewController>(), signUp);
+        f.app.screenshot(QStringLiteral("signin_register_code_asked_by_key"));
     }
 
     void closingRegistrationDuringTheAutomaticSignInKeepsTheSession()

@@ -11,6 +11,8 @@
 #include "manualanimations.h"
 #include "testapp.h"
 
+#include <QApplication>
+
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -196,6 +198,35 @@ private slots:
         app.processEvents();
         QVERIFY(!app.window()->topPresentedViewController()->presentingViewController()->isKindOfClass(
             "QORHomeViewController"));
+    }
+
+    // Opened with the mouse (the 我的 tab, then 设置), a screen starts with no control focused: the tab's button had the
+    // focus, and the bar hid as 设置 came; one Space then signs nobody out. Tab goes on to the screen's first control.
+    void aScreenOpenedByMouseStartsWithNoControlFocused()
+    {
+        TestApp app;
+        signIn();
+        LVTabBarController *tabs = showTabBar(app);
+        app.advance(400);
+        QWidget *mine = tabs->barView()->buttonWithTag(5);
+        app.tapAt(mine->mapTo(app.window(), mine->rect().center()));
+        app.advance(400);
+        QCOMPARE(tabs->selectedIndex(), 4);
+        QWidget *settingsRow = app.find(QStringLiteral("设置"));
+        QVERIFY(settingsRow);
+        app.tapAt(settingsRow->mapTo(app.window(), settingsRow->rect().center()));
+        app.advance(600);
+        ViewController *settings = app.topViewController();
+        QVERIFY(settings && settings->isKindOfClass("LVSettingTableViewController"));
+        QWidget *signOut = app.find(QStringLiteral("退出登录"));
+        QVERIFY(signOut);
+        QVERIFY(QApplication::focusWidget() != signOut);
+        app.key(Qt::Key_Space);
+        app.advance(600);
+        QVERIFY(LVUserSession::isSignIn());
+        QCOMPARE(app.topViewController(), settings);
+        QVERIFY(!app.alert());
+        app.screenshot(QStringLiteral("tabbar-settings-opened-by-mouse"));
     }
 
     void hideAndShowTheBar()

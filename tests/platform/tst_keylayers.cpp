@@ -1,6 +1,7 @@
 // The keyboard on a desktop: layers that stop the mouse hold the keys, screens that change take none, a screen that
 // comes takes the focus itself, and Tab shows what it reaches.
 #include "platform/alert.h"
+#include "platform/clock.h"
 #include "platform/hud.h"
 #include "platform/keylayers.h"
 #include "platform/navigationcontroller.h"
@@ -50,6 +51,64 @@ protected:
     }
 };
 
+// A screen that focuses its field once it has come, as the forms do: registration, the long-text editor.
+class FieldScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    QLineEdit *field = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("输入"));
+        auto *layout = new QVBoxLayout(view());
+        field = new QLineEdit(view());
+        field->setPlaceholderText(QStringLiteral("手机号"));
+        layout->addWidget(field);
+    }
+    void viewDidAppear(bool animated) override
+    {
+        ViewController::viewDidAppear(animated);
+        field->setFocus(Qt::OtherFocusReason);
+    }
+};
+
+// 获取验证码 that turns itself off once pressed (or hides), with the code and password fields and a leaving button
+// after it in the Tab order.
+class CodeScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    bool hides = false;
+    int leaves = 0;
+    QPushButton *ask = nullptr;
+    QLineEdit *code = nullptr;
+    QLineEdit *password = nullptr;
+    QPushButton *back = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        auto *layout = new QVBoxLayout(view());
+        ask = new QPushButton(QStringLiteral("获取验证码"), view());
+        password = new QLineEdit(view());
+        back = new QPushButton(QStringLiteral("返回"), view());
+        code = new QLineEdit(view());
+        connect(ask, &QPushButton::clicked, this, [this] {
+            if (hides)
+                ask->hide();
+            else
+                ask->setEnabled(false);
+        });
+        connect(back, &QPushButton::clicked, this, [this] { ++leaves; });
+        layout->addWidget(ask);
+        layout->addWidget(password);
+        layout->addWidget(back);
+        layout->addWidget(code);
+    }
+};
+
 // A card over the whole window with two buttons, as the screens put up their popups, and what its keys did.
 struct Card
 {
@@ -94,6 +153,10 @@ class TestKeyLayers : public QObject
     Q_OBJECT
 
 private slots:
+    // The screen-change gate is made before the layer keeper here: in that order the keeper's filter, made last,
+    // saw the keys first and acted on them during a change.
+    void initTestCase() { ScreenChanges::isChanging(); }
+
     // While a layer shows, the keys go to it alone: it takes the focus from the control under it, Tab and Shift+Tab go
     // round its buttons, Return presses the focused button (or confirms on the layer itself), Escape cancels. Keys
     // meant for the screen under it reach nothing. Once it goes, the control under it has the focus again and acts.
@@ -269,6 +332,120 @@ private slots:
         QCOMPARE(focus(), first->view());
         QCOMPARE(first->deletes, 0);
         QCOMPARE(first->taps, 0);
+    }
+
+    // On the real clock: what is typed while a screen slides in goes, in order, into the field that the screen focuses
+    // as it comes, a key at a time from the first one; keys that press stay refused. With no field focused (the
+    // control row) the text reaches nothing.
+    void textTypedAsAScreenComesReachesItsField_data()
+    {
+        QTest::addColumn<bool>("focusesField");
+        QTest::newRow("the coming screen focuses its field") << true;
+        QTest::newRow("the coming screen focuses none") << false;
+    }
+
+    void textTypedAsAScreenComesReachesItsField()
+    {
+        QFETCH(bool, focusesField);
+        TestApp app;
+        app.useRealTime();
+        auto *first = new KeysScreen;
+        auto *navigation = new NavigationController(first);
+        app.setRoot(navigation);
+        app.waitFor([] { return !ScreenChanges::isChanging(); });
+        ViewController *coming = nullptr;
+        QObject::disconnect(first->next, &QPushButton::clicked, nullptr, nullptr);
+        QObject::connect(first->next, &QPushButton::clicked, first, [&] {
+            coming = focusesField ? static_cast<ViewController *>(new FieldScreen) : new KeysScreen;
+            navigation->pushViewController(coming, true);
+        });
+        first->next->setFocus(Qt::OtherFocusReason);
+        app.key(Qt::Key_Space);
+        QVERIFY(ScreenChanges::isChanging());
+        app.key(Qt::Key_Tab);   // a key that moves: refused while the screen comes
+        app.typeKeys(QStringLiteral("139 1"), 25);
+        app.key(Qt::Key_Return);
+        app.typeKeys(QStringLiteral("111"), 25);
+        QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        app.typeKeys(QStringLiteral("2222"));
+        app.processEvents();
+        app.screenshot(focusesField ? QStringLiteral("platform-keys-typed-as-a-screen-comes")
+                                    : QStringLiteral("platform-keys-typed-as-a-screen-without-field-comes"));
+        QCOMPARE(navigation->viewControllers().size(), 2);
+        if (focusesField) {
+            auto *screen = qobject_cast<FieldScreen *>(coming);
+            QVERIFY(screen);
+            QCOMPARE(screen->field->text(), QStringLiteral("139 11112222"));
+            QCOMPARE(focus(), screen->field);
+        } else {
+            auto *screen = qobject_cast<KeysScreen *>(coming);
+            QVERIFY(screen);
+            QCOMPARE(screen->field->text(), QString());
+            QCOMPARE(screen->taps + screen->deletes, 0);
+            QCOMPARE(first->field->text(), QString());
+            QCOMPARE(focus(), screen->view());
+        }
+    }
+
+    // A layer's keys go through the screen-change gate first, whatever order the filters were made in: Escape on a card
+    // while a screen changes closes nothing, and once it holds still it does.
+    void noLayerActsOnAKeyWhileTheScreenChanges()
+    {
+        TestApp app;
+        app.useRealTime();
+        auto *screen = new KeysScreen;
+        app.setRoot(new NavigationController(screen));
+        app.waitFor([] { return !ScreenChanges::isChanging(); });
+        Card card;
+        putUp(app, card);
+        QWidget fader;
+        ScreenChanges::holdDuring(Animations::animate(&fader, "windowOpacity", 0.5, 300));
+        QVERIFY(ScreenChanges::isChanging());
+        app.key(Qt::Key_Escape);
+        app.key(Qt::Key_Return);
+        QCOMPARE(card.cancels, 0);
+        QCOMPARE(card.confirms, 0);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.key(Qt::Key_Escape);
+        QCOMPARE(card.cancels, 1);
+        delete card.layer;
+    }
+
+    // A control that turns itself off (or hides) while it has the focus hands it to no other control: the screen takes
+    // it, so a second Space types nothing into the password and leaves nothing. Tab goes on from the screen. The
+    // control row: Tab from the enabled control moves to the next one as usual.
+    void aControlTurnedOffUnderTheFocusHandsItToNone_data()
+    {
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("disabled") << false;
+        QTest::newRow("hidden") << true;
+    }
+
+    void aControlTurnedOffUnderTheFocusHandsItToNone()
+    {
+        QFETCH(bool, hides);
+        TestApp app;
+        auto *screen = new CodeScreen;
+        screen->hides = hides;
+        app.setRoot(new NavigationController(screen));
+        app.processEvents();
+        screen->ask->setFocus(Qt::TabFocusReason);
+        app.key(Qt::Key_Tab);
+        QCOMPARE(focus(), screen->password);   // control: Tab moves on as usual
+        screen->ask->setFocus(Qt::TabFocusReason);
+        app.key(Qt::Key_Space);
+        QVERIFY(hides ? !screen->ask->isVisible() : !screen->ask->isEnabled());
+        QCOMPARE(focus(), screen->view());
+        app.key(Qt::Key_Space);
+        app.typeKeys(QStringLiteral("1234"));
+        app.key(Qt::Key_Return);
+        QCOMPARE(screen->password->text(), QString());
+        QCOMPARE(screen->code->text(), QString());
+        QCOMPARE(screen->leaves, 0);
+        app.key(Qt::Key_Tab);
+        QCOMPARE(focus(), screen->password);
     }
 
     // A control that Tab reaches inside a scroll view is scrolled into sight.

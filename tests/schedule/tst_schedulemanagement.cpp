@@ -377,6 +377,29 @@ private slots:
         QCOMPARE(host.reports("21022").first(), (QJsonObject{{"Date", "2016-05-20"}}));
     }
 
+    // Space held on 增加单数 raises the day's count to its limit, where the button turns off: the focus goes to no other
+    // control (返回 followed it), so the Spaces after it leave nothing. The person stays on the schedule with 20单
+    // shown and not yet saved.
+    void aCountRaisedByKeyStaysOnTheScheduleAtItsLimit()
+    {
+        Host host;
+        QVERIFY(host.openMay2016());
+        QVERIFY(host.tapDay(QDate(2016, 5, 20)));
+        StatusOfDateViewController *status = host.page->statusOfDateViewController();
+        QVERIFY(host.app.waitFor([&] { return host.shows(status) && !ScreenChanges::isChanging(); }));
+        auto *add = status->addButton();
+        add->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 25; ++i)
+            host.app.key(Qt::Key_Space);
+        host.app.advance(600);
+        QCOMPARE(status->orderLabel()->text(), QStringLiteral("20单"));
+        QVERIFY(!add->isEnabled());
+        QCOMPARE(host.navigation->topViewController(), host.page.data());
+        QVERIFY(host.shows(status));
+        QVERIFY(host.app.requestsTo(kManual).isEmpty());
+        host.app.screenshot(QStringLiteral("schedule_page_count_at_its_limit_by_key"));
+    }
+
     // A quick second tap on "保存" while the panel slides away reaches nothing: the days are saved once, and no empty
     // save follows.
     void aDoubleTapOnSaveSavesOnce()

@@ -5,6 +5,7 @@
 #include "platform/textview.h"
 #include "platform/window.h"
 #include "sets/QOREditSetMultiController.h"
+#include "sets/QORIntroductionController.h"
 #include "sets/QOREditSetPriceController.h"
 #include "sets/QORPreviewSetController.h"
 #include "sets/QORSetManagementController.h"
@@ -345,6 +346,71 @@ private slots:
         app.key(Qt::Key_Space);
         QTest::qWait(400);
         QCOMPARE(e.navigation->topViewController(), e.below);
+    }
+
+    // Escape on the question of a changed set answers 再看看: the editor stays with the change, and 返回 asks again.
+    void escapeOnTheLeavingQuestionLooksAgain()
+    {
+        TestApp app;
+        Editor e = open(app, 301);
+        setPrice(app, e, QStringLiteral("6999"));
+        QVERIFY(app.tap(app.find(QStringLiteral("返回"))));
+        app.advance(300);
+        QVERIFY(app.alert());
+        app.key(Qt::Key_Escape);
+        app.advance(400);
+        QCOMPARE(app.alert(), nullptr);
+        QVERIFY(!e.gone());
+        QVERIFY(e.editor->model()->isModify());
+        app.screenshot(QStringLiteral("sets_editor_escape_looks_again"));
+        QVERIFY(app.tap(app.find(QStringLiteral("返回"))));
+        app.advance(300);
+        QVERIFY(app.alert());
+        QCOMPARE(app.alert()->message(), QStringLiteral("您的套系设置还没有保存，确认退出吗？"));
+        QVERIFY(app.requestsTo(kModify).isEmpty());
+    }
+
+    // On the real clock: text typed right after a click on 其他成品, as the long-text editor slides in, arrives whole
+    // and 完成 saves it so. The control row types once the editor has come.
+    void textTypedAsTheLongTextEditorComesArrivesWhole_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("typed 0.15 s after the click") << true;
+        QTest::newRow("typed once the editor has come") << false;
+    }
+
+    void textTypedAsTheLongTextEditorComesArrivesWhole()
+    {
+        QFETCH(bool, atOnce);
+        TestApp app;
+        Editor e = open(app, 301);
+        app.useRealTime();
+        QWidget *row = e.editor->otherProducts();
+        QVERIFY(row);
+        reveal(app, e.editor, row);
+        while (row && !qobject_cast<TableViewCell *>(row))
+            row = row->parentWidget();
+        QVERIFY(row && row->isVisible());
+        QCOMPARE(row->accessibleName(), QStringLiteral("其他成品"));
+        app.tapAt(row->mapTo(app.window(), row->rect().center()));
+        if (atOnce) {
+            QTest::qWait(150);
+            QVERIFY(ScreenChanges::isChanging());
+        } else {
+            QVERIFY(app.waitFor([&] { return e.gone() && !ScreenChanges::isChanging(); }));
+            app.processEvents();
+        }
+        app.typeKeys(QStringLiteral("xiangkuang"), 40);
+        QVERIFY(app.waitFor([&] { return e.gone() && !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        auto *intro = qobject_cast<QORIntroductionController *>(app.topViewController());
+        QVERIFY(intro);
+        QVERIFY2(intro->currentText().endsWith(QStringLiteral("xiangkuang")), qPrintable(intro->currentText()));
+        const QString typed = intro->currentText();
+        app.screenshot(QStringLiteral("sets_longtext_typed_as_it_comes"));
+        QVERIFY(app.tap(QStringLiteral("完成")));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == 1; }));
+        QCOMPARE(app.server().lastRequestTo(kModify).json.toObject().value("other_product").toString(), typed);
     }
 
     void writingBackTheSamePriceCounts()

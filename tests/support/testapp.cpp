@@ -294,6 +294,21 @@ void TestApp::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     processEvents();
 }
 
+void TestApp::typeKeys(const QString &latin, int msPerKey)
+{
+    if (!m_window->isActiveWindow()) {
+        m_window->activateWindow();
+        QTest::qWaitForWindowActive(m_window, 1000);
+    }
+    for (const QChar c : latin) {
+        QTest::keyClick(m_window->windowHandle(), c.toLatin1());
+        if (msPerKey > 0)
+            QTest::qWait(msPerKey);
+        else
+            processEvents();
+    }
+}
+
 void TestApp::tapAt(QPoint windowPos)
 {
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);

@@ -46,6 +46,9 @@ public:
     // A key pressed and released on the keyboard: it goes through the window to whatever has the focus there, as a
     // real key does (shortcuts first). The window is made active first, so that it has a focus.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Latin text typed on the keyboard, a key every msPerKey (in real time, see useRealTime): each key goes through the
+    // window to whatever has the focus when it comes, as a real key does.
+    void typeKeys(const QString &latin, int msPerKey = 0);
     // Text dragged from another program and dropped on the field's right end, as the system delivers a drop.
     void dropText(QWidget *field, const QString &text);
     void swipeBackFromLeftEdge();
