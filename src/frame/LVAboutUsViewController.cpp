@@ -43,6 +43,8 @@ void LVAboutUsViewController::loadView()
     m_contactButton->setAccessibleName(QStringLiteral("联系我们"));
     m_contactButton->setFont(Fonts::system(13));
     m_contactButton->setFlat(true);
+    // Nothing to press: the Tab key passes it by.
+    m_contactButton->setFocusPolicy(Qt::NoFocus);
     m_contactButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(153,153,153);}"));
     auto *copyright = new QLabel(QStringLiteral("Copyright © 2016 Lumvane. All Rights Reserved."), root);
     copyright->setFont(Fonts::system(11));

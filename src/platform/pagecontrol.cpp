@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,8 +23,41 @@ PageControl::PageControl(QWidget *parent)
     Adjustable::install();
     setObjectName(QStringLiteral("pageControl"));
     setAccessibleName(QStringLiteral("页码"));
-    setFocusPolicy(Qt::TabFocus);
+    // A stop of the Tab key only while the pages follow the dots (see connectNotify): dots that merely show where a
+    // pager is would move under the arrows and leave the pages where they are.
+    setFocusPolicy(Qt::NoFocus);
     resize(sizeHint());
+}
+
+void PageControl::connectNotify(const QMetaMethod &signal)
+{
+    QWidget::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&PageControl::valueChanged))
+        setFocusPolicy(Qt::TabFocus);
+}
+
+void PageControl::disconnectNotify(const QMetaMethod &signal)
+{
+    QWidget::disconnectNotify(signal);
+    // An invalid method is a disconnection of everything.
+    if (signal.isValid() && signal != QMetaMethod::fromSignal(&PageControl::valueChanged))
+        return;
+    // Qt calls this with the connections locked, where asking whether another follower is left would wait on that
+    // same lock: the question is asked once the disconnection is done.
+    if (m_focusCheckPending)
+        return;
+    m_focusCheckPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_focusCheckPending = false;
+            if (isSignalConnected(QMetaMethod::fromSignal(&PageControl::valueChanged)))
+                return;
+            setFocusPolicy(Qt::NoFocus);
+            if (hasFocus())
+                clearFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 void PageControl::setNumberOfPages(int pages)

@@ -8,7 +8,7 @@
 // A row of page dots: one per page, the current one in a colour of its own. A tap on the left half steps one page back,
 // on the right half one page on, and reports the new page with valueChanged (setting the page by code reports
 // nothing). It can hide itself while there is only one page. For accessibility it is an adjustable control whose
-// value reads "第2页，共4页".
+// value reads "第2页，共4页"; the Tab key stops at it, and the arrows step it, only while something follows valueChanged.
 class PageControl : public QWidget, public Adjustable
 {
     Q_OBJECT
@@ -44,6 +44,8 @@ signals:
     void valueChanged(int page);
 
 protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -62,4 +64,5 @@ private:
     bool m_wantsVisible = true;                  // what the owner asked for with show()/hide()
     bool m_pressed = false;
     QPoint m_pressPos;
+    bool m_focusCheckPending = false;            // whether the dots still take Tab is asked after a disconnection
 };

@@ -29,6 +29,7 @@
 #include "works/library/QORProPreviewController.h"
 #include "works/library/QORShareView.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
@@ -472,6 +473,7 @@ void QORHomePageController::_customTopView()
     m_topView = new QORHomePageTopView(m_scrollView->contentView());
     m_topView->setDataDict(m_dataDict);
     m_topView->setHideBackButton(m_hideBackItem);
+    m_topView->setUnderBar(m_naviAlpha > 0);
     QPointer<QORHomePageController> self(this);
     m_topView->setDidClickedButton([self](qint64 which) {
         if (!self)
@@ -609,12 +611,14 @@ void QORHomePageController::_customNaviView()
     QPushButton *share = Buttons::glyph(kShareGlyph, QStringLiteral("分享"), kBrand, 16, m_naviView);
     share->setGeometry(s - 50, 20, 50, 40);
     connect(share, &QPushButton::clicked, this, [this] { _controllerShareAction(); });
+    m_naviShareButton = share;
     if (!m_hideBackItem) {
         QPushButton *back = Buttons::glyph(kBackGlyph, QStringLiteral("返回"), kBrand, 16, m_naviView);
         back->setGeometry(0, 20, 50, 40);
         back->setStyleSheet(back->styleSheet() + QStringLiteral("QPushButton{padding-right:10px;}"));
         ViewTags::setTag(back, backButtonTag);
         connect(back, &QPushButton::clicked, this, [this] { _back(); });
+        m_naviBackButton = back;
     }
     _setNaviAlpha(0);
     m_naviView->show();
@@ -762,9 +766,32 @@ void QORHomePageController::_setNaviAlpha(qreal alpha)
     }
     effect->setOpacity(qBound<qreal>(0, alpha, 1));
     // A bar that cannot be seen takes no taps: the header's own glyphs lie under it.
-    m_naviView->setAttribute(Qt::WA_TransparentForMouseEvents, alpha <= 0);
+    const bool shown = alpha > 0;
+    m_naviView->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     for (QWidget *child : m_naviView->findChildren<QWidget *>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents, alpha <= 0);
+        child->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    // Nor keys: of the bar's 返回 and 分享 and the header's own, only the pair that takes the taps is a stop of the Tab
+    // key, and a focus on the other pair goes across to its twin, so that Space presses what the person sees.
+    QWidget *focus = QApplication::focusWidget();
+    const QList<std::pair<QPushButton *, QPushButton *>> twins{
+        {m_naviBackButton, m_topView ? m_topView->backButton() : nullptr},
+        {m_naviShareButton, m_topView ? m_topView->shareButton() : nullptr}};
+    for (QPushButton *button : {m_naviBackButton.data(), m_naviShareButton.data()}) {
+        if (button)
+            button->setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    if (m_topView)
+        m_topView->setUnderBar(shown);
+    for (const auto &[bar, header] : twins) {
+        QPushButton *from = shown ? header : bar;
+        QPushButton *to = shown ? bar : header;
+        if (from && focus == from) {
+            if (to && to->isVisible())
+                to->setFocus(Qt::OtherFocusReason);
+            else
+                view()->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 // --- Sharing ---------------------------------------------------------------------------------------------------

@@ -122,6 +122,8 @@ private:
     QJsonArray m_commentDatas;
     QPointer<ScrollView> m_scrollView;
     QWidget *m_naviView = nullptr;
+    QPointer<QPushButton> m_naviBackButton;
+    QPointer<QPushButton> m_naviShareButton;
     QLabel *m_naviTitle = nullptr;
     qreal m_naviAlpha = 0;
     QPointer<QORHomePageTopView> m_topView;

@@ -86,6 +86,15 @@ void QORHomePageTopView::setHideBackButton(bool hide)
             back->setHidden(hide);
 }
 
+void QORHomePageTopView::setUnderBar(bool under)
+{
+    m_underBar = under;
+    for (QPushButton *button : {m_back, m_share}) {
+        if (button)
+            button->setFocusPolicy(under ? Qt::NoFocus : Qt::StrongFocus);
+    }
+}
+
 void QORHomePageTopView::_reloadData()
 {
     if (!m_topView)
@@ -134,6 +143,9 @@ void QORHomePageTopView::_customTopView()
         if (m_didClickedButton)
             m_didClickedButton(2);
     });
+    m_back = back;
+    m_share = share;
+    setUnderBar(m_underBar);
 
     m_counter = new QLabel(m_topView);
     m_counter->setTextFormat(Qt::PlainText);

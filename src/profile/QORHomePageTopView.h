@@ -40,6 +40,12 @@ public:
     RQNewsView *carousel() const { return m_carousel; }
     QLabel *counterLabel() const { return m_counter; }
     QWidget *vMark() const { return m_vMark; }
+    // The white 返回 and 分享 over the covers (none before the first dictionary).
+    QPushButton *backButton() const { return m_back; }
+    QPushButton *shareButton() const { return m_share; }
+    // While the screen's own navigation bar shows over the covers, its 返回 and 分享 take the taps, and these under it
+    // are no stops of the Tab key.
+    void setUnderBar(bool under);
 
     // The height of the cover area for a screen width.
     static int coverHeight(int screenWidth);
@@ -74,4 +80,7 @@ private:
     RQNewsView *m_carousel = nullptr;
     QLabel *m_counter = nullptr;
     QWidget *m_vMark = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_share = nullptr;
+    bool m_underBar = false;
 };

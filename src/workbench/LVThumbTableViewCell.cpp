@@ -28,11 +28,12 @@ LVThumbTableViewCell::LVThumbTableViewCell(TableViewCell::Style style, const QSt
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
     m_headerImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headerImageView->setCornerRadius(5);
-    // The avatar is a button over the picture: the list decides whether a tap on it opens anything.
+    // The avatar is a button over the picture: the list decides whether a tap on it opens anything, and the button is
+    // a stop of the Tab key only while it does.
     m_headerButton = new QPushButton(content);
     m_headerButton->setObjectName(QStringLiteral("headerButton"));
     m_headerButton->setFlat(true);
-    m_headerButton->setFocusPolicy(Qt::TabFocus);
+    m_headerButton->setFocusPolicy(Qt::NoFocus);
     m_headerButton->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
     connect(m_headerButton, &QPushButton::clicked, this, [this] { _headerViewClick(); });
     m_nickName = Labels::make(content, QString(), Fonts::system(15), QColor(51, 51, 51));
@@ -71,7 +72,31 @@ void LVThumbTableViewCell::setDataDict(const QJsonObject &dataDict)
 void LVThumbTableViewCell::prepareForReuse()
 {
     TableViewCell::prepareForReuse();
-    didClickHeaderView = nullptr;
+    setDidClickHeaderView(nullptr);
+}
+
+void LVThumbTableViewCell::setDidClickHeaderView(std::function<void()> callback)
+{
+    m_didClickHeaderView = std::move(callback);
+    _updateHeaderButton();
+}
+
+void LVThumbTableViewCell::_updateHeaderButton()
+{
+    // A system message has no avatar: the button goes with it, so that neither Tab nor the screen reader finds a
+    // nameless control under the message. Over an avatar that opens nothing (a WeChat user, any fan) it still takes
+    // the tap, as on the phone, but Space would do nothing there, so Tab passes it by.
+    const bool system = m_systemBackView->isVisibleTo(this);
+    m_headerButton->setVisible(!system);
+    const bool acts = !system && m_didClickHeaderView;
+    // A reused row keeps the keyboard on itself, not on an avatar that now does nothing.
+    if (!acts && m_headerButton->hasFocus()) {
+        if (focusPolicy() & Qt::TabFocus)
+            setFocus(Qt::OtherFocusReason);
+        else
+            m_headerButton->clearFocus();
+    }
+    m_headerButton->setFocusPolicy(acts ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void LVThumbTableViewCell::_reloadData()
@@ -82,6 +107,7 @@ void LVThumbTableViewCell::_reloadData()
     case 2: _reloadForSystem(); break;
     default: break;
     }
+    _updateHeaderButton();
     // Asked of the row, not of the window: a row is filled before the table shows it.
     setAccessibleName(m_systemBackView->isVisibleTo(this) ? m_systemTitleLabel->text()
                                                           : m_nickName->text() + QLatin1Char(' ') + descriptionText());
@@ -195,8 +221,8 @@ QString LVThumbTableViewCell::descriptionText() const
 
 void LVThumbTableViewCell::_headerViewClick()
 {
-    if (didClickHeaderView) {
-        const auto callback = didClickHeaderView;
+    if (m_didClickHeaderView) {
+        const auto callback = m_didClickHeaderView;
         callback();
     }
 }

@@ -23,8 +23,9 @@ public:
     void setType(qint64 type) { m_type = type; }
     QJsonObject dataDict() const { return m_dataDict; }
     void setDataDict(const QJsonObject &dataDict);
-    // Called when the avatar is tapped, when set.
-    std::function<void()> didClickHeaderView;
+    // Called when the avatar is tapped, when set. Only an avatar that opens something is a stop of the Tab key.
+    std::function<void()> didClickHeaderView() const { return m_didClickHeaderView; }
+    void setDidClickHeaderView(std::function<void()> callback);
 
     ImageView *headerImageView() const { return m_headerImageView; }
     QPushButton *headerButton() const { return m_headerButton; }
@@ -59,9 +60,11 @@ private:
     bool _valueIsNullWithKey(const QString &key) const;
     qint64 _integer(const QString &key) const;
     void _headerViewClick();
+    void _updateHeaderButton();
 
     qint64 m_type = 0;
     QJsonObject m_dataDict;
+    std::function<void()> m_didClickHeaderView;
     QPointer<ImageView> m_headerImageView;
     QPointer<QPushButton> m_headerButton;
     QPointer<QLabel> m_nickName;

@@ -189,14 +189,14 @@ TableViewCell *LVThumbTableViewController::cellForRowAtIndexPath(TableView *tabl
     const QJsonObject row = m_dataSource.at(indexPath.row).toObject();
     cell->setType(m_messageType);
     cell->setDataDict(row);
-    cell->didClickHeaderView = nullptr;
+    cell->setDidClickHeaderView(nullptr);
     if (title() == kLikesTitle && integerOf(row, QStringLiteral("type")) == 1) {
         QPointer<LVThumbTableViewController> self(this);
         const qint64 actor = integerOf(row, QStringLiteral("actor_id"));
-        cell->didClickHeaderView = [self, actor] {
+        cell->setDidClickHeaderView([self, actor] {
             if (self)
                 self->_pushToHomePage(actor);
-        };
+        });
     }
     return cell;
 }

@@ -98,7 +98,9 @@ QORSysMessageCell::QORSysMessageCell(TableViewCell::Style style, const QString &
     m_subtitleButton = new QPushButton(content);
     m_subtitleButton->setObjectName(QStringLiteral("subtitleButton"));
     m_subtitleButton->setFlat(true);
-    m_subtitleButton->setFocusPolicy(Qt::TabFocus);
+    // Only the description's frame: a tap on it goes through to the row, which opens the task, so the Tab key passes
+    // it by too and stops at the row.
+    m_subtitleButton->setFocusPolicy(Qt::NoFocus);
     m_subtitleButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_subtitleButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     // The button's title runs over as many lines as it needs.

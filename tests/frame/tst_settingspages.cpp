@@ -22,6 +22,7 @@
 #include "platform/webview.h"
 #include "profile/QORIndividualCenterController.h"
 #include "works/library/QORShareView.h"
+#include "tabstops.h"
 #include "testapp.h"
 
 #include <QLabel>
@@ -187,6 +188,32 @@ private slots:
         QVERIFY(c.back());
         QVERIFY(!settings->tableView()->indexPathForSelectedRow().isValid());
         QCOMPARE(c.nav->viewControllers().size(), 2);
+    }
+
+    // Tab stops only where a key does something: on 设置 and on 关于我们 each control Tab lands on is seen, enabled,
+    // named and taken by Space or Return. The contact line of 关于我们 is only a line to read: no stop.
+    void tabStopsAreWorthIt_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("settings") << QStringLiteral("设置");
+        QTest::newRow("about") << QStringLiteral("关于我们");
+    }
+    void tabStopsAreWorthIt()
+    {
+        QFETCH(QString, screen);
+        Centre c;
+        QVERIFY(c.open<LVSettingTableViewController>(QStringLiteral("设置")));
+        if (screen != QStringLiteral("设置")) {
+            auto *about = c.open<LVAboutUsViewController>(screen);
+            QVERIFY(about);
+            QVERIFY(about->contactButton()->isVisible());
+        }
+        c.app.advance(400);
+        QList<QPointer<QWidget>> stops;
+        const QStringList faults = tabstops::walkFaults(c.app, &stops);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(!stops.isEmpty());
+        c.app.screenshot(QStringLiteral("frame_tab_") + QString::fromLatin1(QTest::currentDataTag()));
     }
 
     // Sign-out leaves the settings, presents the landing over the personal centre, and only then ends the session.

@@ -2,9 +2,12 @@
 // the dots when asked, and a screen reader reads the page.
 #include "platform/pagecontrol.h"
 #include "platform/viewcontroller.h"
+#include "tabstops.h"
 #include "testapp.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 
 namespace {
@@ -170,6 +173,49 @@ private slots:
         QVERIFY(!dots->isVisible());
         dots->setNumberOfPages(2);
         QVERIFY(dots->isVisible());
+    }
+
+    // Dots that only show which page a pager is on are no stop of the Tab key: the arrows would move the dots and
+    // leave the pages where they are. While the pages follow the dots, Tab stops at them and the arrows turn the pages.
+    void aTabStopOnlyWhileThePagesFollow_data()
+    {
+        QTest::addColumn<bool>("follow");     // the pages follow the dots when Tab goes round
+        QTest::addColumn<bool>("followed");   // they followed before, and stopped
+        QTest::newRow("the pages follow") << true << false;
+        QTest::newRow("nothing follows") << false << false;
+        QTest::newRow("the pages stopped following") << false << true;
+    }
+    void aTabStopOnlyWhileThePagesFollow()
+    {
+        QFETCH(bool, follow);
+        QFETCH(bool, followed);
+        TestApp app;
+        DotsScreen screen(app);
+        auto *done = new QPushButton(QStringLiteral("完成"), screen.dots->parentWidget());
+        done->setGeometry(20, 20, 80, 40);
+        connect(done, &QPushButton::clicked, this, [] {});
+        done->show();
+        int shownPage = 0;
+        if (follow || followed) {
+            const auto pager =
+                connect(screen.dots, &PageControl::valueChanged, this, [&shownPage](int page) { shownPage = page; });
+            if (followed)
+                disconnect(pager);
+        }
+        app.processEvents();
+        QList<QPointer<QWidget>> stops;
+        const QStringList faults = tabstops::walkFaults(app, &stops);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(stops.contains(done));
+        QCOMPARE(stops.contains(screen.dots), follow);
+        app.screenshot(QStringLiteral("pagecontrol_tab_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+        if (!follow)
+            return;
+        for (int i = 0; i < 10 && QApplication::focusWidget() != screen.dots; ++i)
+            app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen.dots);
+        app.key(Qt::Key_Right);
+        QCOMPARE(shownPage, 1);
     }
 
     void screenReaderReadsThePage()

@@ -12,9 +12,11 @@
 #include "platform/hud.h"
 #include "platform/navigationcontroller.h"
 #include "platform/webview.h"
+#include "profile/LVDiscoveryBannerWebViewController.h"
 #include "profile/QORIntegralViewController.h"
 #include "testapp.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QNetworkDatagram>
 #include <QPointer>
@@ -23,7 +25,10 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextBrowser>
 #include <QUdpSocket>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -258,6 +263,49 @@ QByteArray forwardScript()
 QByteArray pushScript()
 {
     return "var n = 0; setInterval(function () { history.pushState(null, '', '?n=' + ++n); }, 700);";
+}
+
+// A script's result in the page shown; the light viewer runs none and answers an invalid value at once.
+QVariant evaluated(TestApp &app, WebView *view, const QString &script)
+{
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view->evaluateJavaScript(script, [result](const QVariant &value) { *result = value; });
+    app.waitFor([&] { return result->has_value(); }, 10000);
+    return result->value_or(QVariant());
+}
+
+// Where the start of a paragraph's text shows, in the view's coordinates: the engine is asked for the element's box,
+// the light viewer for the text's place in its document.
+QPoint whereTextShows(TestApp &app, WebView *view, const QString &id, const QString &text)
+{
+    if (auto *browser = view->findChild<QTextBrowser *>()) {
+        QTextCursor found = browser->document()->find(text);
+        found.setPosition(found.selectionStart() + 1);
+        return browser->viewport()->mapTo(view, browser->cursorRect(found).center());
+    }
+    const QVariantList xy = evaluated(app, view,
+                                      QStringLiteral("(function () { var r = document.getElementById('%1')"
+                                                     ".getBoundingClientRect(); return [r.left + 10, r.top + r.height / 2]; })()")
+                                          .arg(id))
+                                .toList();
+    return xy.size() == 2 ? QPoint(qRound(xy.at(0).toDouble()), qRound(xy.at(1).toDouble())) : QPoint();
+}
+
+// The address of the link that has the focus inside the page (as the page writes it), if one has.
+QString focusedLink(TestApp &app, WebView *view)
+{
+    if (auto *browser = view->findChild<QTextBrowser *>()) {
+        const QTextCursor selected = browser->textCursor();
+        if (!selected.hasSelection())
+            return {};
+        QTextCursor at(browser->document());
+        at.setPosition(selected.selectionStart() + 1);
+        return at.charFormat().anchorHref();
+    }
+    return evaluated(app, view,
+                     QStringLiteral("(function () { var e = document.activeElement;"
+                                    " return e && e.tagName === 'A' ? e.getAttribute('href') : ''; })()"))
+        .toString();
 }
 } // namespace
 
@@ -1060,6 +1108,88 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(desktop.opened, QList<QUrl>{});
         QCOMPARE(Application::shared()->openedURLs(), QList<QUrl>{});
+    }
+
+    // The keyboard leaves a web page as it came in: Tab and Shift+Tab hand the focus on from the page to the screen's
+    // bar (its 返回) when the page has nothing, or nothing more, to focus, in the browser engine and in the light
+    // viewer alike. A banner's article of a heading and paragraphs goes to 返回 at the first key; a page with a link
+    // on the way focuses the link first, inside the page, and leaves at the next key. Space on 返回 then leaves the
+    // screen, as the keyboard's proof that it got there.
+    void tabLeavesThePageForTheBar_data()
+    {
+        QTest::addColumn<bool>("engine");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("backward");
+        for (const bool engine : {true, false}) {
+            const char *backend = engine ? "engine" : "light";
+            QTest::addRow("%s: nothing to focus, Tab", backend) << engine << false << false;
+            QTest::addRow("%s: nothing to focus, Shift+Tab", backend) << engine << false << true;
+            QTest::addRow("%s: a link on the way, Tab", backend) << engine << true << false;
+            QTest::addRow("%s: a link on the way, Shift+Tab", backend) << engine << true << true;
+        }
+    }
+    void tabLeavesThePageForTheBar()
+    {
+        QFETCH(bool, engine);
+        QFETCH(bool, link);
+        QFETCH(bool, backward);
+        TestApp app;
+        app.useRealTime();
+        if (engine)
+            QVERIFY2(WebView::isWebEngineAvailable(), "the module lumvane_webengine is built next to the tests");
+        WebView::setDefaultBackend(engine ? WebView::Backend::WebEngine : WebView::Backend::Light);
+        const auto restore = qScopeGuard([] { WebView::setDefaultBackend(WebView::Backend::Light); });
+        PageHost pages;
+        pages.setPage(QStringLiteral("/articles/weekend"),
+                      "<html><head><title>周末外景活动</title></head><body><h1 id=\"top\">周末外景活动</h1>"
+                      "<p id=\"first\">报名从本周开始，名额有限。</p>"
+                          + QByteArray(link ? "<p><a id=\"more\" href=\"/articles/more\">更多活动</a></p>" : "")
+                          + "<p id=\"last\">活动结束后公布获奖名单。</p></body></html>");
+        pages.setPage(QStringLiteral("/articles/more"), "<html><head><title>更多</title></head><body></body></html>");
+
+        auto *nav = new NavigationController(new ViewController);
+        app.setRoot(nav);
+        auto *screen = new LVDiscoveryBannerWebViewController;
+        screen->setUrl(pages.url(QStringLiteral("articles/weekend")).toString());
+        nav->pushViewController(screen, false);
+        app.processEvents();
+        const QPointer<LVDiscoveryBannerWebViewController> shown(screen);
+        WebView *view = screen->webView();
+        QVERIFY(view);
+        QCOMPARE(view->backend(), engine ? WebView::Backend::WebEngine : WebView::Backend::Light);
+        if (!app.waitFor([&] { return screen->title() == QStringLiteral("周末外景活动") && !view->isLoading(); },
+                         60000))
+            QSKIP("the page did not show within 60 s on this machine (headless)");
+        BarButtonItem *item = screen->navigationItem()->leftBarButtonItem();
+        QVERIFY(item && item->customView());
+        QWidget *back = item->customView();
+        QCOMPARE(back->accessibleName(), QStringLiteral("返回"));
+
+        // The person clicks into the page: on its heading to Tab down from there, on its last paragraph to go up.
+        const QPoint at = backward ? whereTextShows(app, view, QStringLiteral("last"), QStringLiteral("活动结束"))
+                                   : whereTextShows(app, view, QStringLiteral("top"), QStringLiteral("周末外景"));
+        QVERIFY(view->rect().contains(at));
+        app.tapAt(view->mapTo(app.window(), at));
+        const auto focusInPage = [&] { return view->isAncestorOf(QApplication::focusWidget()); };
+        QTRY_VERIFY_WITH_TIMEOUT(focusInPage(), 10000);
+
+        const Qt::Key key = backward ? Qt::Key_Backtab : Qt::Key_Tab;
+        const Qt::KeyboardModifiers modifiers = backward ? Qt::ShiftModifier : Qt::NoModifier;
+        if (link) {
+            app.key(key, modifiers);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedLink(app, view), QStringLiteral("/articles/more"), 10000);
+            QVERIFY(focusInPage());
+        }
+        app.key(key, modifiers);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), back, 10000);
+        QString name = QString::fromUtf8(QTest::currentDataTag()).toLower();
+        name.replace(QRegularExpression(QStringLiteral("[^a-z]+")), QStringLiteral("_"));
+        app.screenshot(QStringLiteral("platform_webview_tab_out_%1").arg(name));
+
+        app.key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown || app.topViewController() != shown.data(), 10000);
+        QVERIFY(app.topViewController() == nav->viewControllers().value(0));
+        QCOMPARE(pages.requestsTo(QStringLiteral("/articles/more")), 0);
     }
 };
 

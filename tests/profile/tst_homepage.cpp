@@ -27,6 +27,7 @@
 #include "profile/QORProfileView.h"
 #include "profile/RQNewsView.h"
 #include "sets/QORPreviewSetController.h"
+#include "tabstops.h"
 #include "testapp.h"
 #include "works/library/QORProPreviewController.h"
 #include "works/library/QORShareView.h"
@@ -667,6 +668,67 @@ private slots:
         app.screenshot(QStringLiteral("homepage_other_scrolled"));
         scroll->setContentOffset(QPointF(0, -20));
         QVERIFY(shown.page->naviAlpha() <= 0);
+    }
+
+    // Tab stops only where a key does something: each control Tab lands on is seen where a finger could tap it, enabled,
+    // named and taken by Space or Return. At the top of the page the navigation bar is faded out and lets taps through
+    // to the header's own 返回 and 分享 under it, so its buttons are no stops there; scrolled down, the bar's 分享 is the
+    // one Tab reaches, and Space on it opens the share sheet.
+    void tabStopsAreWorthIt_data()
+    {
+        QTest::addColumn<bool>("scrolled");   // read down until the bar shows whole
+        QTest::addColumn<bool>("round");      // Tab goes all the way round; else only to the first 分享
+        QTest::addColumn<bool>("backUp");     // the page is read back up to the top once the 分享 has the focus
+        QTest::newRow("at the top, all the way round") << false << true << false;
+        QTest::newRow("scrolled down, to the bar's share") << true << false << false;
+        QTest::newRow("scrolled down and back up: the focus goes to the header's share") << true << false << true;
+    }
+    void tabStopsAreWorthIt()
+    {
+        QFETCH(bool, scrolled);
+        QFETCH(bool, round);
+        QFETCH(bool, backUp);
+        TestApp app;
+        signIn(kOther);
+        const Shown shown = pushPage(app, kOwner);
+        QVERIFY(built(app, shown));
+        // Through the first 100 points, over which the bar fades in.
+        for (qreal y = 50; scrolled && y <= 300; y += 50)
+            shown.page->scrollView()->setContentOffset(QPointF(0, y));
+        QCOMPARE(shown.page->naviAlpha(), scrolled ? 1.0 : 0.0);
+        app.advance(400);
+        if (round) {
+            QList<QPointer<QWidget>> stops;
+            const QStringList faults = tabstops::walkFaults(app, &stops);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+            QVERIFY(!stops.isEmpty());
+            app.screenshot(QStringLiteral("homepage_tab_after_going_round"));
+            return;
+        }
+        QWidget *share = nullptr;
+        for (int i = 0; i < 60 && !share; ++i) {
+            app.key(Qt::Key_Tab);
+            app.advance(50);
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && tabstops::spokenName(focus) == QStringLiteral("分享"))
+                share = focus;
+        }
+        QVERIFY(share);
+        QVERIFY(shown.page->naviView()->isAncestorOf(share));
+        if (backUp) {
+            for (qreal y = 250; y >= 0; y -= 50)
+                shown.page->scrollView()->setContentOffset(QPointF(0, y));
+            app.advance(400);
+            share = QApplication::focusWidget();
+            QVERIFY(share);
+            QCOMPARE(tabstops::spokenName(share), QStringLiteral("分享"));
+            QVERIFY(shown.page->topView()->isAncestorOf(share));
+        }
+        const QStringList faults = tabstops::faults(app, {share});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        app.key(Qt::Key_Space);
+        app.advance(400);
+        QVERIFY(app.window()->findChild<QORShareView *>());
     }
 
     void draggingUpHidesTheTabBarAndDownShowsIt()

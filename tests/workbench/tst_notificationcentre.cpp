@@ -10,8 +10,10 @@
 #include "workbench/LVThumbTableViewCell.h"
 #include "workbench/LVThumbTableViewController.h"
 #include "works/library/QORProPreviewController.h"
+#include "tabstops.h"
 #include "workbenchfixture.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -386,6 +388,100 @@ private slots:
         QVERIFY(cell && cell->isVisible());
         const QString expected = read.isEmpty() ? cell->nickName()->text() + QStringLiteral(" 关注了你") : read;
         QCOMPARE(cell->accessibleName(), expected);
+    }
+
+    // Tab stops only where a key does something: on 我的消息 and on a list opened from it, each control Tab lands on
+    // is seen where a finger could tap it, is enabled, has a name and is something Space or Return acts on. A system
+    // message has no avatar, so the button over the avatar's place is no stop of its rows.
+    void tabStopsAreWorthIt_data()
+    {
+        QTest::addColumn<int>("row");   // the list opened from 我的消息, -1 for none
+        QTest::addColumn<int>("rows");  // the rows it shows
+        QTest::newRow("my messages") << -1 << 3;
+        QTest::newRow("system messages") << 2 << 3;
+    }
+    void tabStopsAreWorthIt()
+    {
+        QFETCH(int, row);
+        QFETCH(int, rows);
+        TestApp app;
+        signIn();
+        Shown shown = showCentre(app);
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kUnread).size() == 1; }));
+        TableView *table = shown.centre->tableView();
+        if (row >= 0) {
+            QVERIFY(tapCell(app, centreRow(shown.centre, row)));
+            auto *list = qobject_cast<LVThumbTableViewController *>(shown.navigation->topViewController());
+            QVERIFY(list);
+            table = list->tableView();
+        }
+        QVERIFY(app.waitFor([&] { return table->numberOfRowsInSection(0) == rows; }));
+        app.advance(400);
+        QList<QPointer<QWidget>> stops;
+        const QStringList faults = tabstops::walkFaults(app, &stops);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // Nor does the screen reader offer a button without a name.
+        const QStringList nameless = tabstops::namelessButtons(app);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1Char('\n'))));
+        // Every row is reached, and Tab came round.
+        int rowStops = 0;
+        for (const QPointer<QWidget> &stop : stops)
+            rowStops += qobject_cast<TableViewCell *>(stop.data()) ? 1 : 0;
+        QCOMPARE(rowStops, rows);
+        app.screenshot(QStringLiteral("workbench_notices_tab_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    }
+
+    // The avatar is a Tab stop only in the rows where a tap on it opens something, the photographers' rows of 赞; there
+    // Space opens the home page as a tap does.
+    void anAvatarIsAStopOnlyWhereItOpensAPage_data()
+    {
+        QTest::addColumn<uint>("kind");
+        QTest::addColumn<QJsonArray>("notices");
+        QTest::addColumn<QList<int>>("stops");   // the rows whose avatar Tab stops at
+        const QJsonObject photographer{{"type", 1}, {"actor_id", 10003}, {"actor_name", "苏木"}, {"work_id", 1001},
+                                       {"work_title", "西溪的秋天"}, {"createdAt", "2016-12-01T20:11:00.000+0800"}};
+        const QJsonObject nameless{{"type", 1}, {"actor_id", 10002}, {"actor_name", QJsonValue()}, {"work_id", 1003},
+                                   {"work_title", "胶片里的夏天"}, {"createdAt", "2016-12-02"}};
+        const QJsonObject wechatUser{{"type", 0}, {"actor_id", 30505}, {"actor_name", "曦曦妈妈"}, {"work_id", 1002},
+                                     {"work_title", "一岁的小满"}, {"createdAt", "2016-11-30T12:30:00.000+0800"}};
+        const QJsonObject notice{{"title", "实名认证已通过"}, {"content", "恭喜，你的实名认证已通过"},
+                                 {"createdAt", "2016-11-30T12:30:00.000+0800"}};
+        QTest::newRow("likes: photographers only") << 0u << QJsonArray{photographer, nameless} << QList<int>{0, 1};
+        QTest::newRow("likes: WeChat users among them") << 0u << QJsonArray{wechatUser, photographer, wechatUser, nameless}
+                                                   << QList<int>{1, 3};
+        QTest::newRow("fans") << 1u << QJsonArray{photographer, wechatUser} << QList<int>{};
+        QTest::newRow("system messages") << 2u << QJsonArray{notice, notice} << QList<int>{};
+    }
+    void anAvatarIsAStopOnlyWhereItOpensAPage()
+    {
+        QFETCH(uint, kind);
+        QFETCH(QJsonArray, notices);
+        QFETCH(QList<int>, stops);
+        TestApp app;
+        signIn();
+        app.server().queueReply(kLists.at(int(kind)), StandinReply::success(notices));
+        TKNavigationController *navigation = nullptr;
+        LVThumbTableViewController *list = showList(app, kind, &navigation);
+        QVERIFY(app.waitFor([&] { return list->tableView()->numberOfRowsInSection(0) == notices.size(); }));
+        app.advance(400);
+        const QList<QPointer<QWidget>> visited = tabstops::walk(app);
+        QList<int> avatars;
+        for (int r = 0; r < notices.size(); ++r) {
+            if (visited.contains(listRow(list, r)->headerButton()))
+                avatars << r;
+        }
+        QCOMPARE(avatars, stops);
+        if (stops.isEmpty())
+            return;
+        QWidget *avatar = listRow(list, stops.first())->headerButton();
+        for (int i = 0; i < 60 && QApplication::focusWidget() != avatar; ++i)
+            app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), avatar);
+        app.key(Qt::Key_Space);
+        app.advance(400);
+        auto *home = qobject_cast<QORHomePageController *>(navigation->topViewController());
+        QVERIFY(home);
+        QCOMPARE(home->userId(), LVThumbTableViewCell::integerOf(notices.at(stops.first()).toObject(), QStringLiteral("actor_id")));
     }
 
     void systemRows()

@@ -17,8 +17,10 @@
 #include "workbench/LVShareQRCodeViewController.h"
 #include "workbench/QORMessageManagementCell.h"
 #include "workbench/QORMessageManagementController.h"
+#include "tabstops.h"
 #include "workbenchfixture.h"
 
+#include <QApplication>
 #include <QJsonArray>
 
 using namespace workbenchfixture;
@@ -427,6 +429,47 @@ private slots:
             QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("任务状态异常"); }));
             QCOMPARE(app.requestsTo(kTasks).size(), 1);
         }
+    }
+
+    // Tab stops only where a key does something: the bulb and the rows of tasks and orders, each seen, named and taken
+    // by Space or Return; the text of a task, which a tap goes through to its row, is no stop of its own. Return on a
+    // task's row does what a tap does.
+    void tabStopsAreWorthIt_data()
+    {
+        QTest::addColumn<int>("taskCount");
+        QTest::newRow("orders only") << 0;
+        QTest::newRow("tasks and orders") << 2;
+    }
+    void tabStopsAreWorthIt()
+    {
+        QFETCH(int, taskCount);
+        TestApp app;
+        signIn();
+        QJsonArray list;
+        for (int i = 0; i < taskCount; ++i)
+            list.append(task(QStringLiteral("wechat_bind")));
+        app.server().queueReply(kTasks, StandinReply::success(list));
+        app.server().queueReply(kOrders, StandinReply::success(QJsonArray{order(70011, 3001), order(70012, 3000)}));
+        const Board shown = showBoard(app);
+        QVERIFY(settled(app, 1));
+        QCOMPARE(shown.board->tableView()->numberOfRowsInSection(0), taskCount);
+        app.advance(400);
+        QList<QPointer<QWidget>> stops;
+        const QStringList faults = tabstops::walkFaults(app, &stops);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        int rows = 0;
+        for (const QPointer<QWidget> &stop : stops)
+            rows += qobject_cast<TableViewCell *>(stop.data()) ? 1 : 0;
+        QCOMPARE(rows, taskCount + 2);
+        app.screenshot(QStringLiteral("taskboard_tab_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+        if (taskCount == 0)
+            return;
+        TableViewCell *first = cellAt(shown.board, 0, 0);
+        for (int i = 0; i < 40 && QApplication::focusWidget() != first; ++i)
+            app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        app.key(Qt::Key_Return);
+        QVERIFY(waitForTop<LVShareQRCodeViewController>(app));
     }
 
     // An order opens its details; changes made there reload the board.
