@@ -194,7 +194,11 @@ bool AppWindow::focusNextPrevChild(bool next)
     // the next key acts there: a second Space types into a password, leaves a screen or signs out. The focus goes
     // instead to the layer or the screen that holds the control, where a key acts on nothing; Tab goes on from there.
     // Tab itself, pressed on a control that shows, moves as usual.
-    QWidget *focus = QApplication::focusWidget();
+    // The window's own focus: the application's is none while another window is active, and Qt hands it on all the
+    // same (a countdown that turns 获取验证码 off while the person reads the code elsewhere).
+    QWidget *focus = focusWidget();
+    if (!focus)
+        focus = QApplication::focusWidget();
     if (!focus || focus->window() != this || (focus->isVisible() && focus->isEnabled()))
         return QWidget::focusNextPrevChild(next);
     auto takes = [](const QWidget *w) { return w && w->isVisible() && w->isEnabled(); };
@@ -346,7 +350,7 @@ private:
     // Text typed while a screen changes, before the screen coming has focused its field, waits for that field rather
     // than being lost: a quick typist starts as the screen slides in. Only what types text waits (not a key held
     // down, nor one with a modifier that makes it a shortcut); keys that press, end or move stay refused.
-    static bool typesText(const QEvent *event)
+    bool typesText(const QEvent *event) const
     {
         if (event->type() == QEvent::InputMethod) {
             const auto *input = static_cast<const QInputMethodEvent *>(event);
@@ -355,11 +359,14 @@ private:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<const QKeyEvent *>(event);
-        if (key->isAutoRepeat() || pressesOrMoves(key->key()) || key->text().isEmpty()
+        if (key->isAutoRepeat() || pressesOrMoves(key->key())
             || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
+        // Space presses a button: it waits only as part of text already waiting, as do the keys that correct it.
+        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+            return !m_typed.empty();
         const QString text = key->text();
-        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+        return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
     }
 
     void keepTyped(const QEvent *event)

@@ -630,8 +630,17 @@ private slots:
         Fixture f;
         QORSignUpViewController *signUp = f.openRegistrationFromLanding(LVSignInIdentifyView::photographerTag);
         QVERIFY(signUp);
-        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
         QPushButton *button = signUp->getIdentifyCodeBtn();
+        // The control: a number the check refuses leaves the button on, and the focus with it.
+        f.fill(signUp->userCountField(), QStringLiteral("1370013700"));
+        button->setFocus(Qt::TabFocusReason);
+        f.app.key(Qt::Key_Space);
+        QVERIFY(f.waitForToast(QStringLiteral("请输入正确的手机号")));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), button);
+        HUD::clear();
+
+        f.fill(signUp->userCountField(), QStringLiteral("13700137000"));
         button->setFocus(Qt::TabFocusReason);
         f.app.key(Qt::Key_Space);
         QVERIFY(f.app.waitFor([&] { return !button->isEnabled(); }));

@@ -227,6 +227,10 @@ private slots:
         QCOMPARE(app.topViewController(), settings);
         QVERIFY(!app.alert());
         app.screenshot(QStringLiteral("tabbar-settings-opened-by-mouse"));
+        // The control: Tab goes on into the screen, to a control of its own.
+        app.key(Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus != settings->view() && settings->view()->isAncestorOf(focus));
     }
 
     void hideAndShowTheBar()

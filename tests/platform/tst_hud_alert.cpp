@@ -635,10 +635,11 @@ private slots:
     // changes nothing (an update that must be taken) stays.
     void escapeAnswersWithWhatChangesNothing_data()
     {
-        QTest::addColumn<QString>("escape");   // "cancel", a named title, "close" or "none"
+        QTest::addColumn<QString>("escape");   // "cancel", "plain", a named title, "close" or "none"
         QTest::addColumn<QString>("answered");
         QTest::addColumn<bool>("stays");
         QTest::newRow("the cancel-style 取消") << QStringLiteral("cancel") << QStringLiteral("取消") << false;
+        QTest::newRow("a plain 取消, the alert's one") << QStringLiteral("plain") << QStringLiteral("取消") << false;
         QTest::newRow("再看看, named") << QStringLiteral("再看看") << QStringLiteral("再看看") << false;
         QTest::newRow("only closes") << QStringLiteral("close") << QString() << false;
         QTest::newRow("no answer that changes nothing") << QStringLiteral("none") << QString() << true;
@@ -659,9 +660,9 @@ private slots:
             alert->addAction(QStringLiteral("立即更新"), AlertAction::Style::Default, answer);
         } else {
             alert->addAction(QStringLiteral("退出"), AlertAction::Style::Default, answer);
+            const bool cancelStyle = escape == QLatin1String("cancel") || escape == QLatin1String("close");
             alert->addAction(escape == QStringLiteral("再看看") ? QStringLiteral("再看看") : QStringLiteral("取消"),
-                             escape == QStringLiteral("再看看") ? AlertAction::Style::Default : AlertAction::Style::Cancel,
-                             answer);
+                             cancelStyle ? AlertAction::Style::Cancel : AlertAction::Style::Default, answer);
         }
         if (escape == QStringLiteral("再看看"))
             alert->setEscapeAction(QStringLiteral("再看看"));

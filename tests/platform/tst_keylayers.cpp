@@ -340,13 +340,22 @@ private slots:
     void textTypedAsAScreenComesReachesItsField_data()
     {
         QTest::addColumn<bool>("focusesField");
-        QTest::newRow("the coming screen focuses its field") << true;
-        QTest::newRow("the coming screen focuses none") << false;
+        QTest::addColumn<QString>("typed");      // as the screen slides in; "\b" is Backspace
+        QTest::addColumn<QString>("expected");   // once "2222" has followed it
+        QTest::newRow("the coming screen focuses its field") << true << QStringLiteral("139 1111")
+                                                           << QStringLiteral("139 11112222");
+        QTest::newRow("a second Space before any text presses nothing") << true << QStringLiteral(" 1391")
+                                                                      << QStringLiteral("13912222");
+        QTest::newRow("a typo corrected as it slides in") << true << QStringLiteral("139x\b1")
+                                                        << QStringLiteral("13912222");
+        QTest::newRow("the coming screen focuses none") << false << QStringLiteral("139 1111") << QString();
     }
 
     void textTypedAsAScreenComesReachesItsField()
     {
         QFETCH(bool, focusesField);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
         TestApp app;
         app.useRealTime();
         auto *first = new KeysScreen;
@@ -363,26 +372,24 @@ private slots:
         app.key(Qt::Key_Space);
         QVERIFY(ScreenChanges::isChanging());
         app.key(Qt::Key_Tab);   // a key that moves: refused while the screen comes
-        app.typeKeys(QStringLiteral("139 1"), 25);
+        app.typeKeys(typed, 25);
         app.key(Qt::Key_Return);
-        app.typeKeys(QStringLiteral("111"), 25);
         QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
         app.typeKeys(QStringLiteral("2222"));
-        app.processEvents();
         app.screenshot(focusesField ? QStringLiteral("platform-keys-typed-as-a-screen-comes")
                                     : QStringLiteral("platform-keys-typed-as-a-screen-without-field-comes"));
         QCOMPARE(navigation->viewControllers().size(), 2);
         if (focusesField) {
             auto *screen = qobject_cast<FieldScreen *>(coming);
             QVERIFY(screen);
-            QCOMPARE(screen->field->text(), QStringLiteral("139 11112222"));
+            QCOMPARE(screen->field->text(), expected);
             QCOMPARE(focus(), screen->field);
         } else {
             auto *screen = qobject_cast<KeysScreen *>(coming);
             QVERIFY(screen);
-            QCOMPARE(screen->field->text(), QString());
+            QCOMPARE(screen->field->text(), expected);
             QCOMPARE(screen->taps + screen->deletes, 0);
             QCOMPARE(first->field->text(), QString());
             QCOMPARE(focus(), screen->view());
@@ -419,13 +426,16 @@ private slots:
     void aControlTurnedOffUnderTheFocusHandsItToNone_data()
     {
         QTest::addColumn<bool>("hides");
-        QTest::newRow("disabled") << false;
-        QTest::newRow("hidden") << true;
+        QTest::addColumn<bool>("elsewhere");   // turned off while another window is active
+        QTest::newRow("disabled") << false << false;
+        QTest::newRow("hidden") << true << false;
+        QTest::newRow("disabled while another window is active") << false << true;
     }
 
     void aControlTurnedOffUnderTheFocusHandsItToNone()
     {
         QFETCH(bool, hides);
+        QFETCH(bool, elsewhere);
         TestApp app;
         auto *screen = new CodeScreen;
         screen->hides = hides;
@@ -435,9 +445,22 @@ private slots:
         app.key(Qt::Key_Tab);
         QCOMPARE(focus(), screen->password);   // control: Tab moves on as usual
         screen->ask->setFocus(Qt::TabFocusReason);
-        app.key(Qt::Key_Space);
-        QVERIFY(hides ? !screen->ask->isVisible() : !screen->ask->isEnabled());
-        QCOMPARE(focus(), screen->view());
+        if (elsewhere) {
+            // The person reads the code in another window while the countdown turns the button off.
+            QWidget other;
+            other.setWindowTitle(QStringLiteral("短信"));
+            other.resize(200, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            screen->ask->setEnabled(false);
+            QVERIFY(app.window()->focusWidget() != screen->password);
+            QVERIFY(app.window()->focusWidget() != screen->back);
+        } else {
+            app.key(Qt::Key_Space);
+            QVERIFY(hides ? !screen->ask->isVisible() : !screen->ask->isEnabled());
+            QCOMPARE(focus(), screen->view());
+        }
         app.key(Qt::Key_Space);
         app.typeKeys(QStringLiteral("1234"));
         app.key(Qt::Key_Return);

@@ -389,7 +389,13 @@ private slots:
         QVERIFY(host.app.waitFor([&] { return host.shows(status) && !ScreenChanges::isChanging(); }));
         auto *add = status->addButton();
         add->setFocus(Qt::TabFocusReason);
-        for (int i = 0; i < 25; ++i)
+        // The control: short of the limit the button stays on and keeps the focus.
+        for (int i = 0; i < 40 && status->orderLabel()->text() != QStringLiteral("19单"); ++i)
+            host.app.key(Qt::Key_Space);
+        QCOMPARE(status->orderLabel()->text(), QStringLiteral("19单"));
+        QVERIFY(add->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(add));
+        for (int i = 0; i < 6; ++i)
             host.app.key(Qt::Key_Space);
         host.app.advance(600);
         QCOMPARE(status->orderLabel()->text(), QStringLiteral("20单"));
