@@ -134,8 +134,9 @@ inline QStringList namelessButtons(TestApp &app)
 }
 
 // Presses Tab until the focus comes round to a control it has been on (or `most` presses), and answers the controls
-// it stopped at, in order.
-inline QList<QPointer<QWidget>> walk(TestApp &app, int most = 60)
+// it stopped at, in order; each one is handed to `atStop` as the focus lands on it (a list may scroll under the next).
+inline QList<QPointer<QWidget>> walk(TestApp &app, int most = 60,
+                                     const std::function<void(QWidget *)> &atStop = {})
 {
     QList<QPointer<QWidget>> stops;
     for (int i = 0; i < most; ++i) {
@@ -145,6 +146,8 @@ inline QList<QPointer<QWidget>> walk(TestApp &app, int most = 60)
         if (!focus || stops.contains(focus))
             break;
         stops << focus;
+        if (atStop)
+            atStop(focus);
     }
     return stops;
 }
@@ -169,20 +172,11 @@ inline QStringList faults(TestApp &app, const QList<QPointer<QWidget>> &stops)
     return found;
 }
 
-// Walks the screen with Tab, checking each stop as the focus lands on it (a list may scroll under the next one).
+// Walks the screen with Tab, checking each stop as the focus lands on it.
 inline QStringList walkFaults(TestApp &app, QList<QPointer<QWidget>> *visited = nullptr, int most = 60)
 {
     QStringList found;
-    QList<QPointer<QWidget>> stops;
-    for (int i = 0; i < most; ++i) {
-        app.key(Qt::Key_Tab);
-        app.advance(50);
-        QWidget *focus = QApplication::focusWidget();
-        if (!focus || stops.contains(focus))
-            break;
-        stops << focus;
-        found << faults(app, {focus});
-    }
+    const QList<QPointer<QWidget>> stops = walk(app, most, [&](QWidget *stop) { found << faults(app, {stop}); });
     if (visited)
         *visited = stops;
     return found;
