@@ -226,7 +226,7 @@ private slots:
         QVERIFY(LVUserSession::isSignIn());
         QCOMPARE(app.topViewController(), settings);
         QVERIFY(!app.alert());
-        app.screenshot(QStringLiteral("tabbar-settings-opened-by-mouse"));
+        app.screenshot(QStringLiteral("frame_tabbar_settings_opened_by_mouse"));
         // The control: Tab goes on into the screen, to a control of its own.
         app.key(Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
