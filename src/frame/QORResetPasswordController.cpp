@@ -61,6 +61,8 @@ void QORResetPasswordController::viewDidLoad()
 {
     LVViewController::viewDidLoad();
     _customWidget();
+    // The old password is first responder whenever the screen comes.
+    setFieldFocusedAsItComes(m_oldPasswordField);
     for (TextField *field : {m_oldPasswordField, m_intputFiled, m_ensureField})
         field->setDelegate(this);
     connect(m_submitButton, &QPushButton::clicked, this, [this] { _submitNewPassword(m_submitButton); });
@@ -77,12 +79,6 @@ void QORResetPasswordController::_customWidget()
         field->setTextColor(QColor(51, 51, 51));
         field->setPlaceholderColor(QColor(187, 187, 187));
     }
-}
-
-void QORResetPasswordController::viewDidAppear(bool animated)
-{
-    LVViewController::viewDidAppear(animated);
-    m_oldPasswordField->becomeFirstResponder();
 }
 
 bool QORResetPasswordController::eventFilter(QObject *watched, QEvent *event)

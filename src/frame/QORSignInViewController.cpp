@@ -135,6 +135,8 @@ void QORSignInViewController::loadView()
 void QORSignInViewController::viewDidLoad()
 {
     _customWidget();
+    // The mobile number is first responder whenever the screen comes.
+    setFieldFocusedAsItComes(m_userAccount);
     for (QPushButton *button : {m_signInButton, m_wechatButton, m_forgetBtn, m_registerButton})
         connect(button, &QPushButton::clicked, this, [this, button] { _buttonClicked(button); });
     connect(m_dissmissButton, &QPushButton::clicked, this, [this] { dismiss(m_dissmissButton); });
@@ -158,7 +160,6 @@ void QORSignInViewController::_customWidget()
 void QORSignInViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    m_userAccount->becomeFirstResponder();
     if (!Reachability::isInternetReachable())
         HUD::showInfo(QStringLiteral("网络不给力"));
 }

@@ -141,6 +141,8 @@ void QORSignUpViewController::loadView()
 void QORSignUpViewController::viewDidLoad()
 {
     _customWidget();
+    // The mobile number is first responder whenever the screen comes.
+    setFieldFocusedAsItComes(m_userCountField);
     connect(m_getIdentifyCodeBtn, &QPushButton::clicked, this, [this] { getIdentifyCodeBtnClicked(m_getIdentifyCodeBtn); });
     connect(m_signUpButton, &QPushButton::clicked, this, [this] { signUpBtnClicked(m_signUpButton); });
     connect(m_securityEnterBtn, &QPushButton::clicked, this, [this] { securityEnter(m_securityEnterBtn); });
@@ -173,7 +175,6 @@ void QORSignUpViewController::_customWidget()
 void QORSignUpViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    m_userCountField->becomeFirstResponder();
     if (!Reachability::isInternetReachable())
         HUD::showInfo(QStringLiteral("网络不给力"));
 }

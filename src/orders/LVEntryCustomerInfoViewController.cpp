@@ -142,6 +142,7 @@ void LVEntryCustomerInfoViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     setTitle(QStringLiteral("填写客户姓名"));
+    setFieldFocusedAsItComes(m_editTextField);
     // The current name shows as the placeholder, so that typing replaces it rather than editing it.
     m_editTextField->setPlaceholder(IsEmpty::isNonEmpty(m_placeHolder) ? m_placeHolder
                                                                        : QStringLiteral("请填写客户姓名"));
@@ -177,12 +178,6 @@ void LVEntryCustomerInfoViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     connect(m_editTextField, &TextField::textDidChange, this, &LVEntryCustomerInfoViewController::textFieldDidChange,
             Qt::UniqueConnection);
-}
-
-void LVEntryCustomerInfoViewController::viewDidAppear(bool animated)
-{
-    ViewController::viewDidAppear(animated);
-    m_editTextField->becomeFirstResponder();
 }
 
 void LVEntryCustomerInfoViewController::viewWillDisappear(bool animated)

@@ -52,6 +52,7 @@ void LVOrderEditTextViewController::viewDidLoad()
 {
     LVViewController::viewDidLoad();
     m_editTextView->setText(m_placeHolder);
+    setFieldFocusedAsItComes(m_editTextView);
     QPalette palette = m_editTextView->palette();
     palette.setColor(QPalette::Highlight, LVColors::brand);
     m_editTextView->setPalette(palette);
@@ -79,12 +80,6 @@ void LVOrderEditTextViewController::viewWillAppear(bool animated)
         m_observing = true;
         connect(m_editTextView, &TextView::textDidChange, this, &LVOrderEditTextViewController::textDidChange);
     }
-}
-
-void LVOrderEditTextViewController::viewDidAppear(bool animated)
-{
-    LVViewController::viewDidAppear(animated);
-    m_editTextView->becomeFirstResponder();
 }
 
 void LVOrderEditTextViewController::viewWillDisappear(bool animated)

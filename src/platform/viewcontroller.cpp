@@ -8,15 +8,52 @@
 #include "platform/storyboard.h"
 #include "platform/tabbarcontroller.h"
 #include "platform/textfield.h"
+#include "platform/textview.h"
 #include "platform/viewtransform.h"
 #include "platform/window.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPushButton>
 
 namespace {
 // The HUD's spinner mark of each screen that has started to leave (see HudMarks).
 QHash<const ViewController *, quint64> g_leavingMarks;
+
+// Gives the field the focus as the phone makes a field first responder: a text field or a text view asks its delegate
+// first.
+void becomeFirstResponder(QWidget *field)
+{
+    if (auto *line = qobject_cast<TextField *>(field))
+        line->becomeFirstResponder();
+    else if (auto *text = qobject_cast<TextView *>(field))
+        text->becomeFirstResponder();
+    else if (field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+// Calls back each time the watched widget is shown.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QWidget *watched, std::function<void()> shown)
+        : QObject(watched)
+        , m_shown(std::move(shown))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent())
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 } // namespace
 
 // --- BarButtonItem -------------------------------------------------------------------------------------------------
@@ -463,6 +500,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         m_lastAnimated = animated;
         g_leavingMarks.remove(this);
         viewWillAppear(animated);
+        _focusFieldAsItComes();
     } else {
         if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing)
             return;
@@ -483,6 +521,7 @@ void ViewController::endAppearanceTransition()
 {
     if (m_appearance == Appearance::Appearing) {
         m_appearance = Appearance::Appeared;
+        _keepFieldAsItComes();
         viewDidAppear(m_lastAnimated);
     } else if (m_appearance == Appearance::Disappearing) {
         m_appearance = Appearance::Disappeared;
@@ -501,6 +540,43 @@ void ViewController::endAppearanceTransition()
     // screen (or a screen inside it) focused as it came keeps the focus.
     if (m_appearance == Appearance::Appeared)
         KeyLayers::settleFocusOn(m_view);
+}
+
+void ViewController::setFieldFocusedAsItComes(QWidget *field)
+{
+    m_fieldAsItComes = field;
+    delete m_fieldShowWatch.data();
+    if (!field)
+        return;
+    // A pushed screen's view shows only once its slide is set up, after it has begun to come: its field takes the
+    // focus as soon as it shows.
+    QPointer<ViewController> self(this);
+    m_fieldShowWatch = new ShowWatch(field, [self] {
+        if (self && self->m_appearance == Appearance::Appearing)
+            self->_focusFieldAsItComes();
+    });
+}
+
+void ViewController::_focusFieldAsItComes()
+{
+    QWidget *field = m_fieldAsItComes;
+    if (!field || !field->isVisible() || field->hasFocus() || KeyLayers::isHeldAway(field))
+        return;
+    becomeFirstResponder(field);
+}
+
+void ViewController::_keepFieldAsItComes()
+{
+    QWidget *field = m_fieldAsItComes;
+    if (!field || !field->isVisible() || !m_view)
+        return;
+    // The window's own focus: the application's is none while another window is active.
+    QWidget *focus = m_view->window()->focusWidget();
+    if (focus && focus != m_view && m_view->isAncestorOf(focus) && focus->isVisible())
+        return;   // a control of the screen has it: the field as it came, or one the person chose meanwhile
+    if (KeyLayers::isHeldAway(field))
+        return;
+    becomeFirstResponder(field);
 }
 
 void HudMarks::noteLeaving(ViewController *screen)

@@ -162,6 +162,14 @@ public:
     // full-screen popup): while it shows, nothing under it takes a press (ModalCovers).
     void coverWhileShown(QWidget *cover);
 
+    // The field the screen gives the keyboard as it comes (a text field or a text view of its own). It takes the
+    // focus as the screen starts to come, as the phone's keyboard rises with the screen, so that what a quick typist
+    // types as the screen slides in goes straight into it, through the input method and in the order typed. Once the
+    // screen has come it takes the focus again only if no control of the screen has it: a field the person chose
+    // meanwhile keeps it. Each time the screen comes, as the phone's screens make it first responder on appearing.
+    void setFieldFocusedAsItComes(QWidget *field);
+    QWidget *fieldFocusedAsItComes() const { return m_fieldAsItComes; }
+
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }
 
@@ -192,6 +200,8 @@ private:
     void _finishDismiss(ViewController *presented, bool animated, std::function<void()> completion);
     void _removeOverlays();
     void _dismissWhatThisPresentedOver();
+    void _focusFieldAsItComes();
+    void _keepFieldAsItComes();
 
     QPointer<QWidget> m_view;
     QString m_title;
@@ -204,6 +214,8 @@ private:
     // The controller whose presentViewController() call put this one up (the owner presents it on its behalf).
     QPointer<ViewController> m_presentedFrom;
     QList<QPointer<QWidget>> m_overlays;
+    QPointer<QWidget> m_fieldAsItComes;
+    QPointer<QObject> m_fieldShowWatch;
     PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
     TransitionStyle m_transitionStyle = TransitionStyle::CoverVertical;
     Appearance m_appearance = Appearance::Disappeared;

@@ -13,14 +13,13 @@
 #include <QInputEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTimer>
+#include <QTextEdit>
 #include <algorithm>
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace {
 QSize g_screenSize(375, 667);
@@ -187,6 +186,10 @@ void AppWindow::resizeEvent(QResizeEvent *event)
         w->setGeometry(rect());
 }
 
+namespace {
+bool moveFocusAsAScreenChanges(AppWindow *window, QWidget *focus, bool next);
+} // namespace
+
 bool AppWindow::focusNextPrevChild(bool next)
 {
     // Qt hands the focus of a control that is disabled or hidden under it (a button that turns itself off while its
@@ -199,6 +202,8 @@ bool AppWindow::focusNextPrevChild(bool next)
     QWidget *focus = focusWidget();
     if (!focus)
         focus = QApplication::focusWidget();
+    if (focus && focus->window() == this && focus->isVisible() && focus->isEnabled() && ScreenChanges::isChanging())
+        return moveFocusAsAScreenChanges(this, focus, next);
     if (!focus || focus->window() != this || (focus->isVisible() && focus->isEnabled()))
         return QWidget::focusNextPrevChild(next);
     auto takes = [](const QWidget *w) { return w && w->isVisible() && w->isEnabled(); };
@@ -217,6 +222,11 @@ bool AppWindow::focusNextPrevChild(bool next)
     else
         focus->clearFocus();
     return true;
+}
+
+bool AppWindow::_moveFocus(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
 }
 
 QWidget *widgetReceiving(QObject *watched)
@@ -269,6 +279,8 @@ public:
     {
         if (!animation || m_holders.contains(animation))
             return;
+        if (m_holders.isEmpty())
+            m_typing = Typing::Open;
         m_holders.insert(animation);
         connect(animation, &QObject::destroyed, this, [this, animation] { release(animation); });
         connect(animation, &QAbstractAnimation::stateChanged, this,
@@ -279,6 +291,11 @@ public:
     }
 
     bool isChanging() const { return !m_holders.isEmpty(); }
+    void endTyping()
+    {
+        if (isChanging())
+            m_typing = Typing::Ended;
+    }
     void holdSecondClick() { m_holdingSecondClick = true; }
 
 protected:
@@ -308,6 +325,8 @@ protected:
                     m_pressTime = static_cast<QInputEvent *>(event)->timestamp();
                 }
                 m_swallowing = isChanging() || (std::exchange(m_holdingSecondClick, false) && dbl) || elsewhere;
+                if (isChanging())
+                    m_typing = Typing::Ended;   // a click refused: what is typed after it joins nothing
             }
             return m_swallowing;
         case QEvent::MouseMove:
@@ -340,106 +359,98 @@ protected:
 private:
     void release(QAbstractAnimation *animation)
     {
-        if (!m_holders.remove(animation) || !m_holders.isEmpty() || m_typed.empty())
-            return;
-        // The screen that came focuses its field when its change ends (the animation's own end comes after this);
-        // what was typed meanwhile goes there once that is done.
-        QTimer::singleShot(0, this, [this] { deliverTyped(); });
-    }
-
-    // Text typed while a screen changes, before the screen coming has focused its field, waits for that field rather
-    // than being lost: a quick typist starts as the screen slides in. Only what types text waits (not a key held
-    // down, nor one with a modifier that makes it a shortcut); keys that press, end or move stay refused.
-    bool typesText(const QEvent *event) const
-    {
-        if (event->type() == QEvent::InputMethod) {
-            const auto *input = static_cast<const QInputMethodEvent *>(event);
-            return !input->commitString().isEmpty() && input->preeditString().isEmpty();
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        if (key->isAutoRepeat() || pressesOrMoves(key->key())
-            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return false;
-        // Space presses a button: it waits only as part of text already waiting, as do the keys that correct it.
-        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-            return !m_typed.empty();
-        const QString text = key->text();
-        return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
-    }
-
-    void keepTyped(const QEvent *event)
-    {
-        if (m_typed.size() >= 4096)
-            return;
-        m_typed.push_back(std::unique_ptr<QEvent>(event->clone()));
-        if (event->type() == QEvent::KeyPress)
-            m_typedKeys.insert(static_cast<const QKeyEvent *>(event)->key());
-    }
-
-    // Into the field that has the focus once the change is over, in the order typed: the one the screen that came
-    // focused. With no field focused (the screen has none, or a layer holds the keys) the text reaches nothing.
-    void deliverTyped()
-    {
-        if (isChanging())
-            return;   // another change began meanwhile; its end delivers
-        std::vector<std::unique_ptr<QEvent>> typed;
-        typed.swap(m_typed);
-        m_typedKeys.clear();
-        for (const std::unique_ptr<QEvent> &event : typed) {
-            QPointer<QWidget> field = QApplication::focusWidget();
-            if (!field || !field->isVisible() || !isTextInput(field))
-                return;
-            if (event->type() == QEvent::InputMethod) {
-                const auto *input = static_cast<const QInputMethodEvent *>(event.get());
-                QInputMethodEvent commit;
-                commit.setCommitString(input->commitString(), input->replacementStart(), input->replacementLength());
-                QCoreApplication::sendEvent(field, &commit);
-                continue;
-            }
-            const auto *key = static_cast<const QKeyEvent *>(event.get());
-            QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(field, &press);
-            if (!field)
-                return;
-            QKeyEvent releaseKey(QEvent::KeyRelease, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(field, &releaseKey);
-        }
+        m_holders.remove(animation);
     }
 
     // While a screen changes, a key is refused as a tap is: Space or Return pressed again on a save or a choice would
-    // otherwise act on the screen going away (open one of its rows, leave it twice), Tab would move into it. Text typed
-    // into the field that has the focus (the screen coming focused it) is no press and goes on. A key pressed before
-    // the change goes on to its release, so that a button held down by it comes up.
+    // otherwise act on the screen going away (open one of its rows, leave it twice). Text typed into the field that has
+    // the focus is no press and goes on: the screen coming gave its field the focus as it began to come, so a quick
+    // typist's text goes straight into it, through the input method, in the order typed, with nothing held back and
+    // replayed; Tab goes on to the next field of that screen. A key or a click refused during the change ends its
+    // typing: nothing typed after it joins the text before it until the change is over, so that two values typed
+    // around a Return or a click on another field are not run into one field (a password into the account's, in plain
+    // text). A key pressed before the change goes on to its release, so that a button held down by it comes up.
     bool keepsKey(QWidget *widget, QEvent *event)
     {
-        // Once text waits, what is typed after it waits too, so that it all arrives in the order typed.
-        if (isChanging() && typesText(event) && (!isTextInput(widget) || !m_typed.empty())) {
-            keepTyped(event);
-            return true;
-        }
-        if (event->type() == QEvent::InputMethod)
-            return isChanging() && !isTextInput(widget);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && m_typedKeys.contains(key->key())
-            && !m_keysDown.contains(key->key()))
-            return true;   // the release of a key whose text waits
-        if (isTextInput(widget) && !pressesOrMoves(key->key()))
+        if (event->type() == QEvent::InputMethod) {
+            if (!isChanging())
+                return false;
+            if (m_typing == Typing::Ended || !isTextInput(widget))
+                return true;
+            if (!static_cast<QInputMethodEvent *>(event)->commitString().isEmpty())
+                m_typing = Typing::Typed;
             return false;
+        }
+        auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyRelease) {
             if (!key->isAutoRepeat() && m_keysDown.remove(key->key()))
                 return false;
-            return isChanging();
+            return isChanging() && !(isTextInput(widget) && !pressesOrMoves(key->key()));
         }
         if (!isChanging()) {
             if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
                 m_keysDown.insert(key->key());
             return false;
         }
+        if (typesIntoField(widget, key)) {
+            if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+                m_typing = Typing::Typed;
+            return false;
+        }
         if (event->type() == QEvent::ShortcutOverride)
             event->accept();   // no shortcut of the window fires either
+        else if (!isModifier(key->key()))
+            m_typing = Typing::Ended;   // Shift and its kin press nothing: the text they shape goes on
         return true;
+    }
+
+    // Whether the key types into the focused field while a screen changes: text, with no modifier that makes it a
+    // shortcut, not a key held down. Space presses a button, so it types only after text typed in this change, as do
+    // the keys that correct it.
+    bool typesIntoField(const QWidget *widget, const QKeyEvent *key) const
+    {
+        if (m_typing == Typing::Ended || !isTextInput(widget) || key->isAutoRepeat()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        // Tab goes on to the next field of the screen coming, as "account, Tab, password" is meant; the window refuses
+        // a Tab that would leave that screen (moveFocusAsAScreenChanges).
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return true;
+        // Return types a line into a text of several lines; in a one-line field it submits or moves on, a press.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return m_typing == Typing::Typed && isMultiLine(widget);
+        if (pressesOrMoves(key->key()))
+            return false;
+        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+            return m_typing == Typing::Typed;
+        const QString text = key->text();
+        return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+    }
+
+    static bool isMultiLine(const QWidget *widget)
+    {
+        return qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget);
+    }
+
+    static bool isModifier(int key)
+    {
+        switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+            return true;
+        default:
+            return false;
+        }
     }
 
     // The keys that act in a text too: they end the edit, submit or move the focus.
@@ -477,8 +488,10 @@ private:
 
     QSet<QObject *> m_holders;
     QSet<int> m_keysDown;        // keys pressed before a change, whose releases go on
-    std::vector<std::unique_ptr<QEvent>> m_typed;   // text typed during a change, for the field focused after it
-    QSet<int> m_typedKeys;                           // their keys, whose releases reach nothing either
+    // The typing of the change under way: nothing typed yet, text typed into the focused field, or ended by a key or
+    // a click that was refused.
+    enum class Typing { Open, Typed, Ended };
+    Typing m_typing = Typing::Open;
     bool m_swallowing = false;   // the press under way came during a change
     bool m_holdingSecondClick = false;   // a click changed the screen: its double click's second press reaches nothing
     QPointer<QWidget> m_pressedWidget;     // the widget under the last press
@@ -487,6 +500,29 @@ private:
     std::pair<int, quint64> m_lastPress{-1, 0};
     QPointer<QWidget> m_lastPressSeenBy;
 };
+
+} // namespace
+
+namespace {
+
+// A Tab let through while a screen changes moves the focus to the next control of the screen that holds the field it
+// was typed in, the screen coming. One that would take it elsewhere (to the bar, or to the screen going) is refused as
+// any other key that acts is, and ends the typing of the change.
+bool moveFocusAsAScreenChanges(AppWindow *window, QWidget *focus, bool next)
+{
+    QWidget *screen = focus;
+    while (screen && !ViewController::isScreenView(screen))
+        screen = screen->parentWidget();
+    QPointer<QWidget> from(focus);
+    window->_moveFocus(next);
+    QWidget *to = window->focusWidget();
+    if (screen && to && to != screen && screen->isAncestorOf(to))
+        return true;
+    if (from && from->isVisible())
+        from->setFocus(Qt::OtherFocusReason);
+    TapGate::shared().endTyping();
+    return true;
+}
 
 } // namespace
 

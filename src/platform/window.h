@@ -54,6 +54,9 @@ public:
     // Layers used by view controllers for presentations.
     void addPresentationLayer(QWidget *layer);
 
+    // Qt's own move of the focus along the Tab order, as the keys of a screen that changes use it.
+    bool _moveFocus(bool next);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool focusNextPrevChild(bool next) override;

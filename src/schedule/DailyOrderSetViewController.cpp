@@ -84,7 +84,8 @@ void DailyOrderSetViewController::viewDidLoad()
     ViewController::viewDidLoad();
     m_orderCount = QString();
     QObject::connect(m_textField, &QLineEdit::textChanged, this, [this] { changeOrderCount(); });
-    m_textField->setFocus();
+    // The field takes the keyboard as the screen comes, so that a count typed as it slides in reaches it.
+    setFieldFocusedAsItComes(m_textField);
 }
 
 // Every change is checked at once: a count outside 1..20 is refused and the last accepted text comes back.

@@ -73,12 +73,6 @@ void QORIntroductionController::viewDidLoad()
     _customWidget();
 }
 
-void QORIntroductionController::viewDidAppear(bool animated)
-{
-    LVViewController::viewDidAppear(animated);
-    m_introductionView->setIsBecomFirstResponder(true);
-}
-
 void QORIntroductionController::_customWidget()
 {
     setTitle(m_titleString.isEmpty() ? introductionTitle() : m_titleString);
@@ -100,6 +94,9 @@ void QORIntroductionController::_customWidget()
     m_introductionView->setDelegate(this);
     m_introductionView->setMaxLength(maxLength);
     m_introductionView->setIsBecomFirstResponder(false);
+    // The text is first responder whenever the screen comes.
+    setFieldFocusedAsItComes(m_introductionView->textView() ? static_cast<QWidget *>(m_introductionView->textView())
+                                                            : m_introductionView->textField());
 
     // The counter counts what the area holds from the start, the text it opens with included.
     m_countLabel =

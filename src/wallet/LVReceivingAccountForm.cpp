@@ -43,6 +43,8 @@ void LVReceivingAccountForm::viewDidLoad()
     ViewController::viewDidLoad();
     setTitle(m_title);
     _customWidget();
+    if (!m_fields.isEmpty())
+        setFieldFocusedAsItComes(m_fields.first());
     _loadData();
 }
 
@@ -82,13 +84,6 @@ void LVReceivingAccountForm::_customWidget()
     m_commitButton->setGeometry(15, panel->geometry().bottom() + 31, width - 30, 44);
     addPressEffect(m_commitButton, brand);
     connect(m_commitButton, &QAbstractButton::clicked, this, &LVReceivingAccountForm::_submit);
-}
-
-void LVReceivingAccountForm::viewDidAppear(bool animated)
-{
-    ViewController::viewDidAppear(animated);
-    if (!m_fields.isEmpty() && m_fields.first())
-        m_fields.first()->becomeFirstResponder();
 }
 
 void LVReceivingAccountForm::viewDidDisappear(bool animated)

@@ -41,7 +41,6 @@ protected:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     // The request that loads the form's fields.

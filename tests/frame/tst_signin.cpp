@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -590,37 +591,132 @@ private slots:
         QCOMPARE(f.signInSuccessCount, 1);
     }
 
-    // On the real clock: a phone number typed right after a click on 注册账号, as the registration screen slides in
-    // (0.15 s later, a key every 40 ms), reaches its phone field whole. The control row types once the screen has come.
+    // On the real clock, a number typed as registration slides in arrives whole and in order: typed during the slide,
+    // typed on past its end (a key handed over in the same pass as the slide's last step comes before anything the
+    // end queued, and must not overtake what was typed before it), or once it has come (the control).
     void aNumberTypedAsRegistrationComesArrivesWhole_data()
     {
-        QTest::addColumn<bool>("atOnce");
-        QTest::newRow("typed 0.15 s after the click") << true;
-        QTest::newRow("typed once the screen has come") << false;
+        QTest::addColumn<QString>("when");
+        QTest::newRow("typed 0.15 s after the click") << QStringLiteral("during");
+        QTest::newRow("typed on past the end of the slide") << QStringLiteral("across");
+        QTest::newRow("typed once the screen has come") << QStringLiteral("after");
     }
 
     void aNumberTypedAsRegistrationComesArrivesWhole()
     {
-        QFETCH(bool, atOnce);
+        QFETCH(QString, when);
         Fixture f(QSize(375, 667), true);
         QVERIFY(f.openSignIn());
         QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
         QWidget *regist = f.app.find(QStringLiteral("注册账号"));
         QVERIFY(regist);
         f.app.tapAt(regist->mapTo(f.app.window(), regist->rect().center()));
-        if (atOnce) {
+        QString typed = QStringLiteral("13911112222");
+        if (when == QLatin1String("during")) {
             QTest::qWait(150);
             QVERIFY(ScreenChanges::isChanging());
+        } else if (when == QLatin1String("across")) {
+            QORSignUpViewController *coming = f.top<QORSignUpViewController>();
+            QVERIFY(coming);
+            QVERIFY(ScreenChanges::isChanging());
+            QVERIFY(TestApp::asItsSlideEnds(coming->view(), [&f] { f.app.typeKeys(QStringLiteral("1")); }));
+            f.app.typeKeys(QStringLiteral("139"), 40);
+            QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
+            QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+            f.app.processEvents();
+            typed = QStringLiteral("1112222");
         } else {
             QVERIFY(f.app.waitFor([&] { return f.top<QORSignUpViewController>() && !ScreenChanges::isChanging(); }));
             f.app.processEvents();
         }
-        f.app.typeKeys(QStringLiteral("13911112222"), 40);
+        f.app.typeKeys(typed, 40);
         QVERIFY(f.app.waitFor([&] { return f.top<QORSignUpViewController>() && !ScreenChanges::isChanging(); }));
         f.app.processEvents();
         QORSignUpViewController *signUp = f.top<QORSignUpViewController>();
         QCOMPARE(signUp->userCountField()->text(), QStringLiteral("13911112222"));
         f.app.screenshot(QStringLiteral("signin_register_typed_as_it_comes"));
+    }
+
+    // On the real clock, what a password manager (or a quick person) types as sign-in slides up stays in the field it
+    // was typed for: "account, Tab, password" fills both fields, whenever the slide ends among the keys; a field
+    // clicked as the screen comes keeps the focus, the click itself reaching nothing, so the text typed after it goes
+    // to that field once the screen has come and never to the account's (where it would show in plain text). The
+    // control row types the account alone.
+    void valuesTypedAsSignInComesStayInTheirFields_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("clickSecond");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("sign-in: account, Tab, password") << QStringLiteral("sign-in") << false
+                                                          << QStringLiteral("13800138000\t123456")
+                                                          << QStringLiteral("13800138000") << QStringLiteral("123456");
+        QTest::newRow("sign-in: the password clicked, then typed") << QStringLiteral("sign-in") << true
+                                                                   << QStringLiteral("pw9876") << QString()
+                                                                   << QStringLiteral("9876");
+        QTest::newRow("sign-in: the account alone") << QStringLiteral("sign-in") << false
+                                                    << QStringLiteral("13800138000") << QStringLiteral("13800138000")
+                                                    << QString();
+        QTest::newRow("registration: number, Tab, code") << QStringLiteral("registration") << false
+                                                         << QStringLiteral("13700137003\t1234")
+                                                         << QStringLiteral("13700137003") << QStringLiteral("1234");
+    }
+
+    void valuesTypedAsSignInComesStayInTheirFields()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, clickSecond);
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Fixture f(QSize(375, 667), true);
+        QWidget *opener = nullptr;
+        if (screen == QLatin1String("sign-in")) {
+            QVERIFY(f.openLanding());
+            QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+            opener = f.landing()->logInButton();
+        } else {
+            QVERIFY(f.openSignIn());
+            QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+            opener = f.app.find(QStringLiteral("注册账号"));
+        }
+        QVERIFY(opener);
+        f.app.tapAt(opener->mapTo(f.app.window(), opener->rect().center()));
+        QVERIFY(ScreenChanges::isChanging());
+        TextField *firstField = nullptr;
+        TextField *secondField = nullptr;
+        if (auto *signIn = f.top<QORSignInViewController>()) {
+            firstField = signIn->userAccount();
+            secondField = signIn->userPassword();
+        } else if (auto *signUp = f.top<QORSignUpViewController>()) {
+            firstField = signUp->userCountField();
+            secondField = signUp->identifyCodeField();
+        }
+        QVERIFY(firstField && secondField);
+        QString later;
+        if (clickSecond) {
+            // Late in the slide, where the field nearly is: the click lands on it.
+            QWidget *layer = firstField->window() == f.app.window() ? firstField : nullptr;
+            while (layer && layer->parentWidget() != f.app.window())
+                layer = layer->parentWidget();
+            QVERIFY(layer);
+            QVERIFY(f.app.waitFor([&] { return layer->y() < 40; }));
+            QVERIFY2(ScreenChanges::isChanging(), "clicked while the screen slides in");
+            f.app.tapAt(secondField->mapTo(f.app.window(), secondField->rect().center()));
+            f.app.typeKeys(typed.left(2), 12);
+            QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
+            later = typed.mid(2);
+        } else {
+            f.app.typeKeys(typed, 12);
+        }
+        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        f.app.processEvents();
+        f.app.typeKeys(later);
+        QCOMPARE(firstField->text(), first);
+        QCOMPARE(secondField->text(), second);
+        f.app.screenshot(QStringLiteral("signin_values_typed_as_it_comes_%1").arg(QTest::currentDataTag())
+                             .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_")));
     }
 
     // 获取验证码 pressed with Space turns itself off for the countdown; the focus goes to no other control, so a second

@@ -6,13 +6,16 @@
 #include "platform/keylayers.h"
 #include "platform/navigationcontroller.h"
 #include "platform/scrollview.h"
+#include "platform/textfield.h"
 #include "platform/window.h"
 #include "testapp.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -51,12 +54,16 @@ protected:
     }
 };
 
-// A screen that focuses its field once it has come, as the forms do: registration, the long-text editor.
+// A screen that gives its field the keyboard as it comes, as the forms do: registration, the long-text editor. A
+// second field and a button follow it in the Tab order.
 class FieldScreen : public ViewController
 {
     Q_OBJECT
 public:
     QLineEdit *field = nullptr;
+    QLineEdit *second = nullptr;
+    QPushButton *send = nullptr;
+    int sends = 0;
 
 protected:
     void viewDidLoad() override
@@ -65,13 +72,74 @@ protected:
         auto *layout = new QVBoxLayout(view());
         field = new QLineEdit(view());
         field->setPlaceholderText(QStringLiteral("手机号"));
+        second = new QLineEdit(view());
+        second->setPlaceholderText(QStringLiteral("密码"));
+        second->setEchoMode(QLineEdit::Password);
+        send = new QPushButton(QStringLiteral("发送"), view());
+        connect(send, &QPushButton::clicked, this, [this] { ++sends; });
         layout->addWidget(field);
+        layout->addWidget(second);
+        layout->addWidget(send);
+        setFieldFocusedAsItComes(field);
     }
-    void viewDidAppear(bool animated) override
+};
+
+// Types a line as a person's keys would: "\t" Tab, "\r" Return, "\b" Backspace, "\x16" Ctrl+V, "\x01" a click on
+// the navigation bar, at its right end.
+void typeScript(TestApp &app, const QString &script, int msPerKey)
+{
+    for (const QChar c : script) {
+        if (c == QLatin1Char('\x16'))
+            QTest::keyClick(app.window()->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        else if (c == QLatin1Char('\x01'))
+            QTest::mouseClick(app.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(app.window()->width() * 7 / 8, 10));
+        else
+            QTest::keyClick(app.window()->windowHandle(), c.toLatin1());
+        QTest::qWait(msPerKey);
+    }
+}
+
+// Plays a pinyin input method as the system's does: it sees the keys of the window system before the window hands
+// them to a widget and, while a text field has the focus, takes the letters typed, shows them as the composition and,
+// on Space, commits the characters they spell. With no text field focused it is not engaged, and the letters go on as
+// they are.
+class PinyinInput : public QObject
+{
+public:
+    PinyinInput() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        ViewController::viewDidAppear(animated);
-        field->setFocus(Qt::OtherFocusReason);
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            || !qobject_cast<QWindow *>(watched))
+            return false;
+        QWidget *widget = QApplication::focusWidget();
+        if (!widget || !isTextInput(widget) || !widget->testAttribute(Qt::WA_InputMethodEnabled))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool letter = key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
+        const bool space = key->key() == Qt::Key_Space && !m_composing.isEmpty();
+        if (!letter && !space)
+            return false;
+        if (event->type() == QEvent::KeyRelease)
+            return true;
+        if (letter) {
+            m_composing += key->text();
+            QInputMethodEvent composing(m_composing, {});
+            QCoreApplication::sendEvent(widget, &composing);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(m_composing == QLatin1String("zhang") ? QStringLiteral("张") : m_composing);
+            m_composing.clear();
+            QCoreApplication::sendEvent(widget, &commit);
+        }
+        return true;
     }
+
+private:
+    QString m_composing;
 };
 
 // 获取验证码 that turns itself off once pressed (or hides), with the code and password fields and a leaving button
@@ -139,6 +207,16 @@ void putUp(TestApp &app, Card &card)
     keys.cancel = [&card] { ++card.cancels; };
     KeyLayers::holdWhileShown(card.layer, std::move(keys));
     app.processEvents();
+}
+
+// The screen at the root of a navigation stack, on the real clock, once it holds still.
+NavigationController *holdStillOnTheRealClock(TestApp &app, ViewController *first)
+{
+    app.useRealTime();
+    auto *navigation = new NavigationController(first);
+    app.setRoot(navigation);
+    app.waitFor([] { return !ScreenChanges::isChanging(); });
+    return navigation;
 }
 
 QWidget *focus()
@@ -299,11 +377,8 @@ private slots:
     void noKeyActsWhileTheScreenChanges()
     {
         TestApp app;
-        app.useRealTime();
         auto *first = new KeysScreen;
-        auto *navigation = new NavigationController(first);
-        app.setRoot(navigation);
-        app.waitFor([] { return !ScreenChanges::isChanging(); });
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
         first->next->setFocus(Qt::OtherFocusReason);
         app.key(Qt::Key_Space);
         QVERIFY(ScreenChanges::isChanging());
@@ -334,21 +409,32 @@ private slots:
         QCOMPARE(first->taps, 0);
     }
 
-    // On the real clock: what is typed while a screen slides in goes, in order, into the field that the screen focuses
-    // as it comes, a key at a time from the first one; keys that press stay refused. With no field focused (the
-    // control row) the text reaches nothing.
+    // On the real clock: what is typed while a screen slides in goes, in order, straight into the field that the screen
+    // gives the keyboard as it begins to come; Tab goes on to its next field. A key that presses, or a click, is
+    // refused and ends the typing of the change: what follows it until the screen has come joins nothing, so that two
+    // values never run into one field. With no field focused (the control row) the text reaches nothing.
     void textTypedAsAScreenComesReachesItsField_data()
     {
         QTest::addColumn<bool>("focusesField");
-        QTest::addColumn<QString>("typed");      // as the screen slides in; "\b" is Backspace
+        QTest::addColumn<QString>("typed");      // as the screen slides in (see typeScript)
         QTest::addColumn<QString>("expected");   // once "2222" has followed it
-        QTest::newRow("the coming screen focuses its field") << true << QStringLiteral("139 1111")
-                                                           << QStringLiteral("139 11112222");
-        QTest::newRow("a second Space before any text presses nothing") << true << QStringLiteral(" 1391")
-                                                                      << QStringLiteral("13912222");
-        QTest::newRow("a typo corrected as it slides in") << true << QStringLiteral("139x\b1")
-                                                        << QStringLiteral("13912222");
-        QTest::newRow("the coming screen focuses none") << false << QStringLiteral("139 1111") << QString();
+        QTest::addColumn<QString>("expectedSecond");
+        QTest::newRow("the coming screen focuses its field")
+            << true << QStringLiteral("139 1111") << QStringLiteral("139 11112222") << QString();
+        QTest::newRow("a typo corrected as it slides in")
+            << true << QStringLiteral("139x\b1") << QStringLiteral("13912222") << QString();
+        QTest::newRow("Tab goes on to the next field") << true << QStringLiteral("1380\t1234") << QStringLiteral("1380")
+                                                       << QStringLiteral("12342222");
+        QTest::newRow("a lone Space presses nothing and ends the typing")
+            << true << QStringLiteral(" 1391") << QStringLiteral("2222") << QString();
+        QTest::newRow("Return ends the typing") << true << QStringLiteral("13\r56") << QStringLiteral("132222")
+                                                << QString();
+        QTest::newRow("a shortcut ends the typing") << true << QStringLiteral("12\x16" "34")
+                                                    << QStringLiteral("122222") << QString();
+        QTest::newRow("a click ends the typing") << true << QStringLiteral("139\x01" "1111")
+                                                 << QStringLiteral("1392222") << QString();
+        QTest::newRow("the coming screen focuses none")
+            << false << QStringLiteral("139 1111") << QString() << QString();
     }
 
     void textTypedAsAScreenComesReachesItsField()
@@ -356,12 +442,11 @@ private slots:
         QFETCH(bool, focusesField);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
+        QFETCH(QString, expectedSecond);
+        QGuiApplication::clipboard()->setText(QStringLiteral("xx"));
         TestApp app;
-        app.useRealTime();
         auto *first = new KeysScreen;
-        auto *navigation = new NavigationController(first);
-        app.setRoot(navigation);
-        app.waitFor([] { return !ScreenChanges::isChanging(); });
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
         ViewController *coming = nullptr;
         QObject::disconnect(first->next, &QPushButton::clicked, nullptr, nullptr);
         QObject::connect(first->next, &QPushButton::clicked, first, [&] {
@@ -371,9 +456,7 @@ private slots:
         first->next->setFocus(Qt::OtherFocusReason);
         app.key(Qt::Key_Space);
         QVERIFY(ScreenChanges::isChanging());
-        app.key(Qt::Key_Tab);   // a key that moves: refused while the screen comes
-        app.typeKeys(typed, 25);
-        app.key(Qt::Key_Return);
+        typeScript(app, typed, 20);
         QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
@@ -381,19 +464,118 @@ private slots:
         app.screenshot(focusesField ? QStringLiteral("platform-keys-typed-as-a-screen-comes")
                                     : QStringLiteral("platform-keys-typed-as-a-screen-without-field-comes"));
         QCOMPARE(navigation->viewControllers().size(), 2);
+        QCOMPARE(first->field->text(), QString());
+        QCOMPARE(first->taps + first->deletes, 0);
         if (focusesField) {
             auto *screen = qobject_cast<FieldScreen *>(coming);
             QVERIFY(screen);
             QCOMPARE(screen->field->text(), expected);
-            QCOMPARE(focus(), screen->field);
+            QCOMPARE(screen->second->text(), expectedSecond);
+            QCOMPARE(screen->sends, 0);
         } else {
             auto *screen = qobject_cast<KeysScreen *>(coming);
             QVERIFY(screen);
             QCOMPARE(screen->field->text(), expected);
             QCOMPARE(screen->taps + screen->deletes, 0);
-            QCOMPARE(first->field->text(), QString());
             QCOMPARE(focus(), screen->view());
         }
+    }
+
+    // On the real clock: typing that runs on past the end of a slide arrives in the order typed. A key the window
+    // system hands over in the same pass as the slide's last step comes right after the change is over, before
+    // anything the change's end may have queued; the text typed before it is already in the field, ahead of it.
+    void textTypedOnPastTheEndOfASlideKeepsItsOrder_data()
+    {
+        QTest::addColumn<bool>("keyAsItArrives");
+        QTest::newRow("a key comes as the slide ends") << true;
+        QTest::newRow("the rest typed once it has come") << false;
+    }
+
+    void textTypedOnPastTheEndOfASlideKeepsItsOrder()
+    {
+        QFETCH(bool, keyAsItArrives);
+        TestApp app;
+        auto *first = new KeysScreen;
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        auto *coming = new FieldScreen;
+        navigation->pushViewController(coming, true);
+        QVERIFY(ScreenChanges::isChanging());
+        if (keyAsItArrives)
+            // The screen going ends its slide last: the change is over once it has.
+            QVERIFY(TestApp::asItsSlideEnds(first->view(), [&] { app.typeKeys(QStringLiteral("1")); }));
+        app.typeKeys(QStringLiteral("139"), 20);
+        QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        app.typeKeys(keyAsItArrives ? QStringLiteral("1112222") : QStringLiteral("11112222"));
+        QCOMPARE(coming->field->text(), QStringLiteral("13911112222"));
+        QCOMPARE(focus(), coming->field);
+    }
+
+    // An input method composes into the field that the screen coming gives the keyboard, from the first letter typed
+    // as it slides in: the field receives what it commits, never the raw letters. The control row types once the
+    // screen has come.
+    void anInputMethodComposesIntoTheComingField_data()
+    {
+        QTest::addColumn<bool>("asItComes");
+        QTest::newRow("typed as the screen slides in") << true;
+        QTest::newRow("typed once it has come") << false;
+    }
+
+    void anInputMethodComposesIntoTheComingField()
+    {
+        QFETCH(bool, asItComes);
+        TestApp app;
+        auto *first = new KeysScreen;
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        ScreenChanges::isChanging();   // the gate is made before the input method, which sees the keys first
+        PinyinInput pinyin;
+        auto *coming = new FieldScreen;
+        navigation->pushViewController(coming, true);
+        QVERIFY(ScreenChanges::isChanging());
+        if (!asItComes) {
+            QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+            app.processEvents();
+        }
+        app.typeKeys(QStringLiteral("zhang "), 20);
+        if (asItComes)
+            QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        QCOMPARE(coming->field->text(), QStringLiteral("张"));
+        QCOMPARE(focus(), coming->field);
+    }
+
+    // The field a person clicks as a screen comes keeps the focus once it has come: the screen gives its own field the
+    // keyboard only while none of its controls has it. The click itself is refused, so the text typed after it during
+    // the slide reaches nothing; what is typed once the screen has come goes to the field clicked. The control row
+    // clicks nothing.
+    void aFieldClickedAsAScreenComesKeepsTheFocus_data()
+    {
+        QTest::addColumn<bool>("clicks");
+        QTest::newRow("the second field clicked during the slide") << true;
+        QTest::newRow("nothing clicked") << false;
+    }
+
+    void aFieldClickedAsAScreenComesKeepsTheFocus()
+    {
+        QFETCH(bool, clicks);
+        TestApp app;
+        auto *first = new KeysScreen;
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        auto *coming = new FieldScreen;
+        navigation->pushViewController(coming, true);
+        QVERIFY(app.waitFor([&] { return coming->view()->x() < app.window()->width() / 4; }));
+        QVERIFY2(ScreenChanges::isChanging(), "clicked while the screen slides in");
+        if (clicks)
+            app.tapAt(coming->second->mapTo(app.window(), coming->second->rect().center()));
+        app.typeKeys(QStringLiteral("pw"));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        app.typeKeys(QStringLiteral("9876"));
+        QCOMPARE(coming->field->text(), clicks ? QString() : QStringLiteral("pw9876"));
+        QCOMPARE(coming->second->text(), clicks ? QStringLiteral("9876") : QString());
+        QCOMPARE(focus(), clicks ? coming->second : coming->field);
     }
 
     // A layer's keys go through the screen-change gate first, whatever order the filters were made in: Escape on a card

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QAbstractAnimation>
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -307,6 +308,15 @@ void TestApp::typeKeys(const QString &latin, int msPerKey)
         else
             processEvents();
     }
+}
+
+bool TestApp::asItsSlideEnds(QWidget *widget, std::function<void()> then)
+{
+    auto *slide = widget ? widget->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!slide)
+        return false;
+    QObject::connect(slide, &QAbstractAnimation::finished, slide, std::move(then), Qt::SingleShotConnection);
+    return true;
 }
 
 void TestApp::tapAt(QPoint windowPos)

@@ -49,6 +49,10 @@ public:
     // Latin text typed on the keyboard, a key every msPerKey (in real time, see useRealTime): each key goes through the
     // window to whatever has the focus when it comes, as a real key does.
     void typeKeys(const QString &latin, int msPerKey = 0);
+    // Calls back once as the widget's slide (the animation it owns) ends, right after the screen's own handling of that
+    // end and before anything that handling queued: a key typed then is one the window system hands over in the same
+    // pass of the event loop as the slide's last step.
+    static bool asItsSlideEnds(QWidget *widget, std::function<void()> then);
     // Text dragged from another program and dropped on the field's right end, as the system delivers a drop.
     void dropText(QWidget *field, const QString &text);
     void swipeBackFromLeftEdge();
