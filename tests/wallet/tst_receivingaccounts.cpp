@@ -77,12 +77,8 @@ private slots:
         TestApp app;
         setAccount(app, {{"is_verify", 2}, {"withdraw_type", 0}});
         const Wallet shown = showWallet(app);
-        QVERIFY(app.tap(shown.wallet->paymentAccountView()));
-        auto *page = waitForTop<LVPaymentAccountViewController>(app);
+        auto *page = openAccountPage(app, shown);
         QVERIFY(page);
-        if (page->guideView())
-            app.tap(page->guideView());
-        app.advance(400);
         QVERIFY(app.tap(page->setAlipayView()));
         auto *form = waitForTop<LVSetAlipayViewController>(app);
         QVERIFY(form);

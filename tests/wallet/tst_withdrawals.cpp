@@ -1,5 +1,7 @@
 // Withdrawals: the form's strict amount check against its own balance reply, one request per tap with no spinner
 // shown, the finish page and its two ways out, and the records with their dates, states and back behaviour.
+#include "wallet/LVSetAlipayViewController.h"
+#include "wallet/LVSetBankPaymentViewController.h"
 #include "wallet/QORApplyCashOutFinishController.h"
 #include "wallet/QORWithdrawalsRecordController.h"
 #include "wallet/QORWithdrawalsViewController.h"
@@ -134,6 +136,74 @@ private slots:
         submit(app, form, "1");
         QCOMPARE(app.toast(), QStringLiteral("余额不足"));
         QVERIFY(app.requestsTo(kWithdraw).isEmpty());
+    }
+
+    // 收款账户 → a form → 保存 → 提现 0.01: the account the app wrote (its kind as text) lets the withdrawal through,
+    // and the stand-in holds it; an account gone by the time the withdrawal is sent stops it.
+    void aWithdrawalAfterTheAccountIsSetInTheApp_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("an Alipay account") << "alipay";
+        QTest::newRow("a bank card") << "bank";
+        QTest::newRow("no account any more") << "none";
+    }
+    void aWithdrawalAfterTheAccountIsSetInTheApp()
+    {
+        QFETCH(QString, account);
+        TestApp app;
+        const bool none = account == QLatin1String("none");
+        setAccount(app, {{"is_verify", 2}, {"withdraw_type", none ? 1 : 0}, {"account_balance", 100}});
+        const QJsonArray recordsBefore = app.server().store().list("wallet", "withdrawals");
+        const Wallet shown = showWallet(app);
+        if (!none) {
+            auto *page = openAccountPage(app, shown);
+            QVERIFY(page);
+            LVReceivingAccountForm *form = nullptr;
+            QStringList typed;
+            if (account == QLatin1String("alipay")) {
+                QVERIFY(app.tap(page->setAlipayView()));
+                form = waitForTop<LVSetAlipayViewController>(app);
+                typed = {"photo@example.com", QStringLiteral("王小明")};
+            } else {
+                QVERIFY(app.tap(page->setBankPaymentView()));
+                form = waitForTop<LVSetBankPaymentViewController>(app);
+                typed = {"6222 0212 3456 7890", QStringLiteral("中国工商银行"), QStringLiteral("王小明")};
+            }
+            QVERIFY(form);
+            QVERIFY(app.waitFor([&] { return form->hasLoaded(); }));
+            for (int i = 0; i < typed.size(); ++i) {
+                form->fields().at(i)->clear();
+                app.type(form->fields().at(i), typed.at(i));
+            }
+            QVERIFY(app.tap(form->commitButton()));
+            QVERIFY(app.waitFor([&] { return app.toast() == "修改成功"; }));
+            QVERIFY(app.waitFor([&] { return app.topViewController() == shown.wallet; }));
+            QVERIFY(app.waitFor([&] { return shown.wallet->paymentAccountStateLabel()->text() == "已设置"; }));
+            // The saved account's toast goes before the person goes on.
+            app.advance(6000);
+            QVERIFY(app.toast().isEmpty());
+        }
+
+        QVERIFY(app.tap(shown.wallet->withdrawalButton()));
+        auto *form = waitForTop<QORWithdrawalsViewController>(app);
+        QVERIFY(form);
+        QVERIFY(app.waitFor([&] { return !form->dataDict().isEmpty(); }));
+        if (none)
+            setAccount(app, {{"withdraw_type", 0}});
+        submit(app, form, "0.01");
+        if (none) {
+            QVERIFY(app.waitFor([&] { return app.toast() == "请先设置收款账户"; }));
+            QCOMPARE(app.server().store().list("wallet", "withdrawals"), recordsBefore);
+            QCOMPARE(app.topViewController(), form);
+            return;
+        }
+        QVERIFY2(app.waitFor([&] { return qobject_cast<QORApplyCashOutFinishController *>(app.topViewController()); }),
+                 qPrintable(app.toast()));
+        const QJsonArray after = app.server().store().list("wallet", "withdrawals");
+        QCOMPARE(after.size(), recordsBefore.size() + 1);
+        QCOMPARE(after.first().toObject().value("user_id").toInteger(), me);
+        QCOMPARE(after.first().toObject().value("amount").toDouble(), 0.01);
+        QCOMPARE(app.server().store().accountById(me).value("account_balance").toDouble(), 99.99);
     }
 
     void aSecondTapWhileSendingSendsNothing()

@@ -7,6 +7,7 @@
 #include "frame/TKNavigationController.h"
 #include "platform/hud.h"
 #include "testapp.h"
+#include "wallet/LVPaymentAccountViewController.h"
 #include "wallet/LVWalletViewController.h"
 
 #include <QJsonObject>
@@ -53,6 +54,19 @@ T *waitForTop(TestApp &app)
 {
     app.waitFor([&] { return qobject_cast<T *>(app.topViewController()) != nullptr; });
     return qobject_cast<T *>(app.topViewController());
+}
+
+// The wallet's receiving-account row tapped with no usable account: the receiving-account page, its first-time guide
+// tapped away. None when the row opened something else.
+inline LVPaymentAccountViewController *openAccountPage(TestApp &app, const Wallet &shown)
+{
+    if (!app.tap(shown.wallet->paymentAccountView()))
+        return nullptr;
+    auto *page = waitForTop<LVPaymentAccountViewController>(app);
+    if (page && page->guideView())
+        app.tap(page->guideView());
+    app.advance(400);
+    return page;
 }
 
 } // namespace walletfixture

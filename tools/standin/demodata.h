@@ -31,7 +31,8 @@ StandinReply okWith(const StandinRequest &request, const QJsonValue &datas, cons
 
 // The signed-in account's id; 0 when none.
 qint64 me(const StandinRequest &request, const DemoStore &store);
-// An id given as a number or as decimal text; nullopt for anything else (empty text, fractions, objects).
+// An id, or any whole number the app may send either way (a kind, a count), given as a number or as decimal text, as
+// the server reads it; nullopt for anything else (empty text, fractions, objects).
 std::optional<qint64> idOf(const QJsonValue &value);
 // The id of a record's key; -1 when the record has none.
 qint64 recordId(const QJsonObject &record, const QString &key = QStringLiteral("id"));

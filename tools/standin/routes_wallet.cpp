@@ -12,6 +12,13 @@ using standin::text;
 
 const QString Wallet = QStringLiteral("wallet");
 
+// A state or kind of the account record as the server reads it: the app writes the receiving account's kind as text
+// ("withdraw_type": "1") and the data files hold numbers; 0 (none) for anything else.
+qint64 kindOf(const QJsonObject &account, const QString &key)
+{
+    return demo::idOf(account.value(key)).value_or(0);
+}
+
 StandinReply walletAmount(const StandinRequest &request, DemoStore &store)
 {
     const QJsonObject account = standin::signedInAccount(request, store);
@@ -57,9 +64,9 @@ StandinReply withdraw(const StandinRequest &request, DemoStore &store)
     if (!ok || !(amount > 0) || amount > 1e9)
         return StandinReply::failure(QStringLiteral("请输入正确的提现金额"));
     const QJsonObject account = standin::signedInAccount(request, store);
-    if (account.value(QStringLiteral("is_verify")).toInteger() != 2)
+    if (kindOf(account, QStringLiteral("is_verify")) != 2)
         return StandinReply::failure(QStringLiteral("请先完成实名认证"));
-    if (account.value(QStringLiteral("withdraw_type")).toInteger() == 0)
+    if (kindOf(account, QStringLiteral("withdraw_type")) == 0)
         return StandinReply::failure(QStringLiteral("请先设置收款账户"));
     const double balance = account.value(QStringLiteral("account_balance")).toDouble(0);
     if (amount > balance + 1e-9)
@@ -99,7 +106,7 @@ StandinReply verify(const StandinRequest &request, DemoStore &store)
     if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://")))
         return StandinReply::failure(QStringLiteral("请上传身份证照片"));
     const QJsonObject account = standin::signedInAccount(request, store);
-    if (account.value(QStringLiteral("is_verify")).toInteger() == 2)
+    if (kindOf(account, QStringLiteral("is_verify")) == 2)
         return StandinReply::failure(QStringLiteral("已通过实名认证"));
     store.updateAccount(account.value(QStringLiteral("id")).toInteger(),
                         {{QStringLiteral("is_verify"), 1}, {QStringLiteral("credit_front_url"), url},

@@ -385,7 +385,7 @@ QORCreateProStorage::Ptr QORProPreviewController::_createEditProStorage() const
     storage->pid = m_pid;
     for (qsizetype i = 1; i < m_imgArray.size(); ++i) {
         auto photo = std::make_shared<QORCloudPhotoCellModel>();
-        photo->imageURLString = m_imgArray.at(i).toMap().value(QStringLiteral("url")).toString();
+        photo->imageURLString = m_imgArray.at(i).toMap().value(storedUrlKey).toString();
         storage->contentImages.append(photo);
     }
     // A work without a text item hands the form an empty description, not a missing one.

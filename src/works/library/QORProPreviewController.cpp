@@ -353,7 +353,10 @@ void QORProPreviewController::_processingData()
         QVariantMap item = entry.toMap();
         const QString type = item.value(QStringLiteral("type")).toString();
         if (type == QLatin1String("img")) {
-            item.insert(QStringLiteral("url"), styledUrl(item.value(QStringLiteral("url")).toString()));
+            // The row shows the photo in the preview's style; editing hands on the address the work holds.
+            const QString stored = item.value(QStringLiteral("url")).toString();
+            item.insert(storedUrlKey, stored);
+            item.insert(QStringLiteral("url"), styledUrl(stored));
             m_imgArray.append(item);
             if (sizesKnown)
                 sizes.append(QSizeF(item.value(QStringLiteral("width")).toDouble(),

@@ -83,6 +83,9 @@ public:
 
     // A work image's URL with the image style of the preview ("-ios", once).
     static QString styledUrl(const QString &url);
+    // Each photo of imgArray shows its "url" in that style and keeps under this key the "url" as the work holds it,
+    // which is what goes back to the server when the work is edited.
+    static constexpr QLatin1String storedUrlKey{"stored_url"};
     // The share thumbnail of a styled cover: the cover without its style, in the share style.
     static QString shareThumbnailUrl(const QString &styledCoverUrl);
     // A photo row's height at a screen width for the photo's pixel size.

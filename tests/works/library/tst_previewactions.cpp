@@ -1,6 +1,7 @@
 // The work preview's actions: who gets which items in the "more" sheet, what a tapped item does (share, report,
 // delete, statistics, edit, properties, set to top), the footer's favour, author and top works, and play.
 #include "frame/LVUserSession.h"
+#include "frame/QORDashBorderField.h"
 #include "frame/LVViewController.h"
 #include "frame/TKNavigationController.h"
 #include "platform/hud.h"
@@ -12,6 +13,8 @@
 #include "testapp.h"
 #include "wallet/LVWorkStatisticsViewController.h"
 #include "works/authoring/QORCloudPhotoCellModel.h"
+#include "works/authoring/QORCreateProController.h"
+#include "works/authoring/QORCreateProHeaderView.h"
 #include "works/authoring/QORProEditAuthorityController.h"
 #include "works/library/LVWorkPreFooterView.h"
 #include "works/library/QORPreviewProFooterView.h"
@@ -574,8 +577,9 @@ private slots:
         QCOMPARE(model->productionTitle, QString("湖边的婚礼"));
         QCOMPARE(model->pid.toString(), QString("1001"));
         QCOMPARE(model->contentImages.size(), 2);
-        QCOMPARE(model->contentImages.at(0)->imageURLString, host(app) + "/demo/works/m-01.jpg-ios");
-        QCOMPARE(model->contentImages.at(1)->imageURLString, host(app) + "/demo/works/m-02.jpg-ios");
+        // The photos as the work holds them: the form shows them in the image host's style by itself.
+        QCOMPARE(model->contentImages.at(0)->imageURLString, host(app) + "/demo/works/m-01.jpg");
+        QCOMPARE(model->contentImages.at(1)->imageURLString, host(app) + "/demo/works/m-02.jpg");
         QCOMPARE(model->imageCellHeight, (QList<QSizeF>{QSizeF(1800, 1200), QSizeF(1200, 1800)}));
         QCOMPARE(model->descriptionText, description);
         QVERIFY(!model->descriptionText.isNull());
@@ -590,6 +594,59 @@ private slots:
         // Tapping the item reports it; the form itself opens once it exists.
         QVERIFY(tapItem(app, openSheet(app, *s), "编辑作品"));
         QVERIFY(app.waitFor([&] { return operationCodes(app).contains("22101"); }));
+    }
+
+    // 编辑作品 → a new title → 完成: the work goes back with its photos as it holds them, whatever the preview showed.
+    void editingOnlyTheTitleKeepsThePhotos_data()
+    {
+        QTest::addColumn<QStringList>("photos");
+        QTest::newRow("plain addresses") << QStringList{"/demo/works/m-01.jpg", "/demo/works/m-02.jpg"};
+        QTest::newRow("addresses already in the phone style")
+            << QStringList{"/demo/works/m-01.jpg-ios", "/demo/works/m-02.jpg-ios"};
+        QTest::newRow("one of each") << QStringList{"/demo/works/m-01.jpg-ios", "/demo/works/m-02.jpg"};
+    }
+    void editingOnlyTheTitleKeepsThePhotos()
+    {
+        QFETCH(QStringList, photos);
+        TestApp app;
+        signIn(10001);
+        QStringList stored;
+        QJsonArray content{QJsonObject{{"type", "text"}, {"content", "秋天的湖边"}}};
+        for (const QString &photo : photos) {
+            stored << host(app) + photo;
+            content.append(img(stored.last(), 1800, 1200));
+        }
+        app.server().queueReply(kOwnDetails,
+                                detailsReply(work(app, {{"content", content}, {"order_id", QJsonValue::Undefined}})));
+        auto s = open(app, "1001", true);
+        QVERIFY(loaded(app, *s));
+
+        QVERIFY(tapItem(app, openSheet(app, *s), "编辑作品"));
+        QORCreateProController *form = nullptr;
+        // The form fills its title a moment after it comes.
+        app.advance(400);
+        QVERIFY(app.waitFor([&] {
+            form = qobject_cast<QORCreateProController *>(s->navigation->topViewController());
+            return form && form->headerView()
+                   && form->headerView()->titleTextfield()->text() == QStringLiteral("湖边的婚礼");
+        }));
+        QORDashBorderField *title = form->headerView()->titleTextfield();
+        QVERIFY(app.tap(title));
+        title->clear();
+        app.type(title, QStringLiteral("湖边的秋天"));
+        if (QTest::currentDataTag() == QByteArray("plain addresses"))
+            app.screenshot("workpreview_edit_form");
+        QVERIFY(app.tap(QStringLiteral("完成")));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo("api/p/user/work/modify").isEmpty(); }));
+
+        const QJsonObject body = app.requestsTo("api/p/user/work/modify").first().json.toObject();
+        QCOMPARE(body.value("title").toString(), QStringLiteral("湖边的秋天"));
+        QStringList sent;
+        for (const QJsonValue &item : body.value("content").toArray())
+            if (item.toObject().value("type").toString() == QLatin1String("img"))
+                sent << item.toObject().value("url").toString();
+        QCOMPARE(sent, stored);
+        QCOMPARE(body.value("cover_url").toString(), host(app) + "/demo/works/t-cover.jpg");
     }
 
     void propertiesHandBackTheChangedWork()
