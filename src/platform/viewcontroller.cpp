@@ -572,8 +572,8 @@ void ViewController::_keepFieldAsItComes()
         return;
     // The window's own focus: the application's is none while another window is active.
     QWidget *focus = m_view->window()->focusWidget();
-    if (focus && focus != m_view && m_view->isAncestorOf(focus) && focus->isVisible())
-        return;   // a control of the screen has it: the field as it came, or one the person chose meanwhile
+    if (focus && m_view->isAncestorOf(focus) && focus->isVisible() && isTextInput(focus))
+        return;   // a field of the screen has it: the one as it came, or one the person chose meanwhile
     if (KeyLayers::isHeldAway(field))
         return;
     becomeFirstResponder(field);

@@ -165,7 +165,7 @@ public:
     // The field the screen gives the keyboard as it comes (a text field or a text view of its own). It takes the
     // focus as the screen starts to come, as the phone's keyboard rises with the screen, so that what a quick typist
     // types as the screen slides in goes straight into it, through the input method and in the order typed. Once the
-    // screen has come it takes the focus again only if no control of the screen has it: a field the person chose
+    // screen has come it takes the focus again unless another field of the screen has it: a field the person chose
     // meanwhile keeps it. Each time the screen comes, as the phone's screens make it first responder on appearing.
     void setFieldFocusedAsItComes(QWidget *field);
     QWidget *fieldFocusedAsItComes() const { return m_fieldAsItComes; }

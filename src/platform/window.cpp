@@ -412,10 +412,11 @@ private:
         if (m_typing == Typing::Ended || !isTextInput(widget) || key->isAutoRepeat()
             || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
-        // Tab goes on to the next field of the screen coming, as "account, Tab, password" is meant; the window refuses
-        // a Tab that would leave that screen (moveFocusAsAScreenChanges).
+        // Tab typed on after text goes to the next field of the screen coming, as "account, Tab, password" is meant;
+        // the window refuses a Tab that would leave that screen (moveFocusAsAScreenChanges). A Tab on its own was meant
+        // for the screen before.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return true;
+            return m_typing == Typing::Typed;
         // Return types a line into a text of several lines; in a one-line field it submits or moves on, a press.
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return m_typing == Typing::Typed && isMultiLine(widget);
@@ -507,19 +508,25 @@ namespace {
 
 // A Tab let through while a screen changes moves the focus to the next control of the screen that holds the field it
 // was typed in, the screen coming. One that would take it elsewhere (to the bar, or to the screen going) is refused as
-// any other key that acts is, and ends the typing of the change.
+// any other key that acts is, and ends the typing of the change: the focus stays, and nothing outside the screen
+// hears of it.
 bool moveFocusAsAScreenChanges(AppWindow *window, QWidget *focus, bool next)
 {
     QWidget *screen = focus;
     while (screen && !ViewController::isScreenView(screen))
         screen = screen->parentWidget();
-    QPointer<QWidget> from(focus);
-    window->_moveFocus(next);
-    QWidget *to = window->focusWidget();
+    // The control Qt's Tab would go to: the next along the focus chain that takes the focus by Tab.
+    QWidget *to = nullptr;
+    for (QWidget *w = next ? focus->nextInFocusChain() : focus->previousInFocusChain(); w && w != focus;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
+            && w->isVisible() && w->isEnabled()) {
+            to = w;
+            break;
+        }
+    }
     if (screen && to && to != screen && screen->isAncestorOf(to))
-        return true;
-    if (from && from->isVisible())
-        from->setFocus(Qt::OtherFocusReason);
+        return window->_moveFocus(next);
     TapGate::shared().endTyping();
     return true;
 }

@@ -116,8 +116,10 @@ void LVReceivingAccountForm::_loadData()
 
 void LVReceivingAccountForm::_processData(const QJsonObject &account)
 {
+    // A field the person has typed into while the account loaded (its first field takes the keyboard as the form
+    // slides in) keeps what was typed.
     for (int i = 0; i < m_specs.size() && i < m_fields.size(); ++i) {
-        if (m_fields[i])
+        if (m_fields[i] && !m_fields[i]->isModified())
             m_fields[i]->setText(LVWalletRules::text(account.value(m_specs[i].key)));
     }
 }

@@ -612,15 +612,16 @@ private slots:
         QVERIFY(regist);
         f.app.tapAt(regist->mapTo(f.app.window(), regist->rect().center()));
         QString typed = QStringLiteral("13911112222");
+        std::unique_ptr<QObject> hold;
         if (when == QLatin1String("during")) {
+            hold = TestApp::holdTheScreenChange();
             QTest::qWait(150);
-            QVERIFY(ScreenChanges::isChanging());
         } else if (when == QLatin1String("across")) {
             QORSignUpViewController *coming = f.top<QORSignUpViewController>();
             QVERIFY(coming);
             QVERIFY(ScreenChanges::isChanging());
             QVERIFY(TestApp::asItsSlideEnds(coming->view(), [&f] { f.app.typeKeys(QStringLiteral("1")); }));
-            f.app.typeKeys(QStringLiteral("139"), 40);
+            f.app.typeKeys(QStringLiteral("139"));
             QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
             QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
             f.app.processEvents();
@@ -630,6 +631,7 @@ private slots:
             f.app.processEvents();
         }
         f.app.typeKeys(typed, 40);
+        hold.reset();
         QVERIFY(f.app.waitFor([&] { return f.top<QORSignUpViewController>() && !ScreenChanges::isChanging(); }));
         f.app.processEvents();
         QORSignUpViewController *signUp = f.top<QORSignUpViewController>();
@@ -684,6 +686,7 @@ private slots:
         QVERIFY(opener);
         f.app.tapAt(opener->mapTo(f.app.window(), opener->rect().center()));
         QVERIFY(ScreenChanges::isChanging());
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
         TextField *firstField = nullptr;
         TextField *secondField = nullptr;
         if (auto *signIn = f.top<QORSignInViewController>()) {
@@ -696,20 +699,20 @@ private slots:
         QVERIFY(firstField && secondField);
         QString later;
         if (clickSecond) {
-            // Late in the slide, where the field nearly is: the click lands on it.
+            // Where the field is at the end of the slide, the change still under way: the click lands on it.
             QWidget *layer = firstField->window() == f.app.window() ? firstField : nullptr;
             while (layer && layer->parentWidget() != f.app.window())
                 layer = layer->parentWidget();
             QVERIFY(layer);
-            QVERIFY(f.app.waitFor([&] { return layer->y() < 40; }));
-            QVERIFY2(ScreenChanges::isChanging(), "clicked while the screen slides in");
+            QVERIFY(f.app.waitFor([&] { return layer->y() == 0; }));
             f.app.tapAt(secondField->mapTo(f.app.window(), secondField->rect().center()));
             f.app.typeKeys(typed.left(2), 12);
-            QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
             later = typed.mid(2);
         } else {
             f.app.typeKeys(typed, 12);
         }
+        QVERIFY(ScreenChanges::isChanging());
+        hold.reset();
         QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
         f.app.processEvents();
         f.app.typeKeys(later);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -81,6 +82,24 @@ protected:
         layout->addWidget(second);
         layout->addWidget(send);
         setFieldFocusedAsItComes(field);
+    }
+};
+
+// A screen whose note of several lines takes the keyboard as it comes, as the order's 备注 does.
+class NoteScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    QPlainTextEdit *note = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        setTitle(QStringLiteral("编辑备注"));
+        auto *layout = new QVBoxLayout(view());
+        note = new QPlainTextEdit(view());
+        layout->addWidget(note);
+        setFieldFocusedAsItComes(note);
     }
 };
 
@@ -425,6 +444,8 @@ private slots:
             << true << QStringLiteral("139x\b1") << QStringLiteral("13912222") << QString();
         QTest::newRow("Tab goes on to the next field") << true << QStringLiteral("1380\t1234") << QStringLiteral("1380")
                                                        << QStringLiteral("12342222");
+        QTest::newRow("a Tab before any text ends the typing")
+            << true << QStringLiteral("\t1234") << QStringLiteral("2222") << QString();
         QTest::newRow("a lone Space presses nothing and ends the typing")
             << true << QStringLiteral(" 1391") << QStringLiteral("2222") << QString();
         QTest::newRow("Return ends the typing") << true << QStringLiteral("13\r56") << QStringLiteral("132222")
@@ -456,8 +477,9 @@ private slots:
         first->next->setFocus(Qt::OtherFocusReason);
         app.key(Qt::Key_Space);
         QVERIFY(ScreenChanges::isChanging());
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
         typeScript(app, typed, 20);
-        QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
+        hold.reset();
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
         app.typeKeys(QStringLiteral("2222"));
@@ -503,7 +525,7 @@ private slots:
         if (keyAsItArrives)
             // The screen going ends its slide last: the change is over once it has.
             QVERIFY(TestApp::asItsSlideEnds(first->view(), [&] { app.typeKeys(QStringLiteral("1")); }));
-        app.typeKeys(QStringLiteral("139"), 20);
+        app.typeKeys(QStringLiteral("139"));
         QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
@@ -533,13 +555,14 @@ private slots:
         auto *coming = new FieldScreen;
         navigation->pushViewController(coming, true);
         QVERIFY(ScreenChanges::isChanging());
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
         if (!asItComes) {
+            hold.reset();
             QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
             app.processEvents();
         }
         app.typeKeys(QStringLiteral("zhang "), 20);
-        if (asItComes)
-            QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
+        hold.reset();
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
         QCOMPARE(coming->field->text(), QStringLiteral("张"));
@@ -547,7 +570,7 @@ private slots:
     }
 
     // The field a person clicks as a screen comes keeps the focus once it has come: the screen gives its own field the
-    // keyboard only while none of its controls has it. The click itself is refused, so the text typed after it during
+    // keyboard again only while none of its fields has it. The click itself is refused, so the text typed after it during
     // the slide reaches nothing; what is typed once the screen has come goes to the field clicked. The control row
     // clicks nothing.
     void aFieldClickedAsAScreenComesKeepsTheFocus_data()
@@ -565,17 +588,54 @@ private slots:
         NavigationController *navigation = holdStillOnTheRealClock(app, first);
         auto *coming = new FieldScreen;
         navigation->pushViewController(coming, true);
-        QVERIFY(app.waitFor([&] { return coming->view()->x() < app.window()->width() / 4; }));
-        QVERIFY2(ScreenChanges::isChanging(), "clicked while the screen slides in");
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
+        // Where the field is once the screen has slid in, the change still under way.
+        QVERIFY(app.waitFor([&] { return coming->view()->x() == 0; }));
         if (clicks)
             app.tapAt(coming->second->mapTo(app.window(), coming->second->rect().center()));
         app.typeKeys(QStringLiteral("pw"));
+        QVERIFY(ScreenChanges::isChanging());
+        hold.reset();
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
         app.typeKeys(QStringLiteral("9876"));
         QCOMPARE(coming->field->text(), clicks ? QString() : QStringLiteral("pw9876"));
         QCOMPARE(coming->second->text(), clicks ? QStringLiteral("9876") : QString());
         QCOMPARE(focus(), clicks ? coming->second : coming->field);
+    }
+
+    // Return typed on after text as a note of several lines slides in types a line, as it would once the screen has
+    // come; Return before any text is a press meant for the screen before, refused, and what follows it until the
+    // screen has come joins nothing.
+    void returnTypesALineIntoANoteAsItComes_data()
+    {
+        QTest::addColumn<bool>("returnFirst");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text, Return, text") << false << QStringLiteral("甲一\n乙二丙");
+        QTest::newRow("Return before any text") << true << QStringLiteral("丙");
+    }
+
+    void returnTypesALineIntoANoteAsItComes()
+    {
+        QFETCH(bool, returnFirst);
+        QFETCH(QString, expected);
+        TestApp app;
+        NavigationController *navigation = holdStillOnTheRealClock(app, new KeysScreen);
+        auto *coming = new NoteScreen;
+        navigation->pushViewController(coming, true);
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
+        QCOMPARE(focus(), coming->note);
+        if (returnFirst)
+            app.key(Qt::Key_Return);
+        app.type(coming->note, QStringLiteral("甲一"));
+        if (!returnFirst)
+            app.key(Qt::Key_Return);
+        app.type(coming->note, QStringLiteral("乙二"));
+        hold.reset();
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        app.type(coming->note, QStringLiteral("丙"));
+        QCOMPARE(coming->note->toPlainText(), expected);
     }
 
     // A layer's keys go through the screen-change gate first, whatever order the filters were made in: Escape on a card

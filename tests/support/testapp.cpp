@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QAbstractAnimation>
 #include <QTextEdit>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -308,6 +309,18 @@ void TestApp::typeKeys(const QString &latin, int msPerKey)
         else
             processEvents();
     }
+}
+
+std::unique_ptr<QObject> TestApp::holdTheScreenChange()
+{
+    auto owner = std::make_unique<QObject>();
+    auto *hold = new QVariantAnimation(owner.get());
+    hold->setStartValue(0);
+    hold->setEndValue(1);
+    hold->setDuration(10 * 60 * 1000);
+    hold->start();
+    ScreenChanges::holdDuring(hold);
+    return owner;
 }
 
 bool TestApp::asItsSlideEnds(QWidget *widget, std::function<void()> then)

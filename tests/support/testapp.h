@@ -49,6 +49,10 @@ public:
     // Latin text typed on the keyboard, a key every msPerKey (in real time, see useRealTime): each key goes through the
     // window to whatever has the focus when it comes, as a real key does.
     void typeKeys(const QString &latin, int msPerKey = 0);
+    // Keeps the screen change under way going, as on a machine too busy to end a slide on time, until the hold returned
+    // is dropped: what a test types or clicks "as the screen slides in" comes during the change however loaded the
+    // machine is.
+    [[nodiscard]] static std::unique_ptr<QObject> holdTheScreenChange();
     // Calls back once as the widget's slide (the animation it owns) ends, right after the screen's own handling of that
     // end and before anything that handling queued: a key typed then is one the window system hands over in the same
     // pass of the event loop as the slide's last step.

@@ -9,6 +9,7 @@
 #include "wallet/QORCollectionAccountController.h"
 #include "walletfixture.h"
 
+#include <QApplication>
 #include <QJsonArray>
 
 using namespace walletfixture;
@@ -128,6 +129,30 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.topViewController() == current; }));
         QVERIFY(app.waitFor([&] { return current->typeTipLabel()->text() == "银行卡账户"; }));
         QCOMPARE(current->countLabel()->text(), QStringLiteral("6222021234567890"));
+    }
+
+    // The form's first field takes the keyboard as the form comes, before the account has loaded: what the person types
+    // there meanwhile stays when the account arrives; the fields left alone (the control) show the account's values.
+    void textTypedWhileTheAccountLoadsStays()
+    {
+        TestApp app;
+        app.useRealTime();
+        StandinReply slow = StandinReply::success(QJsonObject{{"withdraw_type", 1},
+                                                              {"alipay_account", "13800138000"},
+                                                              {"alipay_name", QStringLiteral("林小满")}});
+        slow.delayMs = 1500;
+        Wallet shown = showWallet(app);
+        app.server().queueReply(QStringLiteral("api/p/user/details"), slow);
+        auto *form = new LVSetAlipayViewController;
+        shown.navigation->pushViewController(form, false);
+        app.processEvents();
+        QVERIFY(!form->hasLoaded());
+        QCOMPARE(QApplication::focusWidget(), form->field("alipay_account"));
+        app.typeKeys(QStringLiteral("photo@example.com"));
+        QVERIFY(app.waitFor([&] { return form->hasLoaded(); }, 10000));
+        app.processEvents();
+        QCOMPARE(form->field("alipay_account")->text(), QStringLiteral("photo@example.com"));
+        QCOMPARE(form->field("alipay_name")->text(), QStringLiteral("林小满"));
     }
 
     void refusedSaveKeepsTheForm()
