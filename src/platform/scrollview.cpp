@@ -1,12 +1,16 @@
 #include "platform/scrollview.h"
 
 #include "platform/clock.h"
+#include "platform/keylayers.h"
+#include "platform/textfield.h"
 #include "platform/window.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QPointer>
 #include <QVariant>
 #include <QWheelEvent>
@@ -47,6 +51,38 @@ qreal easeOutCubic(qreal u)
 {
     const qreal r = 1 - u;
     return 1 - r * r * r;
+}
+
+// Where the scroll view moves to show rect (content coordinates): its own offset when the rect shows already. Along
+// each axis what shows starts past the inset before it and ends before the inset after it, where a bar floats over
+// the content; a rect longer than what shows shows from its start. A pager never rests between two pages: it turns to
+// the page that holds the rect whole.
+QPointF offsetShowing(const ScrollView *scroll, const QRectF &rect)
+{
+    const bool paging = scroll->isPagingEnabled();
+    auto along = [paging](qreal offset, qreal start, qreal end, qreal viewLength, qreal insetBefore, qreal insetAfter,
+                          qreal lo, qreal hi) {
+        const qreal shownFrom = offset + insetBefore;
+        const qreal shownLength = std::max<qreal>(0, viewLength - insetBefore - insetAfter);
+        qreal target = offset;
+        if (start < shownFrom)
+            target = start - insetBefore;
+        else if (end > shownFrom + shownLength)
+            target = std::min(start, end - shownLength) - insetBefore;
+        else
+            return offset;
+        if (paging && viewLength > 0) {
+            const qreal page = std::floor(start / viewLength) * viewLength;
+            if (end <= page + viewLength)
+                target = page;
+        }
+        return clampTo(target, lo, std::max(lo, hi));
+    };
+    const QPointF offset = scroll->contentOffset(), lo = scroll->minimumContentOffset(),
+                  hi = scroll->maximumContentOffset();
+    const EdgeInsets inset = scroll->appliedContentInset();
+    return {along(offset.x(), rect.left(), rect.right(), scroll->width(), inset.left, inset.right, lo.x(), hi.x()),
+            along(offset.y(), rect.top(), rect.bottom(), scroll->height(), inset.top, inset.bottom, lo.y(), hi.y())};
 }
 
 // Routes mouse drags to scroll views. It watches the events as each window receives them from the system, once per
@@ -308,43 +344,151 @@ QWidget *ScrollView::showWhole(QWidget *content, QWidget *parent, QPoint at, int
 
 namespace {
 
-// A control that Tab or Shift+Tab moves the focus to is scrolled into sight in every scroll view that holds it, the
-// innermost first: the person sees what a key would press. A click or a screen's own focus moves nothing.
+// A control that Tab or Shift+Tab moves the focus to is brought wholly into sight in every scrolling container that
+// holds it, the innermost first: the person sees what a key would press. A click or a screen's own focus moves nothing.
+// A key that would press the focused control while it lies out of sight (the wheel took it away) brings it back
+// into sight instead of pressing it, so that what acts is what the person sees.
 class FocusFollower : public QObject
 {
 public:
     static void install()
     {
         static QPointer<FocusFollower> follower;
-        if (!follower) {
+        if (!follower)
             follower = new FocusFollower(qApp);
-            qApp->installEventFilter(follower);
-        }
+        // Installed again with each scroll view, which puts it first: it sees a key before a layer presses the
+        // focused control with it.
+        qApp->installEventFilter(follower);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::FocusIn)
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            QWidget *widget = widgetReceiving(watched);
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (widget && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+                bringIntoSight(widget);
             return false;
-        QWidget *widget = widgetReceiving(watched);
-        if (!widget)
-            return false;
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
-            return false;
-        for (QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
-            auto *scroll = qobject_cast<ScrollView *>(up);
-            if (!scroll || !scroll->contentView()->isAncestorOf(widget))
-                continue;
-            const QRect inContent(widget->mapTo(scroll->contentView(), QPoint(0, 0)), widget->size());
-            scroll->scrollRectToVisible(inContent, false);
         }
-        return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return keepsPressOutOfSight(watched, static_cast<QKeyEvent *>(event));
+        default:
+            return false;
+        }
     }
 
 private:
     using QObject::QObject;
+
+    static constexpr int kMostPasses = 32;
+
+    static QRectF rectIn(ScrollView *scroll, QWidget *widget)
+    {
+        return QRectF(widget->mapTo(scroll->contentView(), QPoint(0, 0)), QSizeF(widget->size()));
+    }
+
+    // Calls showIn or showInArea with each scrolling container that holds the widget in what it scrolls, the innermost
+    // first.
+    template<typename ShowIn, typename ShowInArea>
+    static void forEachContainer(QWidget *widget, ShowIn showIn, ShowInArea showInArea)
+    {
+        for (QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+            if (auto *scroll = qobject_cast<ScrollView *>(up)) {
+                if (scroll->contentView()->isAncestorOf(widget))
+                    showIn(scroll);
+            } else if (auto *area = qobject_cast<QScrollArea *>(up)) {
+                if (area->widget() && area->widget()->isAncestorOf(widget))
+                    showInArea(area);
+            }
+        }
+    }
+
+    static void bringIntoSight(QWidget *widget)
+    {
+        QPointer<QWidget> alive(widget);
+        forEachContainer(
+            widget,
+            [&alive](ScrollView *scroll) {
+                if (!alive)
+                    return;
+                // A pager glides to the page, and tells those who follow its pages that it came to rest there.
+                if (scroll->isPagingEnabled()) {
+                    scroll->scrollRectToVisible(rectIn(scroll, alive), true);
+                    return;
+                }
+                // A list lays out what comes into view as it comes (a row of estimated height takes its real one),
+                // which moves what lies beyond it, a table's footer among them: the control is looked at again
+                // until it shows where it stays.
+                for (int pass = 0; pass < kMostPasses && alive; ++pass) {
+                    const QPointF target = offsetShowing(scroll, rectIn(scroll, alive));
+                    if (target == scroll->contentOffset())
+                        return;
+                    scroll->setContentOffset(target, false);
+                }
+            },
+            [&alive](QScrollArea *area) {
+                if (alive)
+                    area->ensureWidgetVisible(alive, 0, 0);
+            });
+    }
+
+    static bool isInSight(QWidget *widget)
+    {
+        bool shows = true;
+        forEachContainer(
+            widget,
+            [&](ScrollView *scroll) {
+                const QRectF at = rectIn(scroll, widget);
+                shows = shows && offsetShowing(scroll, at) == scroll->contentOffset();
+            },
+            [&](QScrollArea *area) {
+                const QRect at(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+                const QRect shown = area->viewport()->rect();
+                shows = shows && (shown.contains(at) || at.intersected(shown) == shown);
+            });
+        return shows;
+    }
+
+    static bool pressesTheFocus(int key)
+    {
+        switch (key) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Select:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool keepsPressOutOfSight(QObject *watched, QKeyEvent *key)
+    {
+        // The rest of a key kept back (its repeats while held, its release) is kept back with it; a new press starts
+        // afresh, should that release have gone elsewhere.
+        if (key->type() == QEvent::KeyPress && !key->isAutoRepeat())
+            m_kept = 0;
+        if (m_kept && key->key() == m_kept) {
+            if (key->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                m_kept = 0;
+            return true;
+        }
+        if (key->type() != QEvent::KeyPress || key->isAutoRepeat() || !pressesTheFocus(key->key())
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QWidget *widget = widgetReceiving(watched);
+        if (!widget || widget != QApplication::focusWidget() || isTextInput(widget) || ScreenChanges::isChanging()
+            || KeyLayers::isHeldAway(widget) || isInSight(widget))
+            return false;
+        bringIntoSight(widget);
+        m_kept = key->key();
+        return true;
+    }
+
+    int m_kept = 0;
 };
 
 } // namespace
@@ -453,17 +597,7 @@ void ScrollView::setContentInset(const EdgeInsets &inset)
 
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
 {
-    QPointF target = m_offset;
-    const QRectF visible = bounds();
-    if (rect.top() < visible.top())
-        target.setY(rect.top());
-    else if (rect.bottom() > visible.bottom())
-        target.setY(std::min(rect.top(), rect.bottom() - visible.height()));
-    if (rect.left() < visible.left())
-        target.setX(rect.left());
-    else if (rect.right() > visible.right())
-        target.setX(std::min(rect.left(), rect.right() - visible.width()));
-    target = _clamped(target);
+    const QPointF target = offsetShowing(this, rect);
     if (target != m_offset)
         setContentOffset(target, animated);
 }

@@ -107,7 +107,8 @@ public:
     // The offsets a resting scroll view may take (offsets past them are only reached while dragging or bouncing).
     QPointF minimumContentOffset() const;
     QPointF maximumContentOffset() const;
-    // Moves the least needed to show rect (content coordinates).
+    // Moves the least needed to show rect (content coordinates) inside the content inset, clear of the bars the inset
+    // makes room for; a view that turns whole pages comes to rest on the page that holds the rect.
     void scrollRectToVisible(const QRectF &rect, bool animated);
 
     bool bounces() const { return m_bounces; }

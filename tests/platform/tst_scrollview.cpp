@@ -1,14 +1,20 @@
 // The scroll view under a finger: following a drag, rubber band and spring back at the edges, the glide after a
-// flick, page snapping, drags that start on buttons, nested scroll views, and zooming.
+// flick, page snapping, drags that start on buttons, nested scroll views, zooming, and a control that Tab reaches
+// brought wholly into sight in every kind of scrolling container.
 
 #include "platform/scrollview.h"
 #include "platform/clock.h"
+#include "platform/collectionview.h"
+#include "platform/tableview.h"
 #include "platform/viewcontroller.h"
 #include "testapp.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -67,7 +73,228 @@ protected:
     }
 };
 
+
+// --- Keeping the focus in sight -------------------------------------------------------------------------------------
+
+// The kinds of scrolling container a control that takes the focus may lie in.
+enum class Holder
+{
+    ScrollView,
+    TableCell,
+    TableHeaderView,
+    TableFooterPastEstimatedRows,
+    TableFooterAboveABar,
+    CollectionCell,
+    TableInsideAScrollView,
+    Pager,
+    ScrollArea,
+};
+
+QPushButton *button(const QString &text, QWidget *parent, const QRect &frame)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setGeometry(frame);
+    b->show();
+    return b;
+}
+
+// Rows of a table, each with a button named after its row (or none); rows of estimated height count with the
+// estimate until they show.
+class ButtonRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    int rows = 12;
+    qreal height = 60;
+    qreal estimate = 0;
+    bool withButtons = true;
+
+    int numberOfRowsInSection(TableView *, int) override { return rows; }
+    qreal heightForRowAtIndexPath(TableView *, IndexPath) override { return height; }
+    qreal estimatedHeightForRowAtIndexPath(TableView *, IndexPath) override { return estimate; }
+    TableViewCell *cellForRowAtIndexPath(TableView *table, IndexPath path) override
+    {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("row"));
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+            if (withButtons)
+                button(QString(), cell->contentView(), QRect(20, 5, 335, int(height) - 10));
+        }
+        if (auto *b = cell->contentView()->findChild<QPushButton *>())
+            b->setText(QStringLiteral("第%1行").arg(path.row + 1));
+        return cell;
+    }
+};
+
+// Tiles of a grid, each with a button named after its item.
+class ButtonTiles : public CollectionViewDataSource
+{
+public:
+    int numberOfItemsInSection(CollectionView *, int) override { return 30; }
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *grid, IndexPath path) override
+    {
+        CollectionViewCell *cell = grid->dequeueReusableCell(QStringLiteral("tile"), path);
+        auto *b = cell->contentView()->findChild<QPushButton *>();
+        if (!b)
+            b = button(QString(), cell->contentView(), QRect(5, 5, 90, 110));
+        b->setText(QStringLiteral("第%1格").arg(path.item() + 1));
+        return cell;
+    }
+};
+
+// A screen with a button above a scrolling container of the kind asked, 375 x 330 at y 50; the lists' models live
+// as long as the screen.
+class HolderScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit HolderScreen(Holder kind) : m_kind(kind) {}
+    ButtonRows rows;
+    ButtonTiles tiles;
+
+protected:
+    void loadView() override
+    {
+        auto *v = new QWidget;
+        button(QStringLiteral("开始"), v, QRect(20, 5, 335, 40));
+        const QRect frame(0, 50, 375, 330);
+        switch (m_kind) {
+        case Holder::ScrollView: {
+            auto *scroll = new ScrollView(v);
+            scroll->setGeometry(frame);
+            for (int i = 0; i < 12; ++i)
+                button(QStringLiteral("按钮%1").arg(i + 1), scroll->contentView(), QRect(20, i * 60 + 5, 335, 50));
+            scroll->setContentSize(QSizeF(375, 12 * 60));
+            break;
+        }
+        case Holder::TableCell:
+        case Holder::TableHeaderView:
+        case Holder::TableFooterPastEstimatedRows:
+        case Holder::TableFooterAboveABar: {
+            auto *table = new TableView(TableView::Style::Plain, v);
+            table->setGeometry(frame);
+            if (m_kind == Holder::TableHeaderView) {
+                auto *header = new QWidget;
+                header->resize(375, 500);
+                button(QStringLiteral("表头上方"), header, QRect(20, 10, 335, 40));
+                button(QStringLiteral("表头下方"), header, QRect(20, 440, 335, 40));
+                table->setTableHeaderView(header);
+            }
+            if (m_kind == Holder::TableFooterPastEstimatedRows || m_kind == Holder::TableFooterAboveABar) {
+                // Rows that are no Tab stops: the next stop after the button above is the footer's.
+                table->setAllowsSelection(false);
+                rows.withButtons = false;
+                rows.rows = m_kind == Holder::TableFooterAboveABar ? 5 : 20;
+                if (m_kind == Holder::TableFooterPastEstimatedRows) {
+                    rows.height = 120;
+                    rows.estimate = 44;
+                } else {
+                    // A bar floats over the table's last 50 points, and the inset makes room for it.
+                    table->setContentInset(EdgeInsets{0, 0, 50, 0});
+                }
+                auto *footer = new QWidget;
+                footer->resize(375, 100);
+                button(QStringLiteral("表尾按钮"), footer, QRect(20, 30, 335, 40));
+                table->setTableFooterView(footer);
+            }
+            table->setDataSource(&rows);
+            table->setDelegate(&rows);
+            break;
+        }
+        case Holder::CollectionCell: {
+            auto *layout = new CollectionViewFlowLayout;
+            layout->setItemSize(QSizeF(100, 120));
+            layout->setMinimumLineSpacing(10);
+            layout->setMinimumInteritemSpacing(10);
+            auto *grid = new CollectionView(layout, v);
+            grid->registerClass<CollectionViewCell>(QStringLiteral("tile"));
+            grid->setGeometry(frame);
+            grid->setDataSource(&tiles);
+            break;
+        }
+        case Holder::TableInsideAScrollView: {
+            // A 400-point table halfway down a page that scrolls: its rows lie below both folds.
+            auto *page = new ScrollView(v);
+            page->setGeometry(frame);
+            page->setContentSize(QSizeF(375, 900));
+            auto *table = new TableView(TableView::Style::Plain, page->contentView());
+            table->setGeometry(0, 200, 375, 400);
+            table->setAllowsSelection(false);
+            table->setDataSource(&rows);
+            table->setDelegate(&rows);
+            break;
+        }
+        case Holder::Pager: {
+            auto *pager = new ScrollView(v);
+            pager->setGeometry(frame);
+            pager->setPagingEnabled(true);
+            for (int i = 0; i < 3; ++i)
+                button(QStringLiteral("第%1页").arg(i + 1), pager->contentView(), QRect(i * 375 + 200, 100, 150, 40));
+            pager->setContentSize(QSizeF(3 * 375, 330));
+            break;
+        }
+        case Holder::ScrollArea: {
+            // Qt's own scroll area, which takes no focus itself: its first stop lies far below.
+            auto *area = new QScrollArea(v);
+            area->setGeometry(frame);
+            area->setFrameShape(QFrame::NoFrame);
+            area->setFocusPolicy(Qt::NoFocus);
+            area->setWidgetResizable(true);
+            auto *content = new QWidget;
+            content->setMinimumHeight(900);
+            button(QStringLiteral("底部按钮"), content, QRect(20, 800, 300, 50));
+            area->setWidget(content);
+            break;
+        }
+        }
+        setView(v);
+    }
+
+private:
+    Holder m_kind;
+};
+
+// Where every scrolling container that holds the widget stands: its offset, or its scroll bars' values.
+QList<QPointF> offsetsAround(const QWidget *widget)
+{
+    QList<QPointF> offsets;
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *scroll = qobject_cast<const ScrollView *>(up))
+            offsets << scroll->contentOffset();
+        else if (auto *area = qobject_cast<const QScrollArea *>(up))
+            offsets << QPointF(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    }
+    return offsets;
+}
+
+// Why the widget is not wholly in sight in each container that holds it (what shows of a scroll view lies inside its
+// inset, clear of the bar the inset makes room for, and a pager rests on a page); empty when it is.
+QString outOfSight(QWidget *widget)
+{
+    for (QWidget *up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        QRect shown;
+        if (auto *scroll = qobject_cast<ScrollView *>(up)) {
+            const EdgeInsets in = scroll->appliedContentInset();
+            shown = scroll->rect().adjusted(qRound(in.left), qRound(in.top), -qRound(in.right), -qRound(in.bottom));
+            if (scroll->isPagingEnabled() && std::fmod(scroll->contentOffset().x(), scroll->width()) != 0)
+                return QStringLiteral("the pager rests at %1, between pages").arg(scroll->contentOffset().x());
+        } else if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            shown = area->viewport()->geometry();
+        } else {
+            continue;
+        }
+        const QRect at(widget->mapTo(up, QPoint(0, 0)), widget->size());
+        if (!shown.contains(at))
+            return QStringLiteral("%1 lies at (%2, %3) %4 x %5 in %6, which shows (%7, %8) %9 x %10")
+                .arg(widget->objectName().isEmpty() ? QStringLiteral("the control") : widget->objectName())
+                .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                .arg(QString::fromLatin1(up->metaObject()->className()))
+                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+    }
+    return {};
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Holder)
 
 class TestScrollView : public QObject
 {
@@ -90,6 +317,8 @@ private slots:
     void zoomStaysWithinItsLimitsAndKeepsThePointUnderTheFinger();
     void aZoomedViewSizedLaterZoomsFromItsNewSize();
     void showWholeScrollsOnlyWhatPassesItsRoom();
+    void aControlTabReachesShowsWhole_data();
+    void aControlTabReachesShowsWhole();
 };
 
 void TestScrollView::dragFollowsTheFingerAndBouncesAtTheEdges_data()
@@ -494,6 +723,55 @@ void TestScrollView::showWholeScrollsOnlyWhatPassesItsRoom()
     app.processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(dropped.isNull());
+}
+
+void TestScrollView::aControlTabReachesShowsWhole_data()
+{
+    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("a scroll view's button already in sight stays where it is")
+        << Holder::ScrollView << "按钮1" << false;
+    QTest::newRow("a scroll view's button below the fold") << Holder::ScrollView << "按钮7" << true;
+    QTest::newRow("a button in a table cell cut by the fold") << Holder::TableCell << "第6行" << true;
+    QTest::newRow("a button low in a table's header view") << Holder::TableHeaderView << "表头下方" << true;
+    QTest::newRow("a table's footer view past rows of estimated height")
+        << Holder::TableFooterPastEstimatedRows << "表尾按钮" << true;
+    QTest::newRow("a table's footer view above a bar over the table")
+        << Holder::TableFooterAboveABar << "表尾按钮" << true;
+    QTest::newRow("a button in a grid cell cut by the fold") << Holder::CollectionCell << "第8格" << true;
+    QTest::newRow("a table cell inside a scroll view") << Holder::TableInsideAScrollView << "第7行" << true;
+    QTest::newRow("the next page of a pager") << Holder::Pager << "第2页" << true;
+    QTest::newRow("a scroll area's first stop, far below") << Holder::ScrollArea << "底部按钮" << true;
+}
+
+// Tab, pressed on the keyboard from the button above the container, reaches a control of it: once it has the focus
+// the control lies wholly in what the container shows, and a control already there moves nothing.
+void TestScrollView::aControlTabReachesShowsWhole()
+{
+    QFETCH(Holder, holder);
+    QFETCH(QString, target);
+    QFETCH(bool, moves);
+    TestApp app;
+    auto *screen = new HolderScreen(holder);
+    app.setRoot(screen);
+    app.processEvents();
+    QWidget *control = app.find(target);
+    QVERIFY2(control, qPrintable(target));
+    control->setObjectName(target);
+    const QList<QPointF> before = offsetsAround(control);
+    QVERIFY(!before.isEmpty());
+
+    app.find(QStringLiteral("开始"))->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != control; ++i)
+        app.key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control);
+    app.processEvents();
+    const QString why = outOfSight(control);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(offsetsAround(control) != before, moves);
+    if (holder == Holder::TableFooterPastEstimatedRows)
+        app.screenshot(QStringLiteral("focus-in-sight-table-footer"));
 }
 
 QTEST_MAIN(TestScrollView)

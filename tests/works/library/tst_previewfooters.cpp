@@ -1,5 +1,6 @@
 // The two footers of the work preview: the table footer (counts, favour button, avatar grid, author, top works) and
-// the floating bar (author, play, statistics), alone and inside the preview.
+// the floating bar (author, play, statistics), alone and inside the preview, and the favour button reached by Tab.
+#include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
 #include "frame/LVViewController.h"
 #include "frame/TKNavigationController.h"
@@ -10,7 +11,9 @@
 #include "testapp.h"
 #include "works/library/LVWorkPreFooterView.h"
 #include "works/library/QORPreviewProFooterView.h"
+#include "works/library/QORProManageCollectionViewCell.h"
 #include "works/library/QORProPreviewController.h"
+#include "works/library/QORProductionsManageController.h"
 
 #include <limits>
 #include <QJsonArray>
@@ -87,6 +90,55 @@ QImage bundle(const QString &name, bool sized = true)
 {
     const QSize side(QORPreviewProFooterView::avatarSide, QORPreviewProFooterView::avatarSide);
     return Image::named(name, sized ? side : QSize()).toImage();
+}
+
+// 作品管理 opened over the workbench (its first-visit help already seen), and the work of that title tapped in it:
+// the preview that opens.
+QORProPreviewController *previewFromTheWorksList(TestApp &app, const QString &title)
+{
+    signIn();
+    LVGlobalHelper::setUserDefaultsValue("YES", QString::fromLatin1(kIsWorkManageShowTipView));
+    LVGlobalHelper::setUserDefaultsValue("YES", QString::fromLatin1(kIsShowPCManageGuideView));
+    auto *workbench = new LVViewController;
+    workbench->setTitle(QStringLiteral("工作台"));
+    auto *navigation = new TKNavigationController(workbench);
+    app.setRoot(navigation);
+    auto *list = qobject_cast<QORProductionsManageController *>(
+        Storyboard::instantiate(QStringLiteral("ProductionsManage"), QStringLiteral("productsManageVC")));
+    if (!list)
+        return nullptr;
+    navigation->pushViewController(list, false);
+    CollectionView *grid = list->publicCollectionView();
+    QORProManageCollectionViewCell *cell = nullptr;
+    app.waitFor([&] {
+        for (int i = 0; grid && i < grid->numberOfItemsInSection(0); ++i) {
+            grid->scrollToItemAtIndexPath(IndexPath(0, i), CollectionView::ScrollPositionNone, false);
+            auto *shown = qobject_cast<QORProManageCollectionViewCell *>(grid->cellForItemAtIndexPath(IndexPath(0, i)));
+            if (shown && shown->titleLabel()->text() == title) {
+                cell = shown;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!cell || !app.tap(cell))
+        return nullptr;
+    app.waitFor([&] { return qobject_cast<QORProPreviewController *>(navigation->topViewController()) != nullptr; });
+    return qobject_cast<QORProPreviewController *>(navigation->topViewController());
+}
+
+// Why the control is not wholly in what the preview shows of its table (above the floating bar while it shows);
+// empty when it is.
+QString outOfSight(QORProPreviewController *preview, QWidget *control)
+{
+    QRect shown = preview->tableView()->geometry();
+    if (LVWorkPreFooterView *bar = preview->footerView(); bar && bar->isShow() && bar->isVisible())
+        shown.setBottom(std::min(shown.bottom(), bar->geometry().top() - 1));
+    const QRect at(control->mapTo(preview->view(), QPoint(0, 0)), control->size());
+    if (shown.contains(at))
+        return {};
+    return QStringLiteral("the control lies at y %1 to %2; the preview shows y %3 to %4")
+        .arg(at.top()).arg(at.bottom()).arg(shown.top()).arg(shown.bottom());
 }
 
 } // namespace
@@ -504,6 +556,67 @@ private slots:
         app.drag(table, QPoint(187, 300), QPoint(187, 360), 10, 16, 200);
         QVERIFY(bar->isShow());
         QCOMPARE(table->contentInset().bottom, qreal(LVWorkPreFooterView::barHeight));
+    }
+
+    // A work of many photos, read by keyboard alone: Tab from the top reaches 喜欢 below the fold and brings it wholly
+    // into sight above the floating bar, though the photos on the way take their real heights only as they come into
+    // view; Space favours the work. Once the wheel has taken it out of sight again, Space brings it back into sight
+    // and sends nothing; the next Space withdraws the favour.
+    void tabShowsTheFavourButtonBeforeSpacePressesIt_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("375 x 667") << QSize(375, 667);
+        QTest::newRow("320 x 568") << QSize(320, 568);
+        QTest::newRow("414 x 736") << QSize(414, 736);
+    }
+    void tabShowsTheFavourButtonBeforeSpacePressesIt()
+    {
+        QFETCH(QSize, screen);
+        TestApp app(screen);
+        QORProPreviewController *preview = previewFromTheWorksList(app, QStringLiteral("西溪的秋天"));
+        QVERIFY(preview);
+        QCOMPARE(preview->pid(), QString("1001"));
+        QVERIFY(app.waitFor([&] {
+            QORPreviewProFooterView *footer = preview->tableFooterView();
+            return footer && !footer->productionCountLabel()->text().isEmpty()
+                   && !app.requestsTo("api/p/work/p/favor/list").isEmpty();
+        }));
+        QORPreviewProFooterView *footer = preview->tableFooterView();
+        QPushButton *like = footer->praiseButton();
+        QVERIFY(!outOfSight(preview, like).isEmpty());   // below the fold as the work opens
+
+        int presses = 0;
+        while (QApplication::focusWidget() != like && presses < 60) {
+            app.key(Qt::Key_Tab);
+            ++presses;
+        }
+        QCOMPARE(QApplication::focusWidget(), like);
+        const QString why = outOfSight(preview, like);
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("after %1 Tabs %2").arg(presses).arg(why)));
+        app.screenshot(QStringLiteral("workpreview_favour_reached_by_tab_%1").arg(screen.width()));
+
+        app.server().clearRequests();
+        const QString before = footer->likeLabel()->text();
+        app.key(Qt::Key_Space);
+        QVERIFY(app.waitFor([&] { return app.requestsTo("api/p/user/plaza/favor").size() == 1; }));
+        QCOMPARE(footer->praiseButtonColor(), QORPreviewProFooterView::favouredColor);
+        const QString favoured = footer->likeLabel()->text();
+        QVERIFY(favoured != before);
+
+        // The wheel takes the page back to its top; 喜欢 keeps the focus out of sight.
+        TableView *table = preview->tableView();
+        app.wheel(table, -40);
+        QVERIFY(app.waitFor([&] { return !table->isMoving(); }));
+        QCOMPARE(QApplication::focusWidget(), like);
+        QVERIFY(!outOfSight(preview, like).isEmpty());
+        app.key(Qt::Key_Space);
+        QCOMPARE(footer->likeLabel()->text(), favoured);
+        QCOMPARE(footer->praiseButtonColor(), QORPreviewProFooterView::favouredColor);
+        QVERIFY2(outOfSight(preview, like).isEmpty(), qPrintable(outOfSight(preview, like)));
+        app.key(Qt::Key_Space);
+        QVERIFY(app.waitFor([&] { return app.requestsTo("api/p/user/plaza/cancel/favor").size() == 1; }));
+        QCOMPARE(app.requestsTo("api/p/user/plaza/favor").size(), 1);
+        QCOMPARE(footer->likeLabel()->text(), before);
     }
 
     void expandedGridIsReportedAndStaysReachableAfterAPushedScreen()
