@@ -38,16 +38,18 @@ protected:
             // the focus back until it has come, gets it as on any other change.
             if (m_activating && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason) {
                 QWidget *widget = widgetReceiving(watched);
-                if (widget && widget->window() == m_activating && !m_focusBefore) {
-                    QMetaObject::invokeMethod(
-                        this,
-                        [widget = QPointer<QWidget>(widget)] {
-                            if (widget && widget->hasFocus())
-                                widget->clearFocus();
-                        },
-                        Qt::QueuedConnection);
+                if (widget && widget->window() == m_activating) {
+                    m_activating = nullptr;
+                    if (!m_focusBefore) {
+                        QMetaObject::invokeMethod(
+                            this,
+                            [widget = QPointer<QWidget>(widget)] {
+                                if (widget && widget->hasFocus())
+                                    widget->clearFocus();
+                            },
+                            Qt::QueuedConnection);
+                    }
                 }
-                m_activating = nullptr;
             }
             break;
         case QEvent::WindowDeactivate:
@@ -65,18 +67,19 @@ protected:
             }
             break;
         case QEvent::WinIdChange:
-            if (watched == m_active.data() && !m_restoring) {
+            // The id changes twice, as the old native window goes and as the new one comes.
+            if (watched == m_active.data() && !m_restorePending) {
                 // The new native window shows once the rebuild is over; it is made active then, unless another
                 // window of the application has taken the keyboard meanwhile.
-                m_restoring = m_active;
+                m_restorePending = true;
                 QMetaObject::invokeMethod(
                     this,
-                    [this] {
-                        QWidget *window = m_restoring;
-                        if (window && window->isVisible() && !QApplication::activeWindow())
+                    [this, window = m_active] {
+                        m_restorePending = false;
+                        if (window && window->isVisible() && !QApplication::activeWindow()) {
+                            m_restoring = window;
                             window->activateWindow();
-                        else
-                            m_restoring = nullptr;
+                        }
                     },
                     Qt::QueuedConnection);
             }
@@ -92,6 +95,7 @@ private:
     QPointer<QWidget> m_focusBefore;   // its focus when it last lost the keyboard
     QPointer<QWidget> m_restoring;     // a rebuilt window being made active again
     QPointer<QWidget> m_activating;    // that window, as its activation hands out the focus
+    bool m_restorePending = false;     // a rebuild is under way
 };
 
 } // namespace

@@ -36,6 +36,12 @@ private:
     struct _XDisplay *m_display;
 };
 
+// Keeps every library loaded now until the process ends. The OpenGL driver that drew the engine's pages is unloaded
+// as the application closes its X connection, before the leak checker of the sanitizer build looks: the blocks it
+// keeps, reachable from its own data while it is loaded, would be reported as lost, from no library that a
+// suppression could name.
+void keepLibrariesLoaded();
+
 } // namespace
 
 class TestFirstWebPage : public QObject
@@ -43,6 +49,8 @@ class TestFirstWebPage : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase() { keepLibrariesLoaded(); }
+
     // The banner's article of a heading and a paragraph: Tab goes into the page, which has nothing to focus, and on to
     // 返回. With a link in the page, the first Tab focuses the link inside it. The light viewer draws no OpenGL and
     // leaves the window as it is: its row passes with or without the window's care.
@@ -81,10 +89,9 @@ private slots:
         const QString linked = QStringLiteral("/demo/articles/72.html");
         if (link) {
             path = QStringLiteral("demo/articles/linked.html");
-            app.server().queueReply(path, StandinReply::raw("<html><head><title>周末外景活动</title></head><body>"
-                                                            "<h1>周末外景活动</h1><p><a href=\""
-                                                                + linked.toUtf8() + "\">更多活动</a></p></body></html>",
-                                                            "text/html; charset=utf-8"));
+            const QByteArray page = "<html><head><title>周末外景活动</title></head><body><h1>周末外景活动</h1>"
+                                    "<p><a href=\"" + linked.toUtf8() + "\">更多活动</a></p></body></html>";
+            app.server().queueReply(path, StandinReply::raw(page, "text/html; charset=utf-8"));
         }
         auto *screen = new LVDiscoveryBannerWebViewController;
         screen->setUrl(app.server().baseUrl().resolved(QUrl(path)).toString());
@@ -123,6 +130,28 @@ private slots:
 
 QTEST_MAIN(TestFirstWebPage)
 #include "tst_firstwebpage.moc"
+
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+
+void keepLibrariesLoaded()
+{
+    QList<QByteArray> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *list) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<QList<QByteArray> *>(list)->append(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // Opened once more, outside the loader's walk, as libraries that are never unloaded.
+    for (const QByteArray &name : std::as_const(names))
+        dlopen(name.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+} // namespace
 
 // Xlib names a type of its own Screen, as the platform names its class.
 #define Screen XlibScreen
