@@ -40,6 +40,7 @@ bool Application::launch(ApplicationDelegate *delegate, const QVariantMap &launc
     m_state = State::Inactive;
     Fonts::install();
     Accessibility::install();
+    WindowActivation::install();
     const bool result = delegate->didFinishLaunching(this, launchOptions);
     if (AppWindow *window = keyWindow())
         window->makeKeyAndVisible();

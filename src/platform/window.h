@@ -113,3 +113,14 @@ public:
     // its own goes on as usual.
     static void holdSecondClick();
 };
+
+// A window that the window system builds anew keeps the keyboard. Qt builds a shown window's native window again when
+// the first widget that draws through OpenGL goes into it (the browser engine's view does), and with no window manager
+// nothing gives the new native window the keyboard: the application has no active window and every key is lost until
+// a click. A window that was active up to its rebuild is made active again once it shows.
+class WindowActivation
+{
+public:
+    // Any number of calls install it once; the application does it before it makes its window.
+    static void install();
+};

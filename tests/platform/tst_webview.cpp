@@ -15,6 +15,7 @@
 #include "profile/LVDiscoveryBannerWebViewController.h"
 #include "profile/QORIntegralViewController.h"
 #include "testapp.h"
+#include "webpages.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -31,6 +32,9 @@
 #include <optional>
 
 namespace {
+
+using webpages::evaluated;
+using webpages::focusedLink;
 
 QUrl webPage(const QString &path)
 {
@@ -265,15 +269,6 @@ QByteArray pushScript()
     return "var n = 0; setInterval(function () { history.pushState(null, '', '?n=' + ++n); }, 700);";
 }
 
-// A script's result in the page shown; the light viewer runs none and answers an invalid value at once.
-QVariant evaluated(TestApp &app, WebView *view, const QString &script)
-{
-    auto result = std::make_shared<std::optional<QVariant>>();
-    view->evaluateJavaScript(script, [result](const QVariant &value) { *result = value; });
-    app.waitFor([&] { return result->has_value(); }, 10000);
-    return result->value_or(QVariant());
-}
-
 // Where the start of a paragraph's text shows, in the view's coordinates: the engine is asked for the element's box,
 // the light viewer for the text's place in its document.
 QPoint whereTextShows(TestApp &app, WebView *view, const QString &id, const QString &text)
@@ -291,22 +286,6 @@ QPoint whereTextShows(TestApp &app, WebView *view, const QString &id, const QStr
     return xy.size() == 2 ? QPoint(qRound(xy.at(0).toDouble()), qRound(xy.at(1).toDouble())) : QPoint();
 }
 
-// The address of the link that has the focus inside the page (as the page writes it), if one has.
-QString focusedLink(TestApp &app, WebView *view)
-{
-    if (auto *browser = view->findChild<QTextBrowser *>()) {
-        const QTextCursor selected = browser->textCursor();
-        if (!selected.hasSelection())
-            return {};
-        QTextCursor at(browser->document());
-        at.setPosition(selected.selectionStart() + 1);
-        return at.charFormat().anchorHref();
-    }
-    return evaluated(app, view,
-                     QStringLiteral("(function () { var e = document.activeElement;"
-                                    " return e && e.tagName === 'A' ? e.getAttribute('href') : ''; })()"))
-        .toString();
-}
 } // namespace
 
 class TestWebView : public QObject

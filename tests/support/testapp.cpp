@@ -44,6 +44,7 @@ TestApp::TestApp(const QSize &screen)
     Application::shared()->clearOpenedURLs();
     Fonts::install();
     Accessibility::install();
+    WindowActivation::install();
     HUD::clear();
 
     m_server = std::make_unique<StandinServer>();
