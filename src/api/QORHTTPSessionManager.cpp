@@ -414,7 +414,7 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
                     fail(HTTPError::Kind::Status, QStringLiteral("HTTP status %1").arg(status), status);
                     return;
                 }
-                const QByteArray data = reply->readAll();
+                const QByteArray data = ReplyLimit::body(reply);
                 const QString contentType =
                     reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0)
                         .trimmed().toLower();

@@ -125,7 +125,7 @@ void CloudUploadManager::putData(const QByteArray &data, const QString &key, con
         }
         info.statusCode = status.toInt();
         QJsonParseError parseError{};
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
+        const QJsonDocument doc = QJsonDocument::fromJson(ReplyLimit::body(reply), &parseError);
         if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
             if (info.statusCode == 200)
                 info.statusCode = CloudResponseInfo::BadReply;

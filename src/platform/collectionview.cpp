@@ -835,6 +835,8 @@ void CollectionView::_tile()
         }
     }
     m_tiling = false;
+    if (m_itemFocus.isNoted())
+        m_itemFocus.restore(m_cells.value(m_itemFocus.path()));
     // Something changed while the data source and the delegate were being asked: go again once they are done.
     if (m_needsReload || m_tileDirty)
         _layoutInvalidated();
@@ -944,6 +946,9 @@ void CollectionView::reloadData()
     if (!self)
         return;
     m_selected.clear();
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        if (m_itemFocus.note(it.value(), it.key()))
+            break;
     _recycleAll();
     if (self)
         _layoutIfNeeded();
@@ -1005,10 +1010,14 @@ void CollectionView::_applyUpdate(const std::function<std::optional<IndexPath>(I
     QList<QPair<IndexPath, CollectionViewCell *>> leaving;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         const std::optional<IndexPath> to = keep(it.key());
-        if (to && !reloadItems.contains(it.key()) && !reloadSections.contains(it.key().section) && !cells.contains(*to))
+        if (to && !reloadItems.contains(it.key()) && !reloadSections.contains(it.key().section) && !cells.contains(*to)) {
             cells.insert(*to, it.value());
-        else
+        } else {
+            // An item reloaded in place gets the keyboard back on its new view.
+            if (to)
+                m_itemFocus.note(it.value(), *to);
             leaving.append({it.key(), it.value()});
+        }
     }
     QMap<SupplementaryKey, CollectionReusableView *> views;
     QList<QPair<SupplementaryKey, CollectionReusableView *>> viewsLeaving;

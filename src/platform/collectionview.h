@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/indexpath.h"
+#include "platform/rowfocus.h"
 #include "platform/scrollview.h"
 
 #include <QHash>
@@ -435,6 +436,8 @@ private:
 
     QMap<IndexPath, CollectionViewCell *> m_cells;
     QMap<SupplementaryKey, CollectionReusableView *> m_supplementary;
+    // The keyboard's place in an item that a reload takes away, given back to the item's view once it is laid out.
+    RowFocus m_itemFocus;
 
     QVector<int> m_counts; // items per section, as the data source last said
     bool m_needsReload = true;

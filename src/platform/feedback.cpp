@@ -80,7 +80,7 @@ void FeedbackClient::_post(const QString &path, const QJsonObject &body, QObject
             done(std::nullopt, failure);
             return;
         }
-        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+        const QJsonDocument document = QJsonDocument::fromJson(ReplyLimit::body(reply));
         const QJsonObject envelope = document.object();
         if (envelope.value(QStringLiteral("status")).toString() != QLatin1String("success")) {
             failure.message = envelope.value(QStringLiteral("datas")).toString();

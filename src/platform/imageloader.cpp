@@ -272,7 +272,7 @@ void ImageLoader::finishNetwork(const std::shared_ptr<Fetch> &fetch)
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool tooLarge = reply->property(kTooLarge).toBool();
-    const QByteArray bytes = tooLarge ? QByteArray() : reply->readAll();
+    const QByteArray bytes = tooLarge ? QByteArray() : ReplyLimit::body(reply);
     QString error;
     if (tooLarge)
         error = QStringLiteral("image larger than %1 bytes").arg(maxImageBytes);

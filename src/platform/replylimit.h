@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <functional>
 #include <utility>
@@ -8,11 +9,15 @@ class QNetworkReply;
 
 // A size limit on what one network reply may bring, whatever its transfer coding: the reply is ended as soon as its
 // announced length (Content-Length) is over the limit, or, without one or when it lies, as soon as the bytes that have
-// arrived are. The reply's read buffer is bounded a little (1 MB) past the limit, so the network layer stops taking
-// bytes from the connection there even when the owner reads nothing until the end: no more than about the limit is
-// ever held.
+// arrived are. The body is taken off the reply as it arrives and kept here, and the reply's read buffer is held to a
+// small window, so the network layer takes no more than that window from the connection ahead of what has been
+// taken: no more than about the limit is ever held, however long the main thread is kept from reading.
 // exceeded runs once, before the reply is aborted, so that the owner can tell this end from any other failure.
-// Apply it right after the request is sent, before the reply has started.
+// Apply it right after the request is sent, before the reply has started, and take the body with body(), not with the
+// reply's own reads (they find nothing).
 namespace ReplyLimit {
 void apply(QNetworkReply *reply, qint64 maxBytes, std::function<void()> exceeded);
+// The body that has arrived: all of it once the reply has finished. A reply the limit was not applied to answers its
+// own readAll().
+QByteArray body(QNetworkReply *reply);
 }

@@ -878,8 +878,14 @@ void TableView::_loadAll()
 {
     m_needsReload = false;
     _cancelReorder();
-    for (const auto &cell : std::as_const(m_visible))
-        _enqueueCell(cell);
+    _noteFocus();
+    // Given back from the last row up, so that rows asked for again in order each get their own view back: where the
+    // rows stay, a reload leaves every view on its row and in its place in the Tab order (which follows the order the
+    // views were made in, not the rows).
+    for (auto it = m_visible.cend(); it != m_visible.cbegin();) {
+        --it;
+        _enqueueCell(it.value());
+    }
     m_visible.clear();
     m_pressedPath = IndexPath(-1, -1);
     m_openSwipePath = IndexPath(-1, -1);
@@ -1299,6 +1305,13 @@ void TableView::_configureCell(TableViewCell *cell, IndexPath path)
     }
 }
 
+void TableView::_noteFocus()
+{
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        if (it.value() && m_rowFocus.note(it.value(), it.key()))
+            return;
+}
+
 void TableView::_enqueueCell(TableViewCell *cell)
 {
     if (!cell)
@@ -1458,6 +1471,8 @@ void TableView::_tile()
     }
     _placeTableViews();
     m_inLayout = false;
+    if (m_rowFocus.isNoted())
+        m_rowFocus.restore(m_visible.value(m_rowFocus.path()));
     if (m_reloadPending) {
         m_reloadPending = false;
         reloadData();
@@ -1735,6 +1750,7 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
         return;
     }
     _ensureLayout();
+    _noteFocus();
     const auto oldTops = _snapshotVisibleTops();
     for (const IndexPath &path : indexPaths) {
         if (!_isValidPath(path))
@@ -1759,6 +1775,7 @@ void TableView::reloadSections(const QList<int> &sections, RowAnimation animatio
         return;
     }
     _ensureLayout();
+    _noteFocus();
     const auto oldTops = _snapshotVisibleTops();
     QList<int> sorted = sections;
     std::sort(sorted.begin(), sorted.end());

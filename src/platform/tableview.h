@@ -2,6 +2,7 @@
 
 #include "platform/imageview.h"
 #include "platform/indexpath.h"
+#include "platform/rowfocus.h"
 #include "platform/scrollview.h"
 
 #include <QColor>
@@ -420,6 +421,8 @@ private:
 
     // Cells.
     TableViewCell *_makeCell(IndexPath path);
+    // Notes where the keyboard is when a row of the table holds it, before a reload takes the rows' views away.
+    void _noteFocus();
     void _enqueueCell(TableViewCell *cell);
     void _configureCell(TableViewCell *cell, IndexPath path);
     bool _measureRow(int globalRow, TableViewCell *cell);
@@ -492,6 +495,8 @@ private:
     QHash<QString, QList<QPointer<TableViewCell>>> m_pool;
     QHash<QString, std::function<TableViewCell *()>> m_factories;
     QHash<int, SectionViews> m_sectionViews;
+    // The keyboard's place in a row that a reload takes away, given back to the row's view once it is laid out.
+    RowFocus m_rowFocus;
 
     // Row movements after an animated change.
     QHash<IndexPath, qreal> m_displacement;

@@ -201,7 +201,7 @@ private:
                 emit loadFailed(reply->errorString());
                 return;
             }
-            const QByteArray body = reply->readAll();
+            const QByteArray body = ReplyLimit::body(reply);
             m_url = reply->url();
             m_browser->document()->setBaseUrl(m_url);
             m_browser->setHtml(QString::fromUtf8(body));

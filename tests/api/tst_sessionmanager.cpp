@@ -432,10 +432,9 @@ private slots:
         QCOMPARE(outcome.error.message,
                  QStringLiteral("reply larger than %1 bytes").arg(QORHTTPSessionManager::maxReplyBytes));
         QCOMPARE(m_posts401, 0);
-        // What left the server is the limit at most, plus what the sockets held (the receiving end's buffer alone
-        // may grow to several MB on the loopback before the client stops reading).
-        QVERIFY2(big.sent() < QORHTTPSessionManager::maxReplyBytes + 16 * 1024 * 1024,
-                 qPrintable(QString::number(big.sent())));
+        // What the client took from the connection is the limit at most, and a little that came with the last read.
+        QVERIFY2(big.taken() < QORHTTPSessionManager::maxReplyBytes + 16 * 1024 * 1024,
+                 qPrintable(QString::number(big.taken())));
         if (measures) {
             const qint64 rise = PeakMemory::peakBytes() - residentBefore;
             QVERIFY2(rise < QORHTTPSessionManager::maxReplyBytes + 16 * 1024 * 1024,

@@ -163,8 +163,8 @@ private slots:
         QVERIFY2(outcome.info.error.contains(QStringLiteral("larger than")), qPrintable(outcome.info.error));
         QVERIFY(!outcome.resp.has_value());
         QVERIFY(app.waitFor([&] { return big.hungUp(); }));
-        QVERIFY2(big.sent() < CloudUploadManager::maxReplyBytes + 16 * 1024 * 1024,
-                 qPrintable(QString::number(big.sent())));
+        QVERIFY2(big.taken() < CloudUploadManager::maxReplyBytes + 16 * 1024 * 1024,
+                 qPrintable(QString::number(big.taken())));
     }
 
     // Shrinking: only wider images change, to the target width at scale 1.

@@ -9,8 +9,10 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -162,6 +164,25 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegateFlowLayout
     QList<int> ended; // items whose cells left the view
 };
 
+// A grid whose items each carry a button that Tab stops at; a press of it notes the item it stands in now.
+struct ButtonGrid : Grid
+{
+    int pressed = -1;
+    CollectionViewCell *cellForItemAtIndexPath(CollectionView *cv, IndexPath path) override
+    {
+        CollectionViewCell *cell = Grid::cellForItemAtIndexPath(cv, path);
+        auto *button = cell->findChild<QPushButton *>();
+        if (!button) {
+            button = new QPushButton(QStringLiteral("收藏"), cell->contentView());
+            button->setFocusPolicy(Qt::TabFocus);
+            button->setGeometry(4, 4, 40, 24);
+            QObject::connect(button, &QPushButton::clicked, [this, button] { pressed = button->property("item").toInt(); });
+        }
+        button->setProperty("item", path.item());
+        return cell;
+    }
+};
+
 // A screen whose view is one grid at the given frame, set up (layout, insets) when the view loads.
 class GridScreen : public ViewController
 {
@@ -276,6 +297,8 @@ private slots:
     void selectionByCodeAndScrollToItem();
     void screenOpensOnAnItemChosenBeforeItShows();
     void badDataSourceDoesNotCrash();
+    void aReloadLeavesTheKeyboardWhereItWas_data();
+    void aReloadLeavesTheKeyboardWhereItWas();
     void photoPickerGallery();
 };
 
@@ -1115,6 +1138,55 @@ void TestCollectionView::photoPickerGallery()
     cv->scrollToItemAtIndexPath({0, 36}, CollectionView::ScrollPositionBottom, false);
     app.processEvents();
     app.screenshot(QStringLiteral("platform_collectionview_photo_picker_end"));
+}
+
+// Items reloaded under the keyboard keep its place, as a table's rows do: the button of the item that had the focus has
+// it again on the view that shows the item now, and Space presses it; an item that is gone takes nothing along.
+void TestCollectionView::aReloadLeavesTheKeyboardWhereItWas_data()
+{
+    QTest::addColumn<QString>("reload");   // "all", "that item", or "fewer items" (the item gone)
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("every item reloaded") << "all" << true;
+    QTest::newRow("that item reloaded") << "that item" << true;
+    QTest::newRow("the item gone") << "fewer items" << false;
+}
+
+void TestCollectionView::aReloadLeavesTheKeyboardWhereItWas()
+{
+    QFETCH(QString, reload);
+    QFETCH(bool, kept);
+    TestApp app;
+    ButtonGrid grid;
+    grid.sections = {Grid::numbers(3)};
+    auto *screen = new GridScreen(&grid);
+    app.setRoot(screen);
+    CollectionView *cv = screen->cv;
+    const auto button = [&]() -> QWidget * {
+        CollectionViewCell *cell = cv->cellForItemAtIndexPath({0, 1});
+        return cell ? cell->findChild<QPushButton *>() : nullptr;
+    };
+    for (int i = 0; i < 10 && QApplication::focusWidget() != button(); ++i)
+        app.key(Qt::Key_Tab);
+    QVERIFY(button());
+    QCOMPARE(QApplication::focusWidget(), button());
+
+    if (reload == QStringLiteral("that item")) {
+        cv->reloadItemsAtIndexPaths({{0, 1}});
+    } else {
+        if (reload == QStringLiteral("fewer items"))
+            grid.sections = {Grid::numbers(1)};
+        cv->reloadData();
+    }
+    app.processEvents();
+
+    if (!kept) {
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        return;
+    }
+    QVERIFY(button());
+    QCOMPARE(QApplication::focusWidget(), button());
+    app.key(Qt::Key_Space);
+    QCOMPARE(grid.pressed, 1);
 }
 
 QTEST_MAIN(TestCollectionView)

@@ -365,17 +365,23 @@ private slots:
 
     // A body far over the limit (a real picture at its start, so that it would decode): cut off at the limit, with
     // or without a Content-Length, in chunks or up to the connection's end, and nothing of it kept; the view keeps its
-    // failure image. Only about the limit is ever held in memory.
+    // failure image. Only about the limit is ever taken from the connection and held in memory, also while the main
+    // thread is kept from reading (a busy machine, a long layout): the network layer reads only a small window ahead
+    // of it then, not the limit twice over.
     void anImageOverTheLimitFails_data()
     {
         QTest::addColumn<BigBodyServer::Coding>("coding");
-        QTest::newRow("60 MB with Content-Length") << BigBodyServer::Coding::Length;
-        QTest::newRow("60 MB without Content-Length") << BigBodyServer::Coding::Close;
-        QTest::newRow("60 MB in chunks") << BigBodyServer::Coding::Chunked;
+        QTest::addColumn<bool>("busy");   // the main thread kept from its events as the body starts to come
+        QTest::newRow("60 MB with Content-Length") << BigBodyServer::Coding::Length << false;
+        QTest::newRow("60 MB without Content-Length") << BigBodyServer::Coding::Close << false;
+        QTest::newRow("60 MB in chunks") << BigBodyServer::Coding::Chunked << false;
+        QTest::newRow("60 MB without Content-Length, the main thread busy") << BigBodyServer::Coding::Close << true;
+        QTest::newRow("60 MB in chunks, the main thread busy") << BigBodyServer::Coding::Chunked << true;
     }
     void anImageOverTheLimitFails()
     {
         QFETCH(BigBodyServer::Coding, coding);
+        QFETCH(bool, busy);
         const QByteArray picture = encoded(filled(QSize(64, 48), Qt::darkYellow), "JPEG");
         BigBodyServer big(picture, 60 * 1024 * 1024, coding, "image/jpeg");
         const QString address = big.url(QStringLiteral("huge-body.jpg"));
@@ -386,15 +392,22 @@ private slots:
         const qint64 residentBefore = PeakMemory::residentBytes();
         const bool measures = PeakMemory::meaningful() && PeakMemory::reset();
         loader().setImage(v, address, placeholder, done.completion());
+        if (busy) {
+            QVERIFY(m_app->waitFor([&] { return big.sent() > 0; }));
+            const qint64 before = big.taken();
+            big.waitUntilStalled();
+            const qint64 meanwhile = big.taken() - before;
+            QVERIFY2(meanwhile < ImageLoader::maxImageBytes / 4,
+                     qPrintable(QStringLiteral("%1 MB taken while the main thread was busy").arg(meanwhile >> 20)));
+        }
         QVERIFY(m_app->waitFor([&] { return done.calls > 0; }, 30000));
         QVERIFY(m_app->waitFor([&] { return big.hungUp(); }, 30000));
         QVERIFY(!done.last.ok());
         QVERIFY(!done.last.error.isEmpty());
         QCOMPARE(v->image(), placeholder);
-        // Stopped at the limit: what left the server is the limit at most, plus what the sockets held (the server
-        // sends as fast as the connection takes it, and the receiving end's buffer alone may grow to several MB on the
-        // loopback before the client stops reading).
-        QVERIFY2(big.sent() < ImageLoader::maxImageBytes + 16 * 1024 * 1024, qPrintable(QString::number(big.sent())));
+        // Stopped at the limit: what the client took from the connection is the limit at most, and a little that
+        // came with the last read.
+        QVERIFY2(big.taken() < ImageLoader::maxImageBytes + 16 * 1024 * 1024, qPrintable(QString::number(big.taken())));
         if (measures) {
             const qint64 rise = PeakMemory::peakBytes() - residentBefore;
             QVERIFY2(rise < ImageLoader::maxImageBytes + 16 * 1024 * 1024,

@@ -12,7 +12,9 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -187,6 +189,8 @@ private slots:
     void tapSelectsOnceAndADragSelectsNothing();
     void deselectFadesOut();
     void rowsAreNamedAndReachable();
+    void aReloadLeavesTheKeyboardWhereItWas_data();
+    void aReloadLeavesTheKeyboardWhereItWas();
     void readerPressSelectsWhatATapSelects_data();
     void readerPressSelectsWhatATapSelects();
     void customRowsAreNamedByTheirPlainTexts();
@@ -833,6 +837,100 @@ void TestTableView::rowsAreNamedAndReachable()
     rows.sections[0][1] = QStringLiteral("意见反馈");
     screen.table->reloadRowsAtIndexPaths({IndexPath(0, 1)});
     QCOMPARE(screen.table->cellForRowAtIndexPath(IndexPath(0, 1))->accessibleName(), QStringLiteral("意见反馈"));
+}
+
+// Rows reloaded under the keyboard (a reply that lands while a person Tabs through the list) keep its place: the row,
+// or the control in a row, that had the focus has it again on the view that shows that row now, and Tab goes on to
+// the next row. A field being typed into lets the keyboard go with its row, a row that is gone takes nothing along,
+// and a control outside the table keeps the focus.
+void TestTableView::aReloadLeavesTheKeyboardWhereItWas_data()
+{
+    QTest::addColumn<QString>("focused");   // "row", "button", "field" (in the row at (0, 1)), or "outside"
+    QTest::addColumn<QString>("reload");    // "all", "that row", or "fewer rows" (the row at (0, 1) gone)
+    QTest::addColumn<QString>("after");     // where the focus is after it: "same", "none" or "outside"
+    QTest::newRow("a row, every row reloaded") << "row" << "all" << "same";
+    QTest::newRow("a row, that row reloaded") << "row" << "that row" << "same";
+    QTest::newRow("a button in a row, every row reloaded") << "button" << "all" << "same";
+    QTest::newRow("a field in a row lets the keyboard go") << "field" << "all" << "none";
+    QTest::newRow("a row that is gone") << "row" << "fewer rows" << "none";
+    QTest::newRow("a button outside the table keeps it") << "outside" << "all" << "outside";
+}
+
+void TestTableView::aReloadLeavesTheKeyboardWhereItWas()
+{
+    QFETCH(QString, focused);
+    QFETCH(QString, reload);
+    QFETCH(QString, after);
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(3)};
+    int opened = 0;
+    rows.makeCell = [&](TableView *table, IndexPath path) {
+        TableViewCell *cell = table->dequeueReusableCell(QStringLiteral("row"), path);
+        cell->textLabel()->setText(rows.sections[path.section][path.row]);
+        if (focused == QStringLiteral("button") && !cell->findChild<QPushButton *>()) {
+            auto *open = new QPushButton(QStringLiteral("打开"), cell->contentView());
+            open->setFocusPolicy(Qt::TabFocus);
+            open->setGeometry(250, 5, 80, 30);
+            QObject::connect(open, &QPushButton::clicked, [&opened] { ++opened; });
+        }
+        if (focused == QStringLiteral("field") && !cell->findChild<QLineEdit *>())
+            (new QLineEdit(cell->contentView()))->setGeometry(150, 5, 180, 30);
+        return cell;
+    };
+    TableScreen screen(app, rows);
+    screen.table->setGeometry(0, 60, 375, 607);
+    auto *outside = new QPushButton(QStringLiteral("完成"), screen.root->view());
+    outside->setGeometry(10, 10, 80, 40);
+    outside->setFocusPolicy(Qt::TabFocus);
+    outside->show();
+    app.processEvents();
+
+    const auto target = [&]() -> QWidget * {
+        if (focused == QStringLiteral("outside"))
+            return outside;
+        TableViewCell *cell = screen.table->cellForRowAtIndexPath(IndexPath(0, 1));
+        if (!cell)
+            return nullptr;
+        if (focused == QStringLiteral("button"))
+            return cell->findChild<QPushButton *>();
+        if (focused == QStringLiteral("field"))
+            return cell->findChild<QLineEdit *>();
+        return cell;
+    };
+    // There by Tab, as a person gets there (a field by a click).
+    if (focused == QStringLiteral("field")) {
+        QVERIFY(app.tap(target()));
+    } else {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != target(); ++i)
+            app.key(Qt::Key_Tab);
+    }
+    QVERIFY(target());
+    QCOMPARE(QApplication::focusWidget(), target());
+
+    if (reload == QStringLiteral("that row")) {
+        screen.table->reloadRowsAtIndexPaths({IndexPath(0, 1)});
+    } else {
+        if (reload == QStringLiteral("fewer rows"))
+            rows.sections = {Rows::numbered(1)};
+        screen.table->reloadData();
+    }
+    app.processEvents();
+
+    if (after == QStringLiteral("none")) {
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        return;
+    }
+    QVERIFY(target());
+    QCOMPARE(QApplication::focusWidget(), target());
+    if (focused == QStringLiteral("button")) {
+        app.key(Qt::Key_Space);
+        QCOMPARE(opened, 1);
+    }
+    if (focused == QStringLiteral("row")) {
+        app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), screen.table->cellForRowAtIndexPath(IndexPath(0, 2)));
+    }
 }
 
 // The screen reader's press of a row does what a finger's tap on it does: it selects the row through the delegate,

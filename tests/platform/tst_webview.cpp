@@ -480,7 +480,7 @@ private slots:
                  qPrintable(failed.first().first().toString()));
         QVERIFY(!view->isLoading());
         QVERIFY(app.waitFor([&] { return big.hungUp(); }, 20000));
-        QVERIFY2(big.sent() < 24 * 1024 * 1024, qPrintable(QString::number(big.sent())));
+        QVERIFY2(big.taken() < 24 * 1024 * 1024, qPrintable(QString::number(big.taken())));
     }
 
     void agreementPageFailureShowsToast()

@@ -132,6 +132,8 @@ private slots:
     void pathsWithAndWithoutLeadingSlashAreOne_data();
     void pathsWithAndWithoutLeadingSlashAreOne();
     void delayedReplyArrivesAfterLaterImmediateOne();
+    void queuedReplyForABodyAnswersTheRequestThatHoldsIt();
+    void heldReplyWaitsUntilReleased();
     void startFailsOnAPortInUse();
     void droppedConnectionGivesTheClientANetworkError_data();
     void droppedConnectionGivesTheClientANetworkError();
@@ -335,6 +337,55 @@ void TestStandinServer::delayedReplyArrivesAfterLaterImmediateOne()
     QCOMPARE(slowResult.error, QNetworkReply::NoError);
     QCOMPARE(slowResult.datas().toString(), QStringLiteral("slow"));
     QCOMPARE(finishOrder, QStringList({QStringLiteral("fast"), QStringLiteral("slow")}));
+}
+
+// Requests sent together may arrive in any order: a reply queued for a body goes to the request whose body holds those
+// values, whichever comes first; a request it does not fit passes it by for the reply queued for any request, then the
+// route.
+void TestStandinServer::queuedReplyForABodyAnswersTheRequestThatHoldsIt()
+{
+    const QString path = QStringLiteral("lumvane/time");
+    m_server->queueReply(path, StandinReply::success(QStringLiteral("hours")), {{QStringLiteral("type"), 4}});
+    m_server->queueReply(path, StandinReply::success(QStringLiteral("week")),
+                         {{QStringLiteral("type"), 1}, {QStringLiteral("wid"), QStringLiteral("1002")}});
+    m_server->queueReply(path, StandinReply::success(QStringLiteral("any")));
+
+    const Result week = post(path, {{QStringLiteral("type"), 1}, {QStringLiteral("wid"), QStringLiteral("1002")}});
+    const Result otherWork = post(path, {{QStringLiteral("type"), 1}, {QStringLiteral("wid"), QStringLiteral("1003")}});
+    const Result hours = post(path, {{QStringLiteral("type"), 4}, {QStringLiteral("start"), QStringLiteral("0")}});
+    const Result again = post(path, {{QStringLiteral("type"), 4}});
+
+    QCOMPARE(week.datas().toString(), QStringLiteral("week"));
+    QCOMPARE(otherWork.datas().toString(), QStringLiteral("any"));
+    QCOMPARE(hours.datas().toString(), QStringLiteral("hours"));
+    QVERIFY2(again.datas().isDouble(), again.body.constData());   // the route's answer
+}
+
+// A held reply goes out when the test releases it, after replies that came later; once released, a held reply goes
+// at once.
+void TestStandinServer::heldReplyWaitsUntilReleased()
+{
+    StandinReply held = StandinReply::success(QStringLiteral("held"));
+    held.held = true;
+    m_server->queueReply(QStringLiteral("lumvane/slow"), held);
+    m_server->queueReply(QStringLiteral("lumvane/fast"), StandinReply::success(QStringLiteral("fast")));
+
+    QStringList finishOrder;
+    QSignalSpy received(m_server.get(), &StandinServer::requestReceived);
+    QNetworkReply *heldReply = start("POST", QStringLiteral("lumvane/slow"));
+    connect(heldReply, &QNetworkReply::finished, this, [&] { finishOrder << QStringLiteral("held"); });
+    QVERIFY(received.wait(ClientWaitMs));
+    const Result fast = post(QStringLiteral("lumvane/fast"), {});
+    QCOMPARE(fast.datas().toString(), QStringLiteral("fast"));
+    QVERIFY(!heldReply->isFinished());
+
+    m_server->releaseHeldReplies();
+    const Result released = resultOf(heldReply);
+    QCOMPARE(released.datas().toString(), QStringLiteral("held"));
+    QCOMPARE(finishOrder, QStringList{QStringLiteral("held")});
+
+    m_server->queueReply(QStringLiteral("lumvane/slow"), held);
+    QCOMPARE(post(QStringLiteral("lumvane/slow"), {}).datas().toString(), QStringLiteral("held"));
 }
 
 void TestStandinServer::startFailsOnAPortInUse()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAtomicInteger>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaType>
 #include <QObject>
@@ -12,9 +13,11 @@
 
 // A server of one large body: its first bytes as given, then filler up to its size, made as it goes out rather than
 // held. It runs on a thread of its own and sends as fast as the connection takes the bytes (never more than a few
-// pieces ahead of it), as a real server does, so what left it before the client hung up tells how far the client
-// read: a download cut off early leaves most of the body unsent. The body's end is told by a Content-Length, by
-// chunks (Transfer-Encoding: chunked), or only by the closing of the connection.
+// pieces ahead of it), as a real server does. What left it is not how far the client read: the sockets' buffers
+// between them hold a share that the kernel sizes by how fast the bytes were read before (the receiving end's alone
+// grows to tens of MB on the loopback, the more the busier the machine). What the client took from the connection is
+// what the process read meanwhile, which taken() answers. The body's end is told by a Content-Length, by chunks
+// (Transfer-Encoding: chunked), or only by the closing of the connection.
 class BigBodyServer
 {
 public:
@@ -39,6 +42,43 @@ public:
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path); }
     qint64 sent() const { return m_sender->sent.loadAcquire(); }   // bytes of the whole reply, head and coding too
     bool hungUp() const { return m_sender->hungUp.loadAcquire() != 0; }
+    // The bytes the process has read since the server was made: the client's reads of the reply (and the server's
+    // of the request, a few hundred bytes). -1 where the kernel keeps no count.
+    qint64 taken() const
+    {
+        const qint64 now = readByProcess();
+        return now < 0 || m_readBefore < 0 ? -1 : now - m_readBefore;
+    }
+    // Keeps the calling (main) thread from its events until the server has sent nothing more for a while (or has sent
+    // it all), as a long layout or decoding would: what the client's network layer takes meanwhile is what it reads
+    // ahead of a main thread that cannot take the bytes. A machine too busy to read in the quiet time only makes that
+    // less.
+    void waitUntilStalled(int quietMs = 300, int mostMs = 10000) const
+    {
+        QElapsedTimer since, quiet;
+        since.start();
+        quiet.start();
+        for (qint64 last = sent(); since.elapsed() < mostMs && quiet.elapsed() < quietMs;) {
+            QThread::msleep(20);
+            if (const qint64 now = sent(); now != last) {
+                last = now;
+                quiet.restart();
+            }
+        }
+    }
+
+    // What the process has read through read() calls, sockets included (rchar of /proc/self/io); -1 when unknown.
+    static qint64 readByProcess()
+    {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        }
+        return -1;
+    }
 
 private:
     class Sender : public QObject
@@ -141,6 +181,7 @@ private:
     QThread m_thread;
     Sender *m_sender;
     quint16 m_port = 0;
+    qint64 m_readBefore = readByProcess();
 };
 Q_DECLARE_METATYPE(BigBodyServer::Coding)
 

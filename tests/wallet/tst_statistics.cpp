@@ -53,6 +53,16 @@ LVWorkStatisticsViewController *showWork(TestApp &app, const QString &workID, co
     return screen;
 }
 
+// The range request of that type that went to the path (a week's or a day's hours), whatever order the requests sent
+// together came in; an empty object when none did.
+QJsonObject rangeSent(TestApp &app, const QString &path, int type)
+{
+    for (const auto &request : app.requestsTo(path))
+        if (request.json.toObject().value("type") == type)
+            return request.json.toObject();
+    return {};
+}
+
 int reports(TestApp &app, const QString &code)
 {
     int n = 0;
@@ -224,8 +234,12 @@ private slots:
         const QDateTime now = Clock::currentDateTime();
         QORStatisticsViewController *screen = showAccount(app);
         QVERIFY(screen);
-        QVERIFY(app.waitFor([&] { return chartsReady(screen) && screen->allReadCountLabel()->text() != "0"; }));
-        QVERIFY(app.waitFor([&] { return screen->followCount()->text() != "0"; }));
+        // Every figure shown, and the report that the hour chart shows received (it may leave after the replies came).
+        QVERIFY(app.waitFor([&] {
+            return chartsReady(screen) && screen->allReadCountLabel()->text() != "0"
+                   && screen->followCount()->text() != "0" && screen->reserveCountLabel()->text() != "0"
+                   && reports(app, "51012") > 0;
+        }));
 
         QCOMPARE(screen->followCount()->text(), QStringLiteral("128"));
         QCOMPARE(screen->reserveCountLabel()->text(), QStringLiteral("57"));
@@ -246,10 +260,9 @@ private slots:
         QCOMPARE(int(app.requestsTo("api/p/order/reserve/count").size()), 1);
         const Series::StampRange week = Series::weekRange(now), hours = Series::dayRange(now);
         for (const QString &path : {kUserApp, kUserH5}) {
-            const auto sent = app.requestsTo(path);
-            QCOMPARE(int(sent.size()), 2);
-            QCOMPARE(sent[0].json.toObject(), QJsonObject({{"type", 1}, {"start", week.start}, {"end", week.end}}));
-            QCOMPARE(sent[1].json.toObject(), QJsonObject({{"type", 4}, {"start", hours.start}, {"end", hours.end}}));
+            QCOMPARE(int(app.requestsTo(path).size()), 2);
+            QCOMPARE(rangeSent(app, path, 1), QJsonObject({{"type", 1}, {"start", week.start}, {"end", week.end}}));
+            QCOMPARE(rangeSent(app, path, 4), QJsonObject({{"type", 4}, {"start", hours.start}, {"end", hours.end}}));
         }
         // The stand-in's rows: eight days of a week range, 25 hours of a day range.
         QCOMPARE(int(screen->models(Chart::Day, Source::Inside).size()), 8);
@@ -418,8 +431,8 @@ private slots:
             for (int i = 0; i < 25; ++i)
                 hours.append(QJsonObject{{"name", QStringLiteral("%1时").arg(i)},
                                          {"count", path == kUserApp && i == 7 ? count : QJsonValue(1)}});
-            app.server().queueReply(path, StandinReply::success(dayRows(8)));
-            app.server().queueReply(path, StandinReply::success(hours));
+            app.server().queueReply(path, StandinReply::success(dayRows(8)), {{"type", Series::dayType}});
+            app.server().queueReply(path, StandinReply::success(hours), {{"type", Series::hourType}});
         }
         QORStatisticsViewController *screen = showAccount(app);
         QVERIFY(app.waitFor([&] { return chartsReady(screen); }));
@@ -435,7 +448,7 @@ private slots:
     void aChartNeedsBothItsReplies_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("weekReply");   // the first reply of the path is the week's, the second the hour's
+        QTest::addColumn<bool>("weekReply");   // the week's reply of the path fails, else the hour's
         QTest::addColumn<bool>("dropped");
         QTest::addColumn<QString>("toast");
         QTest::newRow("week App refused") << kUserApp << true << false << "统计失败";
@@ -452,12 +465,7 @@ private slots:
         TestApp app;
         signIn();
         const StandinReply bad = dropped ? StandinReply::dropped() : StandinReply::failure("统计失败");
-        if (weekReply) {
-            app.server().queueReply(path, bad);
-        } else {
-            app.server().queueReply(path, StandinReply::success(dayRows(8)));
-            app.server().queueReply(path, bad);
-        }
+        app.server().queueReply(path, bad, {{"type", weekReply ? Series::dayType : Series::hourType}});
         QORStatisticsViewController *screen = showAccount(app);
         const Chart failed = weekReply ? Chart::Day : Chart::Hour;
         const Chart fine = weekReply ? Chart::Hour : Chart::Day;
@@ -528,14 +536,13 @@ private slots:
         QFETCH(bool, weekLate);
         TestApp app;
         signIn();
-        // Each path answers the week first, then the hour.
+        // The late chart's replies are held until the tap has come.
         for (const QString &path : {kUserApp, kUserH5}) {
             StandinReply week = StandinReply::success(dayRows(8));
             StandinReply hours = StandinReply::success(hourRows(25));
-            // Long enough for the other chart's replies and the tap to come first, even on a busy machine.
-            (weekLate ? week : hours).delayMs = 6000;
-            app.server().queueReply(path, week);
-            app.server().queueReply(path, hours);
+            (weekLate ? week : hours).held = true;
+            app.server().queueReply(path, week, {{"type", Series::dayType}});
+            app.server().queueReply(path, hours, {{"type", Series::hourType}});
         }
         QORStatisticsViewController *screen = showAccount(app);
         QPushButton *early = weekLate ? screen->hourButton() : screen->weekButton();
@@ -546,7 +553,8 @@ private slots:
         const Chart lateChart = weekLate ? Chart::Day : Chart::Hour;
         QVERIFY(screen->chartView(lateChart));
         QVERIFY(!chartShown(screen, lateChart));
-        QVERIFY(app.waitFor([&] { return late->isEnabled(); }, 20000));
+        app.server().releaseHeldReplies();
+        QVERIFY(app.waitFor([&] { return late->isEnabled(); }));
         app.processEvents();
         DrawView *chart = screen->chartView(lateChart);
         QVERIFY(chartShown(screen, lateChart));
@@ -579,7 +587,9 @@ private slots:
         signIn();
         const QDateTime now = Clock::currentDateTime();
         LVWorkStatisticsViewController *screen = showWork(app, "1002", "一岁的小满");
-        QVERIFY(app.waitFor([&] { return chartsReady(screen) && screen->devicesProfileView()->hasSegments(); }));
+        QVERIFY(app.waitFor([&] {
+            return chartsReady(screen) && screen->devicesProfileView()->hasSegments() && reports(app, "23001") > 0;
+        }));
         QCOMPARE(screen->insideReadCountLabel()->text(), QStringLiteral("546"));
         QCOMPARE(screen->outsideReadCountLabel()->text(), QStringLiteral("1640"));
         QCOMPARE(screen->allReadCountLabel()->text(), QStringLiteral("2186"));
@@ -593,11 +603,10 @@ private slots:
         QCOMPARE(app.requestsTo(kIntegrated).first().json.toObject(), QJsonObject({{"wid", "1002"}}));
         const Series::StampRange week = Series::weekRange(now), hours = Series::dayRange(now);
         for (const QString &path : {kWorkApp, kWorkH5}) {
-            const auto sent = app.requestsTo(path);
-            QCOMPARE(int(sent.size()), 2);
-            QCOMPARE(sent[0].json.toObject(),
+            QCOMPARE(int(app.requestsTo(path).size()), 2);
+            QCOMPARE(rangeSent(app, path, 1),
                      QJsonObject({{"type", 1}, {"start", week.start}, {"end", week.end}, {"wid", "1002"}}));
-            QCOMPARE(sent[1].json.toObject(),
+            QCOMPARE(rangeSent(app, path, 4),
                      QJsonObject({{"type", 4}, {"start", hours.start}, {"end", hours.end}, {"wid", "1002"}}));
         }
         QVERIFY(chartShown(screen, Chart::Hour));

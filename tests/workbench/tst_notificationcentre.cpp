@@ -406,8 +406,10 @@ private slots:
         QFETCH(int, rows);
         TestApp app;
         signIn();
+        app.server().queueReply(kUnread, StandinReply::success(counts(12, 5, 100)));
         Shown shown = showCentre(app);
-        QVERIFY(app.waitFor([&] { return app.requestsTo(kUnread).size() == 1; }));
+        // The counts have come and are shown (they reload the rows), not only asked for.
+        QVERIFY(app.waitFor([&] { return centreRow(shown.centre, 2) && centreRow(shown.centre, 2)->numberView()->isVisible(); }));
         TableView *table = shown.centre->tableView();
         if (row >= 0) {
             QVERIFY(tapCell(app, centreRow(shown.centre, row)));
@@ -429,6 +431,50 @@ private slots:
             rowStops += qobject_cast<TableViewCell *>(stop.data()) ? 1 : 0;
         QCOMPARE(rowStops, rows);
         app.screenshot(QStringLiteral("workbench_notices_tab_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    }
+
+    // The counts that come while a person Tabs through the rows (they reload the rows) leave the keyboard on the row
+    // it was on, and Tab goes on from there to the next row, as it does through rows the counts reloaded before the
+    // first Tab; counts refused (the rows stay as they are) change nothing either.
+    void countsArrivingUnderTheKeyboardKeepItsPlace_data()
+    {
+        QTest::addColumn<bool>("late");      // the reply comes once the keyboard is on 粉丝
+        QTest::addColumn<bool>("refused");   // the reply is a refusal, which leaves the rows as they are
+        QTest::newRow("the counts come with the keyboard on 粉丝") << true << false;
+        QTest::newRow("the counts came first") << false << false;
+        QTest::newRow("the counts are refused with the keyboard on 粉丝") << true << true;
+    }
+    void countsArrivingUnderTheKeyboardKeepItsPlace()
+    {
+        QFETCH(bool, late);
+        QFETCH(bool, refused);
+        TestApp app;
+        signIn();
+        StandinReply reply = refused ? StandinReply::failure(QStringLiteral("消息暂不可用"))
+                                     : StandinReply::success(counts(12, 5, 100));
+        reply.held = late;
+        app.server().queueReply(kUnread, reply);
+        Shown shown = showCentre(app);
+        const auto badgeShown = [&] { return centreRow(shown.centre, 1) && centreRow(shown.centre, 1)->numberView()->isVisible(); };
+        const auto replied = [&] { return refused ? app.toast() == QStringLiteral("消息暂不可用") : badgeShown(); };
+        if (late)
+            QVERIFY(app.waitFor([&] { return app.requestsTo(kUnread).size() == 1 && centreRow(shown.centre, 1); }));
+        else
+            QVERIFY(app.waitFor(replied));
+        for (int i = 0; i < 10 && QApplication::focusWidget() != centreRow(shown.centre, 1); ++i)
+            app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), centreRow(shown.centre, 1));
+        QCOMPARE(replied(), !late);
+        app.server().releaseHeldReplies();
+        QVERIFY(app.waitFor(replied));
+        QCOMPARE(QApplication::focusWidget(), centreRow(shown.centre, 1));
+        app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), centreRow(shown.centre, 2));
+        app.key(Qt::Key_Return);
+        app.advance(300);
+        auto *list = qobject_cast<LVThumbTableViewController *>(shown.navigation->topViewController());
+        QVERIFY(list);
+        QCOMPARE(list->title(), QStringLiteral("系统消息"));
     }
 
     // The avatar is a Tab stop only in the rows where a tap on it opens something, the photographers' rows of 赞; there

@@ -476,12 +476,29 @@ QString StandinServer::normalisePath(const QString &path)
 
 void StandinServer::queueReply(const QString &path, const StandinReply &reply)
 {
-    m_queued[normalisePath(path)].append(reply);
+    m_queued[normalisePath(path)].append({reply, {}});
+}
+
+void StandinServer::queueReply(const QString &path, const StandinReply &reply, const QJsonObject &body)
+{
+    m_queued[normalisePath(path)].append({reply, body});
 }
 
 void StandinServer::clearQueuedReplies()
 {
     m_queued.clear();
+}
+
+void StandinServer::releaseHeldReplies()
+{
+    m_released = true;
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held &one : held) {
+        if (one.socket)
+            answer(one.socket, one.request, one.reply, one.after);
+        else
+            emit requestAnswered(one.request, 0);
+    }
 }
 
 QList<StandinRequest> StandinServer::requests() const
@@ -557,12 +574,20 @@ void StandinServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socke
 
 StandinReply StandinServer::replyFor(const StandinRequest &request)
 {
-    const auto queued = m_queued.find(request.path);
-    if (queued != m_queued.end() && !queued->isEmpty()) {
-        const StandinReply reply = queued->takeFirst();
-        if (queued->isEmpty())
-            m_queued.erase(queued);
-        return reply;
+    if (const auto queued = m_queued.find(request.path); queued != m_queued.end()) {
+        const QJsonObject sent = request.json.toObject();
+        for (qsizetype i = 0; i < queued->size(); ++i) {
+            const QJsonObject &body = queued->at(i).body;
+            bool fits = true;
+            for (auto it = body.begin(); fits && it != body.end(); ++it)
+                fits = sent.contains(it.key()) && sent.value(it.key()) == it.value();
+            if (!fits)
+                continue;
+            const StandinReply reply = queued->takeAt(i).reply;
+            if (queued->isEmpty())
+                m_queued.erase(queued);
+            return reply;
+        }
     }
 
     const RouteTable::Route *route = m_routes->find(request.path);
@@ -606,6 +631,12 @@ void StandinServer::logRequest(const StandinRequest &request)
 void StandinServer::answer(QTcpSocket *socket, const StandinRequest &request, const StandinReply &reply,
                            AfterReply after)
 {
+    if (reply.held && !m_released) {
+        StandinReply released = reply;
+        released.held = false;
+        m_held.append({socket, request, released, after});
+        return;
+    }
     if (reply.delayMs <= 0) {
         writeReply(socket, request, reply, after);
         return;

@@ -14,10 +14,12 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -34,6 +36,7 @@ struct StandinReply
     QByteArray body;                             // raw body bytes
     QByteArray contentType = "application/json"; // no Content-Type header when empty
     int delayMs = 0;                             // answer this much later
+    bool held = false;                           // answer only when releaseHeldReplies() is called
     QList<std::pair<QByteArray, QByteArray>> headers; // further header lines, as given
     // Break the connection instead of answering: the client gets a network error. Where it breaks:
     // after the head of a reply whose body never comes, or before any byte of the reply.
@@ -90,7 +93,14 @@ public:
 
     // Scripting for tests: replies queued for a path are used first, in order, before the default routes.
     void queueReply(const QString &path, const StandinReply &reply); // path with or without leading "/"
+    // A reply for the first request at the path whose JSON body holds each key of `body` with its value; requests it
+    // does not fit pass it by, for the other replies queued or the routes. Requests sent together reach the server
+    // in any order (each on a connection of its own): {"type": 4} answers the hour range and not the week range
+    // asked beside it.
+    void queueReply(const QString &path, const StandinReply &reply, const QJsonObject &body);
     void clearQueuedReplies();
+    // Answers the requests whose replies were held, in the order they came; answers any held later at once.
+    void releaseHeldReplies();
 
     QList<StandinRequest> requests() const; // every request received, in order
     QList<StandinRequest> requestsTo(const QString &path) const;
@@ -128,7 +138,21 @@ private:
 
     DemoStore m_store;
     std::unique_ptr<RouteTable> m_routes;
-    QMap<QString, QList<StandinReply>> m_queued;
+    struct Queued
+    {
+        StandinReply reply;
+        QJsonObject body; // what the request's body must hold; empty: any request
+    };
+    QMap<QString, QList<Queued>> m_queued;
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        StandinRequest request;
+        StandinReply reply;
+        AfterReply after;
+    };
+    QList<Held> m_held;
+    bool m_released = false;
     QList<StandinRequest> m_requests;
     qint64 m_bodyLimit = DefaultBodyLimit;
     quint16 m_port = 0;
