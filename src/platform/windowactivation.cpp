@@ -34,8 +34,8 @@ protected:
             break;
         case QEvent::FocusIn:
             // Qt gives a window that it activates the focus it had; one that had none, the first control of its Tab
-            // chain. The window made active again keeps no focus it did not have: a screen sliding in, which holds
-            // the focus back until it has come, gets it as on any other change.
+            // chain. The window made active again keeps no focus it did not have: a screen that had none focused
+            // (a page of text) gives none of its controls a key meant for nothing.
             if (m_activating && static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason) {
                 QWidget *widget = widgetReceiving(watched);
                 if (widget && widget->window() == m_activating) {
