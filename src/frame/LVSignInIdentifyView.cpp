@@ -151,7 +151,9 @@ void LVSignInIdentifyView::selectedIdentity(QPushButton *sender)
 
 void LVSignInIdentifyView::_selectedDismiss()
 {
-    // The overlay slides up out of the screen and goes.
+    // The overlay slides up out of the screen and goes. The choice is made: from now on it covers nothing and holds no
+    // key, so that what is typed straight after it reaches the screen it opens.
+    ModalCovers::release(this);
     QPointer<LVSignInIdentifyView> self(this);
     Animations::animate(this, "pos", QPoint(0, -height()), 250, [self] {
         if (self) {
@@ -166,6 +168,7 @@ void LVSignInIdentifyView::dismiss(QObject *)
     if (m_finished)
         return;
     m_finished = true;
+    ModalCovers::release(this);   // closed: the keys go back to the screen under it as it fades
     auto *fade = new QGraphicsOpacityEffect(this);
     fade->setOpacity(1.0);
     setGraphicsEffect(fade);

@@ -90,6 +90,8 @@ void LVOrderFormMask::close()
     if (m_closing)
         return;
     m_closing = true;
+    // The keys go back to the form at once, as the touches do.
+    ModalCovers::release(this);
     // Gone for touches at once; only the picture fades, and while it does the window takes no taps, so the second tap
     // of a double tap on 确定 or 取消 opens nothing on the form.
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -197,6 +199,8 @@ void LVOrderDateSheet::close()
     if (m_closing)
         return;
     m_closing = true;
+    if (m_layer)
+        ModalCovers::release(m_layer);   // the keys go back to the form as it fades
     QPointer<LVOrderDateSheet> self(this);
     auto finish = [self] {
         if (!self)

@@ -168,18 +168,29 @@ bool AlertController::tapAction(const QString &title)
 
 void AlertController::_close(std::function<void()> after)
 {
-    QPointer<AlertController> self(this);
-    auto close = [self, after = std::move(after)] {
-        if (self)
-            self->dismissViewController(true, after);
-    };
-    // The alert fades out before it goes; the screen under it takes no taps meanwhile, so a second tap on the button
-    // reaches nothing.
+    // The answer acts at once, as the person chose it: a screen it opens begins to come now and takes the keyboard,
+    // so that what is typed straight after the choice reaches its field. The alert leaves the screens at once too and
+    // only its picture fades out over them; the window takes no taps meanwhile, so a second tap on the button reaches
+    // nothing.
     QWidget *shown = isViewLoaded() && view()->isVisible() ? view() : nullptr;
-    if (shown)
-        ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(shown), "opacity", 0.0, closeMs, close));
-    else
-        close();
+    AppWindow *window = shown ? qobject_cast<AppWindow *>(shown->window()) : nullptr;
+    if (window && !Animations::isInstant()) {
+        auto *ghost = new QLabel;
+        ghost->setPixmap(shown->grab());
+        ghost->setFocusPolicy(Qt::NoFocus);
+        ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ghost->setAccessibleName(QString());
+        window->addOverlay(ghost);
+        ghost->setGeometry(QRect(shown->mapTo(window, QPoint(0, 0)), shown->size()));
+        QPointer<QLabel> guard(ghost);
+        ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(ghost), "opacity", 0.0, closeMs, [guard] {
+            if (guard) {
+                guard->hide();
+                guard->deleteLater();
+            }
+        }));
+    }
+    dismissViewController(false, std::move(after));
 }
 
 AlertController *AlertController::visibleAlert()

@@ -1,6 +1,7 @@
 #include "platform/keylayers.h"
 
 #include "platform/textfield.h"
+#include "platform/viewcontroller.h"
 #include "platform/window.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,19 @@ public:
     }
 
     bool isHeldAway(const QWidget *widget) const { return holderOver(widget) != nullptr; }
+
+    // The layer holds nothing from now on, as if it had gone.
+    void release(QWidget *widget)
+    {
+        prune();
+        for (qsizetype i = 0; i < m_layers.size(); ++i) {
+            if (m_layers.at(i)->widget != widget)
+                continue;
+            LayerRef layer = m_layers.takeAt(i);
+            giveBackFocus(*layer);
+            return;
+        }
+    }
 
     QWidget *layerOf(const QWidget *widget) const
     {
@@ -269,6 +283,10 @@ private:
             layer.widget->setFocus(Qt::OtherFocusReason);
             return;
         }
+        if (QWidget *from = KeyLayers::nextFromPlace(QApplication::focusWidget(), forward); from && contains(layer, from)) {
+            from->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
         const qsizetype at = stops.indexOf(QApplication::focusWidget());
         qsizetype next;
         if (at < 0)
@@ -330,12 +348,11 @@ private:
             return;
         if (focus)
             focus->clearFocus();
-        if (!before)
+        // A layer that ends as a screen comes (its answer opened it) hands the keyboard to that screen, never back to
+        // the one it covered: what the person types on goes to the coming screen's field.
+        if (ViewController::focusComingScreen() || !before)
             return;
-        QTimer::singleShot(0, before.data(), [this, before] {
-            if (before && !QApplication::focusWidget() && mayTakeFocus(before) && !holderOver(before))
-                before->setFocus(Qt::OtherFocusReason);
-        });
+        QTimer::singleShot(0, before.data(), [this, before] { giveBackAfterGone(before); });
     }
 
     void giveBackAfterGone(const QPointer<QWidget> &before)
@@ -343,7 +360,9 @@ private:
         QWidget *focus = QApplication::focusWidget();
         if (focus && focus->isVisible())
             return;
-        if (before && mayTakeFocus(before) && !holderOver(before))
+        if (ViewController::focusComingScreen())
+            return;
+        if (before && mayTakeFocus(before) && !holderOver(before) && !ViewController::isInLeavingScreen(before))
             before->setFocus(Qt::OtherFocusReason);
     }
 
@@ -398,9 +417,57 @@ void KeyLayers::settleFocusOn(QWidget *view)
     if (!view || !view->isVisible())
         return;
     QWidget *focus = QApplication::focusWidget();
-    if (focus && focus->isVisible() && focus->window() == view->window() && !focus->isAncestorOf(view))
+    if (focus && focus->isVisible() && focus->window() == view->window() && !focus->isAncestorOf(view)
+        && !ViewController::isInLeavingScreen(focus))
         return;
     if (isHeldAway(view))
         return;
     view->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+QPointer<QWidget> g_placeHolder;    // the screen or layer that took the focus of a control turning off
+QPointer<QWidget> g_placeControl;   // that control
+} // namespace
+
+void KeyLayers::notePlace(QWidget *holder, QWidget *control)
+{
+    static const bool watching = [] {
+        // The place holds only while the holder keeps the focus: a click or a key that moves it forgets it.
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+            if (now != g_placeHolder.data()) {
+                g_placeHolder = nullptr;
+                g_placeControl = nullptr;
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(watching);
+    g_placeHolder = holder;
+    g_placeControl = control;
+}
+
+QWidget *KeyLayers::nextFromPlace(const QWidget *holder, bool forward)
+{
+    if (!holder || holder != g_placeHolder.data() || !g_placeControl || QApplication::focusWidget() != holder)
+        return nullptr;
+    QWidget *place = g_placeControl;
+    QWidget *window = holder->window();
+    int steps = 0;
+    for (QWidget *w = forward ? place->nextInFocusChain() : place->previousInFocusChain(); w && w != place;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (++steps > 10000)
+            break;
+        if (w == window || !holder->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isVisible() && w->isEnabled()
+            && !isHeldAway(w))
+            return w;
+    }
+    return nullptr;
+}
+
+void KeyLayers::release(QWidget *layer)
+{
+    KeyKeeper::shared().release(layer);
 }

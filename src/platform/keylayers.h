@@ -34,6 +34,9 @@ public:
     // A second call for a layer already held gives it these keys (none given: it keeps those it has).
     static void holdWhileShown(QWidget *layer, Keys keys);
     static void holdWhileShown(QWidget *layer);
+    // A layer whose answer was chosen and that plays its exit (a fade, a slide): it holds no key from then on, and the
+    // focus it had goes to the screen its answer opened, or back where it was, as if it had gone.
+    static void release(QWidget *layer);
     // Whether the keys meant for the widget reach nothing now, since a layer shows over it.
     static bool isHeldAway(const QWidget *widget);
 
@@ -47,4 +50,10 @@ public:
     // the screen (where a bar that hid left it): neither the key that opened it nor Qt's handing on of a hidden focus may
     // land on one of its controls. A layer over it keeps the focus.
     static void settleFocusOn(QWidget *view);
+
+    // A focused control that turns itself off or hides gives the focus to the layer or the screen that holds it, and
+    // keeps its place in the Tab order there: while the holder keeps the focus, Tab goes to the control that followed
+    // it and Shift+Tab to the one before it. nextFromPlace() is that control (null when the holder has no place).
+    static void notePlace(QWidget *holder, QWidget *control);
+    static QWidget *nextFromPlace(const QWidget *holder, bool forward);
 };

@@ -19,6 +19,10 @@
 namespace {
 // The HUD's spinner mark of each screen that has started to leave (see HudMarks).
 QHash<const ViewController *, quint64> g_leavingMarks;
+// The controller of each screen view, and the screens that have begun to come and not yet come, in the order they
+// began (a container's before the screens inside it).
+QHash<const QWidget *, QPointer<ViewController>> g_screenOfView;
+QList<QPointer<ViewController>> g_coming;
 
 // Gives the field the focus as the phone makes a field first responder: a text field or a text view asks its delegate
 // first.
@@ -216,6 +220,9 @@ ViewController::ViewController(QObject *parent)
 ViewController::~ViewController()
 {
     g_leavingMarks.remove(this);
+    if (m_view)
+        g_screenOfView.remove(m_view.data());
+    g_coming.removeIf([this](const QPointer<ViewController> &c) { return c.isNull() || c.data() == this; });
     _removeOverlays();
     _dismissWhatThisPresentedOver();
     if (m_presented)
@@ -246,11 +253,58 @@ void ViewController::loadView()
 
 void ViewController::setView(QWidget *view)
 {
+    if (m_view)
+        g_screenOfView.remove(m_view.data());
     m_view = view;
     if (view && view->objectName().isEmpty())
         view->setObjectName(className() + QStringLiteral(".view"));
-    if (view)
+    if (view) {
         view->setProperty("lvScreenView", true);
+        g_screenOfView.insert(view, this);
+    }
+}
+
+ViewController *ViewController::screenOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!isScreenView(w))
+            continue;
+        ViewController *screen = g_screenOfView.value(w);
+        if (screen && screen->m_view == w)
+            return screen;
+    }
+    return nullptr;
+}
+
+bool ViewController::isInLeavingScreen(const QWidget *widget)
+{
+    // A screen inside a container that goes is going too, whatever its own state.
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!isScreenView(w))
+            continue;
+        ViewController *screen = g_screenOfView.value(w);
+        if (screen && screen->m_view == w && screen->m_appearance == Appearance::Disappearing)
+            return true;
+    }
+    return false;
+}
+
+bool ViewController::focusComingScreen()
+{
+    g_coming.removeIf([](const QPointer<ViewController> &c) {
+        return c.isNull() || c->m_appearance != Appearance::Appearing;
+    });
+    for (auto it = g_coming.crbegin(); it != g_coming.crend(); ++it) {
+        ViewController *screen = *it;
+        if (!screen->m_view || !screen->m_view->isVisible())
+            continue;
+        if (screen->m_fieldAsItComes)
+            screen->_focusFieldAsItComes();
+        else
+            KeyLayers::settleFocusOn(screen->m_view);
+        return true;
+    }
+    return false;
 }
 
 bool ViewController::isScreenView(const QWidget *widget)
@@ -499,6 +553,9 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         m_appearance = Appearance::Appearing;
         m_lastAnimated = animated;
         g_leavingMarks.remove(this);
+        g_coming.removeIf([this](const QPointer<ViewController> &c) { return c.isNull() || c.data() == this; });
+        g_coming.append(this);
+        _watchViewShowing();
         viewWillAppear(animated);
         _focusFieldAsItComes();
     } else {
@@ -557,10 +614,30 @@ void ViewController::setFieldFocusedAsItComes(QWidget *field)
     });
 }
 
+void ViewController::_watchViewShowing()
+{
+    if (m_viewShowWatch || !m_view)
+        return;
+    // A pushed or presented screen's view shows once its change is set up: the screen takes the keyboard then, so that
+    // keys typed as it comes go where they would go once it has come.
+    QPointer<ViewController> self(this);
+    m_viewShowWatch = new ShowWatch(m_view, [self] {
+        if (self && self->m_appearance == Appearance::Appearing)
+            self->_focusFieldAsItComes();
+    });
+}
+
 void ViewController::_focusFieldAsItComes()
 {
     QWidget *field = m_fieldAsItComes;
-    if (!field || !field->isVisible() || field->hasFocus() || KeyLayers::isHeldAway(field))
+    if (!field) {
+        // A screen with no field of its own holds the keyboard itself from the start of its change (a Tab then goes
+        // to its first control), unless a control of its own or a layer over it has it.
+        if (m_view && m_view->isVisible())
+            KeyLayers::settleFocusOn(m_view);
+        return;
+    }
+    if (!field->isVisible() || field->hasFocus() || KeyLayers::isHeldAway(field))
         return;
     becomeFirstResponder(field);
 }
@@ -572,8 +649,8 @@ void ViewController::_keepFieldAsItComes()
         return;
     // The window's own focus: the application's is none while another window is active.
     QWidget *focus = m_view->window()->focusWidget();
-    if (focus && m_view->isAncestorOf(focus) && focus->isVisible() && isTextInput(focus))
-        return;   // a field of the screen has it: the one as it came, or one the person chose meanwhile
+    if (focus && m_view->isAncestorOf(focus) && focus->isVisible())
+        return;   // a control of the screen has it: the field as it came, or one the person chose or tabbed to meanwhile
     if (KeyLayers::isHeldAway(field))
         return;
     becomeFirstResponder(field);

@@ -170,6 +170,14 @@ public:
     void setFieldFocusedAsItComes(QWidget *field);
     QWidget *fieldFocusedAsItComes() const { return m_fieldAsItComes; }
 
+    // The screen that a view belongs to, and whether the widget lies in a screen that is going: no key reaches one.
+    static ViewController *screenOf(const QWidget *widget);
+    static bool isInLeavingScreen(const QWidget *widget);
+    // The keyboard goes to the screen that is coming, if one is (the innermost that has begun to come and not yet
+    // come): its field, or its view. A layer that ends as a screen comes hands the focus on so, never back to the screen
+    // it covered. False when no screen is coming.
+    static bool focusComingScreen();
+
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }
 
@@ -202,6 +210,7 @@ private:
     void _dismissWhatThisPresentedOver();
     void _focusFieldAsItComes();
     void _keepFieldAsItComes();
+    void _watchViewShowing();
 
     QPointer<QWidget> m_view;
     QString m_title;
@@ -216,6 +225,7 @@ private:
     QList<QPointer<QWidget>> m_overlays;
     QPointer<QWidget> m_fieldAsItComes;
     QPointer<QObject> m_fieldShowWatch;
+    QPointer<QObject> m_viewShowWatch;
     PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
     TransitionStyle m_transitionStyle = TransitionStyle::CoverVertical;
     Appearance m_appearance = Appearance::Disappeared;

@@ -202,6 +202,19 @@ bool AppWindow::focusNextPrevChild(bool next)
     QWidget *focus = focusWidget();
     if (!focus)
         focus = QApplication::focusWidget();
+    // A control that turned itself off or hid handed the focus to its screen or layer; Tab and Shift+Tab go on from
+    // its place, as if it were still there.
+    if (QWidget *to = KeyLayers::nextFromPlace(focus, next)) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (ScreenChanges::isChanging()
+        && (!focus || focus->window() != this || ViewController::isInLeavingScreen(focus))) {
+        // Nothing of the screen coming has the keyboard yet: it takes it, and Qt's Tab never walks into the screen
+        // going.
+        ViewController::focusComingScreen();
+        return true;
+    }
     if (focus && focus->window() == this && focus->isVisible() && focus->isEnabled() && ScreenChanges::isChanging())
         return moveFocusAsAScreenChanges(this, focus, next);
     if (!focus || focus->window() != this || (focus->isVisible() && focus->isEnabled()))
@@ -217,10 +230,12 @@ bool AppWindow::focusNextPrevChild(bool next)
             }
         }
     }
-    if (holder)
+    if (holder) {
         holder->setFocus(Qt::OtherFocusReason);
-    else
+        KeyLayers::notePlace(holder, focus);
+    } else {
         focus->clearFocus();
+    }
     return true;
 }
 
@@ -279,8 +294,6 @@ public:
     {
         if (!animation || m_holders.contains(animation))
             return;
-        if (m_holders.isEmpty())
-            m_typing = Typing::Open;
         m_holders.insert(animation);
         connect(animation, &QObject::destroyed, this, [this, animation] { release(animation); });
         connect(animation, &QAbstractAnimation::stateChanged, this,
@@ -291,11 +304,6 @@ public:
     }
 
     bool isChanging() const { return !m_holders.isEmpty(); }
-    void endTyping()
-    {
-        if (isChanging())
-            m_typing = Typing::Ended;
-    }
     void holdSecondClick() { m_holdingSecondClick = true; }
 
 protected:
@@ -307,8 +315,15 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
-            if (!reachesWidget(watched))
+            if (!reachesWidget(watched)) {
+                if (!watched->isWindowType())
+                    return false;
+                // The window sees a press before Qt gives the focus to the widget under it: where the focus was is
+                // what a press refused during a change leaves it.
+                m_focusBeforePress = QApplication::focusWidget();
+                m_pressFocusKnown = true;
                 return false;
+            }
             if (isNewPress(watched, event)) {
                 // The second press of a double click arrives as a double click; any press ends the wait for one.
                 // When that press lands on another widget than the first click did, the first click changed the
@@ -326,7 +341,8 @@ protected:
                 }
                 m_swallowing = isChanging() || (std::exchange(m_holdingSecondClick, false) && dbl) || elsewhere;
                 if (isChanging())
-                    m_typing = Typing::Ended;   // a click refused: what is typed after it joins nothing
+                    keepFocusOfRefusedPress(static_cast<QWidget *>(watched));
+                m_pressFocusKnown = false;
             }
             return m_swallowing;
         case QEvent::MouseMove:
@@ -360,114 +376,95 @@ private:
     void release(QAbstractAnimation *animation)
     {
         m_holders.remove(animation);
+        if (m_holders.isEmpty())
+            m_keysLetThrough.clear();
     }
 
-    // While a screen changes, a key is refused as a tap is: Space or Return pressed again on a save or a choice would
-    // otherwise act on the screen going away (open one of its rows, leave it twice). Text typed into the field that has
-    // the focus is no press and goes on: the screen coming gave its field the focus as it began to come, so a quick
-    // typist's text goes straight into it, through the input method, in the order typed, with nothing held back and
-    // replayed; Tab goes on to the next field of that screen. A key or a click refused during the change ends its
-    // typing: nothing typed after it joins the text before it until the change is over, so that two values typed
-    // around a Return or a click on another field are not run into one field (a password into the account's, in plain
-    // text). A key pressed before the change goes on to its release, so that a button held down by it comes up.
+    // A press during a change reaches nothing, but a click on a field of the screen coming chooses that field, as it
+    // would once the screen has come: Qt has given it the focus already, and the typing goes on there. Any other
+    // press leaves the focus where it was (a button of the coming screen does not take the keyboard from its field,
+    // nor does a field of the screen going).
+    void keepFocusOfRefusedPress(QWidget *pressed)
+    {
+        if (!m_pressFocusKnown)
+            return;
+        QWidget *focus = QApplication::focusWidget();
+        if (focus == m_focusBeforePress.data())
+            return;
+        const bool fieldChosen = focus && isTextInput(focus) && (focus == pressed || focus->isAncestorOf(pressed))
+                                 && !ViewController::isInLeavingScreen(focus) && !KeyLayers::isHeldAway(focus);
+        if (fieldChosen)
+            return;
+        QWidget *before = m_focusBeforePress;
+        if (before && before->isVisible() && before->isEnabled() && !ViewController::isInLeavingScreen(before))
+            before->setFocus(Qt::OtherFocusReason);
+        else if (!ViewController::focusComingScreen() && focus)
+            focus->clearFocus();
+    }
+
+    // While a screen changes, keys go where they would go once it has come: the coming screen holds the focus from
+    // the start of the change (its field, or the screen itself), and text, the keys that correct and move in it, its
+    // shortcuts (Ctrl+A, C, V, X), the input method and Tab within that screen act as usual. What the gate refuses is
+    // only a press and a leaving: Space or Return on a button, a row or any other control, Return in a one-line field,
+    // Escape. A Space or a Return pressed again on a save or a choice would otherwise act on the screen going away
+    // (open one of its rows, leave it twice). A refused key does nothing and ends nothing: what is typed after it goes
+    // on into the focused field. No key reaches the screen that is going. A key pressed before the change goes on to
+    // its release, so that a button held down by it comes up.
     bool keepsKey(QWidget *widget, QEvent *event)
     {
-        if (event->type() == QEvent::InputMethod) {
-            if (!isChanging())
-                return false;
-            if (m_typing == Typing::Ended || !isTextInput(widget))
-                return true;
-            if (!static_cast<QInputMethodEvent *>(event)->commitString().isEmpty())
-                m_typing = Typing::Typed;
-            return false;
-        }
+        if (event->type() == QEvent::InputMethod)
+            return isChanging() && ViewController::isInLeavingScreen(widget);
         auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyRelease) {
             if (!key->isAutoRepeat() && m_keysDown.remove(key->key()))
                 return false;
-            return isChanging() && !(isTextInput(widget) && !pressesOrMoves(key->key()));
+            if (!isChanging())
+                return false;
+            if (m_keysLetThrough.contains(key->key())) {
+                if (!key->isAutoRepeat())
+                    m_keysLetThrough.remove(key->key());
+                return false;
+            }
+            return true;
         }
         if (!isChanging()) {
             if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
                 m_keysDown.insert(key->key());
             return false;
         }
-        if (typesIntoField(widget, key)) {
-            if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-                m_typing = Typing::Typed;
-            return false;
-        }
-        if (event->type() == QEvent::ShortcutOverride)
-            event->accept();   // no shortcut of the window fires either
-        else if (!isModifier(key->key()))
-            m_typing = Typing::Ended;   // Shift and its kin press nothing: the text they shape goes on
-        return true;
-    }
-
-    // Whether the key types into the focused field while a screen changes: text, with no modifier that makes it a
-    // shortcut, not a key held down. Space presses a button, so it types only after text typed in this change, as do
-    // the keys that correct it.
-    bool typesIntoField(const QWidget *widget, const QKeyEvent *key) const
-    {
-        if (m_typing == Typing::Ended || !isTextInput(widget) || key->isAutoRepeat()
-            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return false;
-        // Tab typed on after text goes to the next field of the screen coming, as "account, Tab, password" is meant;
-        // the window refuses a Tab that would leave that screen (moveFocusAsAScreenChanges). A Tab on its own was meant
-        // for the screen before.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return m_typing == Typing::Typed;
-        // Return types a line into a text of several lines; in a one-line field it submits or moves on, a press.
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            return m_typing == Typing::Typed && isMultiLine(widget);
-        if (pressesOrMoves(key->key()))
-            return false;
-        if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-            return m_typing == Typing::Typed;
-        const QString text = key->text();
-        return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
-    }
-
-    static bool isMultiLine(const QWidget *widget)
-    {
-        return qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget);
-    }
-
-    static bool isModifier(int key)
-    {
-        switch (key) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_CapsLock:
-        case Qt::Key_NumLock:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_Hyper_L:
-        case Qt::Key_Hyper_R:
-        case Qt::Key_Mode_switch:
+        if (ViewController::isInLeavingScreen(widget) || pressesOrLeaves(widget, key)) {
+            if (event->type() == QEvent::ShortcutOverride)
+                event->accept();   // no shortcut of the window fires either
             return true;
-        default:
-            return false;
         }
+        if (event->type() == QEvent::KeyPress)
+            m_keysLetThrough.insert(key->key());
+        return false;
     }
 
-    // The keys that act in a text too: they end the edit, submit or move the focus.
-    static bool pressesOrMoves(int key)
+    // The keys refused while a screen changes: Escape leaves; Space, Return and Enter press whatever control has the
+    // focus, except that Space types into a field and Return types a line into a text of several lines.
+    static bool pressesOrLeaves(const QWidget *widget, const QKeyEvent *key)
     {
-        switch (key) {
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            return true;
+        case Qt::Key_Space:
+            return !isTextInput(widget) || modifiers != Qt::NoModifier;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Escape:
+            return !isTextInput(widget) || !isMultiLine(widget) || modifiers != Qt::NoModifier;
         case Qt::Key_Select:
             return true;
         default:
             return false;
         }
+    }
+
+    static bool isMultiLine(const QWidget *widget)
+    {
+        return qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget);
     }
 
     // Only what reaches widgets; the window's own events pass on to be delivered (and seen here) per widget.
@@ -489,10 +486,9 @@ private:
 
     QSet<QObject *> m_holders;
     QSet<int> m_keysDown;        // keys pressed before a change, whose releases go on
-    // The typing of the change under way: nothing typed yet, text typed into the focused field, or ended by a key or
-    // a click that was refused.
-    enum class Typing { Open, Typed, Ended };
-    Typing m_typing = Typing::Open;
+    QSet<int> m_keysLetThrough;  // keys let through during the change, whose releases go on too
+    QPointer<QWidget> m_focusBeforePress;   // the focus as the window saw the press under way
+    bool m_pressFocusKnown = false;
     bool m_swallowing = false;   // the press under way came during a change
     bool m_holdingSecondClick = false;   // a click changed the screen: its double click's second press reaches nothing
     QPointer<QWidget> m_pressedWidget;     // the widget under the last press
@@ -506,10 +502,9 @@ private:
 
 namespace {
 
-// A Tab let through while a screen changes moves the focus to the next control of the screen that holds the field it
-// was typed in, the screen coming. One that would take it elsewhere (to the bar, or to the screen going) is refused as
-// any other key that acts is, and ends the typing of the change: the focus stays, and nothing outside the screen
-// hears of it.
+// A Tab let through while a screen changes moves the focus to the next control of the screen that has the focus, the
+// screen coming. One that would take it elsewhere (to the bar, or to the screen going) does nothing: the focus stays,
+// and nothing outside the screen hears of it.
 bool moveFocusAsAScreenChanges(AppWindow *window, QWidget *focus, bool next)
 {
     QWidget *screen = focus;
@@ -527,7 +522,6 @@ bool moveFocusAsAScreenChanges(AppWindow *window, QWidget *focus, bool next)
     }
     if (screen && to && to != screen && screen->isAncestorOf(to))
         return window->_moveFocus(next);
-    TapGate::shared().endTyping();
     return true;
 }
 
@@ -582,6 +576,15 @@ public:
                 update();
             });
         }
+        update();
+    }
+
+    void release(QWidget *cover)
+    {
+        if (!cover)
+            return;
+        cover->removeEventFilter(this);
+        m_covers.removeIf([cover](const QPointer<QWidget> &w) { return w.isNull() || w.data() == cover; });
         update();
     }
 
@@ -674,9 +677,14 @@ private:
         m_disabled = still;
         if (m_disabled.isEmpty() && m_focus) {
             // The control that was being edited when a cover came gets its focus back, as the keyboard comes back on
-            // the phone once an alert has gone.
+            // the phone once an alert has gone; unless the person or a screen coming has the keyboard by now, or the
+            // control's screen is going.
             QPointer<QWidget> focus = std::exchange(m_focus, nullptr);
-            if (focus->isEnabled() && focus->isVisible())
+            QWidget *now = QApplication::focusWidget();
+            const bool taken = now && now != focus && now->isVisible() && !ViewController::isInLeavingScreen(now)
+                               && !m_covers.contains(now);
+            if (!taken && focus->isEnabled() && focus->isVisible() && !ViewController::isInLeavingScreen(focus)
+                && !ViewController::focusComingScreen())
                 focus->setFocus(Qt::OtherFocusReason);
         }
         m_updating = false;
@@ -695,6 +703,12 @@ void ModalCovers::coverWhileShown(QWidget *cover)
     CoverKeeper::shared().add(cover);
     // What no press reaches, no key reaches either, and Tab keeps within the cover.
     KeyLayers::holdWhileShown(cover);
+}
+
+void ModalCovers::release(QWidget *cover)
+{
+    KeyLayers::release(cover);
+    CoverKeeper::shared().release(cover);
 }
 
 bool ModalCovers::isCovered(const QWidget *widget)

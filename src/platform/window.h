@@ -89,6 +89,9 @@ class ModalCovers
 {
 public:
     static void coverWhileShown(QWidget *cover);
+    // A cover whose answer was chosen and that plays its exit: from now on it covers nothing and holds no key, as if
+    // it had gone (KeyLayers::release).
+    static void release(QWidget *cover);
     // Whether the widget lies under a cover now, so that no press reaches it.
     static bool isCovered(const QWidget *widget);
     // Whether the widget is enabled as its screen set it, whatever covers it for now: what a screen asks when it

@@ -51,6 +51,7 @@ void LVPaymentAccountGuideView::dismiss()
     if (m_dismissing)
         return;
     m_dismissing = true;
+    KeyLayers::release(this);   // the keys go back to the page as the guide fades
     QPointer<LVPaymentAccountGuideView> self(this);
     // While the guide goes away the window takes no taps: a second tap lands on nothing underneath.
     ScreenChanges::holdDuring(Animations::animate(ViewTransform::of(this), "opacity", 0.0, 300, [self] {

@@ -641,9 +641,9 @@ private slots:
 
     // On the real clock, what a password manager (or a quick person) types as sign-in slides up stays in the field it
     // was typed for: "account, Tab, password" fills both fields, whenever the slide ends among the keys; a field
-    // clicked as the screen comes keeps the focus, the click itself reaching nothing, so the text typed after it goes
-    // to that field once the screen has come and never to the account's (where it would show in plain text). The
-    // control row types the account alone.
+    // clicked as the screen comes takes the keyboard, so the whole text typed after the click goes to that field and
+    // never to the account's (where it would show in plain text); a lone Tab moves on to the password, and Escape
+    // is refused without losing what follows. The control row types the account alone.
     void valuesTypedAsSignInComesStayInTheirFields_data()
     {
         QTest::addColumn<QString>("screen");
@@ -656,7 +656,13 @@ private slots:
                                                           << QStringLiteral("13800138000") << QStringLiteral("123456");
         QTest::newRow("sign-in: the password clicked, then typed") << QStringLiteral("sign-in") << true
                                                                    << QStringLiteral("pw9876") << QString()
-                                                                   << QStringLiteral("9876");
+                                                                   << QStringLiteral("pw9876");
+        QTest::newRow("sign-in: a lone Tab, then the password") << QStringLiteral("sign-in") << false
+                                                                << QStringLiteral("\t123456") << QString()
+                                                                << QStringLiteral("123456");
+        QTest::newRow("sign-in: Escape, then the account") << QStringLiteral("sign-in") << false
+                                                           << QStringLiteral("\x1b" "13800138000")
+                                                           << QStringLiteral("13800138000") << QString();
         QTest::newRow("sign-in: the account alone") << QStringLiteral("sign-in") << false
                                                     << QStringLiteral("13800138000") << QStringLiteral("13800138000")
                                                     << QString();

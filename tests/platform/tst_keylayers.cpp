@@ -103,13 +103,17 @@ protected:
     }
 };
 
-// Types a line as a person's keys would: "\t" Tab, "\r" Return, "\b" Backspace, "\x16" Ctrl+V, "\x01" a click on
-// the navigation bar, at its right end.
+// Types a line as a person's keys would: "\t" Tab, "\r" Return, "\b" Backspace, "\x16" Ctrl+V, "\x1b" Escape,
+// "\x02" the left arrow, "\x01" a click on the navigation bar, at its right end.
 void typeScript(TestApp &app, const QString &script, int msPerKey)
 {
     for (const QChar c : script) {
         if (c == QLatin1Char('\x16'))
             QTest::keyClick(app.window()->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        else if (c == QLatin1Char('\x1b'))
+            QTest::keyClick(app.window()->windowHandle(), Qt::Key_Escape);
+        else if (c == QLatin1Char('\x02'))
+            QTest::keyClick(app.window()->windowHandle(), Qt::Key_Left);
         else if (c == QLatin1Char('\x01'))
             QTest::mouseClick(app.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(app.window()->width() * 7 / 8, 10));
@@ -178,10 +182,11 @@ protected:
     void viewDidLoad() override
     {
         auto *layout = new QVBoxLayout(view());
+        // Tab goes code, 获取验证码, password, 返回, as on the registration screen.
+        code = new QLineEdit(view());
         ask = new QPushButton(QStringLiteral("获取验证码"), view());
         password = new QLineEdit(view());
         back = new QPushButton(QStringLiteral("返回"), view());
-        code = new QLineEdit(view());
         connect(ask, &QPushButton::clicked, this, [this] {
             if (hides)
                 ask->hide();
@@ -390,8 +395,8 @@ private slots:
         delete dimming;
     }
 
-    // On the real clock: while a screen slides in or out, no key acts (a second Space would press a control of the
-    // screen going or coming); the screen that has come has the focus itself, so the key that opened it presses none of
+    // On the real clock: while a screen slides in or out, no key presses (a second Space would press a control of the
+    // screen going or coming); the screen that comes has the focus itself, so the key that opened it presses none of
     // its controls (a delete button); the one that went keeps no focus.
     void noKeyActsWhileTheScreenChanges()
     {
@@ -415,23 +420,27 @@ private slots:
         app.key(Qt::Key_Tab);
         QCOMPARE(focus(), second->field);   // Tab goes on to the screen's first control
 
-        // Back: the keys during the slide reach neither screen, and the screen below takes the focus.
+        // Back: the screen below takes the focus as it begins to come; no press reaches either screen during the
+        // slide, while Tab goes round the coming screen's controls as it would once it has come.
         navigation->popViewController(true);
         QTest::qWait(100);
         app.key(Qt::Key_Space);
         app.key(Qt::Key_Tab);
+        app.key(Qt::Key_Tab);
+        QCOMPARE(focus(), first->submit);
         app.key(Qt::Key_Space);
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         QCOMPARE(navigation->viewControllers().size(), 1);
-        QCOMPARE(focus(), first->view());
+        QCOMPARE(focus(), first->submit);
         QCOMPARE(first->deletes, 0);
         QCOMPARE(first->taps, 0);
     }
 
     // On the real clock: what is typed while a screen slides in goes, in order, straight into the field that the screen
-    // gives the keyboard as it begins to come; Tab goes on to its next field. A key that presses, or a click, is
-    // refused and ends the typing of the change: what follows it until the screen has come joins nothing, so that two
-    // values never run into one field. With no field focused (the control row) the text reaches nothing.
+    // gives the keyboard as it begins to come, as it would once the screen has come: Tab (a lone one too) goes on to
+    // its next field, a shortcut pastes. Only a press or a leaving is refused (Return in a one-line field, Escape, a
+    // click on nothing), and it ends nothing: what follows it goes on into the field. With no field focused (the
+    // control row) the text reaches nothing.
     void textTypedAsAScreenComesReachesItsField_data()
     {
         QTest::addColumn<bool>("focusesField");
@@ -444,16 +453,20 @@ private slots:
             << true << QStringLiteral("139x\b1") << QStringLiteral("13912222") << QString();
         QTest::newRow("Tab goes on to the next field") << true << QStringLiteral("1380\t1234") << QStringLiteral("1380")
                                                        << QStringLiteral("12342222");
-        QTest::newRow("a Tab before any text ends the typing")
-            << true << QStringLiteral("\t1234") << QStringLiteral("2222") << QString();
-        QTest::newRow("a lone Space presses nothing and ends the typing")
-            << true << QStringLiteral(" 1391") << QStringLiteral("2222") << QString();
-        QTest::newRow("Return ends the typing") << true << QStringLiteral("13\r56") << QStringLiteral("132222")
-                                                << QString();
-        QTest::newRow("a shortcut ends the typing") << true << QStringLiteral("12\x16" "34")
-                                                    << QStringLiteral("122222") << QString();
-        QTest::newRow("a click ends the typing") << true << QStringLiteral("139\x01" "1111")
-                                                 << QStringLiteral("1392222") << QString();
+        QTest::newRow("a lone Tab goes on to the next field")
+            << true << QStringLiteral("\t1234") << QString() << QStringLiteral("12342222");
+        QTest::newRow("a lone Space types into the field")
+            << true << QStringLiteral(" 1391") << QStringLiteral(" 13912222") << QString();
+        QTest::newRow("Escape is refused and ends nothing")
+            << true << QStringLiteral("\x1b" "1391") << QStringLiteral("13912222") << QString();
+        QTest::newRow("Return in a one-line field is refused and ends nothing")
+            << true << QStringLiteral("13\r56") << QStringLiteral("13562222") << QString();
+        QTest::newRow("a shortcut pastes") << true << QStringLiteral("12\x16" "34")
+                                           << QStringLiteral("12xx342222") << QString();
+        QTest::newRow("a click on nothing is refused and ends nothing")
+            << true << QStringLiteral("139\x01" "1111") << QStringLiteral("13911112222") << QString();
+        QTest::newRow("arrows move in the field") << true << QStringLiteral("1391\x02" "0")
+                                                  << QStringLiteral("139022221") << QString();
         QTest::newRow("the coming screen focuses none")
             << false << QStringLiteral("139 1111") << QString() << QString();
     }
@@ -569,10 +582,10 @@ private slots:
         QCOMPARE(focus(), coming->field);
     }
 
-    // The field a person clicks as a screen comes keeps the focus once it has come: the screen gives its own field the
-    // keyboard again only while none of its fields has it. The click itself is refused, so the text typed after it during
-    // the slide reaches nothing; what is typed once the screen has come goes to the field clicked. The control row
-    // clicks nothing.
+    // The field a person clicks as a screen comes takes the keyboard, as it would once the screen has come, and keeps it
+    // once it has: the screen gives its own field the keyboard again only while none of its fields has it. The click
+    // presses nothing else; the text typed after it, during the slide and after, goes whole into the field clicked. The
+    // control row clicks nothing.
     void aFieldClickedAsAScreenComesKeepsTheFocus_data()
     {
         QTest::addColumn<bool>("clicks");
@@ -600,19 +613,18 @@ private slots:
         app.processEvents();
         app.typeKeys(QStringLiteral("9876"));
         QCOMPARE(coming->field->text(), clicks ? QString() : QStringLiteral("pw9876"));
-        QCOMPARE(coming->second->text(), clicks ? QStringLiteral("9876") : QString());
+        QCOMPARE(coming->second->text(), clicks ? QStringLiteral("pw9876") : QString());
         QCOMPARE(focus(), clicks ? coming->second : coming->field);
     }
 
-    // Return typed on after text as a note of several lines slides in types a line, as it would once the screen has
-    // come; Return before any text is a press meant for the screen before, refused, and what follows it until the
-    // screen has come joins nothing.
+    // Return typed as a note of several lines slides in types a line, as it would once the screen has come, before any
+    // text too.
     void returnTypesALineIntoANoteAsItComes_data()
     {
         QTest::addColumn<bool>("returnFirst");
         QTest::addColumn<QString>("expected");
         QTest::newRow("text, Return, text") << false << QStringLiteral("甲一\n乙二丙");
-        QTest::newRow("Return before any text") << true << QStringLiteral("丙");
+        QTest::newRow("Return before any text") << true << QStringLiteral("\n甲一乙二丙");
     }
 
     void returnTypesALineIntoANoteAsItComes()
@@ -663,21 +675,26 @@ private slots:
     }
 
     // A control that turns itself off (or hides) while it has the focus hands it to no other control: the screen takes
-    // it, so a second Space types nothing into the password and leaves nothing. Tab goes on from the screen. The
-    // control row: Tab from the enabled control moves to the next one as usual.
+    // it, so a second Space types nothing into the password and leaves nothing. It keeps its place in the Tab order:
+    // Tab goes on to the control after it, Shift+Tab to the one before it. The control row: Tab from the enabled
+    // control moves to the next one as usual.
     void aControlTurnedOffUnderTheFocusHandsItToNone_data()
     {
         QTest::addColumn<bool>("hides");
         QTest::addColumn<bool>("elsewhere");   // turned off while another window is active
-        QTest::newRow("disabled") << false << false;
-        QTest::newRow("hidden") << true << false;
-        QTest::newRow("disabled while another window is active") << false << true;
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("disabled, then Tab") << false << false << false;
+        QTest::newRow("disabled, then Shift+Tab") << false << false << true;
+        QTest::newRow("hidden, then Tab") << true << false << false;
+        QTest::newRow("hidden, then Shift+Tab") << true << false << true;
+        QTest::newRow("disabled while another window is active") << false << true << false;
     }
 
     void aControlTurnedOffUnderTheFocusHandsItToNone()
     {
         QFETCH(bool, hides);
         QFETCH(bool, elsewhere);
+        QFETCH(bool, backwards);
         TestApp app;
         auto *screen = new CodeScreen;
         screen->hides = hides;
@@ -709,8 +726,17 @@ private slots:
         QCOMPARE(screen->password->text(), QString());
         QCOMPARE(screen->code->text(), QString());
         QCOMPARE(screen->leaves, 0);
-        app.key(Qt::Key_Tab);
-        QCOMPARE(focus(), screen->password);
+        if (backwards) {
+            app.key(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(focus(), screen->code);
+            app.typeKeys(QStringLiteral("1234"));
+            app.key(Qt::Key_Tab);   // from the code on past the button that is off
+            QCOMPARE(focus(), screen->password);
+            QCOMPARE(screen->code->text(), QStringLiteral("1234"));
+        } else {
+            app.key(Qt::Key_Tab);
+            QCOMPARE(focus(), screen->password);
+        }
     }
 
     // A control that Tab reaches inside a scroll view is scrolled into sight.

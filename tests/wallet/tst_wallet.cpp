@@ -141,9 +141,10 @@ private slots:
         QCOMPARE(shown.wallet->realNameStateLabel()->text(), QStringLiteral("未认证"));
         QCOMPARE(shown.wallet->paymentAccountStateLabel()->text(), QStringLiteral("未设置"));
         // A mistyped amount falls back to 0; one too large to hold shows no number rather than a wrong one.
-        QVERIFY(app.waitFor([&] { return shown.wallet->newFinishIncomeLabel()->text() == "￥0.00"; }));
+        // The labels show ￥0.00 before any reply too: the amount too large to hold is what tells the reply is in.
+        QVERIFY(app.waitFor([&] { return shown.wallet->offlineIncomeLabel()->text().isEmpty(); }));
+        QCOMPARE(shown.wallet->newFinishIncomeLabel()->text(), QStringLiteral("￥0.00"));
         QCOMPARE(shown.wallet->accountBalanceLabel()->text(), QStringLiteral("￥0.00"));
-        QCOMPARE(shown.wallet->offlineIncomeLabel()->text(), QString());
         QVERIFY(app.tap(shown.wallet->withdrawalButton()));
         QCOMPARE(app.toast(), QStringLiteral("提现需要实名认证"));
     }
