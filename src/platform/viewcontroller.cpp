@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace {
@@ -287,6 +288,33 @@ bool ViewController::isInLeavingScreen(const QWidget *widget)
             return true;
     }
     return false;
+}
+
+QWidget *ViewController::fieldWhereItWillBe(const QPoint &globalPos)
+{
+    for (auto it = g_coming.crbegin(); it != g_coming.crend(); ++it) {
+        ViewController *screen = *it;
+        if (!screen || screen->m_appearance != Appearance::Appearing || !screen->m_view
+            || !screen->m_view->isVisible())
+            continue;
+        QWidget *view = screen->m_view;
+        // How far the screen has still to move: the slide of its view, or of a view that holds it.
+        QPoint still;
+        for (QWidget *w = view; w && !w->isWindow(); w = w->parentWidget()) {
+            for (auto *slide : w->findChildren<QPropertyAnimation *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (slide->state() == QAbstractAnimation::Running && slide->targetObject() == w
+                    && slide->propertyName() == "pos")
+                    still += slide->endValue().toPoint() - w->pos();
+            }
+        }
+        QWidget *hit = view->childAt(view->mapFromGlobal(globalPos) - still);
+        while (hit && hit != view && !isTextInput(hit))
+            hit = hit->parentWidget();
+        if (hit && hit != view && hit->isVisible() && hit->isEnabled() && !KeyLayers::isHeldAway(hit))
+            return hit;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 bool ViewController::focusComingScreen()

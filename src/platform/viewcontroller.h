@@ -177,6 +177,9 @@ public:
     // come): its field, or its view. A layer that ends as a screen comes hands the focus on so, never back to the screen
     // it covered. False when no screen is coming.
     static bool focusComingScreen();
+    // The field of the screen that is coming that will lie at the point (global) once the screen has come, or null:
+    // a click during the change where a field will be chooses it, as it would a moment later.
+    static QWidget *fieldWhereItWillBe(const QPoint &globalPos);
 
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }

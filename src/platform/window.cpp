@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QInputEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -341,7 +342,7 @@ protected:
                 }
                 m_swallowing = isChanging() || (std::exchange(m_holdingSecondClick, false) && dbl) || elsewhere;
                 if (isChanging())
-                    keepFocusOfRefusedPress(static_cast<QWidget *>(watched));
+                    keepFocusOfRefusedPress(static_cast<QWidget *>(watched), event);
                 m_pressFocusKnown = false;
             }
             return m_swallowing;
@@ -381,19 +382,24 @@ private:
     }
 
     // A press during a change reaches nothing, but a click on a field of the screen coming chooses that field, as it
-    // would once the screen has come: Qt has given it the focus already, and the typing goes on there. Any other
-    // press leaves the focus where it was (a button of the coming screen does not take the keyboard from its field,
-    // nor does a field of the screen going).
-    void keepFocusOfRefusedPress(QWidget *pressed)
+    // would once the screen has come: on the field as it moves (Qt has given it the focus already), or where it will
+    // lie once the screen has come; the typing goes on there. Any other press leaves the focus where it was (a button
+    // of the coming screen does not take the keyboard from its field, nor does a field of the screen going).
+    void keepFocusOfRefusedPress(QWidget *pressed, QEvent *event)
     {
-        if (!m_pressFocusKnown)
-            return;
         QWidget *focus = QApplication::focusWidget();
-        if (focus == m_focusBeforePress.data())
-            return;
         const bool fieldChosen = focus && isTextInput(focus) && (focus == pressed || focus->isAncestorOf(pressed))
                                  && !ViewController::isInLeavingScreen(focus) && !KeyLayers::isHeldAway(focus);
         if (fieldChosen)
+            return;
+        if (event->type() != QEvent::TouchBegin) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            if (QWidget *field = ViewController::fieldWhereItWillBe(at)) {
+                field->setFocus(Qt::MouseFocusReason);
+                return;
+            }
+        }
+        if (!m_pressFocusKnown || focus == m_focusBeforePress.data())
             return;
         QWidget *before = m_focusBeforePress;
         if (before && before->isVisible() && before->isEnabled() && !ViewController::isInLeavingScreen(before))

@@ -589,23 +589,34 @@ private slots:
     void aFieldClickedAsAScreenComesKeepsTheFocus_data()
     {
         QTest::addColumn<bool>("clicks");
-        QTest::newRow("the second field clicked during the slide") << true;
-        QTest::newRow("nothing clicked") << false;
+        QTest::addColumn<bool>("early");   // clicked where the field will be, before the slide has brought it there
+        QTest::newRow("the second field clicked during the slide") << true << false;
+        QTest::newRow("where the second field will be, as the slide begins") << true << true;
+        QTest::newRow("nothing clicked") << false << false;
     }
 
     void aFieldClickedAsAScreenComesKeepsTheFocus()
     {
         QFETCH(bool, clicks);
+        QFETCH(bool, early);
         TestApp app;
         auto *first = new KeysScreen;
         NavigationController *navigation = holdStillOnTheRealClock(app, first);
         auto *coming = new FieldScreen;
         navigation->pushViewController(coming, true);
         std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
-        // Where the field is once the screen has slid in, the change still under way.
-        QVERIFY(app.waitFor([&] { return coming->view()->x() == 0; }));
-        if (clicks)
-            app.tapAt(coming->second->mapTo(app.window(), coming->second->rect().center()));
+        // Where the field is once the screen has slid in.
+        const QPoint settled = coming->view()->parentWidget()->mapTo(
+            app.window(), coming->second->mapTo(coming->view(), coming->second->rect().center()));
+        if (early) {
+            QVERIFY(coming->view()->x() > coming->view()->width() / 2);   // the screen going lies there still
+            app.tapAt(settled);
+        } else {
+            // The change still under way.
+            QVERIFY(app.waitFor([&] { return coming->view()->x() == 0; }));
+            if (clicks)
+                app.tapAt(coming->second->mapTo(app.window(), coming->second->rect().center()));
+        }
         app.typeKeys(QStringLiteral("pw"));
         QVERIFY(ScreenChanges::isChanging());
         hold.reset();
