@@ -106,6 +106,9 @@ public:
 
     bool hasMarkedText() const { return m_composition.isComposing(); }
     QString markedText() const { return m_composition.markedText(); }
+    // Whether the person has changed the text since code last set it, or is composing in it: code that fills the field
+    // from data that came late (a reply that answered after the typing began) leaves such a field alone.
+    bool isEditedByUser() const { return isModified() || hasMarkedText(); }
 
 signals:
     // The user changed the text or the marked text (never for setText()), the phone's text-did-change notification.

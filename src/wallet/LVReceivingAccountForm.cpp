@@ -116,12 +116,21 @@ void LVReceivingAccountForm::_loadData()
 
 void LVReceivingAccountForm::_processData(const QJsonObject &account)
 {
-    // A field the person has typed into while the account loaded (its first field takes the keyboard as the form
-    // slides in) keeps what was typed.
+    // The form's first field takes the keyboard as the form slides in, so the account may arrive after the person
+    // has begun: a field typed into keeps what was typed, and a value that goes with it keeps what the form shows
+    // (the bank guessed from a typed card number, never the bank of the stored card).
     for (int i = 0; i < m_specs.size() && i < m_fields.size(); ++i) {
-        if (m_fields[i] && !m_fields[i]->isModified())
+        if (m_fields[i] && !_isTheUsersValue(i))
             m_fields[i]->setText(LVWalletRules::text(account.value(m_specs[i].key)));
     }
+}
+
+bool LVReceivingAccountForm::_isTheUsersValue(qsizetype index) const
+{
+    if (m_fields[index] && m_fields[index]->isEditedByUser())
+        return true;
+    const TextField *decides = m_specs[index].goesWith.isEmpty() ? nullptr : field(m_specs[index].goesWith);
+    return decides && decides->isEditedByUser();
 }
 
 QString LVReceivingAccountForm::sentText(const QString &, const QString &typed) const

@@ -23,6 +23,10 @@ public:
         QString key;           // the account field it edits
         QString title;         // shown before the field
         QString placeholder;   // also the field's accessible name
+        // The field whose value decides this one's (the card number, for the bank guessed from it): once the person
+        // has edited that field, the account's value of this one belongs to another number and never replaces what
+        // the form shows.
+        QString goesWith = {};
     };
 
     QList<TextField *> fields() const;
@@ -54,6 +58,8 @@ private:
     void _customWidget();
     void _loadData();
     void _processData(const QJsonObject &account);
+    // Whether the person has made the field's value: typed it, or edited the field it goes with.
+    bool _isTheUsersValue(qsizetype index) const;
     void _submit();
     void _switchPop();
 

@@ -11,7 +11,7 @@ const QString kBank = QStringLiteral("bank_name");
 LVSetBankPaymentViewController::LVSetBankPaymentViewController(QObject *parent)
     : LVReceivingAccountForm(QStringLiteral("银行卡"), QStringLiteral("3"),
                              {{kCard, QStringLiteral("卡号"), QStringLiteral("请输入银行卡号")},
-                              {kBank, QStringLiteral("开户银行"), QStringLiteral("请输入开户银行")},
+                              {kBank, QStringLiteral("开户银行"), QStringLiteral("请输入开户银行"), kCard},
                               {QStringLiteral("card_name"), QStringLiteral("持卡人"), QStringLiteral("请输入持卡人姓名")}},
                              5, parent)
 {

@@ -10,6 +10,7 @@
 #include "walletfixture.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 
 using namespace walletfixture;
@@ -131,28 +132,162 @@ private slots:
         QCOMPARE(current->countLabel()->text(), QStringLiteral("6222021234567890"));
     }
 
-    // The form's first field takes the keyboard as the form comes, before the account has loaded: what the person types
-    // there meanwhile stays when the account arrives; the fields left alone (the control) show the account's values.
+    // The form's first field takes the keyboard as the form comes, before the account has loaded (its reply held back,
+    // as on a slow network): what the person types meanwhile stays when the account arrives, and so does what belongs
+    // with it (the bank guessed from a typed card number, never the stored card's bank); the fields left alone show
+    // the account's values. 保存 then sends what the form shows.
+    void textTypedWhileTheAccountLoadsStays_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::addColumn<QStringList>("typed");   // key, text, ... in the order typed, the first key the first field
+        // Pinyin still being composed in the field with the keyboard as the account arrives, and the characters the
+        // input method then commits.
+        QTest::addColumn<QStringList>("composing");
+        QTest::addColumn<QJsonObject>("shown");   // after the account has arrived
+        QTest::addColumn<QString>("refusal");     // the toast of 保存, none when it saves
+        QTest::addColumn<QJsonObject>("sent");
+
+        const QJsonObject bank{{"withdraw_type", 3},
+                               {"bank_card", "6222021234567890"},
+                               {"bank_name", QStringLiteral("中国工商银行")},
+                               {"card_name", QStringLiteral("王小明")}};
+        const QJsonObject alipay{{"withdraw_type", 1},
+                                 {"alipay_account", "13800138000"},
+                                 {"alipay_name", QStringLiteral("林小满")}};
+        const QString card = QStringLiteral("6217001234567890123");
+        const QString guessed = QStringLiteral("中国建设银行");
+
+        QTest::newRow("card typed, saved with its guessed bank")
+            << "bank" << bank << QStringList{"bank_card", card} << QStringList{}
+            << QJsonObject{{"bank_card", card}, {"bank_name", guessed}, {"card_name", QStringLiteral("王小明")}}
+            << QString()
+            << QJsonObject{{"withdraw_type", "3"}, {"bank_card", card}, {"bank_name", guessed},
+                           {"card_name", QStringLiteral("王小明")}};
+        QTest::newRow("card and holder typed")
+            << "bank" << bank << QStringList{"bank_card", card, "card_name", QStringLiteral("林晓")} << QStringList{}
+            << QJsonObject{{"bank_card", card}, {"bank_name", guessed}, {"card_name", QStringLiteral("林晓")}}
+            << QString()
+            << QJsonObject{{"withdraw_type", "3"}, {"bank_card", card}, {"bank_name", guessed},
+                           {"card_name", QStringLiteral("林晓")}};
+        QTest::newRow("card typed too short for a guess, no bank")
+            << "bank" << bank << QStringList{"bank_card", "621700"} << QStringList{}
+            << QJsonObject{{"bank_card", "621700"}, {"bank_name", ""}, {"card_name", QStringLiteral("王小明")}}
+            << QStringLiteral("请将信息填写完整") << QJsonObject{};
+        QTest::newRow("nothing typed, the stored card")
+            << "bank" << bank << QStringList{} << QStringList{}
+            << QJsonObject{{"bank_card", "6222021234567890"}, {"bank_name", QStringLiteral("中国工商银行")},
+                           {"card_name", QStringLiteral("王小明")}}
+            << QString()
+            << QJsonObject{{"withdraw_type", "3"}, {"bank_card", "6222021234567890"},
+                           {"bank_name", QStringLiteral("中国工商银行")}, {"card_name", QStringLiteral("王小明")}};
+        QTest::newRow("Alipay account typed")
+            << "alipay" << alipay << QStringList{"alipay_account", "photo@example.com"} << QStringList{}
+            << QJsonObject{{"alipay_account", "photo@example.com"}, {"alipay_name", QStringLiteral("林小满")}}
+            << QString()
+            << QJsonObject{{"withdraw_type", "1"}, {"alipay_account", "photo@example.com"},
+                           {"alipay_name", QStringLiteral("林小满")}};
+        QTest::newRow("Alipay account and name typed")
+            << "alipay" << alipay
+            << QStringList{"alipay_account", "photo@example.com", "alipay_name", QStringLiteral("王晓")}
+            << QStringList{}
+            << QJsonObject{{"alipay_account", "photo@example.com"}, {"alipay_name", QStringLiteral("王晓")}}
+            << QString()
+            << QJsonObject{{"withdraw_type", "1"}, {"alipay_account", "photo@example.com"},
+                           {"alipay_name", QStringLiteral("王晓")}};
+        QTest::newRow("Alipay name still being composed")
+            << "alipay" << alipay << QStringList{"alipay_account", "photo@example.com", "alipay_name", ""}
+            << QStringList{"wangxiao", QStringLiteral("王晓")}
+            << QJsonObject{{"alipay_account", "photo@example.com"}, {"alipay_name", ""}}
+            << QString()
+            << QJsonObject{{"withdraw_type", "1"}, {"alipay_account", "photo@example.com"},
+                           {"alipay_name", QStringLiteral("王晓")}};
+    }
     void textTypedWhileTheAccountLoadsStays()
     {
+        QFETCH(QString, form);
+        QFETCH(QJsonObject, stored);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, composing);
+        QFETCH(QJsonObject, shown);
+        QFETCH(QString, refusal);
+        QFETCH(QJsonObject, sent);
         TestApp app;
-        app.useRealTime();
-        StandinReply slow = StandinReply::success(QJsonObject{{"withdraw_type", 1},
-                                                              {"alipay_account", "13800138000"},
-                                                              {"alipay_name", QStringLiteral("林小满")}});
-        slow.delayMs = 1500;
-        Wallet shown = showWallet(app);
-        app.server().queueReply(QStringLiteral("api/p/user/details"), slow);
-        auto *form = new LVSetAlipayViewController;
-        shown.navigation->pushViewController(form, false);
+        setAccount(app, stored);
+        // The form's own request (the fields of its kind) is answered only when the test says so; the current-account
+        // screen's asks for other fields and is answered at once.
+        StandinReply held = StandinReply::success(stored);
+        held.held = true;
+        const QStringList asked = form == "bank" ? QStringList{"bank_name", "bank_card", "card_name"}
+                                                 : QStringList{"alipay_account", "alipay_name"};
+        app.server().queueReply(QStringLiteral("api/p/user/details"), held,
+                                QJsonObject{{"onlyFields", QJsonArray::fromStringList(asked)}});
+
+        // 钱包 → 收款账户 → the account's row opens the form of its kind.
+        const Wallet wallet = showWallet(app);
+        QVERIFY(app.tap(wallet.wallet->paymentAccountView()));
+        auto *current = waitForTop<QORCollectionAccountController>(app);
+        QVERIFY(current);
+        QVERIFY(app.waitFor([&] { return !current->dataDict().isEmpty(); }));
+        QVERIFY(app.tap(current->accountRow()));
+        LVReceivingAccountForm *screen = nullptr;
+        if (form == "bank")
+            screen = waitForTop<LVSetBankPaymentViewController>(app);
+        else
+            screen = waitForTop<LVSetAlipayViewController>(app);
+        QVERIFY(screen);
+        app.advance(400);
+        QVERIFY(!screen->hasLoaded());
+        QCOMPARE(QApplication::focusWidget(), screen->fields().first());
+
+        for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
+            TextField *field = screen->field(typed.at(i));
+            QVERIFY(field);
+            if (!field->hasFocus())
+                QVERIFY(app.tap(field));
+            QCOMPARE(QApplication::focusWidget(), field);
+            const QString &text = typed.at(i + 1);
+            bool latin = true;
+            for (const QChar c : text)
+                latin = latin && c.unicode() < 0x80;
+            // Latin keys go through the window as real keys do; Chinese comes from the input method.
+            if (latin)
+                app.typeKeys(text);
+            else
+                app.type(field, text);
+        }
+        auto *composedIn = qobject_cast<TextField *>(QApplication::focusWidget());
+        if (!composing.isEmpty()) {
+            QVERIFY(composedIn);
+            QInputMethodEvent pinyin(composing.first(), {});
+            QCoreApplication::sendEvent(composedIn, &pinyin);
+            QVERIFY(composedIn->hasMarkedText());
+        }
+        QVERIFY(!screen->hasLoaded());
+
+        app.server().releaseHeldReplies();
+        QVERIFY(app.waitFor([&] { return screen->hasLoaded(); }));
         app.processEvents();
-        QVERIFY(!form->hasLoaded());
-        QCOMPARE(QApplication::focusWidget(), form->field("alipay_account"));
-        app.typeKeys(QStringLiteral("photo@example.com"));
-        QVERIFY(app.waitFor([&] { return form->hasLoaded(); }, 10000));
-        app.processEvents();
-        QCOMPARE(form->field("alipay_account")->text(), QStringLiteral("photo@example.com"));
-        QCOMPARE(form->field("alipay_name")->text(), QStringLiteral("林小满"));
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            QCOMPARE(screen->field(it.key())->text(), it.value().toString());
+        if (!composing.isEmpty()) {
+            QInputMethodEvent chosen;
+            chosen.setCommitString(composing.last());
+            QCoreApplication::sendEvent(composedIn, &chosen);
+            QCOMPARE(composedIn->text(), composing.last());
+        }
+        app.screenshot(QStringLiteral("wallet_account_typed_while_loading_")
+                       + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').remove(','));
+
+        QVERIFY(app.tap(screen->commitButton()));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(app.toast(), refusal);
+            QVERIFY(app.requestsTo(kModify).isEmpty());
+            return;
+        }
+        QVERIFY(app.waitFor([&] { return app.toast() == "修改成功"; }));
+        QCOMPARE(app.requestsTo(kModify).size(), 1);
+        QCOMPARE(app.requestsTo(kModify).first().json.toObject(), sent);
     }
 
     void refusedSaveKeepsTheForm()
