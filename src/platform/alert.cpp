@@ -176,7 +176,13 @@ void AlertController::_close(std::function<void()> after)
     AppWindow *window = shown ? qobject_cast<AppWindow *>(shown->window()) : nullptr;
     if (window && !Animations::isInstant()) {
         auto *ghost = new QLabel;
-        ghost->setPixmap(shown->grab());
+        // Its own painting only, on nothing: the screens under the dimming show through it as it fades.
+        const qreal ratio = shown->devicePixelRatioF();
+        QPixmap picture(shown->size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        shown->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        ghost->setPixmap(picture);
         ghost->setFocusPolicy(Qt::NoFocus);
         ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
         ghost->setAccessibleName(QString());
