@@ -292,6 +292,8 @@ bool ViewController::isInLeavingScreen(const QWidget *widget)
 
 QWidget *ViewController::fieldWhereItWillBe(const QPoint &globalPos)
 {
+    if (!ScreenChanges::isChanging())
+        return nullptr;
     for (auto it = g_coming.crbegin(); it != g_coming.crend(); ++it) {
         ViewController *screen = *it;
         if (!screen || screen->m_appearance != Appearance::Appearing || !screen->m_view
@@ -322,6 +324,9 @@ bool ViewController::focusComingScreen()
     g_coming.removeIf([](const QPointer<ViewController> &c) {
         return c.isNull() || c->m_appearance != Appearance::Appearing;
     });
+    // Only a screen whose change is under way is coming; one left appearing without a change holds nothing.
+    if (!ScreenChanges::isChanging())
+        return false;
     for (auto it = g_coming.crbegin(); it != g_coming.crend(); ++it) {
         ViewController *screen = *it;
         if (!screen->m_view || !screen->m_view->isVisible())
