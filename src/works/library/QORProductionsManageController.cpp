@@ -121,10 +121,9 @@ void QORProductionsManageController::viewDidLoad()
     _customWidget();
     // A fresh upload token now lets a new work start uploading at once.
     LVUserSession::requestQiNiuUploadToken();
-    if (!LVGlobalHelper::isShowTipView(QString::fromLatin1(kIsWorkManageShowTipView))) {
-        _bulbAction();
-        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsWorkManageShowTipView));
-    }
+    // The help explains the screen on its first load.
+    m_firstHelpDue = !LVGlobalHelper::isShowTipView(QString::fromLatin1(kIsWorkManageShowTipView));
+    _showFirstVisitTips();
 }
 
 void QORProductionsManageController::viewWillAppear(bool animated)
@@ -138,17 +137,58 @@ void QORProductionsManageController::viewWillAppear(bool animated)
 void QORProductionsManageController::viewDidAppear(bool animated)
 {
     LVViewController::viewDidAppear(animated);
-    if (!LVGlobalHelper::isShowPCManageGuideView()) {
-        _showGuideMask();
-        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsShowPCManageGuideView));
-    }
+    // The guide comes on the screen's first appearance.
+    m_guideDue = !LVGlobalHelper::isShowPCManageGuideView();
+    _showFirstVisitTips();
 }
 
 bool QORProductionsManageController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view() && event->type() == QEvent::Resize)
         _layoutPages();
+    // Whatever covered the screen has gone (or come): the first visit's tips may show now. They wait for the turn
+    // after, once the going of the cover is done with.
+    if (watched == view() && event->type() == QEvent::EnabledChange && (m_firstHelpDue || m_guideDue))
+        Dispatch::main([this] { _showFirstVisitTips(); }, this);
     return LVViewController::eventFilter(watched, event);
+}
+
+// The first visit's help and guide explain this screen to the person looking at it. Something they have to answer
+// first may lie over it: the share screen of a work just published stays over the list the publication comes back to,
+// and the list comes afresh under it. The tips then wait until nothing lies over the screen, so that they never come
+// over that screen: it keeps the taps, the keys and the screen reader until it is answered, and the tips show as on
+// any first visit after it. Each flag is set when its tip shows.
+void QORProductionsManageController::_showFirstVisitTips()
+{
+    if ((!m_firstHelpDue && !m_guideDue) || !_nothingLiesOver())
+        return;
+    if (m_firstHelpDue) {
+        m_firstHelpDue = false;
+        m_firstHelp = _bulbAction();
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsWorkManageShowTipView));
+    }
+    // The guide comes once the screen has appeared, under the help if that shows.
+    if (m_guideDue && view()->isVisible()) {
+        m_guideDue = false;
+        _showGuideMask();
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsShowPCManageGuideView));
+    }
+}
+
+bool QORProductionsManageController::_nothingLiesOver()
+{
+    QWidget *screen = view();
+    if (!screen->parentWidget()) {
+        // Loading, not placed yet: what lies over its navigation will lie over it.
+        NavigationController *navigation = navigationController();
+        screen = navigation ? navigation->view() : nullptr;
+    } else if (!screen->isVisible()) {
+        return false;   // another screen is on top; its next appearance brings the tips
+    }
+    if (!screen || !ModalCovers::isCovered(screen))
+        return true;
+    // The screen's own help lies over it as its guide comes: the guide goes under it.
+    return m_firstHelp && m_firstHelp->isVisible();
 }
 
 // The pages follow the view's size: each grid fills its page but for a margin of 10 on either side.
@@ -450,7 +490,7 @@ void QORProductionsManageController::_addProductionWithType(qint64 type)
         LVWorkCreateTool::createWorkWithPopupTag(type, false);
 }
 
-void QORProductionsManageController::_bulbAction()
+QORDescriptionView *QORProductionsManageController::_bulbAction()
 {
     LVAnchorStatistics::anchorStatistics(QString::fromLatin1(AnchorOperationCode::WorksListHelp));
     auto *help = new QORDescriptionView;
@@ -458,6 +498,7 @@ void QORProductionsManageController::_bulbAction()
     help->setType(1);
     help->setDescriptionText(helpText());
     help->show();
+    return help;
 }
 
 void QORProductionsManageController::_showGuideMask()

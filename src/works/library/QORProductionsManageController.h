@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVariantList>
 
+class QORDescriptionView;
 
 // The photographer's works in two pages, switched with the segments in the navigation bar or by swiping: "公开"
 // (shown on the home page) and "非公开" (all others), each a two-column grid headed by the photographer. A work opens
@@ -68,7 +69,9 @@ private:
     void _checkPhotographer();
     void _addNewProduction();
     void _addProductionWithType(qint64 type);
-    void _bulbAction();
+    QORDescriptionView *_bulbAction();
+    void _showFirstVisitTips();
+    bool _nothingLiesOver();
     void _showGuideMask();
     void _removeGuideImageView();
     const QVariantList &sourceOf(CollectionView *grid) const;
@@ -80,4 +83,8 @@ private:
     QPointer<QOREnablePopScrollView> m_scrollView;
     QPointer<SegmentedControl> m_segmentedControl;
     QPointer<QWidget> m_guideImageView;
+    // The first visit's tips not shown yet, and the help once it shows.
+    bool m_firstHelpDue = false;
+    bool m_guideDue = false;
+    QPointer<QWidget> m_firstHelp;
 };

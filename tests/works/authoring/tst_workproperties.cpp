@@ -3,6 +3,7 @@
 // second try, the way back to the works list, the share of a new own work, and an existing work's instant changes.
 #include "frame/LVGlobalHelper.h"
 #include "frame/LVUserSession.h"
+#include "frame/QORDescriptionView.h"
 #include "frame/TKNavigationController.h"
 #include "platform/appconfig.h"
 #include "platform/image.h"
@@ -99,6 +100,42 @@ QString valueText(TextRunsLabel *label)
 QString arrowed(const QString &text)
 {
     return text + QStringLiteral(" ") + QChar(0xE90D);
+}
+
+// The overlay lying highest in the window among those that show, the toast apart (it floats over everything and takes
+// nothing).
+QWidget *topmostOverlay(TestApp &app)
+{
+    const QList<QWidget *> overlays = app.window()->overlays();
+    const QObjectList children = app.window()->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto *overlay = qobject_cast<QWidget *>(*it);
+        if (overlay && overlays.contains(overlay) && overlay->isVisible() && overlay->objectName() != QLatin1String("hud"))
+            return overlay;
+    }
+    return nullptr;
+}
+
+// What a click at the middle of the window lands on lies in the widget.
+bool clickAtTheMiddleReaches(TestApp &app, QWidget *widget)
+{
+    QWidget *hit = app.window()->childAt(app.window()->rect().center());
+    return widget && hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
+bool holdsTheKeyboard(QWidget *widget)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return widget && focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+QList<QORDescriptionView *> shownHelp(TestApp &app)
+{
+    QList<QORDescriptionView *> shown;
+    for (QORDescriptionView *help : app.window()->findChildren<QORDescriptionView *>())
+        if (help->isVisible())
+            shown.append(help);
+    return shown;
 }
 
 } // namespace
@@ -574,6 +611,130 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.find(QStringLiteral("分享到微信朋友圈")) == nullptr; }));
         QVERIFY(!ModalCovers::isCovered(app.topViewController()->view()));
         QVERIFY(app.topViewController()->isKindOfClass("QORProductionsManageController"));
+    }
+
+    void theShareScreenOfANewWorkLiesOnTop_data()
+    {
+        QTest::addColumn<bool>("worksListSecond");   // the way back pops to the list, or pushes it afresh
+        QTest::addColumn<bool>("firstVisit");        // the list's one-time help and guide not seen yet
+        QTest::addColumn<QString>("answer");         // how the share screen is answered; none: nothing is shared
+        QTest::addColumn<bool>("realTime");          // screens slide and popups fade as on the phone
+        QTest::newRow("first visit of the list, the share clicked")
+            << false << true << QStringLiteral("click") << false;
+        QTest::newRow("first visit of the list, the share by keys") << false << true << QStringLiteral("keys") << false;
+        QTest::newRow("first visit of the list, the share by the screen reader")
+            << false << true << QStringLiteral("reader") << false;
+        QTest::newRow("first visit of the list, the share by keys, in real time")
+            << false << true << QStringLiteral("keys") << true;
+        QTest::newRow("the list popped to, its tips seen") << true << false << QStringLiteral("keys") << false;
+        QTest::newRow("first visit of the list, nothing shared") << false << true << QString() << false;
+    }
+    // A first work published by a new photographer: the works list comes afresh under the share screen of the new
+    // work. The share screen lies on top and takes the clicks, the keys and the screen reader until it is answered;
+    // the list's one-time help and guide wait for it to go, then show as on any first visit. With nothing shared
+    // they show as the list comes.
+    void theShareScreenOfANewWorkLiesOnTop()
+    {
+        QFETCH(bool, worksListSecond);
+        QFETCH(bool, firstVisit);
+        QFETCH(QString, answer);
+        QFETCH(bool, realTime);
+        TestApp app;
+        if (realTime)
+            app.useRealTime();
+        auto pass = [&](int ms) {
+            if (realTime)
+                QTest::qWait(ms);
+            else
+                app.advance(ms);
+        };
+        signInWithUploadToken(app);
+        // A new photographer: the list the publication comes back to holds no work yet.
+        if (!worksListSecond)
+            app.server().queueReply(QStringLiteral("api/p/work/p/list"), StandinReply::success(QJsonArray{}));
+        Stack s(app, filledModel(1, m_assets), worksListSecond);
+        if (realTime)
+            QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QCOMPARE(LVGlobalHelper::isShowTipView(QString::fromLatin1(kIsWorkManageShowTipView)), !firstVisit);
+        if (answer.isEmpty())
+            QVERIFY(app.tap(QStringLiteral("朋友圈")));   // the platform chosen beforehand, unchosen
+        QVERIFY(app.tap(s.screen->completionButton()));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("创建成功"); }, 15000));
+        // Past the moment the list comes, its slide and the toast.
+        pass(600);
+        QVERIFY(app.waitFor([&] {
+            ViewController *top = app.topViewController();
+            return top && top->isKindOfClass("QORProductionsManageController");
+        }));
+        auto *list = qobject_cast<QORProductionsManageController *>(app.topViewController());
+        if (!realTime)
+            app.advance(3000);
+        QVERIFY(app.waitFor([&] { return app.toast().isEmpty(); }, 8000));
+        const QString name = QStringLiteral("workproperties-share-on-top-%1-%2%3")
+                                 .arg(worksListSecond ? QStringLiteral("popped") : QStringLiteral("pushed"),
+                                      answer.isEmpty() ? QStringLiteral("none") : answer,
+                                      realTime ? QStringLiteral("-realtime") : QString());
+
+        if (!answer.isEmpty()) {
+            QPointer<QWidget> sheet = app.findByObjectName(QStringLiteral("shareSheet"));
+            QVERIFY(sheet && sheet->isVisible());
+            app.screenshot(name);
+            QCOMPARE(topmostOverlay(app), sheet.data());
+            QVERIFY(clickAtTheMiddleReaches(app, sheet));
+            QVERIFY(holdsTheKeyboard(sheet));
+            for (QORDescriptionView *help : shownHelp(app))
+                QVERIFY(WindowStacking::liesUnder(help, sheet));
+            QVERIFY(!list->guideImageView() || WindowStacking::liesUnder(list->guideImageView(), sheet));
+            // The tips count as shown only once they have shown.
+            QCOMPARE(LVGlobalHelper::isShowTipView(QString::fromLatin1(kIsWorkManageShowTipView)), !firstVisit);
+            QCOMPARE(LVGlobalHelper::isShowPCManageGuideView(), !firstVisit);
+            if (answer == QLatin1String("click")) {
+                QVERIFY(app.tap(QStringLiteral("知道了")));
+            } else if (answer == QLatin1String("keys")) {
+                app.key(Qt::Key_Tab);
+                QWidget *known = QApplication::focusWidget();
+                QVERIFY(known && sheet->isAncestorOf(known));
+                QCOMPARE(known->accessibleName(), QStringLiteral("知道了"));
+                app.key(Qt::Key_Space);
+            } else {
+                QWidget *known = app.readerFind(QStringLiteral("知道了"));
+                QVERIFY(known && sheet->isAncestorOf(known));
+                QVERIFY(app.readerPress(known));
+            }
+            QVERIFY(app.waitFor([&] { return !sheet || !sheet->isVisible(); }));
+            pass(500);
+        }
+
+        if (!firstVisit) {
+            pass(500);
+            QVERIFY(shownHelp(app).isEmpty());
+            QVERIFY(!list->guideImageView());
+            QVERIFY(!ModalCovers::isCovered(list->view()));
+            return;
+        }
+        // The first visit's help, with the guide under it, now on top and holding the keyboard.
+        QVERIFY(app.waitFor([&] { return shownHelp(app).size() == 1; }));
+        QORDescriptionView *help = shownHelp(app).first();
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(QStringLiteral("api/p/tips/getWorkManageTips")).isEmpty(); }));
+        pass(500);
+        QVERIFY(app.waitFor([&] { return list->guideImageView() && list->guideImageView()->isVisible(); }));
+        app.screenshot(name + QStringLiteral("-then-help"));
+        QCOMPARE(topmostOverlay(app), help);
+        QVERIFY(clickAtTheMiddleReaches(app, help));
+        QVERIFY(holdsTheKeyboard(help));
+        QVERIFY(WindowStacking::liesUnder(list->guideImageView(), help));
+        QVERIFY(LVGlobalHelper::isShowTipView(QString::fromLatin1(kIsWorkManageShowTipView)));
+        QVERIFY(LVGlobalHelper::isShowPCManageGuideView());
+        // Closed, it leaves the guide, which a tap ends.
+        app.key(Qt::Key_Escape);
+        pass(500);
+        QVERIFY(app.waitFor([&] { return shownHelp(app).isEmpty(); }));
+        QVERIFY(list->guideImageView() && list->guideImageView()->isVisible());
+        QVERIFY(clickAtTheMiddleReaches(app, list->guideImageView()));
+        app.tapAt(app.window()->rect().center());
+        pass(500);
+        QVERIFY(app.waitFor([&] { return !list->guideImageView(); }));
+        QVERIFY(!ModalCovers::isCovered(list->view()));
     }
 
     void withoutACoverPictureTheLogoIsShared()
