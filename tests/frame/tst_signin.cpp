@@ -958,8 +958,10 @@ private slots:
         }
         f.fill(screen->identifyCodeField(), QStringLiteral("1234"));
         QPointer<QPushButton> button = screen->signUpButton();
+        const QPoint onTheButton = button->mapTo(f.app.window(), button->rect().center());
         QVERIFY(f.app.tap(button));
-        QVERIFY(f.app.tap(button));
+        // The second finger does not wait: on a quick machine the first reply may already have taken the screen away.
+        f.app.tapAt(onTheButton);
         QVERIFY(f.app.waitFor([&] { return f.app.requestsTo(path).size() == 1; }));
         if (!registration) {
             // Taken, and the screen still up for its second: a tap now sends nothing either. The toast lies on the
