@@ -362,8 +362,30 @@ private:
             return;
         if (ViewController::focusComingScreen())
             return;
-        if (before && mayTakeFocus(before) && !holderOver(before) && !ViewController::isInLeavingScreen(before))
-            before->setFocus(Qt::OtherFocusReason);
+        prune();
+        if (before && mayTakeFocus(before) && !ViewController::isInLeavingScreen(before)) {
+            // A layer that still lies over the control (a guide under a help that closed) holds the keyboard now.
+            if (const Layer *over = holderOver(before))
+                focusInto(*over);
+            else
+                before->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (const Layer *top = topLayer())
+            focusInto(*top);
+    }
+
+    // The showing layer that no other showing layer lies over, or null.
+    const Layer *topLayer() const
+    {
+        const Layer *top = nullptr;
+        for (const LayerRef &layer : m_layers) {
+            if (!showing(*layer))
+                continue;
+            if (!top || WindowStacking::liesUnder(top->widget, layer->widget))
+                top = layer.get();
+        }
+        return top;
     }
 
     LayerRef find(const QWidget *widget) const

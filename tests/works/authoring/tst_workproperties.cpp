@@ -725,13 +725,20 @@ private slots:
         QVERIFY(WindowStacking::liesUnder(list->guideImageView(), help));
         QVERIFY(LVGlobalHelper::isShowTipView(QString::fromLatin1(kIsWorkManageShowTipView)));
         QVERIFY(LVGlobalHelper::isShowPCManageGuideView());
-        // Closed, it leaves the guide, which a tap ends.
+        // Closed, it leaves the guide, which holds the keyboard now and which a tap ends, or a key.
         app.key(Qt::Key_Escape);
         pass(500);
         QVERIFY(app.waitFor([&] { return shownHelp(app).isEmpty(); }));
         QVERIFY(list->guideImageView() && list->guideImageView()->isVisible());
         QVERIFY(clickAtTheMiddleReaches(app, list->guideImageView()));
-        app.tapAt(app.window()->rect().center());
+        QVERIFY(app.waitFor([&] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == list->guideImageView() || list->guideImageView()->isAncestorOf(focus));
+        }));
+        if (answer == QLatin1String("keys"))
+            app.key(Qt::Key_Escape);
+        else
+            app.tapAt(app.window()->rect().center());
         pass(500);
         QVERIFY(app.waitFor([&] { return !list->guideImageView(); }));
         QVERIFY(!ModalCovers::isCovered(list->view()));
