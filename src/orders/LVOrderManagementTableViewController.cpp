@@ -140,6 +140,13 @@ TableViewCell *LVOrderManagementTableViewController::cellForRowAtIndexPath(Table
     return cell;
 }
 
+QVariant LVOrderManagementTableViewController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    if (indexPath.row >= m_orders.size())
+        return kAddOrderCell;
+    return RowFocus::idKey(m_orders.at(indexPath.row).ID);
+}
+
 void LVOrderManagementTableViewController::fillOrderCell(TableViewCell *base, const LVOrderManagementModel &order)
 {
     auto *cell = qobject_cast<LVOrderTableViewCell *>(base);

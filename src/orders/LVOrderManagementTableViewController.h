@@ -46,6 +46,8 @@ public:
     // TableViewDataSource
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // An order row is its order (its id); the add-order row is always the same.
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     // TableViewDelegate
     qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForHeaderInSection(TableView *tableView, int section) override;

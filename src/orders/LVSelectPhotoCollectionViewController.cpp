@@ -104,6 +104,13 @@ int LVSelectPhotoCollectionViewController::numberOfItemsInSection(CollectionView
     return int(modelArray().size());
 }
 
+QVariant LVSelectPhotoCollectionViewController::keyForItemAtIndexPath(CollectionView *, IndexPath indexPath)
+{
+    const QList<LVOrderImageModel> photos = modelArray();
+    return indexPath.item() >= 0 && indexPath.item() < photos.size() ? RowFocus::idKey(QJsonValue(photos.at(indexPath.item()).url))
+                                                                      : QVariant();
+}
+
 CollectionViewCell *LVSelectPhotoCollectionViewController::cellForItemAtIndexPath(CollectionView *collectionView,
                                                                                  IndexPath indexPath)
 {

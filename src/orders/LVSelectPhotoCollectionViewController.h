@@ -30,6 +30,8 @@ public:
 
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    // An item is its photo (by its address).
+    QVariant keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     bool shouldSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
 
 protected:

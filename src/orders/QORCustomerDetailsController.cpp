@@ -71,6 +71,13 @@ int QORCustomerDetailsController::numberOfRowsInSection(TableView *, int)
     return int(m_orderDataSource.size());
 }
 
+QVariant QORCustomerDetailsController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_orderDataSource.size()
+               ? RowFocus::idKey(m_orderDataSource.at(indexPath.row)._id)
+               : QVariant();
+}
+
 TableViewCell *QORCustomerDetailsController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     auto *cell = static_cast<QORCustomerDetailsCell *>(tableView->dequeueReusableCell(kCell, indexPath));

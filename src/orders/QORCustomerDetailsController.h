@@ -27,6 +27,8 @@ public:
 
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // A row is the customer's order (its id).
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForHeaderInSection(TableView *tableView, int section) override;
     qreal heightForFooterInSection(TableView *tableView, int section) override;

@@ -186,6 +186,12 @@ int QORCustomerManagementController::numberOfRowsInSection(TableView *, int)
     return int(shownList().size());
 }
 
+QVariant QORCustomerManagementController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    const QList<LVCustomerModel> &list = shownList();
+    return indexPath.row >= 0 && indexPath.row < list.size() ? RowFocus::idKey(list.at(indexPath.row)._id) : QVariant();
+}
+
 TableViewCell *QORCustomerManagementController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     auto *cell = static_cast<QORCustomerCell *>(tableView->dequeueReusableCell(kCell, indexPath));

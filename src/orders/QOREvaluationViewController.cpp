@@ -126,6 +126,12 @@ int QOREvaluationViewController::numberOfRowsInSection(TableView *, int)
     return int(m_dataSource.size());
 }
 
+QVariant QOREvaluationViewController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_dataSource.size() ? RowFocus::idKey(m_dataSource.at(indexPath.row)._id)
+                                                                    : QVariant();
+}
+
 TableViewCell *QOREvaluationViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     auto *cell = static_cast<QOREvaluationTableViewCell *>(tableView->dequeueReusableCell(kCell, indexPath));

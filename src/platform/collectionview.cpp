@@ -786,6 +786,20 @@ void CollectionView::_tile()
             wantedViews.insert({a.elementKind, a.indexPath}, a.frame);
         }
     }
+    // But the item that holds the keyboard keeps its view while the wheel takes it out of view (a key that would press
+    // it shows it first), and so do the items on either side, where Tab and Shift+Tab go from it. A field being typed
+    // into lets the keyboard go with its item instead.
+    if (const std::optional<IndexPath> held = _keyboardItem()) {
+        CollectionViewCell *cell = m_cells.value(*held);
+        if (wantedCells.contains(*held) || !cell || !RowFocus::holdsTyping(cell)) {
+            for (const std::optional<IndexPath> &path : {_neighbourItem(*held, -1), held, _neighbourItem(*held, 1)}) {
+                if (!path || wantedCells.contains(*path))
+                    continue;
+                if (const auto a = m_layout->layoutAttributesForItemAtIndexPath(*path))
+                    wantedCells.insert(*path, a->frame);
+            }
+        }
+    }
 
     // Those leaving first, so that the data source gets them back for those arriving. A view still sliding to its
     // place stays until it gets there.
@@ -834,9 +848,10 @@ void CollectionView::_tile()
                 return;
         }
     }
+    _orderTabStops();
     m_tiling = false;
     if (m_itemFocus.isNoted())
-        m_itemFocus.restore(m_cells.value(m_itemFocus.path()));
+        m_itemFocus.restore(m_cells.value(m_itemFocus.path()), this);
     // Something changed while the data source and the delegate were being asked: go again once they are done.
     if (m_needsReload || m_tileDirty)
         _layoutInvalidated();
@@ -859,6 +874,9 @@ void CollectionView::_displayCell(IndexPath indexPath, const QRectF &frame)
     m_cellQueue[cell->reuseIdentifier()].removeOne(cell);
     if (cell->parentWidget() != contentView())
         cell->setParent(contentView());
+    m_cellKeys.insert(cell, _keyOfItem(indexPath));
+    // A view that shows another item (or controls added for this one) takes its place in the Tab order again.
+    m_tabOrder.clear();
     cell->setGeometry(_pixelRect(frame));
     cell->setSelected(m_selected.contains(indexPath));
     cell->setHighlighted(m_pressed == indexPath);
@@ -895,6 +913,7 @@ void CollectionView::_displaySupplementary(const SupplementaryKey &key, const QR
 void CollectionView::_recycleCell(IndexPath indexPath, CollectionViewCell *cell)
 {
     m_animationFrom.remove(cell);
+    m_cellKeys.remove(cell);
     // As a table's rows: the keyboard leaves with the item instead of going on to the next control.
     endEditing(cell);
     cell->hide();
@@ -921,9 +940,13 @@ void CollectionView::_recycleSupplementary(const SupplementaryKey &key, Collecti
 void CollectionView::_recycleAll()
 {
     QPointer<CollectionView> self(this);
+    // Given back from the last item up, so that items asked for again in order each get their own view back: where
+    // the items stay, a reload leaves every view on its item, with what it shows.
     const auto cells = std::exchange(m_cells, {});
-    for (auto it = cells.cbegin(); it != cells.cend() && self; ++it)
+    for (auto it = cells.cend(); it != cells.cbegin() && self;) {
+        --it;
         _recycleCell(it.key(), it.value());
+    }
     const auto views = std::exchange(m_supplementary, {});
     for (auto it = views.cbegin(); it != views.cend() && self; ++it)
         _recycleSupplementary(it.key(), it.value());
@@ -946,12 +969,90 @@ void CollectionView::reloadData()
     if (!self)
         return;
     m_selected.clear();
+    const QVector<int> before = m_counts;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
-        if (m_itemFocus.note(it.value(), it.key()))
+        if (m_itemFocus.note(it.value(), it.key(), m_cellKeys.value(it.value())))
             break;
     _recycleAll();
+    if (!self)
+        return;
+    if (m_itemFocus.isNoted()) {
+        _reloadCountsIfNeeded();
+        m_itemFocus.moveTo(RowFocus::placeAfterReload(m_itemFocus.path(), m_itemFocus.key(), before, m_counts,
+                                                      [this](IndexPath p) { return _keyOfItem(p); }));
+    }
     if (self)
         _layoutIfNeeded();
+}
+
+QVariant CollectionView::_keyOfItem(IndexPath indexPath)
+{
+    const bool valid = indexPath.section >= 0 && indexPath.section < m_counts.size() && indexPath.item() >= 0
+                       && indexPath.item() < m_counts.at(indexPath.section);
+    return m_dataSource && valid && !m_destroying ? m_dataSource->keyForItemAtIndexPath(this, indexPath) : QVariant();
+}
+
+std::optional<IndexPath> CollectionView::_keyboardItem() const
+{
+    const auto isItem = [this](IndexPath p) {
+        return p.section >= 0 && p.section < m_counts.size() && p.item() >= 0 && p.item() < m_counts.at(p.section);
+    };
+    if (m_itemFocus.isNoted()) {
+        if (isItem(m_itemFocus.path()))
+            return m_itemFocus.path();
+        return std::nullopt;
+    }
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        if (RowFocus::holdsFocus(it.value()) && isItem(it.key()))
+            return it.key();
+    return std::nullopt;
+}
+
+std::optional<IndexPath> CollectionView::_neighbourItem(IndexPath indexPath, int step) const
+{
+    int section = indexPath.section, item = indexPath.item() + step;
+    while (section >= 0 && section < m_counts.size()) {
+        if (item >= 0 && item < m_counts.at(section))
+            return IndexPath(section, item);
+        section += step;
+        if (section < 0 || section >= m_counts.size())
+            break;
+        item = step > 0 ? 0 : m_counts.at(section) - 1;
+    }
+    return std::nullopt;
+}
+
+void CollectionView::_orderTabStops()
+{
+    // The order shown: section by section, its header, its items, then its other views (its footer).
+    QList<QWidget *> views;
+    QList<int> sections;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        if (sections.isEmpty() || sections.last() != it.key().section)
+            sections << it.key().section;
+    for (auto it = m_supplementary.cbegin(); it != m_supplementary.cend(); ++it)
+        if (!sections.contains(it.key().indexPath.section))
+            sections << it.key().indexPath.section;
+    std::sort(sections.begin(), sections.end());
+    for (int s : std::as_const(sections)) {
+        for (auto it = m_supplementary.cbegin(); it != m_supplementary.cend(); ++it)
+            if (it.key().indexPath.section == s && it.key().kind == CollectionElementKindSectionHeader)
+                views << it.value();
+        for (auto it = m_cells.lowerBound(IndexPath(s, 0)); it != m_cells.cend() && it.key().section == s; ++it)
+            views << it.value();
+        for (auto it = m_supplementary.cbegin(); it != m_supplementary.cend(); ++it)
+            if (it.key().indexPath.section == s && it.key().kind != CollectionElementKindSectionHeader)
+                views << it.value();
+    }
+    bool same = views.size() == m_tabOrder.size();
+    for (qsizetype i = 0; same && i < views.size(); ++i)
+        same = views.at(i) == m_tabOrder.at(i);
+    if (same)
+        return;
+    m_tabOrder.clear();
+    for (QWidget *view : std::as_const(views))
+        m_tabOrder << view;
+    RowFocus::orderTabStops(contentView(), views);
 }
 
 int CollectionView::numberOfSections()
@@ -1008,17 +1109,31 @@ void CollectionView::_applyUpdate(const std::function<std::optional<IndexPath>(I
 
     QMap<IndexPath, CollectionViewCell *> cells;
     QList<QPair<IndexPath, CollectionViewCell *>> leaving;
+    bool followsReload = false;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         const std::optional<IndexPath> to = keep(it.key());
-        if (to && !reloadItems.contains(it.key()) && !reloadSections.contains(it.key().section) && !cells.contains(*to)) {
+        const bool reloaded = reloadItems.contains(it.key()) || reloadSections.contains(it.key().section);
+        if (to && !reloaded && !cells.contains(*to)) {
             cells.insert(*to, it.value());
         } else {
-            // An item reloaded in place gets the keyboard back on its new view.
-            if (to)
-                m_itemFocus.note(it.value(), *to);
+            // An item reloaded in place gives the keyboard to the view of its item (which may stand elsewhere now);
+            // one taken away leaves it on the grid, on no item.
+            if (!m_itemFocus.isNoted()) {
+                if (reloaded)
+                    followsReload = m_itemFocus.note(it.value(), it.key(), m_cellKeys.value(it.value()));
+                else
+                    m_itemFocus.note(it.value(), IndexPath(-1, -1));
+            }
             leaving.append({it.key(), it.value()});
         }
     }
+    if (followsReload)
+        m_itemFocus.moveTo(RowFocus::placeAfterReload(m_itemFocus.path(), m_itemFocus.key(), m_counts, counts,
+                                                      [this](IndexPath p) {
+                                                          // Asked only of items the data source has now.
+                                                          return m_dataSource ? m_dataSource->keyForItemAtIndexPath(this, p)
+                                                                              : QVariant();
+                                                      }));
     QMap<SupplementaryKey, CollectionReusableView *> views;
     QList<QPair<SupplementaryKey, CollectionReusableView *>> viewsLeaving;
     for (auto it = m_supplementary.cbegin(); it != m_supplementary.cend(); ++it) {

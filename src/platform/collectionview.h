@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <QWidget>
 #include <functional>
@@ -96,6 +97,16 @@ public:
     {
         Q_UNUSED(collectionView);
         return 1;
+    }
+    // What tells the item from every other (the id of its data), for the keyboard: an item that holds the focus when
+    // the items are read again hands it to the item with the same key then, wherever that stands, or to the grid
+    // itself when it is gone. None (the default) tells nothing: the focus then stays on the item's place only while
+    // every section has as many items as before, and goes to the grid otherwise.
+    virtual QVariant keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(indexPath);
+        return {};
     }
     // A header or footer (kind), usually from dequeueReusableSupplementaryView; none shows nothing there.
     virtual CollectionReusableView *viewForSupplementaryElementOfKind(CollectionView *collectionView,
@@ -409,6 +420,11 @@ private:
     void _recycleCell(IndexPath indexPath, CollectionViewCell *cell);
     void _recycleSupplementary(const SupplementaryKey &key, CollectionReusableView *view);
     void _recycleAll();
+    // The item that holds the keyboard, if any (see _tile), and the items on either side of it.
+    std::optional<IndexPath> _keyboardItem() const;
+    std::optional<IndexPath> _neighbourItem(IndexPath indexPath, int step) const;
+    QVariant _keyOfItem(IndexPath indexPath);
+    void _orderTabStops();
     static QRect _pixelRect(const QRectF &frame);
     bool _isValid(IndexPath indexPath);
     // Partial updates: old index path -> new one (none: the item is gone), applied to cells and the selection; the
@@ -436,8 +452,13 @@ private:
 
     QMap<IndexPath, CollectionViewCell *> m_cells;
     QMap<SupplementaryKey, CollectionReusableView *> m_supplementary;
-    // The keyboard's place in an item that a reload takes away, given back to the item's view once it is laid out.
+    // The keyboard's place in an item that a reload takes away, given back to the view of the same item once it is
+    // laid out.
     RowFocus m_itemFocus;
+    // The key of the item each view shows (see CollectionViewDataSource::keyForItemAtIndexPath).
+    QHash<const CollectionViewCell *, QVariant> m_cellKeys;
+    // The views in the Tab order as the grid last placed them, in the order shown.
+    QList<QPointer<QWidget>> m_tabOrder;
 
     QVector<int> m_counts; // items per section, as the data source last said
     bool m_needsReload = true;

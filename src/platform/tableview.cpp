@@ -786,6 +786,10 @@ void TableView::setAllowsSelection(bool allows)
     for (const auto &cell : std::as_const(m_visible))
         if (cell)
             cell->setFocusPolicy(allows ? Qt::TabFocus : Qt::NoFocus);
+    // Rows that take the focus now take their places in the Tab order.
+    m_tabOrder.clear();
+    if (!m_inLayout)
+        _orderTabStops();
 }
 
 void TableView::_adoptTableView(QWidget *view, QPointer<QWidget> &slot)
@@ -879,9 +883,9 @@ void TableView::_loadAll()
     m_needsReload = false;
     _cancelReorder();
     _noteFocus();
+    const QVector<int> before = _rowCounts();
     // Given back from the last row up, so that rows asked for again in order each get their own view back: where the
-    // rows stay, a reload leaves every view on its row and in its place in the Tab order (which follows the order the
-    // views were made in, not the rows).
+    // rows stay, a reload leaves every view on its row, with what it shows.
     for (auto it = m_visible.cend(); it != m_visible.cbegin();) {
         --it;
         _enqueueCell(it.value());
@@ -919,6 +923,23 @@ void TableView::_loadAll()
     _dropSectionViews(int(m_sections.size()), false);
     m_dirtySection = 0;
     m_dirtyRow = -1;
+    if (m_rowFocus.isNoted())
+        m_rowFocus.moveTo(RowFocus::placeAfterReload(m_rowFocus.path(), m_rowFocus.key(), before, _rowCounts(),
+                                                     [this](IndexPath p) { return _keyOfRow(p); }));
+}
+
+QVector<int> TableView::_rowCounts() const
+{
+    QVector<int> counts;
+    counts.reserve(m_sections.size());
+    for (const Section &section : m_sections)
+        counts << section.rows;
+    return counts;
+}
+
+QVariant TableView::_keyOfRow(IndexPath path)
+{
+    return m_dataSource && _isValidPath(path) ? m_dataSource->keyForRowAtIndexPath(this, path) : QVariant();
 }
 
 void TableView::_rebuildFirstRows()
@@ -1295,7 +1316,10 @@ void TableView::_configureCell(TableViewCell *cell, IndexPath path)
     cell->m_swipeOffset = 0;
     _updateEditingParts(cell, path, false);
     cell->setFocusPolicy(m_allowsSelection ? Qt::TabFocus : Qt::NoFocus);
+    cell->m_rowKey = _keyOfRow(path);
     cell->m_partsDirty = true;
+    // A view that shows another row (or controls added for this one) takes its place in the Tab order again.
+    m_tabOrder.clear();
     // Rows are reached by what they show.
     if (cell->accessibleName().isEmpty()
         || (cell->m_autoAccessibleName && cell->accessibleName() == cell->m_autoAccessibleNameText)) {
@@ -1305,11 +1329,58 @@ void TableView::_configureCell(TableViewCell *cell, IndexPath path)
     }
 }
 
-void TableView::_noteFocus()
+void TableView::_noteFocus(const std::function<bool(IndexPath)> &among)
 {
     for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
-        if (it.value() && m_rowFocus.note(it.value(), it.key()))
+        if (it.value() && (!among || among(it.key())) && m_rowFocus.note(it.value(), it.key(), it.value()->m_rowKey))
             return;
+}
+
+IndexPath TableView::_keyboardRow() const
+{
+    if (m_rowFocus.isNoted())
+        return m_rowFocus.path();
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        if (it.value() && RowFocus::holdsFocus(it.value()))
+            return it.key();
+    return IndexPath(-1, -1);
+}
+
+void TableView::_orderTabStops()
+{
+    // The order shown: the table's header, each section's header, rows and footer, the table's footer.
+    QList<QWidget *> views;
+    if (m_tableHeaderView)
+        views << m_tableHeaderView;
+    QList<int> sections;
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        if (sections.isEmpty() || sections.last() != it.key().section)
+            sections << it.key().section;
+    for (auto it = m_sectionViews.cbegin(); it != m_sectionViews.cend(); ++it)
+        if (!sections.contains(it.key()))
+            sections << it.key();
+    std::sort(sections.begin(), sections.end());
+    for (int s : std::as_const(sections)) {
+        const SectionViews around = m_sectionViews.value(s);
+        if (around.headerAsked && around.header)
+            views << around.header;
+        for (auto it = m_visible.lowerBound(IndexPath(s, 0)); it != m_visible.cend() && it.key().section == s; ++it)
+            if (it.value())
+                views << it.value();
+        if (around.footerAsked && around.footer)
+            views << around.footer;
+    }
+    if (m_tableFooterView)
+        views << m_tableFooterView;
+    bool same = views.size() == m_tabOrder.size();
+    for (qsizetype i = 0; same && i < views.size(); ++i)
+        same = views.at(i) == m_tabOrder.at(i);
+    if (same)
+        return;
+    m_tabOrder.clear();
+    for (QWidget *view : std::as_const(views))
+        m_tabOrder << view;
+    RowFocus::orderTabStops(contentView(), views);
 }
 
 void TableView::_enqueueCell(TableViewCell *cell)
@@ -1419,6 +1490,13 @@ void TableView::_tile()
     // places it) makes no rows: a row made at that size would keep what it placed by the table's width.
     const bool canShow = w > 0 && height() > 0 && (testAttribute(Qt::WA_Resized) || isVisible());
     const int total = _totalRows();
+    // The row that holds the keyboard keeps its view while the wheel takes it out of sight (a key that would press it
+    // shows it first), and so do the rows on either side, where Tab and Shift+Tab go from it. A field being typed into
+    // lets the keyboard go with its row instead.
+    int keyboardRow = -1;
+    if (const IndexPath path = _keyboardRow(); _isValidPath(path))
+        keyboardRow = _globalRow(path);
+    const auto kept = [&keyboardRow](int g) { return keyboardRow >= 0 && g >= keyboardRow - 1 && g <= keyboardRow + 1; };
     for (int pass = 0; pass <= total + 1; ++pass) {
         _ensureLayout();
         if (!canShow)
@@ -1435,11 +1513,16 @@ void TableView::_tile()
         int end = first;
         while (end < total && m_rowTop[end] < bottom)
             ++end;
+        if (keyboardRow >= 0 && (keyboardRow < first || keyboardRow >= end)) {
+            TableViewCell *held = m_visible.value(_pathOfGlobalRow(keyboardRow));
+            if (held && RowFocus::holdsTyping(held))
+                keyboardRow = -1;
+        }
         // Rows that left give their cells back before new rows ask for cells.
         for (auto it = m_visible.begin(); it != m_visible.end();) {
             const IndexPath path = it.key();
             const int g = _isValidPath(path) ? _globalRow(path) : -1;
-            if (!it.value() || ((g < first || g >= end) && it.value() != m_reorderCell)) {
+            if (!it.value() || ((g < first || g >= end) && !kept(g) && it.value() != m_reorderCell)) {
                 _enqueueCell(it.value());
                 it = m_visible.erase(it);
             } else {
@@ -1457,6 +1540,14 @@ void TableView::_tile()
             if (m_rowEstimated[g])
                 changed = _measureRow(g, cell) || changed;
         }
+        // Kept out of sight, at the height they count with until they show.
+        for (int g = std::max(0, keyboardRow - 1); keyboardRow >= 0 && g <= std::min(total - 1, keyboardRow + 1); ++g) {
+            if (g >= first && g < end)
+                continue;
+            const IndexPath path = _pathOfGlobalRow(g);
+            if (!m_visible.value(path))
+                m_visible.insert(path, _makeCell(path));
+        }
         if (!changed)
             break;
     }
@@ -1470,9 +1561,11 @@ void TableView::_tile()
         _placeSectionViews(contentOffset().y(), contentOffset().y() + height());
     }
     _placeTableViews();
+    if (canShow)
+        _orderTabStops();
     m_inLayout = false;
-    if (m_rowFocus.isNoted())
-        m_rowFocus.restore(m_visible.value(m_rowFocus.path()));
+    if (m_rowFocus.isNoted() && canShow)
+        m_rowFocus.restore(m_visible.value(m_rowFocus.path()), this);
     if (m_reloadPending) {
         m_reloadPending = false;
         reloadData();
@@ -1686,10 +1779,14 @@ void TableView::_afterModelChange(RowAnimation animation, const QHash<IndexPath,
     QMap<IndexPath, QPointer<TableViewCell>> moved;
     for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
         const IndexPath to = map(it.key());
-        if (to.isValid() && it.value())
+        if (to.isValid() && it.value()) {
             moved.insert(to, it.value());
-        else
+        } else {
+            // A row taken away with the keyboard leaves it on the table, on no row.
+            if (!m_rowFocus.isNoted())
+                m_rowFocus.note(it.value(), IndexPath(-1, -1));
             _enqueueCell(it.value());
+        }
     }
     m_visible = moved;
     if (m_selectedPath.isValid())
@@ -1750,7 +1847,9 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
         return;
     }
     _ensureLayout();
-    _noteFocus();
+    // A row reloaded in place may show another item now: the keyboard follows the item.
+    _noteFocus([&indexPaths](IndexPath p) { return indexPaths.contains(p); });
+    const QVector<int> before = _rowCounts();
     const auto oldTops = _snapshotVisibleTops();
     for (const IndexPath &path : indexPaths) {
         if (!_isValidPath(path))
@@ -1761,6 +1860,9 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
         if (TableViewCell *cell = m_visible.take(path))
             _enqueueCell(cell);
     }
+    if (m_rowFocus.isNoted())
+        m_rowFocus.moveTo(RowFocus::placeAfterReload(m_rowFocus.path(), m_rowFocus.key(), before, _rowCounts(),
+                                                     [this](IndexPath p) { return _keyOfRow(p); }));
     _afterModelChange(animation, oldTops, [](IndexPath p) { return p; });
 }
 
@@ -1775,11 +1877,12 @@ void TableView::reloadSections(const QList<int> &sections, RowAnimation animatio
         return;
     }
     _ensureLayout();
-    _noteFocus();
-    const auto oldTops = _snapshotVisibleTops();
     QList<int> sorted = sections;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    _noteFocus([&sorted](IndexPath p) { return sorted.contains(p.section); });
+    const QVector<int> before = _rowCounts();
+    const auto oldTops = _snapshotVisibleTops();
     QSet<int> reloaded;
     for (int s : std::as_const(sorted)) {
         if (s < 0 || s >= m_sections.size())
@@ -1806,6 +1909,9 @@ void TableView::reloadSections(const QList<int> &sections, RowAnimation animatio
             views->headerAsked = views->footerAsked = false;
         _invalidateFrom(s, -1);
     }
+    if (m_rowFocus.isNoted())
+        m_rowFocus.moveTo(RowFocus::placeAfterReload(m_rowFocus.path(), m_rowFocus.key(), before, _rowCounts(),
+                                                     [this](IndexPath p) { return _keyOfRow(p); }));
     _afterModelChange(animation, oldTops, [reloaded](IndexPath p) {
         return reloaded.contains(p.section) ? IndexPath(-1, -1) : p;
     });
@@ -1873,8 +1979,12 @@ void TableView::deleteRowsAtIndexPaths(const QList<IndexPath> &indexPaths, RowAn
     // Descending, so that earlier rows keep their places while later ones go.
     for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
         const IndexPath path = *it;
-        if (TableViewCell *cell = m_visible.take(path))
+        if (TableViewCell *cell = m_visible.take(path)) {
+            // A row taken away with the keyboard leaves it on the table, on no row.
+            if (!m_rowFocus.isNoted())
+                m_rowFocus.note(cell, IndexPath(-1, -1));
             _enqueueCell(cell);
+        }
         const int at = _globalRow(path);
         m_heights.erase(m_heights.begin() + at);
         m_rowEstimated.erase(m_rowEstimated.begin() + at);

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <vector>
 
@@ -118,6 +119,8 @@ private:
     qreal m_highlightLevel = 0;
     int m_highlightTween = 0;
     quint64 m_generation = 0;
+    // The item the row shows, as its data source tells items apart (none: it does not).
+    QVariant m_rowKey;
 
     // What the table sets.
     bool m_editing = false;
@@ -154,6 +157,16 @@ public:
     virtual int numberOfRowsInSection(TableView *tableView, int section) = 0;
     // A cell for the row, usually from tableView->dequeueReusableCell(identifier, indexPath).
     virtual TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) = 0;
+    // What tells the row's item from every other (the id of its data), for the keyboard: a row that holds the focus
+    // when the rows are read again hands it to the row that shows the same item then, wherever that stands, or to
+    // the table itself when the item is gone. None (the default) tells nothing: the focus then stays on the row's
+    // place only while every section has as many rows as before, and goes to the table otherwise.
+    virtual QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return {};
+    }
     virtual QString titleForHeaderInSection(TableView *tableView, int section)
     {
         Q_UNUSED(tableView);
@@ -421,8 +434,16 @@ private:
 
     // Cells.
     TableViewCell *_makeCell(IndexPath path);
-    // Notes where the keyboard is when a row of the table holds it, before a reload takes the rows' views away.
-    void _noteFocus();
+    // Notes where the keyboard is when a row of the table holds it (among the rows given, if any), before a reload
+    // takes the rows' views away.
+    void _noteFocus(const std::function<bool(IndexPath)> &among = {});
+    QVector<int> _rowCounts() const;
+    // The data source's key of a row now (none for a row it does not have).
+    QVariant _keyOfRow(IndexPath path);
+    // Where the row that holds the keyboard stands, if any: the table keeps its view (and its neighbours', for Tab
+    // and Shift+Tab) while it is out of sight, unless a field being typed into holds it there.
+    IndexPath _keyboardRow() const;
+    void _orderTabStops();
     void _enqueueCell(TableViewCell *cell);
     void _configureCell(TableViewCell *cell, IndexPath path);
     bool _measureRow(int globalRow, TableViewCell *cell);
@@ -495,8 +516,11 @@ private:
     QHash<QString, QList<QPointer<TableViewCell>>> m_pool;
     QHash<QString, std::function<TableViewCell *()>> m_factories;
     QHash<int, SectionViews> m_sectionViews;
-    // The keyboard's place in a row that a reload takes away, given back to the row's view once it is laid out.
+    // The keyboard's place in a row that a reload takes away, given back to the view of the row's item once it is
+    // laid out.
     RowFocus m_rowFocus;
+    // The views in the Tab order as the table last placed them, in the order shown.
+    QList<QPointer<QWidget>> m_tabOrder;
 
     // Row movements after an animated change.
     QHash<IndexPath, qreal> m_displacement;

@@ -404,6 +404,15 @@ void LVElementTableViewController::_fillHotStrip(LVDiscoveryHotTableViewCell *ce
     strip->setContentSize(QSizeF(right > 0 ? right + 10 : 0, 0));
 }
 
+QVariant LVElementTableViewController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    if (indexPath.section == 0)
+        return QStringLiteral("hot");
+    return indexPath.row >= 0 && indexPath.row < m_productListArray.size()
+               ? RowFocus::idKey(m_productListArray.at(indexPath.row).works_id)
+               : QVariant();
+}
+
 TableViewCell *LVElementTableViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     if (indexPath.section == 0) {

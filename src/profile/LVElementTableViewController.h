@@ -66,6 +66,8 @@ public:
     int numberOfSectionsInTableView(TableView *tableView) override;
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // The hot strip is always the same row; a work row is its work (the id).
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     // TableViewDelegate
     qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForHeaderInSection(TableView *tableView, int section) override;

@@ -20,6 +20,7 @@
 #include "works/authoring/ImageView+SelectSource.h"
 #include "works/authoring/QORTextContentReusableView.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QUrl>
@@ -162,6 +163,18 @@ int QOREditCoverImageController::numberOfItemsInSection(CollectionView *, int)
 {
     setTitle(QStringLiteral("%1张照片").arg(m_dataSource.size()));
     return int(m_dataSource.size());
+}
+
+QVariant QOREditCoverImageController::keyForItemAtIndexPath(CollectionView *, IndexPath indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_dataSource.size())
+        return {};
+    const QVariant &source = m_dataSource.at(indexPath.row);
+    if (source.metaType() == QMetaType::fromType<QImage>())
+        return QStringLiteral("image %1").arg(source.value<QImage>().cacheKey());
+    if (source.metaType() == QMetaType::fromType<QVariantMap>())
+        return RowFocus::idKey(QJsonValue::fromVariant(source.toMap().value(QStringLiteral("url"))));
+    return RowFocus::idKey(QJsonValue::fromVariant(source));
 }
 
 CollectionViewCell *QOREditCoverImageController::cellForItemAtIndexPath(CollectionView *collectionView,

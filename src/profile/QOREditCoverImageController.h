@@ -70,6 +70,8 @@ public:
     // Grid.
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    // An item is its cover: by its address, or a picture just chosen by the picture itself.
+    QVariant keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     CollectionReusableView *viewForSupplementaryElementOfKind(CollectionView *collectionView, const QString &kind,
                                                               IndexPath indexPath) override;
     QSizeF referenceSizeForFooterInSection(CollectionView *collectionView, CollectionViewLayout *layout,

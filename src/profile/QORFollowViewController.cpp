@@ -93,6 +93,13 @@ int QORFollowViewController::numberOfRowsInSection(TableView *, int)
     return int(m_dataSource.size());
 }
 
+QVariant QORFollowViewController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_dataSource.size()
+               ? RowFocus::idKey(m_dataSource.at(indexPath.row).toObject().value(QStringLiteral("user_id")))
+               : QVariant();
+}
+
 TableViewCell *QORFollowViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     auto *cell = static_cast<QORMyFllowTableViewCell *>(tableView->dequeueReusableCell(kCell, indexPath));

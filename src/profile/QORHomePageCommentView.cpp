@@ -223,6 +223,13 @@ int QORHomePageCommentView::numberOfRowsInSection(TableView *, int)
     return int(m_comments.size());
 }
 
+QVariant QORHomePageCommentView::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_comments.size()
+               ? RowFocus::idKey(m_comments.at(indexPath.row).toObject().value(QStringLiteral("id")))
+               : QVariant();
+}
+
 TableViewCell *QORHomePageCommentView::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     auto *cell = static_cast<QORHPCommentTableViewCell *>(tableView->dequeueReusableCell(QStringLiteral("Cell"), indexPath));

@@ -114,6 +114,13 @@ int QORHomePageDataSource::numberOfRowsInSection(TableView *, int)
     return m_type == 1 ? 1 : int(m_datas.size());
 }
 
+QVariant QORHomePageDataSource::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    const int index = m_type == 1 ? indexPath.section : indexPath.row;
+    return index >= 0 && index < m_datas.size() ? RowFocus::idKey(m_datas.at(index).toObject().value(QStringLiteral("id")))
+                                                : QVariant();
+}
+
 TableViewCell *QORHomePageDataSource::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     TableViewCell *cell = tableView->dequeueReusableCell(kReuseIdentifier);

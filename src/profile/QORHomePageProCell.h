@@ -59,6 +59,8 @@ public:
     int numberOfSectionsInTableView(TableView *tableView) override;
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // A row is its work or set (the id).
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
 
 private:
     unsigned m_type = 0;

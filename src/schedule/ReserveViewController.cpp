@@ -113,6 +113,13 @@ int ReserveViewController::numberOfItemsInSection(CollectionView *collectionView
     return int(m_orderModelArray.size());
 }
 
+QVariant ReserveViewController::keyForItemAtIndexPath(CollectionView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_orderModelArray.size()
+               ? RowFocus::idKey(qint64(m_orderModelArray.at(indexPath.row).ID))
+               : QVariant();
+}
+
 CollectionViewCell *ReserveViewController::cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath)
 {
     auto *cell = qobject_cast<ReserveCollectionViewCell *>(

@@ -59,6 +59,8 @@ public:
 
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    // An item is its order (the id).
+    QVariant keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     void didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     QSizeF sizeForItemAtIndexPath(CollectionView *collectionView, CollectionViewLayout *layout,
                                   IndexPath indexPath) override;

@@ -185,6 +185,13 @@ int QORSetManagementController::numberOfRowsInSection(TableView *tableView, int 
     return int(m_dataSource.size());
 }
 
+QVariant QORSetManagementController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_dataSource.size() || m_dataSource.at(indexPath.row)._id().isEmpty())
+        return {};
+    return m_dataSource.at(indexPath.row)._id();
+}
+
 TableViewCell *QORSetManagementController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     auto *cell = static_cast<QORSetManageCell *>(tableView->dequeueReusableCell(kCellIdentifier, indexPath));

@@ -31,6 +31,8 @@ public:
 
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // A row is its set (the id).
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     bool canEditRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     void commitEditingStyle(TableView *tableView, TableViewCell::EditingStyle style, IndexPath indexPath) override;
     bool canMoveRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;

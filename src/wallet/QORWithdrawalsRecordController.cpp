@@ -138,6 +138,13 @@ int QORWithdrawalsRecordController::numberOfRowsInSection(TableView *, int)
     return int(m_dataSource.size());
 }
 
+QVariant QORWithdrawalsRecordController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_dataSource.size()
+               ? RowFocus::idKey(m_dataSource.at(indexPath.row).toObject().value(QStringLiteral("id")))
+               : QVariant();
+}
+
 TableViewCell *QORWithdrawalsRecordController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     auto *cell = static_cast<QORWithdrawalsRecordCell *>(tableView->dequeueReusableCell(kCell, indexPath));

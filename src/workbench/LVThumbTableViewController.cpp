@@ -180,6 +180,13 @@ int LVThumbTableViewController::numberOfRowsInSection(TableView *, int)
     return int(m_dataSource.size());
 }
 
+QVariant LVThumbTableViewController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_dataSource.size()
+               ? RowFocus::idKey(m_dataSource.at(indexPath.row).toObject().value(QStringLiteral("id")))
+               : QVariant();
+}
+
 TableViewCell *LVThumbTableViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     auto *cell = static_cast<LVThumbTableViewCell *>(tableView->dequeueReusableCell(kCell, indexPath));

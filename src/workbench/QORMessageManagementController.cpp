@@ -334,6 +334,18 @@ int QORMessageManagementController::numberOfRowsInSection(TableView *, int secti
     return section == 0 ? int(m_systemTaskDataArr.size()) : int(m_dataSource.size());
 }
 
+QVariant QORMessageManagementController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    QVariant id;
+    if (indexPath.section == 0 && indexPath.row >= 0 && indexPath.row < m_systemTaskDataArr.size())
+        id = RowFocus::idKey(m_systemTaskDataArr.at(indexPath.row)._id);
+    else if (indexPath.section == 1 && indexPath.row >= 0 && indexPath.row < m_dataDictSource.size())
+        id = RowFocus::idKey(m_dataDictSource.at(indexPath.row).toObject().value(QStringLiteral("id")));
+    if (!id.isValid())
+        return {};
+    return QVariantList{indexPath.section == 0 ? QStringLiteral("task") : QStringLiteral("order"), id};
+}
+
 TableViewCell *QORMessageManagementController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     if (indexPath.section == 0) {

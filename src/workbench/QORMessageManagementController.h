@@ -43,6 +43,8 @@ public:
     int numberOfSectionsInTableView(TableView *tableView) override;
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // A row is its task or its order (by id; the two kinds kept apart).
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     // TableViewDelegate
     qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForHeaderInSection(TableView *tableView, int section) override;

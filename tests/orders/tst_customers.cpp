@@ -368,6 +368,51 @@ private slots:
         app.screenshot("customers-page");
     }
 
+    // A pull that brings the customers again while the keyboard is on 乙 of 甲, 乙, 丙 leaves it on 乙 wherever she
+    // stands now: Space opens her page. When she is gone, the keyboard is on the list, on no customer, and Space opens
+    // nothing.
+    void aPullKeepsTheKeyboardOnItsCustomer_data()
+    {
+        QTest::addColumn<QStringList>("after");   // the customers of the reply to the pull
+        QTest::addColumn<QString>("opened");      // whose page Space opens; none: nothing opens
+        QTest::newRow("the same customers") << QStringList{"甲", "乙", "丙"} << "乙";
+        QTest::newRow("a customer added above") << QStringList{"丁", "甲", "乙", "丙"} << "乙";
+        QTest::newRow("the customer above gone") << QStringList{"乙", "丙"} << "乙";
+        QTest::newRow("her row gone, another in its place") << QStringList{"甲", "丁", "丙"} << "";
+    }
+    void aPullKeepsTheKeyboardOnItsCustomer()
+    {
+        QFETCH(QStringList, after);
+        QFETCH(QString, opened);
+        const QHash<QString, qint64> ids{{"甲", 701}, {"乙", 702}, {"丙", 703}, {"丁", 704}};
+        const auto reply = [&ids](const QStringList &names) {
+            QJsonArray customers;
+            for (const QString &name : names)
+                customers << customer(ids.value(name), name);
+            return StandinReply::success(customers);
+        };
+        TestApp app;
+        signIn();
+        app.server().queueReply(kList, reply({"甲", "乙", "丙"}));
+        ListScreen s = showList(app);
+        QVERIFY(app.waitFor([&] { return settled(s.list) && rows(s.list) == 3; }));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != cellAt(s.list, 1); ++i)
+            app.key(Qt::Key_Tab);
+        QVERIFY(cellAt(s.list, 1));
+        QCOMPARE(QApplication::focusWidget(), cellAt(s.list, 1));
+        QCOMPARE(cellAt(s.list, 1)->nameLabel()->text(), QStringLiteral("乙"));
+
+        app.server().queueReply(kList, reply(after));
+        pull(app, s.list);
+        QVERIFY(app.waitFor([&] { return settled(s.list) && shownNames(s.list) == after; }));
+        if (opened.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), s.list->tableView());
+        app.key(Qt::Key_Space);
+        app.advance(600);
+        auto *page = qobject_cast<QORCustomerDetailsController *>(app.topViewController());
+        QCOMPARE(page ? page->title() : QString(), opened);
+    }
+
     void wheelingTheListNeverStartsASearch_data()
     {
         QTest::addColumn<QString>("focus");

@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "testapp.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -109,6 +110,32 @@ void pull(TestApp &app, LVOrderManagementTableViewController *t)
 LVOrderTableViewCell *cellAt(LVOrderManagementTableViewController *t, int row)
 {
     return qobject_cast<LVOrderTableViewCell *>(t->tableView()->cellForRowAtIndexPath(IndexPath(0, row)));
+}
+
+// Orders 订单A, 订单B, ... (ids 1, 2, ...), all waiting for the photographer, as the list's reply holds them.
+QJsonArray lettered(const QString &letters)
+{
+    QJsonArray orders;
+    for (const QChar letter : letters)
+        orders << order(letter.unicode() - 'A' + 1, 3001, QStringLiteral("订单") + letter);
+    return orders;
+}
+
+// Tab, as a person presses it, until the row of the tab's list has the keyboard.
+bool tabToRow(TestApp &app, LVOrderManagementTableViewController *t, int row)
+{
+    for (int i = 0; i < 40 && (!cellAt(t, row) || QApplication::focusWidget() != cellAt(t, row)); ++i)
+        app.key(Qt::Key_Tab);
+    return cellAt(t, row) && QApplication::focusWidget() == cellAt(t, row);
+}
+
+// The order whose details are on top, once they have come; none when nothing opened.
+QString openedOrder(TestApp &app, const ListScreen &s)
+{
+    app.advance(600);
+    app.processEvents();
+    auto *details = qobject_cast<LVOrderDetailsViewController *>(s.navigation->topViewController());
+    return details ? details->orderID() : QString();
 }
 
 } // namespace
@@ -461,6 +488,91 @@ private slots:
         // A sideways wheel still turns the tab.
         app.wheel(table, 1, Qt::Horizontal);
         QVERIFY(app.waitFor([&] { return pager->selectedIndex() == 2 && !pages->isMoving(); }));
+    }
+
+    // A pull that brings the orders again while the keyboard is on 订单B of 订单A to 订单D leaves it on 订单B wherever
+    // it stands now: Space opens 订单B's details (its id, 2, is the one the details ask for), never the order that
+    // took its place. When 订单B is gone, the keyboard is on the list, on no order, and Space opens nothing.
+    void aPullKeepsTheKeyboardOnItsOrder_data()
+    {
+        QTest::addColumn<QString>("after");    // the orders of the reply to the pull
+        QTest::addColumn<QString>("opened");   // the id of the order Space opens; none: nothing opens
+        QTest::newRow("the same orders") << "ABCD" << "2";
+        QTest::newRow("an order added above") << "EABCD" << "2";
+        QTest::newRow("the order above gone") << "BCD" << "2";
+        QTest::newRow("its order gone") << "ACD" << "";
+        QTest::newRow("its order gone, another in its place") << "AECD" << "";
+    }
+    void aPullKeepsTheKeyboardOnItsOrder()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, opened);
+        TestApp app;
+        signIn();
+        app.server().queueReply(kList, StandinReply::success(lettered(QStringLiteral("ABCD"))));
+        ListScreen s = showList(app);
+        auto *ongoing = tab(s, 0);
+        QVERIFY(app.waitFor([&] { return settled(ongoing) && ongoing->orderArray().size() == 4; }));
+        QVERIFY(tabToRow(app, ongoing, 1));
+        QCOMPARE(cellAt(ongoing, 1)->nameLabel()->text(), QStringLiteral("订单B"));
+
+        app.server().queueReply(kList, StandinReply::success(lettered(after)));
+        pull(app, ongoing);
+        QVERIFY(app.waitFor([&] { return settled(ongoing) && ongoing->orderArray().size() == after.size(); }));
+        app.processEvents();
+        app.screenshot(QStringLiteral("orders_list_keyboard_after_pull_")
+                       + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+        if (opened.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), ongoing->tableView());
+        app.key(Qt::Key_Space);
+        QCOMPARE(openedOrder(app, s), opened);
+    }
+
+    // A row that Tab reached and the wheel took out of sight keeps the keyboard: the first Space or Return shows the
+    // row again and opens nothing, the next opens that order; Tab goes on to the next order, not to the tab bar.
+    void aFocusedOrderWheeledOutOfSightIsShownFirst_data()
+    {
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opened");   // what the key opens at once
+        QTest::addColumn<QString>("then");     // what the next Space opens
+        QTest::newRow("not wheeled: Space opens it") << 0 << int(Qt::Key_Space) << "2" << "";
+        QTest::newRow("wheeled out of sight: Space shows it") << 6 << int(Qt::Key_Space) << "" << "2";
+        QTest::newRow("wheeled out of sight: Return shows it") << 6 << int(Qt::Key_Return) << "" << "2";
+        QTest::newRow("wheeled out of sight: Tab goes on to the next order") << 6 << int(Qt::Key_Tab) << "" << "3";
+    }
+    void aFocusedOrderWheeledOutOfSightIsShownFirst()
+    {
+        QFETCH(int, notches);
+        QFETCH(int, key);
+        QFETCH(QString, opened);
+        QFETCH(QString, then);
+        TestApp app;
+        signIn();
+        app.server().queueReply(kList, StandinReply::success(lettered(QStringLiteral("ABCDEFGHIJKL"))));
+        ListScreen s = showList(app);
+        auto *ongoing = tab(s, 0);
+        QVERIFY(app.waitFor([&] { return settled(ongoing) && ongoing->orderArray().size() == 12; }));
+        TableView *table = ongoing->tableView();
+        QVERIFY(tabToRow(app, ongoing, 1));
+        QPointer<LVOrderTableViewCell> row = cellAt(ongoing, 1);
+        if (notches) {
+            app.wheel(table, notches);
+            app.processEvents();
+            QVERIFY(!table->bounds().intersects(table->rectForRowAtIndexPath(IndexPath(0, 1))));
+            QCOMPARE(QApplication::focusWidget(), row.data());
+        }
+        app.key(Qt::Key(key));
+        QCOMPARE(openedOrder(app, s), opened);
+        if (then.isEmpty())
+            return;
+        const int reached = then.toInt() - 1;
+        QCOMPARE(QApplication::focusWidget(), cellAt(ongoing, reached));
+        QVERIFY(table->bounds().contains(table->rectForRowAtIndexPath(IndexPath(0, reached))));
+        app.screenshot(QStringLiteral("orders_list_wheeled_row_")
+                       + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+        app.key(Qt::Key_Space);
+        QCOMPARE(openedOrder(app, s), then);
     }
 
     // Back from an order's details the list fetches again. A refusal answered at once comes while the details still

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/collectionview.h"
+#include "platform/textfield.h"
 #include "platform/viewcontroller.h"
 #include "testapp.h"
 
@@ -164,10 +165,13 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegateFlowLayout
     QList<int> ended; // items whose cells left the view
 };
 
-// A grid whose items each carry a button that Tab stops at; a press of it notes the item it stands in now.
+// A grid whose items each carry a button that Tab stops at; a press of it notes the item it stands in now, and the
+// value that item shows. Keyed, the grid tells its items apart by their values.
 struct ButtonGrid : Grid
 {
     int pressed = -1;
+    int pressedValue = -1;
+    bool keyed = false;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *cv, IndexPath path) override
     {
         CollectionViewCell *cell = Grid::cellForItemAtIndexPath(cv, path);
@@ -176,12 +180,33 @@ struct ButtonGrid : Grid
             button = new QPushButton(QStringLiteral("收藏"), cell->contentView());
             button->setFocusPolicy(Qt::TabFocus);
             button->setGeometry(4, 4, 40, 24);
-            QObject::connect(button, &QPushButton::clicked, [this, button] { pressed = button->property("item").toInt(); });
+            QObject::connect(button, &QPushButton::clicked, [this, button] {
+                pressed = button->property("item").toInt();
+                pressedValue = button->property("value").toInt();
+            });
         }
         button->setProperty("item", path.item());
+        button->setProperty("value", sections.at(path.section).at(path.item()));
         return cell;
     }
+    QVariant keyForItemAtIndexPath(CollectionView *, IndexPath path) override
+    {
+        return keyed ? QVariant(sections.at(path.section).at(path.item())) : QVariant();
+    }
+    static QWidget *buttonOf(CollectionView *cv, IndexPath path)
+    {
+        CollectionViewCell *cell = cv->cellForItemAtIndexPath(path);
+        return cell ? cell->findChild<QPushButton *>() : nullptr;
+    }
 };
+
+// Tab, as a person presses it, until the widget the function answers has the focus.
+bool tabTo(TestApp &app, const std::function<QWidget *()> &widget, int most = 80)
+{
+    for (int i = 0; i < most && (!widget() || QApplication::focusWidget() != widget()); ++i)
+        app.key(Qt::Key_Tab);
+    return widget() && QApplication::focusWidget() == widget();
+}
 
 // A screen whose view is one grid at the given frame, set up (layout, insets) when the view loads.
 class GridScreen : public ViewController
@@ -299,6 +324,12 @@ private slots:
     void badDataSourceDoesNotCrash();
     void aReloadLeavesTheKeyboardWhereItWas_data();
     void aReloadLeavesTheKeyboardWhereItWas();
+    void theKeyboardFollowsItsItemThroughAReload_data();
+    void theKeyboardFollowsItsItemThroughAReload();
+    void tabRunsThroughTheItemsInTheOrderShown_data();
+    void tabRunsThroughTheItemsInTheOrderShown();
+    void aFocusedItemWheeledOutOfSightKeepsTheKeyboard_data();
+    void aFocusedItemWheeledOutOfSightKeepsTheKeyboard();
     void photoPickerGallery();
 };
 
@@ -1141,7 +1172,8 @@ void TestCollectionView::photoPickerGallery()
 }
 
 // Items reloaded under the keyboard keep its place, as a table's rows do: the button of the item that had the focus has
-// it again on the view that shows the item now, and Space presses it; an item that is gone takes nothing along.
+// it again on the view that shows the item now, and Space presses it; an item that is gone leaves it on the grid itself,
+// on no item.
 void TestCollectionView::aReloadLeavesTheKeyboardWhereItWas_data()
 {
     QTest::addColumn<QString>("reload");   // "all", "that item", or "fewer items" (the item gone)
@@ -1180,13 +1212,191 @@ void TestCollectionView::aReloadLeavesTheKeyboardWhereItWas()
     app.processEvents();
 
     if (!kept) {
-        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), cv);
         return;
     }
     QVERIFY(button());
     QCOMPARE(QApplication::focusWidget(), button());
     app.key(Qt::Key_Space);
     QCOMPARE(grid.pressed, 1);
+}
+
+// A reply that changes the items under the keyboard (10 to 13, the keyboard on 11's button) leaves it on the item it
+// was on, wherever that stands now, so that Space presses that item's button and no other. Items the screen tells
+// apart by a key are followed by it; items without keys keep the place only while no item was added or taken away. An
+// item that is gone leaves the keyboard on the grid itself, where Space presses nothing and Tab goes on into the items.
+void TestCollectionView::theKeyboardFollowsItsItemThroughAReload_data()
+{
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("pressed");   // the value whose button Space presses afterwards (-1: none)
+    QTest::newRow("nothing changed") << true << "the same items" << 11;
+    QTest::newRow("an item added before") << true << "9 added before" << 11;
+    QTest::newRow("the item before removed") << true << "10 removed" << 11;
+    QTest::newRow("the focused item removed") << true << "11 removed" << -1;
+    QTest::newRow("the focused item deleted by itself") << true << "11 deleted" << -1;
+    QTest::newRow("its section reloaded with an item added before") << true << "section with 9 before" << 11;
+    QTest::newRow("items without keys, nothing changed") << false << "the same items" << 11;
+    QTest::newRow("items without keys, an item added before") << false << "9 added before" << -1;
+}
+
+void TestCollectionView::theKeyboardFollowsItsItemThroughAReload()
+{
+    QFETCH(bool, keyed);
+    QFETCH(QString, change);
+    QFETCH(int, pressed);
+    TestApp app;
+    ButtonGrid grid;
+    grid.keyed = keyed;
+    grid.sections = {Grid::numbers(4, 10)};
+    auto *screen = new GridScreen(&grid);
+    app.setRoot(screen);
+    CollectionView *cv = screen->cv;
+    QVERIFY(tabTo(app, [&] { return ButtonGrid::buttonOf(cv, {0, 1}); }));
+
+    QList<int> &items = grid.sections[0];
+    if (change == QStringLiteral("9 added before")) {
+        items.prepend(9);
+        cv->reloadData();
+    } else if (change == QStringLiteral("10 removed")) {
+        items.removeAt(0);
+        cv->reloadData();
+    } else if (change == QStringLiteral("11 removed")) {
+        items.removeAt(1);
+        cv->reloadData();
+    } else if (change == QStringLiteral("11 deleted")) {
+        items.removeAt(1);
+        cv->deleteItemsAtIndexPaths({{0, 1}});
+    } else if (change == QStringLiteral("section with 9 before")) {
+        items.prepend(9);
+        cv->reloadSections({0});
+    } else {
+        cv->reloadData();
+    }
+    app.processEvents();
+    app.advance(400);
+
+    if (pressed < 0) {
+        QCOMPARE(QApplication::focusWidget(), cv);
+        app.key(Qt::Key_Space);
+        QCOMPARE(grid.pressed, -1);
+        app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ButtonGrid::buttonOf(cv, {0, 0}));
+        return;
+    }
+    const IndexPath at(0, int(items.indexOf(pressed)));
+    QVERIFY(ButtonGrid::buttonOf(cv, at));
+    QCOMPARE(QApplication::focusWidget(), ButtonGrid::buttonOf(cv, at));
+    app.key(Qt::Key_Space);
+    QCOMPARE(grid.pressedValue, pressed);
+    QCOMPARE(grid.pressed, at.item());
+}
+
+// Tab runs through the items in the order they are shown, however the grid handed its views out again: after a
+// reload of the same items (the views come back from the pool the other way round), after scrolling far away and
+// back, and after an item was added before.
+void TestCollectionView::tabRunsThroughTheItemsInTheOrderShown_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("the items as they came") << "nothing";
+    QTest::newRow("every item reloaded") << "reloaded";
+    QTest::newRow("scrolled far down and back") << "scrolled";
+    QTest::newRow("an item added before") << "added";
+}
+
+void TestCollectionView::tabRunsThroughTheItemsInTheOrderShown()
+{
+    QFETCH(QString, before);
+    TestApp app;
+    ButtonGrid grid;
+    grid.keyed = true;
+    grid.sections = {Grid::numbers(300)};
+    auto *screen = new GridScreen(&grid);
+    app.setRoot(screen);
+    CollectionView *cv = screen->cv;
+    QVERIFY(tabTo(app, [&] { return ButtonGrid::buttonOf(cv, {0, 2}); }));
+    if (before == QStringLiteral("reloaded")) {
+        cv->reloadData();
+    } else if (before == QStringLiteral("scrolled")) {
+        endEditing(app.window());
+        for (int y = 0; y <= 2400; y += 230) {
+            cv->setContentOffset(QPointF(0, y));
+            app.processEvents();
+        }
+        for (int y = 2400; y >= 0; y -= 170) {
+            cv->setContentOffset(QPointF(0, y));
+            app.processEvents();
+        }
+        cv->setContentOffset(QPointF(0, 0));
+        app.processEvents();
+        QVERIFY(tabTo(app, [&] { return ButtonGrid::buttonOf(cv, {0, 2}); }));
+    } else if (before == QStringLiteral("added")) {
+        grid.sections[0].prepend(-1);
+        cv->reloadData();
+    }
+    app.processEvents();
+    const int from = before == QStringLiteral("added") ? 3 : 2;
+    QCOMPARE(QApplication::focusWidget(), ButtonGrid::buttonOf(cv, {0, from}));
+    for (int item = from + 1; item < from + 30; ++item) {
+        app.key(Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == ButtonGrid::buttonOf(cv, {0, item}),
+                 qPrintable(QStringLiteral("Tab from item %1").arg(item - 1)));
+    }
+    for (int item = from + 28; item >= 0; --item) {
+        app.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(QApplication::focusWidget() == ButtonGrid::buttonOf(cv, {0, item}),
+                 qPrintable(QStringLiteral("Shift+Tab from item %1").arg(item + 1)));
+    }
+}
+
+// An item whose button Tab reached and the wheel then took out of sight keeps the keyboard: the first Space shows it
+// instead of pressing it, the next presses it; Tab goes on to the item after it. Without the wheel, Space presses at
+// once.
+void TestCollectionView::aFocusedItemWheeledOutOfSightKeepsTheKeyboard_data()
+{
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("reached");   // the item whose button the key leaves the keyboard on
+    QTest::addColumn<bool>("pressed");  // whether the first press presses it
+    QTest::newRow("not wheeled: Space presses the button") << 0 << int(Qt::Key_Space) << 1 << true;
+    QTest::newRow("wheeled out of sight: Space shows it") << 10 << int(Qt::Key_Space) << 1 << false;
+    QTest::newRow("wheeled out of sight: Tab goes to the next item") << 10 << int(Qt::Key_Tab) << 2 << false;
+}
+
+void TestCollectionView::aFocusedItemWheeledOutOfSightKeepsTheKeyboard()
+{
+    QFETCH(int, notches);
+    QFETCH(int, key);
+    QFETCH(int, reached);
+    QFETCH(bool, pressed);
+    TestApp app;
+    ButtonGrid grid;
+    grid.sections = {Grid::numbers(300)};
+    auto *screen = new GridScreen(&grid);
+    app.setRoot(screen);
+    CollectionView *cv = screen->cv;
+    QVERIFY(tabTo(app, [&] { return ButtonGrid::buttonOf(cv, {0, 1}); }));
+    QPointer<QWidget> button = ButtonGrid::buttonOf(cv, {0, 1});
+    if (notches) {
+        app.wheel(cv, notches);
+        app.processEvents();
+        QVERIFY(!cv->bounds().intersects(frameOf(cv, {0, 1})));
+        QCOMPARE(QApplication::focusWidget(), button.data());
+    }
+    app.key(Qt::Key(key));
+    app.processEvents();
+    QWidget *now = ButtonGrid::buttonOf(cv, {0, reached});
+    QVERIFY(now);
+    QCOMPARE(QApplication::focusWidget(), now);
+    // The button is in sight.
+    QVERIFY(cv->bounds().contains(QRectF(now->mapTo(cv->contentView(), QPoint(0, 0)), QSizeF(now->size()))));
+    if (pressed) {
+        QCOMPARE(grid.pressed, 1);
+        return;
+    }
+    QCOMPARE(grid.pressed, -1);
+    app.key(Qt::Key_Space);
+    QCOMPARE(grid.pressed, reached);
 }
 
 QTEST_MAIN(TestCollectionView)

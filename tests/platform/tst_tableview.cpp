@@ -41,6 +41,7 @@ struct Rows : TableViewDataSource, TableViewDelegate
     qreal footerHeight = TableView::AutomaticDimension;
     QStringList headerTitles;
     std::function<TableViewCell *(TableView *, IndexPath)> makeCell;
+    std::function<QVariant(IndexPath)> key;           // unset: the rows have no keys
     std::function<QWidget *(int)> headerView;
     bool editable = false;
     bool movable = false;
@@ -69,6 +70,7 @@ struct Rows : TableViewDataSource, TableViewDelegate
         cell->textLabel()->setText(sections[path.section][path.row]);
         return cell;
     }
+    QVariant keyForRowAtIndexPath(TableView *, IndexPath path) override { return key ? key(path) : QVariant(); }
     QString titleForHeaderInSection(TableView *, int section) override { return headerTitles.value(section); }
     bool canEditRowAtIndexPath(TableView *, IndexPath) override { return editable; }
     void commitEditingStyle(TableView *, TableViewCell::EditingStyle style, IndexPath path) override
@@ -191,6 +193,12 @@ private slots:
     void rowsAreNamedAndReachable();
     void aReloadLeavesTheKeyboardWhereItWas_data();
     void aReloadLeavesTheKeyboardWhereItWas();
+    void theKeyboardFollowsItsItemThroughAReload_data();
+    void theKeyboardFollowsItsItemThroughAReload();
+    void aFocusedRowWheeledOutOfSightKeepsTheKeyboard_data();
+    void aFocusedRowWheeledOutOfSightKeepsTheKeyboard();
+    void tabRunsThroughTheRowsInTheOrderShown_data();
+    void tabRunsThroughTheRowsInTheOrderShown();
     void readerPressSelectsWhatATapSelects_data();
     void readerPressSelectsWhatATapSelects();
     void customRowsAreNamedByTheirPlainTexts();
@@ -841,18 +849,18 @@ void TestTableView::rowsAreNamedAndReachable()
 
 // Rows reloaded under the keyboard (a reply that lands while a person Tabs through the list) keep its place: the row,
 // or the control in a row, that had the focus has it again on the view that shows that row now, and Tab goes on to
-// the next row. A field being typed into lets the keyboard go with its row, a row that is gone takes nothing along,
-// and a control outside the table keeps the focus.
+// the next row. A field being typed into lets the keyboard go with its row, a row that is gone leaves it on the table
+// itself (on no row), and a control outside the table keeps the focus.
 void TestTableView::aReloadLeavesTheKeyboardWhereItWas_data()
 {
     QTest::addColumn<QString>("focused");   // "row", "button", "field" (in the row at (0, 1)), or "outside"
     QTest::addColumn<QString>("reload");    // "all", "that row", or "fewer rows" (the row at (0, 1) gone)
-    QTest::addColumn<QString>("after");     // where the focus is after it: "same", "none" or "outside"
+    QTest::addColumn<QString>("after");     // where the focus is after it: "same", "none", "table" or "outside"
     QTest::newRow("a row, every row reloaded") << "row" << "all" << "same";
     QTest::newRow("a row, that row reloaded") << "row" << "that row" << "same";
     QTest::newRow("a button in a row, every row reloaded") << "button" << "all" << "same";
     QTest::newRow("a field in a row lets the keyboard go") << "field" << "all" << "none";
-    QTest::newRow("a row that is gone") << "row" << "fewer rows" << "none";
+    QTest::newRow("a row that is gone") << "row" << "fewer rows" << "table";
     QTest::newRow("a button outside the table keeps it") << "outside" << "all" << "outside";
 }
 
@@ -921,6 +929,10 @@ void TestTableView::aReloadLeavesTheKeyboardWhereItWas()
         QCOMPARE(QApplication::focusWidget(), nullptr);
         return;
     }
+    if (after == QStringLiteral("table")) {
+        QCOMPARE(QApplication::focusWidget(), screen.table);
+        return;
+    }
     QVERIFY(target());
     QCOMPARE(QApplication::focusWidget(), target());
     if (focused == QStringLiteral("button")) {
@@ -930,6 +942,238 @@ void TestTableView::aReloadLeavesTheKeyboardWhereItWas()
     if (focused == QStringLiteral("row")) {
         app.key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), screen.table->cellForRowAtIndexPath(IndexPath(0, 2)));
+    }
+}
+
+namespace {
+
+// Tab, as a person presses it, until the widget the function answers has the focus (a few more than the window's stops).
+bool tabTo(TestApp &app, const std::function<QWidget *()> &widget, int most = 80)
+{
+    for (int i = 0; i < most && (!widget() || QApplication::focusWidget() != widget()); ++i)
+        app.key(Qt::Key_Tab);
+    return widget() && QApplication::focusWidget() == widget();
+}
+
+// The row's cell, when the table shows one for it.
+TableViewCell *rowShowing(TableView *table, const QString &text)
+{
+    for (TableViewCell *cell : table->visibleCells())
+        if (cell->textLabel()->text() == text)
+            return cell;
+    return nullptr;
+}
+
+bool inSight(TableView *table, IndexPath path)
+{
+    return table->bounds().contains(table->rectForRowAtIndexPath(path));
+}
+
+} // namespace
+
+// A reply that changes the rows under the keyboard (订单A to 订单D, the keyboard on 订单B) leaves it on the item it was
+// on, wherever that stands now, so that Space opens that order and no other. Rows the screen tells apart by a key
+// (the order's id) are followed by it; rows without keys keep the place only while no row was added or taken away.
+// An item that is gone leaves the keyboard on the table itself, where Space opens nothing and Tab goes on into the rows
+// from the top.
+void TestTableView::theKeyboardFollowsItsItemThroughAReload_data()
+{
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<QString>("change");   // how the rows change, and how the table hears of it
+    QTest::addColumn<QString>("opened");   // what Space opens afterwards ("": nothing, the table has the keyboard)
+    QTest::newRow("nothing changed") << true << "the same rows" << "订单B";
+    QTest::newRow("a row added above") << true << "订单E added above" << "订单B";
+    QTest::newRow("the row above removed") << true << "订单A removed" << "订单B";
+    QTest::newRow("the focused row removed") << true << "订单B removed" << "";
+    QTest::newRow("the focused row now shows another order") << true << "订单B replaced by 订单E" << "";
+    QTest::newRow("the focused row deleted by itself") << true << "订单B deleted" << "";
+    QTest::newRow("a row inserted above by itself") << true << "订单E inserted above" << "订单B";
+    QTest::newRow("that row reloaded with another order") << true << "订单B reloaded as 订单E" << "";
+    QTest::newRow("rows without keys, nothing changed") << false << "the same rows" << "订单B";
+    QTest::newRow("rows without keys, a row added above") << false << "订单E added above" << "";
+    QTest::newRow("rows without keys, the row above removed") << false << "订单A removed" << "";
+}
+
+void TestTableView::theKeyboardFollowsItsItemThroughAReload()
+{
+    QFETCH(bool, keyed);
+    QFETCH(QString, change);
+    QFETCH(QString, opened);
+    TestApp app;
+    Rows rows;
+    rows.sections = {{QStringLiteral("订单A"), QStringLiteral("订单B"), QStringLiteral("订单C"), QStringLiteral("订单D")}};
+    if (keyed)
+        rows.key = [&rows](IndexPath path) { return QVariant(rows.sections[path.section][path.row]); };
+    TableScreen screen(app, rows);
+    TableView *table = screen.table;
+    QVERIFY(tabTo(app, [&] { return table->cellForRowAtIndexPath(IndexPath(0, 1)); }));
+    QCOMPARE(screen.textOf(IndexPath(0, 1)), QStringLiteral("订单B"));
+
+    QStringList &list = rows.sections[0];
+    const QString e = QStringLiteral("订单E");
+    if (change == QStringLiteral("订单E added above")) {
+        list.prepend(e);
+        table->reloadData();
+    } else if (change == QStringLiteral("订单A removed")) {
+        list.removeAt(0);
+        table->reloadData();
+    } else if (change == QStringLiteral("订单B removed")) {
+        list.removeAt(1);
+        table->reloadData();
+    } else if (change == QStringLiteral("订单B replaced by 订单E")) {
+        list[1] = e;
+        table->reloadData();
+    } else if (change == QStringLiteral("订单B deleted")) {
+        list.removeAt(1);
+        table->deleteRowsAtIndexPaths({IndexPath(0, 1)});
+    } else if (change == QStringLiteral("订单E inserted above")) {
+        list.prepend(e);
+        table->insertRowsAtIndexPaths({IndexPath(0, 0)});
+    } else if (change == QStringLiteral("订单B reloaded as 订单E")) {
+        list[1] = e;
+        table->reloadRowsAtIndexPaths({IndexPath(0, 1)});
+    } else {
+        table->reloadData();
+    }
+    app.processEvents();
+    app.screenshot(QStringLiteral("platform_tableview_keyboard_after_reload_")
+                   + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+
+    if (opened.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), table);
+        app.key(Qt::Key_Space);
+        app.key(Qt::Key_Return);
+        QCOMPARE(rows.selected, QList<IndexPath>());
+        // Tab goes on into the rows, from the first.
+        app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table->cellForRowAtIndexPath(IndexPath(0, 0)));
+        return;
+    }
+    QVERIFY(rowShowing(table, opened));
+    QCOMPARE(QApplication::focusWidget(), rowShowing(table, opened));
+    app.key(Qt::Key_Space);
+    QCOMPARE(rows.selected.size(), 1);
+    QCOMPARE(list.value(rows.selected.first().row), opened);
+    // Tab goes on from the same order to the one shown after it.
+    const int at = int(list.indexOf(opened));
+    app.key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), table->cellForRowAtIndexPath(IndexPath(0, at + 1)));
+}
+
+// A row that Tab reached and the wheel then took out of sight keeps the keyboard, as any control does: the first Space
+// or Return shows it instead of pressing it, the next presses it; Tab and Shift+Tab go on to the rows beside it, which
+// come into sight. Without the wheel, Space presses at once.
+void TestTableView::aFocusedRowWheeledOutOfSightKeepsTheKeyboard_data()
+{
+    QTest::addColumn<int>("row");       // the row Tab reaches
+    QTest::addColumn<int>("notches");   // then the wheel: positive reads further down, the row going up out of sight
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("reached");   // the row the key leaves the keyboard on
+    QTest::addColumn<bool>("pressed");  // whether the first press selects a row
+    QTest::newRow("not wheeled: Space presses the row") << 1 << 0 << int(Qt::Key_Space) << 1 << true;
+    QTest::newRow("wheeled up out of sight: Space shows it") << 1 << 10 << int(Qt::Key_Space) << 1 << false;
+    QTest::newRow("wheeled up out of sight: Return shows it") << 1 << 10 << int(Qt::Key_Return) << 1 << false;
+    QTest::newRow("wheeled down out of sight: Space shows it") << 1 << -15 << int(Qt::Key_Space) << 1 << false;
+    QTest::newRow("wheeled out of sight: Tab goes to the next row") << 1 << 10 << int(Qt::Key_Tab) << 2 << false;
+    QTest::newRow("wheeled out of sight: Shift+Tab goes to the row before") << 1 << 10 << int(Qt::Key_Backtab) << 0
+                                                                          << false;
+}
+
+void TestTableView::aFocusedRowWheeledOutOfSightKeepsTheKeyboard()
+{
+    QFETCH(int, row);
+    QFETCH(int, notches);
+    QFETCH(int, key);
+    QFETCH(int, reached);
+    QFETCH(bool, pressed);
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(60)};
+    TableScreen screen(app, rows);
+    TableView *table = screen.table;
+    if (notches < 0) {
+        // Far down the list first, so that the wheel can take the row down out of sight.
+        table->setContentOffset(QPointF(0, 44 * 20));
+        row += 20;
+        reached += 20;
+        app.processEvents();
+    }
+    const IndexPath path(0, row);
+    QVERIFY(tabTo(app, [&] { return table->cellForRowAtIndexPath(path); }));
+    QPointer<TableViewCell> cell = table->cellForRowAtIndexPath(path);
+    if (notches != 0) {
+        app.wheel(table, notches);
+        app.processEvents();
+        QVERIFY(!table->bounds().intersects(table->rectForRowAtIndexPath(path)));
+        // The row keeps the keyboard out of sight.
+        QCOMPARE(QApplication::focusWidget(), cell.data());
+        QCOMPARE(table->cellForRowAtIndexPath(path), cell.data());
+    }
+    app.key(Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    app.processEvents();
+    const IndexPath to(0, reached);
+    QVERIFY(table->cellForRowAtIndexPath(to));
+    QCOMPARE(QApplication::focusWidget(), table->cellForRowAtIndexPath(to));
+    QVERIFY(inSight(table, to));
+    app.screenshot(QStringLiteral("platform_tableview_wheeled_row_")
+                   + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    if (pressed) {
+        QCOMPARE(rows.selected, QList<IndexPath>{path});
+        return;
+    }
+    QCOMPARE(rows.selected, QList<IndexPath>());
+    // The next press presses the row the keyboard is on.
+    app.key(Qt::Key_Space);
+    QCOMPARE(rows.selected, QList<IndexPath>{to});
+}
+
+// Tab runs down the rows in the order they are shown and back up with Shift+Tab, however the table handed its views
+// out again: past the end of the screen (where the next row has no view until it comes into sight), after scrolling
+// far away and back (the views come back from the pool in another order), after a reload with a row added above.
+void TestTableView::tabRunsThroughTheRowsInTheOrderShown_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("count");   // how many rows Tab goes through
+    QTest::newRow("the rows as they came, on the screen") << "nothing" << 12;
+    QTest::newRow("the rows as they came, past the screen") << "nothing" << 25;
+    QTest::newRow("scrolled far down and back") << "scrolled" << 25;
+    QTest::newRow("a row added above") << "added" << 25;
+}
+
+void TestTableView::tabRunsThroughTheRowsInTheOrderShown()
+{
+    QFETCH(QString, before);
+    QFETCH(int, count);
+    TestApp app;
+    Rows rows;
+    rows.sections = {Rows::numbered(60)};
+    TableScreen screen(app, rows);
+    TableView *table = screen.table;
+    if (before == QStringLiteral("scrolled")) {
+        for (int y = 0; y <= 44 * 40; y += 200) {
+            table->setContentOffset(QPointF(0, y));
+            app.processEvents();
+        }
+        for (int y = 44 * 40; y >= 0; y -= 130) {
+            table->setContentOffset(QPointF(0, y));
+            app.processEvents();
+        }
+        table->setContentOffset(QPointF(0, 0));
+    } else if (before == QStringLiteral("added")) {
+        rows.sections[0].prepend(QStringLiteral("新的一行"));
+        table->reloadData();
+    }
+    app.processEvents();
+    QVERIFY(tabTo(app, [&] { return table->cellForRowAtIndexPath(IndexPath(0, 0)); }));
+    for (int row = 1; row < count; ++row) {
+        app.key(Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == table->cellForRowAtIndexPath(IndexPath(0, row)),
+                 qPrintable(QStringLiteral("Tab from row %1").arg(row - 1)));
+    }
+    for (int row = count - 2; row >= 0; --row) {
+        app.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(QApplication::focusWidget() == table->cellForRowAtIndexPath(IndexPath(0, row)),
+                 qPrintable(QStringLiteral("Shift+Tab from row %1").arg(row + 1)));
     }
 }
 

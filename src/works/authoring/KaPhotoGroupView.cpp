@@ -104,6 +104,12 @@ int KaPhotoGroupView::numberOfRowsInSection(TableView *, int)
     return int(m_groups.size());
 }
 
+QVariant KaPhotoGroupView::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_groups.size() ? QVariant(m_groups.at(indexPath.row).url().toString())
+                                                                  : QVariant();
+}
+
 TableViewCell *KaPhotoGroupView::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     TableViewCell *cell = tableView->dequeueReusableCell(QStringLiteral("cell"), indexPath);

@@ -64,6 +64,8 @@ public:
     using TableView::numberOfRowsInSection;
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // A row is its album of the library (by its address there).
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     void didSelectRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
 

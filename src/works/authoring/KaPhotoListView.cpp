@@ -280,6 +280,12 @@ int KaPhotoListView::numberOfItemsInSection(CollectionView *, int)
     return int(m_assets.size());
 }
 
+QVariant KaPhotoListView::keyForItemAtIndexPath(CollectionView *, IndexPath indexPath)
+{
+    const PhotoAsset asset = m_assets.value(indexPath.item());
+    return asset.isNull() ? QVariant() : QVariant(asset.url().toString());
+}
+
 CollectionViewCell *KaPhotoListView::cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath)
 {
     auto *cell = static_cast<KaPhotoListCell *>(collectionView->dequeueReusableCell(QStringLiteral("cell"), indexPath));

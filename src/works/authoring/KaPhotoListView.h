@@ -138,6 +138,8 @@ public:
     using CollectionView::cellForItemAtIndexPath;
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    // An item is its photo of the library (by its address there).
+    QVariant keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     QSizeF sizeForItemAtIndexPath(CollectionView *collectionView, CollectionViewLayout *layout,
                                   IndexPath indexPath) override;
 

@@ -244,6 +244,13 @@ int QORAlbumDataStorage::numberOfRowsInSection(TableView *, int)
     return int(m_albums.size());
 }
 
+QVariant QORAlbumDataStorage::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_albums.size()
+               ? RowFocus::idKey(m_albums.at(indexPath.row).toObject().value(QStringLiteral("order_id")))
+               : QVariant();
+}
+
 TableViewCell *QORAlbumDataStorage::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     TableViewCell *cell = tableView->dequeueReusableCell(QStringLiteral("albumCell"), indexPath);

@@ -84,6 +84,8 @@ public:
     // The album table.
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // A row is its album (the order it holds the photos of).
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     void didSelectRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
 

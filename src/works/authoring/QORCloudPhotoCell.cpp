@@ -96,6 +96,14 @@ CollectionView *QORCloudPhotoCell::makePickerGrid(QWidget *parent)
     return grid;
 }
 
+QVariant QORCloudPhotoCell::keyOf(const QORCloudPhotoCellModelPtr &model)
+{
+    if (!model)
+        return {};
+    const QString address = model->imageURLString.isEmpty() ? model->asset.url().toString() : model->imageURLString;
+    return RowFocus::idKey(QJsonValue(address));
+}
+
 QORCloudPhotoCell *QORCloudPhotoCell::dequeueWired(CollectionView *grid, IndexPath indexPath,
                                                    const QORCloudPhotoCellModelPtr &model, QORAlbumDataStorage *storage,
                                                    std::function<void()> changed)

@@ -38,6 +38,8 @@ public:
     static QSizeF itemSize(qreal screenWidth) { return QSizeF(itemSide(screenWidth), itemSide(screenWidth)); }
     // A picker's grid: square cells two points apart on the screens' background, with this cell registered.
     static CollectionView *makePickerGrid(QWidget *parent);
+    // The key of a picker's item (see CollectionViewDataSource::keyForItemAtIndexPath): its photo, by its address.
+    static QVariant keyOf(const QORCloudPhotoCellModelPtr &model);
     // The cell of a picker's grid at indexPath, wired to model and storage.
     static QORCloudPhotoCell *dequeueWired(CollectionView *grid, IndexPath indexPath,
                                            const QORCloudPhotoCellModelPtr &model, QORAlbumDataStorage *storage,

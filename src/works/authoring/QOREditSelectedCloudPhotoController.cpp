@@ -22,6 +22,7 @@
 #include "platform/tipbubble.h"
 #include "platform/window.h"
 #include "works/authoring/ImageView+SelectSource.h"
+#include "works/authoring/QORCloudPhotoCell.h"
 #include "works/authoring/QORSelectOrderViewController.h"
 #include "works/authoring/QORTextContentReusableView.h"
 
@@ -385,6 +386,11 @@ QWidget *QOREditSelectedCloudPhotoController::viewForZooming(ScrollView *scrollV
 int QOREditSelectedCloudPhotoController::numberOfItemsInSection(CollectionView *, int)
 {
     return int(workingList().size());
+}
+
+QVariant QOREditSelectedCloudPhotoController::keyForItemAtIndexPath(CollectionView *, IndexPath indexPath)
+{
+    return QORCloudPhotoCell::keyOf(workingList().value(indexPath.item()));
 }
 
 CollectionViewCell *QOREditSelectedCloudPhotoController::cellForItemAtIndexPath(CollectionView *collectionView,

@@ -80,6 +80,8 @@ public:
     // Grid.
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    // An item is its photo.
+    QVariant keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     CollectionReusableView *viewForSupplementaryElementOfKind(CollectionView *collectionView, const QString &kind,
                                                               IndexPath indexPath) override;
     void didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;

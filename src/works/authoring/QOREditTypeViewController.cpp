@@ -137,6 +137,14 @@ int QOREditTypeViewController::numberOfRowsInSection(TableView *, int)
     return rowCount();
 }
 
+QVariant QOREditTypeViewController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    if (type == DurationList)
+        return {};
+    return indexPath.row >= 0 && indexPath.row < m_categories.size() ? RowFocus::idKey(m_categories.at(indexPath.row).ID)
+                                                                      : QVariant();
+}
+
 TableViewCell *QOREditTypeViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     TableViewCell *cell = tableView->dequeueReusableCell(kCellIdentifier, indexPath);

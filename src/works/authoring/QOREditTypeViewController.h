@@ -40,6 +40,8 @@ public:
 
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // A category row is its category (the id); the durations are always the same rows.
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     void didSelectRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
 

@@ -262,6 +262,14 @@ int QORProSelectTextDesController::numberOfRowsInSection(TableView *tableView, i
     return int(m_dataSource.size());
 }
 
+QVariant QORProSelectTextDesController::keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
+{
+    if (tableView == m_categoryTableView)
+        return {};
+    return indexPath.row >= 0 && indexPath.row < m_dataSource.size() ? RowFocus::idKey(m_dataSource.at(indexPath.row).ID)
+                                                                      : QVariant();
+}
+
 TableViewCell *QORProSelectTextDesController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     if (tableView == m_categoryTableView) {

@@ -47,6 +47,8 @@ public:
     // Tables.
     int numberOfRowsInSection(TableView *tableView, int section) override;
     TableViewCell *cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
+    // A template row is its template (the id); the category rows are always the same.
+    QVariant keyForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal heightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     qreal estimatedHeightForRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;
     void didSelectRowAtIndexPath(TableView *tableView, IndexPath indexPath) override;

@@ -322,6 +322,11 @@ int QORSelectCloudPhotoController::numberOfItemsInSection(CollectionView *, int)
     return int(m_items.size());
 }
 
+QVariant QORSelectCloudPhotoController::keyForItemAtIndexPath(CollectionView *, IndexPath indexPath)
+{
+    return QORCloudPhotoCell::keyOf(m_items.value(indexPath.item()));
+}
+
 CollectionViewCell *QORSelectCloudPhotoController::cellForItemAtIndexPath(CollectionView *collectionView,
                                                                         IndexPath indexPath)
 {

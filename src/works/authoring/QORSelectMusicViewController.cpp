@@ -183,6 +183,11 @@ int QORSelectMusicViewController::numberOfRowsInSection(TableView *, int)
     return int(_listOfType(m_backgroudMusicType).size());
 }
 
+QVariant QORSelectMusicViewController::keyForRowAtIndexPath(TableView *, IndexPath indexPath)
+{
+    return RowFocus::idKey(musicAt(_listOfType(m_backgroudMusicType), indexPath.row).id);
+}
+
 TableViewCell *QORSelectMusicViewController::cellForRowAtIndexPath(TableView *tableView, IndexPath indexPath)
 {
     TableViewCell *cell = tableView->dequeueReusableCell(QString::fromLatin1(cellIdentifier), indexPath);

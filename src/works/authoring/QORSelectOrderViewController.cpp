@@ -169,6 +169,11 @@ int QORSelectOrderViewController::numberOfItemsInSection(CollectionView *, int)
     return int(m_items.size());
 }
 
+QVariant QORSelectOrderViewController::keyForItemAtIndexPath(CollectionView *, IndexPath indexPath)
+{
+    return QORCloudPhotoCell::keyOf(m_items.value(indexPath.item()));
+}
+
 CollectionViewCell *QORSelectOrderViewController::cellForItemAtIndexPath(CollectionView *collectionView,
                                                                         IndexPath indexPath)
 {

@@ -40,6 +40,8 @@ public:
 
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    // An item is its photo.
+    QVariant keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     QSizeF sizeForItemAtIndexPath(CollectionView *collectionView, CollectionViewLayout *layout,
                                   IndexPath indexPath) override;
 

@@ -381,6 +381,14 @@ int QORProductionsManageController::numberOfItemsInSection(CollectionView *colle
     return int(sourceOf(collectionView).size());
 }
 
+QVariant QORProductionsManageController::keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath)
+{
+    const QVariantList &source = sourceOf(collectionView);
+    return indexPath.item() >= 0 && indexPath.item() < source.size()
+               ? RowFocus::idKey(QJsonValue::fromVariant(source.at(indexPath.item()).toMap().value(QStringLiteral("id"))))
+               : QVariant();
+}
+
 CollectionViewCell *QORProductionsManageController::cellForItemAtIndexPath(CollectionView *collectionView,
                                                                           IndexPath indexPath)
 {

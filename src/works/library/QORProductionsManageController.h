@@ -39,6 +39,8 @@ public:
 
     int numberOfItemsInSection(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
+    // An item is its work (the id).
+    QVariant keyForItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
     CollectionReusableView *viewForSupplementaryElementOfKind(CollectionView *collectionView, const QString &kind,
                                                               IndexPath indexPath) override;
     void didSelectItemAtIndexPath(CollectionView *collectionView, IndexPath indexPath) override;
