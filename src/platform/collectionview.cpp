@@ -1044,15 +1044,7 @@ void CollectionView::_orderTabStops()
             if (it.key().indexPath.section == s && it.key().kind != CollectionElementKindSectionHeader)
                 views << it.value();
     }
-    bool same = views.size() == m_tabOrder.size();
-    for (qsizetype i = 0; same && i < views.size(); ++i)
-        same = views.at(i) == m_tabOrder.at(i);
-    if (same)
-        return;
-    m_tabOrder.clear();
-    for (QWidget *view : std::as_const(views))
-        m_tabOrder << view;
-    RowFocus::orderTabStops(contentView(), views);
+    RowFocus::orderTabStopsIfChanged(contentView(), views, m_tabOrder);
 }
 
 int CollectionView::numberOfSections()

@@ -188,6 +188,19 @@ IndexPath RowFocus::placeAfterReload(IndexPath path, const QVariant &key, const 
     return found;
 }
 
+void RowFocus::orderTabStopsIfChanged(QWidget *after, const QList<QWidget *> &views, QList<QPointer<QWidget>> &placed)
+{
+    bool same = views.size() == placed.size();
+    for (qsizetype i = 0; same && i < views.size(); ++i)
+        same = views.at(i) == placed.at(i);
+    if (same)
+        return;
+    placed.clear();
+    for (QWidget *view : views)
+        placed << view;
+    orderTabStops(after, views);
+}
+
 void RowFocus::orderTabStops(QWidget *after, const QList<QWidget *> &views)
 {
     if (!after)

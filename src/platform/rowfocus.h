@@ -59,6 +59,10 @@ public:
     // order given: a list's views go in the order they are shown, whichever of its rows each view showed before and
     // whenever it was made.
     static void orderTabStops(QWidget *after, const QList<QWidget *> &views);
+    // The same, once the views differ from those placed last (`placed`, which it then holds): a list lays out its rows
+    // often, and most layouts leave the order as it was.
+    static void orderTabStopsIfChanged(QWidget *after, const QList<QWidget *> &views,
+                                       QList<QPointer<QWidget>> &placed);
 
 private:
     bool m_noted = false;

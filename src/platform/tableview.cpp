@@ -1372,15 +1372,7 @@ void TableView::_orderTabStops()
     }
     if (m_tableFooterView)
         views << m_tableFooterView;
-    bool same = views.size() == m_tabOrder.size();
-    for (qsizetype i = 0; same && i < views.size(); ++i)
-        same = views.at(i) == m_tabOrder.at(i);
-    if (same)
-        return;
-    m_tabOrder.clear();
-    for (QWidget *view : std::as_const(views))
-        m_tabOrder << view;
-    RowFocus::orderTabStops(contentView(), views);
+    RowFocus::orderTabStopsIfChanged(contentView(), views, m_tabOrder);
 }
 
 void TableView::_enqueueCell(TableViewCell *cell)
