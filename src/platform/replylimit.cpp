@@ -1,30 +1,53 @@
 #include "platform/replylimit.h"
 
 #include <QNetworkReply>
+#include <algorithm>
 #include <memory>
 
 namespace ReplyLimit {
 
 namespace {
 
-// What the network layer may read ahead of the body taken here. Its thread hands the bytes on in pieces and stops at
-// the bound only between them, and the bytes it read last wait beside those it handed on, so it holds up to about
-// twice this (and a piece more): small beside any limit.
+// What the network layer may read ahead of the body taken here while nothing bounds the body but the limit (before its
+// head has come, or when the head announces no length): a sixteenth of the limit, and never less than this. Its thread
+// hands the bytes on in pieces and stops at the bound only between them, and the bytes it read last wait beside those
+// it handed on, so it holds up to about twice that (and a piece more): small beside the limit.
 constexpr qint64 kWindow = 512 * 1024;
+
+qint64 window(qint64 maxBytes) { return std::max(kWindow, maxBytes / 16); }
 
 const char kBodyName[] = "ReplyLimit.body";
 
-// The bytes taken off the reply so far, in the pieces they came in (joined once, when the owner asks).
+// The bytes taken off the reply so far, in the pieces they came in (joined once, when the owner asks). A body of a
+// known length is read straight into one piece of that size instead, which needs no joining.
 class Body : public QObject
 {
 public:
     explicit Body(QObject *parent) : QObject(parent) { setObjectName(QLatin1String(kBodyName)); }
 
+    // Room for a body of the given length, before any of it has come.
+    void expect(qint64 length)
+    {
+        if (m_size > 0 || length <= 0)
+            return;
+        QByteArray whole;
+        whole.reserve(length);
+        m_pieces = {whole};
+    }
     void take(QNetworkReply *reply)
     {
         const qint64 available = reply->bytesAvailable();
         if (available <= 0)
             return;
+        if (!m_pieces.isEmpty() && m_pieces.last().capacity() - m_pieces.last().size() >= available) {
+            QByteArray &last = m_pieces.last();
+            const qsizetype had = last.size();
+            last.resize(had + available);
+            const qint64 read = std::max<qint64>(reply->read(last.data() + had, available), 0);
+            last.resize(had + read);
+            m_size += read;
+            return;
+        }
         QByteArray piece = reply->read(available);
         m_size += piece.size();
         m_pieces.append(std::move(piece));
@@ -56,9 +79,12 @@ void apply(QNetworkReply *reply, qint64 maxBytes, std::function<void()> exceeded
     // Without a bound the network layer reads the connection as fast as it delivers and queues every byte for the
     // reply, however far past the limit, before the checks below get to see them. With it, it stops at the window
     // until the bytes are taken. The network thread takes the bound only for the request under way, so it is told
-    // again once the request has started (the first turn of the event loop after it was made), as each request (a
-    // redirect's too) goes out and as its head arrives.
-    const auto bound = [reply] { reply->setReadBufferSize(kWindow); };
+    // again once the request has started (the first turn of the event loop after it was made) and as each request (a
+    // redirect's too) goes out.
+    // A head that announces a length within the limit lifts the bound to that length: the body cannot run past it (the
+    // network layer reads no byte of the body beyond it), so the whole of it may come as fast as the connection
+    // brings it, however long the main thread is kept from taking it, as it would without the limit.
+    const auto bound = [reply, maxBytes] { reply->setReadBufferSize(window(maxBytes)); };
     bound();
     QMetaObject::invokeMethod(reply, bound, Qt::QueuedConnection);
     QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, bound);
@@ -72,11 +98,18 @@ void apply(QNetworkReply *reply, qint64 maxBytes, std::function<void()> exceeded
             call();
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, end, bound] {
-        bound();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body, maxBytes, end, bound] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes)
+        const qint64 announced = length.isValid() ? length.toLongLong() : -1;
+        if (announced > maxBytes) {
+            bound();
             end();
+        } else if (announced >= 0) {
+            reply->setReadBufferSize(std::max(window(maxBytes), announced));
+            body->expect(announced);
+        } else {
+            bound();
+        }
     });
     // Every byte that arrived counts, whatever coding (a length, chunks, or the connection's end) delimits the body;
     // taking it frees the window for the next.

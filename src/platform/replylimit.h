@@ -9,9 +9,11 @@ class QNetworkReply;
 
 // A size limit on what one network reply may bring, whatever its transfer coding: the reply is ended as soon as its
 // announced length (Content-Length) is over the limit, or, without one or when it lies, as soon as the bytes that have
-// arrived are. The body is taken off the reply as it arrives and kept here, and the reply's read buffer is held to a
-// small window, so the network layer takes no more than that window from the connection ahead of what has been
-// taken: no more than about the limit is ever held, however long the main thread is kept from reading.
+// arrived are. The body is taken off the reply as it arrives and kept here, and the reply's read buffer bounds how far
+// the network layer reads from the connection ahead of what has been taken: a small window (a sixteenth of the limit)
+// while the body could run on past the limit, all of it once its head announces a length within the limit (that
+// length bounds it), so that such a body comes as fast as it would without the limit. No more than about the limit is
+// ever held, however long the main thread is kept from reading.
 // exceeded runs once, before the reply is aborted, so that the owner can tell this end from any other failure.
 // Apply it right after the request is sent, before the reply has started, and take the body with body(), not with the
 // reply's own reads (they find nothing).
