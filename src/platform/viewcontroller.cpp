@@ -682,7 +682,7 @@ void ViewController::_keepFieldAsItComes()
         return;
     // The window's own focus: the application's is none while another window is active.
     QWidget *focus = m_view->window()->focusWidget();
-    if (focus && m_view->isAncestorOf(focus) && focus->isVisible())
+    if (focus && focus != m_view && m_view->isAncestorOf(focus) && focus->isVisible())
         return;   // a control of the screen has it: the field as it came, or one the person chose or tabbed to meanwhile
     if (KeyLayers::isHeldAway(field))
         return;

@@ -211,10 +211,20 @@ bool AppWindow::focusNextPrevChild(bool next)
     }
     if (ScreenChanges::isChanging()
         && (!focus || focus->window() != this || ViewController::isInLeavingScreen(focus))) {
-        // Nothing of the screen coming has the keyboard yet: it takes it, and Qt's Tab never walks into the screen
-        // going.
-        ViewController::focusComingScreen();
-        return true;
+        // Nothing of the screen coming has the keyboard yet: it takes it, and the Tab goes on from there; Qt's Tab never
+        // walks into the screen going. With no screen coming (an alert's picture fading) it goes on as usual.
+        const bool leaving = focus && ViewController::isInLeavingScreen(focus);
+        if (ViewController::focusComingScreen()) {
+            focus = QApplication::focusWidget();
+            if (focus && focus->window() == this && focus->isVisible() && focus->isEnabled())
+                return moveFocusAsAScreenChanges(this, focus, next);
+            return true;
+        }
+        if (leaving) {
+            focus->clearFocus();
+            return true;
+        }
+        return QWidget::focusNextPrevChild(next);
     }
     if (focus && focus->window() == this && focus->isVisible() && focus->isEnabled() && ScreenChanges::isChanging())
         return moveFocusAsAScreenChanges(this, focus, next);
@@ -392,8 +402,9 @@ private:
                                  && !ViewController::isInLeavingScreen(focus) && !KeyLayers::isHeldAway(focus);
         if (fieldChosen)
             return;
-        if (event->type() != QEvent::TouchBegin) {
-            const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        auto *pointer = static_cast<QPointerEvent *>(event);
+        if (pointer->pointCount() > 0) {
+            const QPoint at = pointer->point(0).globalPosition().toPoint();
             if (QWidget *field = ViewController::fieldWhereItWillBe(at)) {
                 field->setFocus(Qt::MouseFocusReason);
                 return;

@@ -760,6 +760,17 @@ private slots:
         QCOMPARE(signUp->userCountField()->text(), QStringLiteral("13700137000"));
         QCOMPARE(f.app.requestsTo("lumvane/sms/register").size(), 1);
         QCOMPARE(f.top<QORSignUpViewController>(), signUp);
+        // The button, off for the countdown, keeps its place in the Tab order: Shift+Tab reaches the code before it,
+        // and Tab from there goes past it to the password.
+        f.app.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), signUp->identifyCodeField());
+        f.app.typeKeys(QStringLiteral("1234"));
+        f.app.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), signUp->userPasswordField());
+        f.app.typeKeys(QStringLiteral("pw7788"));
+        QCOMPARE(signUp->identifyCodeField()->text(), QStringLiteral("1234"));
+        QCOMPARE(signUp->userPasswordField()->text(), QStringLiteral("pw7788"));
+        QCOMPARE(signUp->userCountField()->text(), QStringLiteral("13700137000"));
         f.app.screenshot(QStringLiteral("signin_register_code_asked_by_key"));
     }
 

@@ -398,7 +398,7 @@ private slots:
     // On the real clock: while a screen slides in or out, no key presses (a second Space would press a control of the
     // screen going or coming); the screen that comes has the focus itself, so the key that opened it presses none of
     // its controls (a delete button); the one that went keeps no focus.
-    void noKeyActsWhileTheScreenChanges()
+    void noKeyPressesWhileTheScreenChanges()
     {
         TestApp app;
         auto *first = new KeysScreen;
