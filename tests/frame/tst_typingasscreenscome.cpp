@@ -38,6 +38,7 @@
 #include "sets/QORIntroductionController.h"
 #include "wallet/LVReceivingAccountForm.h"
 #include "wallet/QORCollectionAccountController.h"
+#include "tabstops.h"
 #include "testapp.h"
 
 #include <QAbstractButton>
@@ -85,12 +86,9 @@ QString textOf(const QWidget *widget)
     return QString();
 }
 
-QString describe(const QWidget *widget)
+QString describe(QWidget *widget)
 {
-    if (!widget)
-        return QStringLiteral("nothing");
-    return QStringLiteral("%1 \"%2\" (%3)")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(), widget->accessibleName());
+    return widget ? tabstops::describe(widget) : QStringLiteral("nothing");
 }
 
 // Every field of the window as it was when the opener acted: the coming screen's, the leaving screen's and those of
@@ -143,16 +141,19 @@ private:
     QStringList m_taken;
 };
 
-// Whether a click at the widget's middle lands on it now.
+// Whether a click at the widget's middle lands on it now (it may still be moving).
 bool clickable(TestApp &app, QWidget *widget)
 {
-    if (!widget || !widget->isVisible())
-        return false;
-    const QRect inWindow(widget->mapTo(app.window(), QPoint(0, 0)), widget->size());
-    if (!app.window()->rect().contains(inWindow))
-        return false;
-    QWidget *under = app.window()->childAt(inWindow.center());
-    return under == widget || widget->isAncestorOf(under);
+    QString why;
+    return widget && tabstops::seen(app, widget, &why);
+}
+
+// Waits until the stand-in has received the requests the screens on the way send as they come, so that none of them
+// arrives only after the opener, where it would count as something a key pressed.
+void heard(TestApp &app, const QStringList &paths)
+{
+    for (const QString &path : paths)
+        app.waitFor([&] { return !app.requestsTo(path).isEmpty(); });
 }
 
 // The demo photographer signed in.
@@ -266,6 +267,7 @@ Stage reach(TestApp &app, const QString &route)
         QORCollectionAccountController *current = currentAccount(app);
         if (!current)
             return stage;
+        heard(app, {QStringLiteral("api/p/user/wallet")});
         stage.leaving = current;
         const bool alipay = !route.endsWith(QStringLiteral("银行卡"));
         stage.coming = alipay ? "LVSetAlipayViewController" : "LVSetBankPaymentViewController";
@@ -283,6 +285,7 @@ Stage reach(TestApp &app, const QString &route)
         LVPaymentAccountViewController *page = walletfixture::openAccountPage(app, shown);
         if (!page)
             return stage;
+        heard(app, {QStringLiteral("api/p/user/wallet")});
         stage.leaving = page;
         const bool alipay = route.endsWith(QStringLiteral("支付宝"));
         stage.opener = alipay ? page->setAlipayView() : page->setBankPaymentView();
@@ -304,8 +307,7 @@ Stage reach(TestApp &app, const QString &route)
         } else {
             app.tap(app.findByObjectName(QStringLiteral("editOrderButton")));
             app.advance(400);
-            // The count of edits opened is on its way: it is no key pressed later.
-            app.waitFor([&] { return !app.requestsTo(QStringLiteral("api/statistics/ios/operate")).isEmpty(); });
+            heard(app, {QStringLiteral("api/statistics/ios/operate")});
             auto *edit = qobject_cast<LVOrderEditTableViewController *>(app.topViewController());
             if (!edit)
                 return stage;
@@ -320,6 +322,7 @@ Stage reach(TestApp &app, const QString &route)
             Storyboard::instantiate(QStringLiteral("EditInformation"), QStringLiteral("EditInformation")));
         navigation->pushViewController(editor, false);
         app.waitFor([&] { return editor->dataModel() != nullptr; });
+        heard(app, {QStringLiteral("lumvane/qiniu/uptoken")});
         app.advance(400);
         for (auto *cell : app.window()->findChildren<TableViewCell *>())
             if (cell->accessibleName() == route)
@@ -334,6 +337,7 @@ Stage reach(TestApp &app, const QString &route)
         stage.coming = "QORIntroductionController";
     } else if (route == QStringLiteral("其他成品")) {
         seteditorfixture::Editor e = seteditorfixture::open(app, 301);
+        heard(app, {QStringLiteral("lumvane/qiniu/uptoken")});
         QWidget *row = e.editor->otherProducts();
         seteditorfixture::reveal(app, e.editor, row);
         while (row && !qobject_cast<TableViewCell *>(row))
@@ -570,6 +574,10 @@ private slots:
         app.processEvents();
         QVERIFY(clickable(app, stage.opener));
 
+        if (!app.window()->isActiveWindow()) {
+            app.window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(app.window()));
+        }
         const int screensBefore = screenCount(app);
         const qsizetype requestsBefore = app.server().requests().size();
         QWindow *window = app.window()->windowHandle();
@@ -657,9 +665,14 @@ private slots:
         QVERIFY(!app.alert());
         QStringList sent;
         const QList<StandinRequest> requests = app.server().requests();
-        for (qsizetype i = requestsBefore; i < requests.size(); ++i)
-            if (!stage.loads.contains(requests.at(i).path))
-                sent << requests.at(i).path;
+        for (qsizetype i = requestsBefore; i < requests.size(); ++i) {
+            const StandinRequest &request = requests.at(i);
+            // The pictures the screens show come when they come (the set's cover may be asked for after the opener);
+            // no press asks for one alone.
+            const bool picture = request.method == QStringLiteral("GET") && request.path.startsWith(QStringLiteral("demo/"));
+            if (!picture && !stage.loads.contains(request.path))
+                sent << request.method + QLatin1Char(' ') + request.path;
+        }
         QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QStringLiteral(", "))));
         if (held && before == QStringLiteral("click"))
             app.screenshot(QStringLiteral("typing-as-screens-come_%1").arg(galleryName(route)));
