@@ -547,6 +547,7 @@ private slots:
         addRow("其他成品", bySpace, 30, 0, click, true, "xiangkuang");
         addRow("其他成品", byClick, 12, 100, tab, true, "xiangkuang");
         addRow("个人简介", byClick, 100, 0, alone, false, "wopai");
+        addRow("个人简介", bySpace, 30, 0, alone, false, "sheying");
         addRow("个人简介", bySpace, 12, 150, tab, true, "sheying");
         addRow("个人简介", byClick, 30, 350, click, true, "sheying");
         // The daily count of the schedule's settings.
