@@ -107,6 +107,9 @@ void apply(QNetworkReply *reply, qint64 maxBytes, std::function<void()> exceeded
         } else if (announced >= 0) {
             reply->setReadBufferSize(std::max(window(maxBytes), announced));
             body->expect(announced);
+            // The network layer may have filled the window already and wait for it to be taken: taking what has come
+            // wakes it, and it reads on up to the new bound.
+            body->take(reply);
         } else {
             bound();
         }

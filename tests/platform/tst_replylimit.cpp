@@ -21,7 +21,7 @@ class TestReplyLimit : public QObject
 
 private slots:
     // A body whose announced length is within the limit is read from the connection as fast as it comes, also while
-    // the main thread is kept from its events from the moment its head has come (a long layout, a busy machine): by
+    // the main thread is kept from its events from the moment its body has begun (a long layout, a busy machine): by
     // the time the main thread is back, all of it has been taken from the connection, as it would be without the
     // limit, and a picture does not wait a turn of the main thread for every small share of it. A body of no known
     // length may run on past the limit, so the network layer reads only a small window of it meanwhile. Every body
@@ -48,7 +48,11 @@ private slots:
         ReplyLimit::apply(reply.get(), kLimit, [&ended] { ended = true; });
         bool head = false;
         connect(reply.get(), &QNetworkReply::metaDataChanged, this, [&head] { head = true; });
-        QVERIFY(QTest::qWaitFor([&] { return head; }));
+        bool bodyBegun = false;
+        connect(reply.get(), &QNetworkReply::readyRead, this, [&bodyBegun] { bodyBegun = true; });
+        // The head, and the first of the body after it: the main thread has seen the announced length and told the
+        // network layer, which goes on from the first share taken, however far it had read meanwhile.
+        QVERIFY(QTest::qWaitFor([&] { return head && bodyBegun; }));
 
         // The main thread kept from its events: what the process takes from the connection meanwhile is what the
         // network layer reads ahead of it.
