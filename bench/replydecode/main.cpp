@@ -16,6 +16,7 @@
 //
 // --dump writes the reply body to standard output and exits.
 
+#include "common/benchstats.h"
 #include "api/QORHTTPSessionManager.h"
 #include "orders/LVOrderManagementModel.h"
 #include "platform/modelmapper.h"
@@ -345,38 +346,9 @@ qint64 barePath(const QByteArray &bytes)
 
 // ---- Report -----------------------------------------------------------------------------------
 
-struct Stats
-{
-    double medianUs = 0;
-    double minUs = 0;
-};
+using BenchStats::Stats;
+using BenchStats::summarise;
 
-Stats summarise(std::vector<qint64> nanos)
-{
-    Stats stats;
-    if (nanos.empty())
-        return stats;
-    std::sort(nanos.begin(), nanos.end());
-    const std::size_t n = nanos.size();
-    const double median = n % 2 ? double(nanos[n / 2]) : (double(nanos[n / 2 - 1]) + double(nanos[n / 2])) / 2.0;
-    stats.medianUs = median / 1000.0;
-    stats.minUs = double(nanos.front()) / 1000.0;
-    return stats;
-}
-
-int intOption(const QStringList &args, const QString &name, int fallback, int minimum)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0 || at + 1 >= args.size())
-        return fallback;
-    bool ok = false;
-    const int value = args.at(at + 1).toInt(&ok);
-    if (!ok || value < minimum) {
-        std::fprintf(stderr, "bench_replydecode: ignoring %s %s\n", qPrintable(name), qPrintable(args.at(at + 1)));
-        return fallback;
-    }
-    return value;
-}
 
 } // namespace
 
@@ -388,9 +360,9 @@ int main(int argc, char *argv[])
         std::printf("bench_replydecode [--iterations N] [--warmup N] [--orders N] [--dump]\n");
         return 0;
     }
-    const int iterations = intOption(args, QStringLiteral("--iterations"), 200, 1);
-    const int warmup = intOption(args, QStringLiteral("--warmup"), 10, 0);
-    const int orders = intOption(args, QStringLiteral("--orders"), 500, 1);
+    const int iterations = BenchStats::intOption("bench_replydecode", args, QStringLiteral("--iterations"), 200, 1);
+    const int warmup = BenchStats::intOption("bench_replydecode", args, QStringLiteral("--warmup"), 10, 0);
+    const int orders = BenchStats::intOption("bench_replydecode", args, QStringLiteral("--orders"), 500, 1);
 
     const QByteArray bytes = makeReply(orders);
     if (args.contains(QStringLiteral("--dump"))) {
@@ -434,13 +406,13 @@ int main(int argc, char *argv[])
     const Stats bareStats = summarise(bareNanos);
     std::printf("iterations: %d (warm-up %d)\n", iterations, warmup);
     std::printf("%-50s median %10.1f us   min %10.1f us\n", "app  (decodeReply + status + mapped order models)",
-                appStats.medianUs, appStats.minUs);
-    std::printf("%-50s median %10.1f us   min %10.1f us\n", "bare (QJsonDocument::fromJson)", bareStats.medianUs,
-                bareStats.minUs);
+                appStats.medianUs(), appStats.minUs());
+    std::printf("%-50s median %10.1f us   min %10.1f us\n", "bare (QJsonDocument::fromJson)", bareStats.medianUs(),
+                bareStats.minUs());
     std::printf("ratio of medians (app / bare): %.2f\n",
-                bareStats.medianUs > 0 ? appStats.medianUs / bareStats.medianUs : 0.0);
+                bareStats.medianUs() > 0 ? appStats.medianUs() / bareStats.medianUs() : 0.0);
     // The minimums are the steadier figure on a busy machine.
-    std::printf("ratio of minimums (app / bare): %.2f\n", bareStats.minUs > 0 ? appStats.minUs / bareStats.minUs : 0.0);
+    std::printf("ratio of minimums (app / bare): %.2f\n", bareStats.minUs() > 0 ? appStats.minUs() / bareStats.minUs() : 0.0);
     std::printf("checksum: %lld (records mapped per call: %lld, bare objects: %lld)\n",
                 static_cast<long long>(checksum), static_cast<long long>(mapped),
                 static_cast<long long>(bareChecksum));
@@ -476,13 +448,13 @@ int main(int argc, char *argv[])
     const Stats recordStats = summarise(recordNanos);
     const Stats recordBareStats = summarise(recordBareNanos);
     std::printf("%-50s median %10.1f us   min %10.1f us\n", "orders (decodeReply + LVOrderManagementModel)",
-                recordStats.medianUs, recordStats.minUs);
+                recordStats.medianUs(), recordStats.minUs());
     std::printf("%-50s median %10.1f us   min %10.1f us\n", "bare   (QJsonDocument::fromJson)",
-                recordBareStats.medianUs, recordBareStats.minUs);
+                recordBareStats.medianUs(), recordBareStats.minUs());
     std::printf("orders ratio of medians (orders / bare): %.2f   goal ≤ 1.5\n",
-                recordBareStats.medianUs > 0 ? recordStats.medianUs / recordBareStats.medianUs : 0.0);
+                recordBareStats.medianUs() > 0 ? recordStats.medianUs() / recordBareStats.medianUs() : 0.0);
     std::printf("orders ratio of minimums (orders / bare): %.2f   goal ≤ 1.5\n",
-                recordBareStats.minUs > 0 ? recordStats.minUs / recordBareStats.minUs : 0.0);
+                recordBareStats.minUs() > 0 ? recordStats.minUs() / recordBareStats.minUs() : 0.0);
     std::printf("orders checksum: %lld (records mapped per call: %lld)\n", static_cast<long long>(recordChecksum),
                 static_cast<long long>(records));
     return 0;

@@ -17,6 +17,7 @@
 //
 // --verbose prints each run, with the moment the main thread had the reply's head.
 
+#include "common/benchstats.h"
 #include "bigbodyserver.h"
 #include "platform/imageloader.h"
 #include "platform/replylimit.h"
@@ -130,38 +131,9 @@ Outcome fetch(QNetworkAccessManager &network, const QString &url, bool limited, 
     return outcome;
 }
 
-struct Stats
-{
-    double medianMs = 0;
-    double minMs = 0;
-};
+using BenchStats::Stats;
+using BenchStats::summarise;
 
-Stats summarise(std::vector<qint64> nanos)
-{
-    Stats stats;
-    if (nanos.empty())
-        return stats;
-    std::sort(nanos.begin(), nanos.end());
-    const std::size_t n = nanos.size();
-    const double median = n % 2 ? double(nanos[n / 2]) : (double(nanos[n / 2 - 1]) + double(nanos[n / 2])) / 2.0;
-    stats.medianMs = median / 1e6;
-    stats.minMs = double(nanos.front()) / 1e6;
-    return stats;
-}
-
-int intOption(const QStringList &args, const QString &name, int fallback, int minimum)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0 || at + 1 >= args.size())
-        return fallback;
-    bool ok = false;
-    const int value = args.at(at + 1).toInt(&ok);
-    if (!ok || value < minimum) {
-        std::fprintf(stderr, "bench_replylimit: ignoring %s %s\n", qPrintable(name), qPrintable(args.at(at + 1)));
-        return fallback;
-    }
-    return value;
-}
 
 const char *codingName(BigBodyServer::Coding coding)
 {
@@ -179,8 +151,8 @@ int main(int argc, char *argv[])
         std::printf("bench_replylimit [--runs N] [--warmup N] [--verbose]\n");
         return 0;
     }
-    const int runs = intOption(args, QStringLiteral("--runs"), 32, 1);
-    const int warmup = intOption(args, QStringLiteral("--warmup"), 2, 0);
+    const int runs = BenchStats::intOption("bench_replylimit", args, QStringLiteral("--runs"), 32, 1);
+    const int warmup = BenchStats::intOption("bench_replylimit", args, QStringLiteral("--warmup"), 2, 0);
     const bool verbose = args.contains(QStringLiteral("--verbose"));
 
     QNetworkAccessManager network;
@@ -223,8 +195,8 @@ int main(int argc, char *argv[])
                 }
                 const Stats limitedStats = summarise(limitedNanos);
                 const Stats bareStats = summarise(bareNanos);
-                const double medianRatio = bareStats.medianMs > 0 ? limitedStats.medianMs / bareStats.medianMs : 0;
-                const double minimumRatio = bareStats.minMs > 0 ? limitedStats.minMs / bareStats.minMs : 0;
+                const double medianRatio = bareStats.medianMs() > 0 ? limitedStats.medianMs() / bareStats.medianMs() : 0;
+                const double minimumRatio = bareStats.minMs() > 0 ? limitedStats.minMs() / bareStats.minMs() : 0;
                 const int kind = coding == BigBodyServer::Coding::Length ? 0 : 1;
                 worstMedian[kind] = std::max(worstMedian[kind], medianRatio);
                 worstMinimum[kind] = std::max(worstMinimum[kind], minimumRatio);
@@ -234,7 +206,7 @@ int main(int argc, char *argv[])
                                             .arg(busy ? QStringLiteral("busy") : QStringLiteral("idle"))
                                             .toUtf8();
                 std::printf("%-26s %10.2f %10.2f %10.2f %10.2f %8.2f %8.2f\n", name.constData(),
-                            limitedStats.medianMs, limitedStats.minMs, bareStats.medianMs, bareStats.minMs,
+                            limitedStats.medianMs(), limitedStats.minMs(), bareStats.medianMs(), bareStats.minMs(),
                             medianRatio, minimumRatio);
             }
         }
