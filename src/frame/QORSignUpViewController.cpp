@@ -401,11 +401,15 @@ void QORSignUpViewController::_findPassword()
                 return;
             }
             HUD::showInfo(QStringLiteral("修改成功"));
-            if (self)
-                Dispatch::after(1.0, self, [self] {
+            if (self) {
+                // The sign-in comes back in a second: what is typed from now on is for it.
+                auto preparing = ScreenChanges::prepare(self->view());
+                Dispatch::after(1.0, self, [self, preparing] {
                     if (self)
                         self->ViewController::dismissViewController(true);
+                    preparing->end();
                 });
+            }
         },
         [self](const HTTPError &) {
             if (self) {

@@ -331,13 +331,35 @@ bool ViewController::focusComingScreen()
         ViewController *screen = *it;
         if (!screen->m_view || !screen->m_view->isVisible())
             continue;
-        if (screen->m_fieldAsItComes)
+        if (screen->m_fieldAsItComes && !screen->m_typingElsewhere)
             screen->_focusFieldAsItComes();
         else
             KeyLayers::settleFocusOn(screen->m_view);
         return true;
     }
     return false;
+}
+
+void ViewController::leaveTypingNowhere()
+{
+    g_coming.removeIf([](const QPointer<ViewController> &c) {
+        return c.isNull() || c->m_appearance != Appearance::Appearing;
+    });
+    for (const QPointer<ViewController> &screen : std::as_const(g_coming))
+        screen->m_typingElsewhere = true;
+    QWidget *focus = QApplication::focusWidget();
+    for (auto it = g_coming.crbegin(); it != g_coming.crend(); ++it) {
+        QWidget *view = (*it)->m_view;
+        if (!view || !view->isVisible())
+            continue;
+        if (KeyLayers::isHeldAway(view))
+            break;
+        // The screen itself, where a key acts on nothing and a Tab goes on to its first control.
+        view->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (focus)
+        focus->clearFocus();
 }
 
 bool ViewController::isScreenView(const QWidget *widget)
@@ -585,6 +607,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         view();
         m_appearance = Appearance::Appearing;
         m_lastAnimated = animated;
+        m_typingElsewhere = false;
         g_leavingMarks.remove(this);
         g_coming.removeIf([this](const QPointer<ViewController> &c) { return c.isNull() || c.data() == this; });
         g_coming.append(this);
@@ -663,8 +686,8 @@ void ViewController::_watchViewShowing()
 void ViewController::_focusFieldAsItComes()
 {
     QWidget *field = m_fieldAsItComes;
-    if (!field) {
-        // A screen with no field of its own holds the keyboard itself from the start of its change (a Tab then goes
+    if (!field || m_typingElsewhere) {
+        // A screen with no field of its own (or whose typing was meant for the screen going) holds the keyboard itself from the start of its change (a Tab then goes
         // to its first control), unless a control of its own or a layer over it has it.
         if (m_view && m_view->isVisible())
             KeyLayers::settleFocusOn(m_view);
@@ -678,7 +701,7 @@ void ViewController::_focusFieldAsItComes()
 void ViewController::_keepFieldAsItComes()
 {
     QWidget *field = m_fieldAsItComes;
-    if (!field || !field->isVisible() || !m_view)
+    if (!field || !field->isVisible() || !m_view || m_typingElsewhere)
         return;
     // The window's own focus: the application's is none while another window is active.
     QWidget *focus = m_view->window()->focusWidget();

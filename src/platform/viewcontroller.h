@@ -180,6 +180,11 @@ public:
     // The field of the screen that is coming that will lie at the point (global) once the screen has come, or null:
     // a click during the change where a field will be chooses it, as it would a moment later.
     static QWidget *fieldWhereItWillBe(const QPoint &globalPos);
+    // The person chose a field of the screen that is going (a click on it as the screens change): what they type next
+    // was meant for that field, and lands in no field until they choose one of the coming screen, by a click or a Tab.
+    // The coming screen holds the keyboard itself meanwhile and does not give it to its field, neither during the
+    // change nor once it has come. With no screen coming, nothing has the keyboard.
+    static void leaveTypingNowhere();
 
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }
@@ -235,6 +240,7 @@ private:
     bool m_lastAnimated = false;
     bool m_hidesBottomBarWhenPushed = false;
     bool m_loadingView = false;
+    bool m_typingElsewhere = false;   // as it comes, the person's typing was meant for the screen going
     QString m_storyboardName;
     QString m_storyboardIdentifier;
 };

@@ -2,11 +2,13 @@
 
 #include "platform/keylayers.h"
 #include "platform/pressblocks.h"
+#include "platform/readerpress.h"
 #include "platform/textfield.h"
 #include "platform/viewcontroller.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QHash>
@@ -19,7 +21,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace {
@@ -314,8 +318,29 @@ public:
                 });
     }
 
-    bool isChanging() const { return !m_holders.isEmpty(); }
+    bool isChanging() const { return !m_holders.isEmpty() || isPreparing(); }
+    bool isPreparing() const { return !m_preparations.isEmpty(); }
     void holdSecondClick() { m_holdingSecondClick = true; }
+
+    quint64 beginPreparing(QWidget *leaving)
+    {
+        const quint64 id = ++m_lastPreparation;
+        m_preparations.insert(id, leaving);
+        QTimer::singleShot(ScreenChanges::longestPreparationMs, this, [this, id] { endPreparing(id); });
+        return id;
+    }
+
+    void endPreparing(quint64 id)
+    {
+        if (!m_preparations.remove(id) || isPreparing())
+            return;
+        if (m_holders.isEmpty())
+            m_keysLetThrough.clear();
+        // Once the code that ends the preparation has put up the coming screen: its change has begun then, and its
+        // field has the keyboard.
+        if (!m_kept.empty())
+            QTimer::singleShot(0, this, [this] { handOnKept(); });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -351,7 +376,9 @@ protected:
                     m_pressTime = static_cast<QInputEvent *>(event)->timestamp();
                 }
                 m_swallowing = isChanging() || (std::exchange(m_holdingSecondClick, false) && dbl) || elsewhere;
-                if (isChanging())
+                if (isPreparing())
+                    keepPressForTheComingScreen(static_cast<QWidget *>(watched), event);
+                else if (isChanging())
                     keepFocusOfRefusedPress(static_cast<QWidget *>(watched), event);
                 m_pressFocusKnown = false;
             }
@@ -375,6 +402,8 @@ protected:
             // were made never lets a layer act during a change.
             if (!reachesWidget(watched))
                 return false;
+            if (keepsForTheComingScreen(event))
+                return true;
             if (keepsKey(static_cast<QWidget *>(watched), event))
                 return true;
             return KeyLayers::filterKey(static_cast<QWidget *>(watched), event);
@@ -387,28 +416,154 @@ private:
     void release(QAbstractAnimation *animation)
     {
         m_holders.remove(animation);
-        if (m_holders.isEmpty())
+        if (!isChanging())
             m_keysLetThrough.clear();
     }
 
-    // A press during a change reaches nothing, but a click on a field of the screen coming chooses that field, as it
-    // would once the screen has come: on the field as it moves (Qt has given it the focus already), or where it will
-    // lie once the screen has come; the typing goes on there. Any other press leaves the focus where it was (a button
-    // of the coming screen does not take the keyboard from its field, nor does a field of the screen going).
+    enum class Under { Field, Control, Background };   // see whatLiesUnder()
+
+    // What came while a screen was being prepared: a key event, or a press on the screen left, with what lay under it.
+    struct Kept
+    {
+        std::unique_ptr<QEvent> event;
+        QPoint at;
+        Under under = Under::Background;
+        QPointer<QWidget> field;   // the field of the screen left that a press chose
+    };
+
+    // While a screen is prepared every key is kept for it, in order, and so is every key typed after the preparation
+    // until the kept ones have reached it. The release of a key pressed before goes on, as during a change.
+    bool keepsForTheComingScreen(QEvent *event)
+    {
+        if (m_handingOn || (!isPreparing() && m_kept.empty()))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();   // no shortcut of the window fires; the press itself follows and is kept
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->isAutoRepeat() && m_keysDown.contains(key->key()))
+                return false;
+        }
+        if (m_kept.size() < maxKept)
+            m_kept.push_back(Kept{std::unique_ptr<QEvent>(event->clone()), {}, Under::Background, {}});
+        return true;
+    }
+
+    // A press while a screen is prepared reaches nothing and leaves the focus where it was; one on the screen left is
+    // kept, to act as a press during the change would once the screen comes.
+    void keepPressForTheComingScreen(QWidget *pressed, QEvent *event)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (m_pressFocusKnown && focus != m_focusBeforePress.data()) {
+            if (QWidget *before = m_focusBeforePress; before && before->isVisible() && before->isEnabled())
+                before->setFocus(Qt::OtherFocusReason);
+            else if (focus)
+                focus->clearFocus();
+        }
+        auto *pointer = static_cast<QPointerEvent *>(event);
+        bool onScreenLeft = false;
+        for (const QPointer<QWidget> &leaving : std::as_const(m_preparations))
+            onScreenLeft = onScreenLeft || (leaving && (leaving == pressed || leaving->isAncestorOf(pressed)));
+        if (!onScreenLeft || pointer->pointCount() == 0 || m_kept.size() >= maxKept)
+            return;
+        Kept press;
+        press.at = pointer->point(0).globalPosition().toPoint();
+        press.under = whatLiesUnder(pressed);
+        if (press.under == Under::Field) {
+            for (QWidget *w = pressed; w; w = w->parentWidget()) {
+                if (isTextInput(w)) {
+                    press.field = w;
+                    break;
+                }
+            }
+        }
+        m_kept.push_back(std::move(press));
+    }
+
+    // The kept keys and presses reach the screen that has come (or the one that stayed), in order. Presses (Space or
+    // Return on a control, Return in a one-line field) and Escape among them do nothing, as during a change; the
+    // release of a key that did nothing does nothing either.
+    void handOnKept()
+    {
+        if (isPreparing() || m_handingOn)
+            return;
+        m_handingOn = true;
+        QSet<int> refused;
+        while (!m_kept.empty() && !isPreparing()) {
+            Kept kept = std::move(m_kept.front());
+            m_kept.pop_front();
+            if (!kept.event) {
+                actOnKeptPress(kept);
+                continue;
+            }
+            QWidget *to = QApplication::focusWidget();
+            if (!to)
+                to = AppWindow::keyWindow();
+            if (!to)
+                continue;
+            if (kept.event->type() == QEvent::KeyPress || kept.event->type() == QEvent::KeyRelease) {
+                auto *key = static_cast<QKeyEvent *>(kept.event.get());
+                if (kept.event->type() == QEvent::KeyPress) {
+                    if (pressesOrLeaves(to, key) || ViewController::isInLeavingScreen(to)) {
+                        refused.insert(key->key());
+                        continue;
+                    }
+                    refused.remove(key->key());
+                } else if (refused.contains(key->key())) {
+                    if (!key->isAutoRepeat())
+                        refused.remove(key->key());
+                    continue;
+                }
+            }
+            QCoreApplication::sendEvent(to, kept.event.get());
+        }
+        m_handingOn = false;
+    }
+
+    void actOnKeptPress(const Kept &press)
+    {
+        if (press.under == Under::Field) {
+            if (!press.field)
+                return;
+            if (ViewController::isInLeavingScreen(press.field) || !press.field->isVisible())
+                ViewController::leaveTypingNowhere();
+            else if (press.field->isEnabled())
+                press.field->setFocus(Qt::MouseFocusReason);   // the screen stayed: the person chose its field
+        } else if (press.under == Under::Background) {
+            if (QWidget *field = ViewController::fieldWhereItWillBe(press.at))
+                field->setFocus(Qt::MouseFocusReason);
+        }
+    }
+
+    // A press during a change reaches nothing, but it is for what lies under the pointer, as it would be a moment
+    // later. A field of the screen coming chooses that field (Qt has given it the focus already) and the typing goes on
+    // there. A field of the screen going chooses that field: what is typed next was meant for it and lands in no field
+    // until the person chooses one of the coming screen. The bare background of the screen going chooses the field of
+    // the coming screen that will lie there once it has come (the person aims at where it will be). Any other press,
+    // on a control of either screen or on the coming screen's background, leaves the focus where it was: a button of
+    // the coming screen does not take the keyboard from its field, nor does a control of the screen going.
     void keepFocusOfRefusedPress(QWidget *pressed, QEvent *event)
     {
         QWidget *focus = QApplication::focusWidget();
-        const bool fieldChosen = focus && isTextInput(focus) && (focus == pressed || focus->isAncestorOf(pressed))
-                                 && !ViewController::isInLeavingScreen(focus) && !KeyLayers::isHeldAway(focus);
-        if (fieldChosen)
-            return;
-        auto *pointer = static_cast<QPointerEvent *>(event);
-        if (pointer->pointCount() > 0) {
-            const QPoint at = pointer->point(0).globalPosition().toPoint();
-            if (QWidget *field = ViewController::fieldWhereItWillBe(at)) {
-                field->setFocus(Qt::MouseFocusReason);
+        const Under under = whatLiesUnder(pressed);
+        if (ViewController::isInLeavingScreen(pressed)) {
+            if (under == Under::Field) {
+                ViewController::leaveTypingNowhere();
                 return;
             }
+            auto *pointer = static_cast<QPointerEvent *>(event);
+            if (under == Under::Background && pointer->pointCount() > 0) {
+                const QPoint at = pointer->point(0).globalPosition().toPoint();
+                if (QWidget *field = ViewController::fieldWhereItWillBe(at)) {
+                    field->setFocus(Qt::MouseFocusReason);
+                    return;
+                }
+            }
+        } else if (under == Under::Field && focus && isTextInput(focus)
+                   && (focus == pressed || focus->isAncestorOf(pressed)) && !KeyLayers::isHeldAway(focus)) {
+            return;
         }
         if (!m_pressFocusKnown || focus == m_focusBeforePress.data())
             return;
@@ -417,6 +572,21 @@ private:
             before->setFocus(Qt::OtherFocusReason);
         else if (!ViewController::focusComingScreen() && focus)
             focus->clearFocus();
+    }
+
+    // What a press lands on, up to the screen that holds it: a field, another control a press acts on (a button, a
+    // row, a view with a tap of its own, a switch or a wheel), or neither: the screen's bare background, a label, a
+    // picture.
+    static Under whatLiesUnder(const QWidget *pressed)
+    {
+        for (const QWidget *w = pressed; w && !w->isWindow() && !ViewController::isScreenView(w); w = w->parentWidget()) {
+            if (isTextInput(w))
+                return Under::Field;
+            if (qobject_cast<const QAbstractButton *>(w) || Accessibility::hasPressAction(w)
+                || ((w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && !qobject_cast<const QAbstractScrollArea *>(w)))
+                return Under::Control;
+        }
+        return Under::Background;
     }
 
     // While a screen changes, keys go where they would go once it has come: the coming screen holds the focus from
@@ -501,7 +671,12 @@ private:
         return !passedUp;
     }
 
+    static constexpr std::size_t maxKept = 4096;   // a key held down for minutes keeps no more
     QSet<QObject *> m_holders;
+    QHash<quint64, QPointer<QWidget>> m_preparations;   // each under way, with the view of the screen it leaves
+    quint64 m_lastPreparation = 0;
+    std::deque<Kept> m_kept;
+    bool m_handingOn = false;
     QSet<int> m_keysDown;        // keys pressed before a change, whose releases go on
     QSet<int> m_keysLetThrough;  // keys let through during the change, whose releases go on too
     QPointer<QWidget> m_focusBeforePress;   // the focus as the window saw the press under way
@@ -559,6 +734,22 @@ bool ScreenChanges::isChanging()
 void ScreenChanges::holdSecondClick()
 {
     TapGate::shared().holdSecondClick();
+}
+
+std::shared_ptr<ScreenChanges::Preparation> ScreenChanges::prepare(QWidget *leaving)
+{
+    return std::shared_ptr<Preparation>(new Preparation(TapGate::shared().beginPreparing(leaving)));
+}
+
+bool ScreenChanges::isPreparing()
+{
+    return TapGate::shared().isPreparing();
+}
+
+void ScreenChanges::Preparation::end()
+{
+    if (const quint64 id = std::exchange(m_id, 0))
+        TapGate::shared().endPreparing(id);
 }
 
 // --- ModalCovers ---------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <memory>
 
 #include "platform/viewcontroller.h"
 
@@ -115,6 +116,28 @@ public:
     // into an add): when the next press is the second of a double click, it and its release reach nothing. A press of
     // its own goes on as usual.
     static void holdSecondClick();
+
+    // A choice whose screen comes only after a preparation (its photos made ready, a timer, a reply) starts the change
+    // at the choice: while the preparation lasts no press reaches a screen, and no key acts on the screen the choice
+    // leaves (the view given). What is typed meanwhile is kept for the coming screen and reaches it once it is there,
+    // in order, as keys typed during its change would (a press or Escape among them does nothing); a click on the
+    // leaving screen meanwhile is for what lay under the pointer, as during a change. A preparation that ends with no
+    // screen coming hands the kept text to the screen that stayed. It ends with end() or when its last handle goes,
+    // and on its own after longestPreparationMs, so that nothing can leave the window deaf.
+    class Preparation
+    {
+    public:
+        ~Preparation() { end(); }
+        void end();
+
+    private:
+        friend class ScreenChanges;
+        explicit Preparation(quint64 id) : m_id(id) {}
+        quint64 m_id = 0;
+    };
+    static std::shared_ptr<Preparation> prepare(QWidget *leaving);
+    static bool isPreparing();
+    static constexpr int longestPreparationMs = 10000;
 };
 
 // A window that the window system builds anew keeps the keyboard. Qt builds a shown window's native window again when

@@ -21,6 +21,7 @@
 #include "profile/TKInfiniteScrollView.h"
 #include "works/library/QORProPreviewController.h"
 
+#include <QScopeGuard>
 #include <QJsonArray>
 
 namespace {
@@ -313,10 +314,13 @@ void LVElementTableViewController::tapIconView(QWidget *avatar)
     }
     m_isClicking = true;
     Bounce::play(avatar, Bounce::Kind::Press);
+    // The home page comes once the avatar has bounced: what is typed meanwhile is for it.
+    auto preparing = ScreenChanges::prepare(view());
     QPointer<LVElementTableViewController> self(this);
-    Dispatch::after(avatarDelaySeconds, this, [self, userId] {
+    Dispatch::after(avatarDelaySeconds, this, [self, userId, preparing] {
         if (!self)
             return;
+        const auto ended = qScopeGuard([preparing] { preparing->end(); });
         self->m_isClicking = false;
         NavigationController *navigation = self->navigationController();
         if (!navigation)

@@ -728,6 +728,72 @@ private slots:
                              .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_")));
     }
 
+    // On the real clock: the sign-in's password clicked as registration or recovery slides in (it still shows, whole,
+    // where it was) takes what is typed next nowhere: never into the coming phone field, where a password would show in
+    // plain text, neither during the slide nor once it has ended. A click on the phone field then takes the typing
+    // there whole. The control row clicks nothing: the number typed at once reaches the phone field whole.
+    void aPasswordTypedAfterClickingTheLeavingSignInGoesNowhere_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("clicksPassword");
+        QTest::addColumn<bool>("heldOpen");   // all typed during the change, else some once it has ended
+        QTest::newRow("注册账号, held open") << QStringLiteral("注册账号") << true << true;
+        QTest::newRow("注册账号, typed on after the slide") << QStringLiteral("注册账号") << true << false;
+        QTest::newRow("忘记密码?, held open") << QStringLiteral("忘记密码?") << true << true;
+        QTest::newRow("忘记密码?, typed on after the slide") << QStringLiteral("忘记密码?") << true << false;
+        QTest::newRow("注册账号, nothing clicked") << QStringLiteral("注册账号") << false << true;
+    }
+
+    void aPasswordTypedAfterClickingTheLeavingSignInGoesNowhere()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, clicksPassword);
+        QFETCH(bool, heldOpen);
+        Fixture f(QSize(375, 667), true);
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(signIn);
+        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QWidget *button = f.app.find(opener);
+        QVERIFY(button);
+        TextField *password = signIn->userPassword();
+        const QPoint atPassword = password->mapTo(f.app.window(), password->rect().center());
+        f.app.tapAt(button->mapTo(f.app.window(), button->rect().center()));
+        QVERIFY(ScreenChanges::isChanging());
+        std::unique_ptr<QObject> hold;
+        if (heldOpen)
+            hold = TestApp::holdTheScreenChange();
+        auto *coming = f.top<QORSignUpViewController>();
+        QVERIFY(coming);
+        const QString typed = clicksPassword ? QStringLiteral("secret99") : QStringLiteral("13700137555");
+        if (clicksPassword) {
+            QWidget *under = f.app.window()->childAt(atPassword);
+            QVERIFY2(under == password || password->isAncestorOf(under), "the sign-in's password still shows there");
+            f.app.tapAt(atPassword);
+        }
+        f.app.typeKeys(heldOpen ? typed : typed.left(3), 12);
+        hold.reset();
+        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        f.app.processEvents();
+        if (!heldOpen)
+            f.app.typeKeys(typed.mid(3), 12);
+        f.app.screenshot(QStringLiteral("signin_leaving_password_clicked_%1").arg(QTest::currentDataTag())
+                             .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_")));
+        if (!clicksPassword) {
+            QCOMPARE(coming->userCountField()->text(), typed);
+            return;
+        }
+        for (QLineEdit *field : {static_cast<QLineEdit *>(coming->userCountField()),
+                                 static_cast<QLineEdit *>(coming->identifyCodeField()),
+                                 static_cast<QLineEdit *>(coming->userPasswordField()),
+                                 static_cast<QLineEdit *>(signIn->userPassword()),
+                                 static_cast<QLineEdit *>(signIn->userAccount())})
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+        QWidget *phone = coming->userCountField();
+        f.app.tapAt(phone->mapTo(f.app.window(), phone->rect().center()));
+        f.app.typeKeys(QStringLiteral("13700137555"), 12);
+        QCOMPARE(coming->userCountField()->text(), QStringLiteral("13700137555"));
+    }
+
     // 获取验证码 pressed with Space turns itself off for the countdown; the focus goes to no other control, so a second
     // Space and the code typed next go into no password (where they would hide until 显示密码).
     void aCodeAskedForByKeyLeavesThePasswordAlone()

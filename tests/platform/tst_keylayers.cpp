@@ -10,11 +10,13 @@
 #include "platform/window.h"
 #include "testapp.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -100,6 +102,33 @@ protected:
         note = new QPlainTextEdit(view());
         layout->addWidget(note);
         setFieldFocusedAsItComes(note);
+    }
+};
+
+// A screen whose field on top takes the keyboard as it comes, with a row below of a button on the left and a field on
+// the right.
+class RowScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    QLineEdit *field = nullptr;
+    QPushButton *left = nullptr;
+    QLineEdit *right = nullptr;
+    int presses = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        field = new QLineEdit(view());
+        field->setPlaceholderText(QStringLiteral("标题"));
+        field->setGeometry(10, 10, 355, 40);
+        left = new QPushButton(QStringLiteral("选择"), view());
+        left->setGeometry(0, 200, 187, 60);
+        connect(left, &QPushButton::clicked, this, [this] { ++presses; });
+        right = new QLineEdit(view());
+        right->setPlaceholderText(QStringLiteral("数量"));
+        right->setGeometry(188, 200, 187, 60);
+        setFieldFocusedAsItComes(field);
     }
 };
 
@@ -626,6 +655,142 @@ private slots:
         QCOMPARE(coming->field->text(), clicks ? QString() : QStringLiteral("pw9876"));
         QCOMPARE(coming->second->text(), clicks ? QStringLiteral("pw9876") : QString());
         QCOMPARE(focus(), clicks ? coming->second : coming->field);
+    }
+
+    // A field of the screen that is going, clicked as the screens change, chooses that field: what is typed next was
+    // meant for it and lands in no field at all, neither during the change nor once it has ended (no password in the
+    // coming screen's field), until the person chooses a field of the coming screen by a click or a Tab; from then on
+    // the typing goes there whole. For every kind of change. The control rows click nothing, or the coming field.
+    void aFieldOfTheLeavingScreenClickedTakesTheTypingNowhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("clicked");   // "leaving", "coming" or none
+        QTest::addColumn<QString>("chosen");    // how the person then chooses a field: "click" or "tab"
+        for (const char *change : {"push", "pop", "present", "dismiss"}) {
+            QTest::addRow("%s: the leaving password clicked, then the coming one", change)
+                << QString::fromLatin1(change) << QStringLiteral("leaving") << QStringLiteral("click");
+            QTest::addRow("%s: the leaving password clicked, then Tab", change)
+                << QString::fromLatin1(change) << QStringLiteral("leaving") << QStringLiteral("tab");
+        }
+        QTest::newRow("push: nothing clicked") << QStringLiteral("push") << QString() << QString();
+        QTest::newRow("dismiss: nothing clicked") << QStringLiteral("dismiss") << QString() << QString();
+    }
+
+    void aFieldOfTheLeavingScreenClickedTakesTheTypingNowhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, clicked);
+        QFETCH(QString, chosen);
+        TestApp app;
+        auto *root = new FieldScreen;
+        NavigationController *navigation = holdStillOnTheRealClock(app, root);
+        FieldScreen *leaving = nullptr;
+        FieldScreen *coming = nullptr;
+        if (change == QLatin1String("push")) {
+            leaving = root;
+            coming = new FieldScreen;
+            navigation->pushViewController(coming, true);
+        } else if (change == QLatin1String("pop")) {
+            leaving = new FieldScreen;
+            navigation->pushViewController(leaving, true);
+            QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+            coming = root;
+            navigation->popViewController(true);
+        } else if (change == QLatin1String("present")) {
+            leaving = root;
+            coming = new FieldScreen;
+            navigation->presentViewController(coming, true);
+        } else {
+            leaving = new FieldScreen;
+            navigation->presentViewController(leaving, true);
+            QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+            coming = root;
+            leaving->dismissViewController(true);
+        }
+        // The slide has only begun: the screen going still shows its password where it was.
+        QVERIFY(ScreenChanges::isChanging());
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
+        const QPoint atLeaving = leaving->second->mapTo(app.window(), leaving->second->rect().center());
+        const QList<QPointer<QLineEdit>> fields{coming->field, coming->second, leaving->field, leaving->second};
+        if (clicked == QLatin1String("leaving")) {
+            QCOMPARE(app.window()->childAt(atLeaving), leaving->second);
+            app.tapAt(atLeaving);
+        }
+        app.typeKeys(QStringLiteral("secret"), 12);
+        QVERIFY(ScreenChanges::isChanging());
+        hold.reset();
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        app.typeKeys(QStringLiteral("99"));
+        app.screenshot(QStringLiteral("keylayers_leaving_field_clicked_%1").arg(QTest::currentDataTag())
+                           .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_")));
+        if (clicked.isEmpty()) {
+            QCOMPARE(coming->field->text(), QStringLiteral("secret99"));
+            return;
+        }
+        for (const QPointer<QLineEdit> &field : fields)   // the screen popped or dismissed is gone with its fields
+            QVERIFY2(!field || field->text().isEmpty(), qPrintable(field ? field->text() : QString()));
+        QCOMPARE(focus(), coming->view());
+        if (chosen == QLatin1String("click")) {
+            app.tapAt(coming->second->mapTo(app.window(), coming->second->rect().center()));
+            app.typeKeys(QStringLiteral("ok"));
+            QCOMPARE(coming->second->text(), QStringLiteral("ok"));
+            QCOMPARE(coming->field->text(), QString());
+        } else {
+            app.key(Qt::Key_Tab);
+            app.typeKeys(QStringLiteral("ok"));
+            QCOMPARE(coming->field->text(), QStringLiteral("ok"));
+            QCOMPARE(coming->second->text(), QString());
+        }
+    }
+
+    // A click during a slide is for what lies under the pointer. Halfway through the push of a screen with a button on
+    // the left of a row and a field on its right, the button shows where the field will lie once the slide ends: the
+    // click presses nothing and chooses no field, and the typing goes on into the field the screen gave the keyboard.
+    // Where only the bare background of the screen going lies under the pointer, the click chooses the field that
+    // will lie there (a click aimed at where it will be).
+    void aClickDuringASlideIsForWhatLiesUnderThePointer_data()
+    {
+        QTest::addColumn<bool>("onTheComingButton");
+        QTest::newRow("the coming button, over where the field will be") << true;
+        QTest::newRow("the bare background going, where the field will be") << false;
+    }
+
+    void aClickDuringASlideIsForWhatLiesUnderThePointer()
+    {
+        QFETCH(bool, onTheComingButton);
+        TestApp app;
+        auto *first = new ViewController;
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        auto *coming = new RowScreen;
+        navigation->pushViewController(coming, true);
+        QVERIFY(ScreenChanges::isChanging());
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
+        const QPoint settled = coming->view()->parentWidget()->mapTo(
+            app.window(), coming->right->mapTo(coming->view(), coming->right->rect().center()));
+        if (onTheComingButton) {
+            // The slide brought on to where the button shows over that place, whatever the machine's speed.
+            auto *slide = coming->view()->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(slide);
+            auto buttonThere = [&] {
+                const QWidget *under = app.window()->childAt(settled);
+                return under == coming->left || (under && coming->left->isAncestorOf(under));
+            };
+            for (int t = 0; t < slide->duration() && !buttonThere(); t += 5)
+                slide->setCurrentTime(t);
+            QVERIFY(buttonThere());
+            QVERIFY(coming->view()->x() > 0);
+        } else {
+            QVERIFY(coming->view()->x() > settled.x());   // the screen going lies there still, bare
+        }
+        app.tapAt(settled);
+        app.typeKeys(QStringLiteral("abc"));
+        hold.reset();
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        QCOMPARE(coming->presses, 0);
+        QCOMPARE(coming->right->text(), onTheComingButton ? QString() : QStringLiteral("abc"));
+        QCOMPARE(coming->field->text(), onTheComingButton ? QStringLiteral("abc") : QString());
     }
 
     // Return typed as a note of several lines slides in types a line, as it would once the screen has come, before any

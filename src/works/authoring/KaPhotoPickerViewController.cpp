@@ -19,6 +19,7 @@
 #include "works/authoring/QORAlbumDataStorage.h"
 #include "works/authoring/QORCreateProStorage.h"
 
+#include <QScopeGuard>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -416,10 +417,13 @@ void KaPhotoPickerViewController::_finish()
     m_finishing = true;
     if (!m_selection->isEmpty())
         HUD::show();
+    // What the choice opens comes once the photos are wrapped up: what is typed meanwhile is for it.
+    auto preparing = ScreenChanges::prepare(view());
     QPointer<KaPhotoPickerViewController> self(this);
-    Dispatch::after(finishDelay, this, [self] {
+    Dispatch::after(finishDelay, this, [self, preparing] {
         if (!self)
             return;
+        const auto ended = qScopeGuard([preparing] { preparing->end(); });
         self->_wrapSelection();
         // The delegate may close the picker; keep it alive through the call.
         const std::shared_ptr<KaPhotoPickerProtocol> delegate = self->m_delegate;

@@ -694,6 +694,9 @@ void QOREditSelectedCloudPhotoController::_pushToNextStepWithAnimation(bool anim
     const auto storage = dataStorage();
     if (m_modelsSet)
         storage->contentImages = m_models;
+    // The form comes once its photos are ready: what is typed from the choice on is for the form, never for this
+    // screen.
+    auto preparing = ScreenChanges::prepare(view());
     if (!storage->contentImages.isEmpty() && isServerPhoto(storage->contentImages.first())) {
         m_pushing = true;
         HUD::show();
@@ -701,24 +704,29 @@ void QOREditSelectedCloudPhotoController::_pushToNextStepWithAnimation(bool anim
         for (const QORCloudPhotoCellModelPtr &photo : storage->contentImages)
             photos.append(QVariant::fromValue(photo));
         QPointer<QOREditSelectedCloudPhotoController> self(this);
-        QORCreateProStorage::getImagesSizeWithImageArr(photos, [self, storage, animated](QList<QSizeF> sizes) {
+        QORCreateProStorage::getImagesSizeWithImageArr(photos, [self, storage, animated, preparing](QList<QSizeF> sizes) {
             HUD::dismiss();
             storage->imageCellHeight = sizes;
-            if (!self)
+            if (!self) {
+                preparing->end();
                 return;
+            }
             self->m_pushing = false;
-            self->_pushActions(animated);
+            self->_pushActions(animated, preparing);
         });
         return;
     }
-    _pushActions(animated);
+    _pushActions(animated, std::move(preparing));
 }
 
-void QOREditSelectedCloudPhotoController::_pushActions(bool animated)
+void QOREditSelectedCloudPhotoController::_pushActions(bool animated,
+                                                       std::shared_ptr<ScreenChanges::Preparation> preparing)
 {
     ViewController *form = Storyboard::instantiate(QStringLiteral("ProductionsManage"), QStringLiteral("proEditCreatePro"));
-    if (!form)
+    if (!form) {
+        preparing->end();
         return;
+    }
     const auto storage = dataStorage();
     form->setProperty("dataStorage", QVariant::fromValue(storage));
     if (!m_oid.isEmpty())
@@ -727,9 +735,11 @@ void QOREditSelectedCloudPhotoController::_pushActions(bool animated)
     HUD::show();
     QPointer<ViewController> guardForm(form);
     QPointer<QOREditSelectedCloudPhotoController> self(this);
-    Dispatch::after(coverDelay, this, [self, guardForm, storage, animated] {
-        if (!self)
+    Dispatch::after(coverDelay, this, [self, guardForm, storage, animated, preparing] {
+        if (!self) {
+            preparing->end();
             return;
+        }
         self->m_pushing = false;
         cacheDisplayImages(*storage);
         HUD::dismiss();
@@ -737,6 +747,7 @@ void QOREditSelectedCloudPhotoController::_pushActions(bool animated)
             self->navigationController()->pushViewController(guardForm, animated);
         else if (guardForm)
             guardForm->deleteLater();
+        preparing->end();
     });
 }
 

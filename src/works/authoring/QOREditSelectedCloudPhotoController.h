@@ -3,6 +3,7 @@
 #include "frame/LVViewController.h"
 #include "platform/collectionview.h"
 #include "platform/tipbubble.h"
+#include "platform/window.h"
 #include "works/authoring/KaPhotoPickerViewController.h"
 #include "works/authoring/QORCreateProStorage.h"
 #include "works/authoring/ZBDragCellCollectionView.h"
@@ -141,7 +142,7 @@ private:
     void _deleteItemAtIndexPath(QPushButton *badge);
     bool _generateCoverImageInfo();
     void _pushToNextStepWithAnimation(bool animated);
-    void _pushActions(bool animated);
+    void _pushActions(bool animated, std::shared_ptr<ScreenChanges::Preparation> preparing);
     void showCoverTipView();
     void _requestWork();
 

@@ -415,13 +415,16 @@ void QORModifyProImageController::_ensure()
     m_closing = true;
     _generateCoverImageInfo();
     HUD::show();
+    // The form comes back once the photos are ready: what is typed from the choice on is for the form.
+    auto preparing = ScreenChanges::prepare(view());
     QPointer<QORModifyProImageController> self(this);
-    Dispatch::after(coverDelay, this, [self] {
+    Dispatch::after(coverDelay, this, [self, preparing] {
         if (!self)
             return;
         cacheDisplayImages(*self->m_tempStorage);
         self->_handBack();
         self->dismissViewController(true);
         HUD::dismiss();
+        preparing->end();
     });
 }

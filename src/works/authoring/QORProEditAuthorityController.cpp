@@ -577,8 +577,14 @@ void QORProEditAuthorityController::_goBackToWorksList()
         navigation->popToViewController(stack.at(1), true);
         return;
     }
+    // The works list comes half a second after the root: what is typed meanwhile is for the works list.
+    auto preparing = stack.isEmpty() ? nullptr : ScreenChanges::prepare(stack.first()->view());
     navigation->popToRootViewController(true);
-    Dispatch::after(0.5, navigation, [] { LVGlobalHelper::pushToProductionManageController(true); });
+    Dispatch::after(0.5, navigation, [preparing] {
+        LVGlobalHelper::pushToProductionManageController(true);
+        if (preparing)
+            preparing->end();
+    });
 }
 
 void QORProEditAuthorityController::_showHUD()

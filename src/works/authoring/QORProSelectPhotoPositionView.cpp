@@ -7,6 +7,7 @@
 #include "platform/viewcontroller.h"
 #include "platform/window.h"
 
+#include <QScopeGuard>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -171,8 +172,11 @@ void QORProSelectPhotoPositionView::hideWithClickedButtonTag(qint64 tag)
         return;
     m_hiding = true;
     QPointer<QORProSelectPhotoPositionView> self(this);
-    // While the sheet goes away the window takes no taps: a second tap lands on nothing underneath.
-    ScreenChanges::holdDuring(Animations::animate(this, "alpha", 0.0, 300, [self, tag] {
+    // While the sheet goes away the window takes no taps: a second tap lands on nothing underneath. What the choice
+    // opens comes once it has gone, and what is typed meanwhile is for that.
+    auto preparing = ScreenChanges::prepare(this);
+    ScreenChanges::holdDuring(Animations::animate(this, "alpha", 0.0, 300, [self, tag, preparing] {
+        const auto ended = qScopeGuard([preparing] { preparing->end(); });
         if (!self)
             return;
         const auto callback = self->selectIndexReturn;

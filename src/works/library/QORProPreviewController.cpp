@@ -19,6 +19,7 @@
 #include "works/library/QORPreviewProFooterView.h"
 #include "works/library/QORPreviewProTextCell.h"
 
+#include <QScopeGuard>
 #include <QEvent>
 #include <algorithm>
 #include <cmath>
@@ -312,7 +313,10 @@ void QORProPreviewController::_processResponse(const QJsonValue &value)
 void QORProPreviewController::_popViewControllerAfterDelay(double seconds, bool tellOpener)
 {
     QPointer<QORProPreviewController> self(this);
-    Dispatch::after(seconds, this, [self, tellOpener] {
+    // The screen goes back after the message: what is typed meanwhile is for the screen under it.
+    auto preparing = ScreenChanges::prepare(view());
+    Dispatch::after(seconds, this, [self, tellOpener, preparing] {
+        const auto ended = qScopeGuard([preparing] { preparing->end(); });
         if (!self)
             return;
         const std::function<void(IndexPath)> callback = tellOpener ? self->m_needRefeshData : nullptr;

@@ -2,6 +2,7 @@
 
 #include "api/QORHTTPSessionManager.h"
 #include "frame/IsEmpty.h"
+#include "platform/window.h"
 #include "platform/background.h"
 #include "platform/dispatch.h"
 #include "platform/hud.h"
@@ -12,6 +13,7 @@
 #include "platform/textfield.h"
 #include "works/library/QORReportView.h"
 
+#include <QScopeGuard>
 #include <QJsonObject>
 
 LUMVANE_REGISTER_SCENE("ProductionsManage", "ProManageToReport", QORProReportController);
@@ -99,7 +101,10 @@ void QORProReportController::_submitWithReportReason(const QString &text)
             if (QORReportView *form = self->reportView(); form && form->reportButton())
                 form->reportButton()->setEnabled(false);
             HUD::showInfo(QStringLiteral("举报成功"));
-            Dispatch::after(popDelaySeconds, self.data(), [self] {
+            // The screen goes back in a moment: what is typed from now on is for the screen under it.
+            auto preparing = ScreenChanges::prepare(self->view());
+            Dispatch::after(popDelaySeconds, self.data(), [self, preparing] {
+                const auto ended = qScopeGuard([preparing] { preparing->end(); });
                 if (!self)
                     return;
                 NavigationController *navigation = self->navigationController();

@@ -6,6 +6,7 @@
 #include "platform/imageview.h"
 #include "platform/scrollview.h"
 #include "platform/storyboard.h"
+#include "platform/textview.h"
 #include "platform/tipbubble.h"
 #include "platform/window.h"
 #include "testapp.h"
@@ -18,6 +19,8 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -553,6 +556,61 @@ private slots:
         QCOMPARE(storage->productionType, 2);
         QCOMPARE(storage->oid, QStringLiteral("2009"));
         QCOMPARE(form->property("oid").toString(), QStringLiteral("2009"));
+    }
+
+    // On the real clock: from 确认 on, what is typed is for the form 新建作品, which comes once the photos are ready,
+    // never for this screen. Typed at once (Tab, the title with a space in it, Tab, the description), nothing acts
+    // here meanwhile: no Tab moves the focus to 添加照片, no space presses it, and once the form is there the title
+    // and the description hold what was typed for them, whole and in order. The control row types once the form has
+    // come.
+    void keysTypedRightAfterConfirmReachTheForm_data()
+    {
+        QTest::addColumn<bool>("bySpace");
+        QTest::addColumn<int>("msPerKey");
+        QTest::addColumn<bool>("onceTheFormCame");
+        QTest::newRow("clicked, 12 ms a key") << false << 12 << false;
+        QTest::newRow("clicked, 100 ms a key") << false << 100 << false;
+        QTest::newRow("Space, 30 ms a key") << true << 30 << false;
+        QTest::newRow("typed once the form has come") << false << 12 << true;
+    }
+
+    void keysTypedRightAfterConfirmReachTheForm()
+    {
+        QFETCH(bool, bySpace);
+        QFETCH(int, msPerKey);
+        QFETCH(bool, onceTheFormCame);
+        Photos photos;
+        Arranging a(
+            [&](TestApp &app) {
+                app.useRealTime();
+                return photos.make({QSize(4000, 3000), QSize(3000, 4000), QSize(4000, 3000), QSize(3000, 3000)});
+            },
+            QString());
+        QVERIFY(a.app.waitFor([&] { return !ScreenChanges::isChanging(); }));
+        QPushButton *confirm = a.screen->confirmButton();
+        if (bySpace) {
+            confirm->setFocus(Qt::TabFocusReason);
+            a.app.key(Qt::Key_Space);
+        } else {
+            a.app.tapAt(confirm->mapTo(a.app.window(), confirm->rect().center()));
+        }
+        auto form = [&] { return qobject_cast<QORCreateProController *>(a.nav->topViewController()); };
+        if (onceTheFormCame)
+            QVERIFY(a.app.waitFor([&] { return form() && !ScreenChanges::isChanging(); }));
+        else
+            QVERIFY2(!form(), "the form comes only once the photos are ready");
+        a.app.typeKeys(QStringLiteral("\tTi tleABC\tDescXYZ"), msPerKey);
+        QVERIFY(a.app.waitFor([&] { return form() && !ScreenChanges::isChanging(); }));
+        a.app.processEvents();
+        auto *title = form()->view()->findChild<QLineEdit *>(QStringLiteral("titleTextfield"));
+        auto *description = form()->view()->findChild<TextView *>(QStringLiteral("descriptionTextView"));
+        QVERIFY(title && description);
+        a.app.screenshot(QStringLiteral("arrangework_typed_after_confirm_%1").arg(QTest::currentDataTag())
+                             .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_")));
+        QCOMPARE(title->text(), QStringLiteral("Ti tleABC"));
+        QCOMPARE(description->text(), QStringLiteral("DescXYZ"));
+        QCOMPARE(a.app.topViewController(), form());   // no picker over it
+        QCOMPARE(a.screen->uploadImageBtn()->text(), QStringLiteral("添加照片"));
     }
 
     void aServerFirstPhotoLooksUpSizes()

@@ -473,7 +473,9 @@ private slots:
         QVERIFY(s->refreshed.isEmpty());
     }
 
-    void aSheetOpenedAsTheDeletedWorkLeavesGoesWithIt()
+    // From the deletion on the screen is leaving: a tap on 更多 in the second before it goes opens no sheet over it (one
+    // would be left to act on a work that is gone), and the screen goes as planned.
+    void aTapAsTheDeletedWorkLeavesOpensNoSheet()
     {
         TestApp app;
         signIn(10001);
@@ -485,16 +487,14 @@ private slots:
         QVERIFY(app.alert()->tapAction("确认"));
         QVERIFY(app.waitFor([&] { return app.toast() == "删除成功"; }));
         app.advance(400);
-        // Within the second before the screen leaves, the sheet opens again.
-        QPointer<JMEasyCustomShareView> sheet = openSheet(app, *s);
-        QVERIFY(sheet);
-        QPointer<QPushButton> item = sheet->itemButton("统计");
+        // Within the second before the screen leaves, the finger that does not wait.
+        QWidget *more = app.find(QStringLiteral("更多"));
+        QVERIFY(more && more->isVisible());
+        app.tapAt(more->mapTo(app.window(), more->rect().center()));
+        QVERIFY(!s->preview->moreSheet() || !s->preview->moreSheet()->isVisible());
         app.advance(700);
         app.processEvents();
         QVERIFY(app.waitFor([&] { return s->preview.isNull(); }));
-        // The screen is gone, and its sheet with it: nothing is left to tap.
-        QVERIFY(app.waitFor([&] { return sheet.isNull(); }));
-        QVERIFY(item.isNull());
         QVERIFY(app.requestsTo("api/p/work/read/statistics").isEmpty());
     }
 
