@@ -744,6 +744,66 @@ private slots:
         }
     }
 
+    // On the real clock: a choice whose screen comes only after a preparation starts the change at the choice. No key
+    // acts on the screen the choice leaves meanwhile (a Space on its button presses nothing, its field takes no text);
+    // what is typed is kept and reaches the coming screen once it is there, in order and whole, Tab included. Escape
+    // among it does nothing. A preparation that ends with no screen coming hands the text to the screen that stayed. A
+    // click on the leaving screen's field meanwhile takes what follows nowhere, as during a change.
+    void whatIsTypedAsAScreenIsPreparedReachesIt_data()
+    {
+        QTest::addColumn<bool>("comes");
+        QTest::addColumn<bool>("clicksLeavingField");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");    // what the coming screen's (or, with none, the staying screen's) field holds
+        QTest::addColumn<QString>("second");
+        QTest::newRow("a screen comes: text, Tab, text") << true << false << QStringLiteral(" ab\tc d")
+                                                         << QStringLiteral(" ab") << QStringLiteral("c d");
+        QTest::newRow("a screen comes: Escape among it") << true << false << QStringLiteral("a\x1b" "b")
+                                                         << QStringLiteral("ab") << QString();
+        QTest::newRow("the leaving field clicked meanwhile") << true << true << QStringLiteral("secret")
+                                                             << QString() << QString();
+        QTest::newRow("nothing comes: the screen that stayed") << false << false << QStringLiteral("ab")
+                                                               << QStringLiteral("ab") << QString();
+    }
+
+    void whatIsTypedAsAScreenIsPreparedReachesIt()
+    {
+        QFETCH(bool, comes);
+        QFETCH(bool, clicksLeavingField);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, second);
+        TestApp app;
+        auto *first = new KeysScreen;
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        (comes ? static_cast<QWidget *>(first->submit) : first->field)->setFocus(Qt::TabFocusReason);
+        auto preparing = ScreenChanges::prepare(first->view());
+        QVERIFY(ScreenChanges::isChanging());
+        if (clicksLeavingField)
+            app.tapAt(first->field->mapTo(app.window(), first->field->rect().center()));
+        typeScript(app, typed, 12);
+        QCOMPARE(first->field->text(), QString());   // nothing reached the screen left while it was prepared
+        FieldScreen *coming = nullptr;
+        if (comes) {
+            coming = new FieldScreen;
+            navigation->pushViewController(coming, true);
+        }
+        preparing->end();
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        QCOMPARE(first->taps, 0);
+        QCOMPARE(navigation->viewControllers().size(), comes ? 2 : 1);
+        if (!comes) {
+            QCOMPARE(first->field->text(), field);
+            return;
+        }
+        QCOMPARE(first->field->text(), QString());
+        QCOMPARE(coming->field->text(), field);
+        QCOMPARE(coming->second->text(), second);
+        if (clicksLeavingField)
+            QCOMPARE(focus(), coming->view());
+    }
+
     // A click during a slide is for what lies under the pointer. Halfway through the push of a screen with a button on
     // the left of a row and a field on its right, the button shows where the field will lie once the slide ends: the
     // click presses nothing and chooses no field, and the typing goes on into the field the screen gave the keyboard.
