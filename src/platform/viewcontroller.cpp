@@ -340,6 +340,22 @@ bool ViewController::focusComingScreen()
     return false;
 }
 
+QWidget *ViewController::leavingFieldAt(const QPoint &globalPos)
+{
+    for (auto it = g_screenOfView.cbegin(); it != g_screenOfView.cend(); ++it) {
+        ViewController *screen = it.value();
+        QWidget *view = screen ? screen->m_view.data() : nullptr;
+        if (!view || view != it.key() || screen->m_appearance != Appearance::Disappearing || !view->isVisible())
+            continue;
+        QWidget *hit = view->childAt(view->mapFromGlobal(globalPos));
+        while (hit && hit != view && !isTextInput(hit))
+            hit = hit->parentWidget();
+        if (hit && hit != view && hit->isVisible() && hit->isEnabled())
+            return hit;
+    }
+    return nullptr;
+}
+
 void ViewController::leaveTypingNowhere()
 {
     g_coming.removeIf([](const QPointer<ViewController> &c) {

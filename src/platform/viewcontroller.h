@@ -185,6 +185,8 @@ public:
     // The coming screen holds the keyboard itself meanwhile and does not give it to its field, neither during the
     // change nor once it has come. With no screen coming, nothing has the keyboard.
     static void leaveTypingNowhere();
+    // The field of a screen that is going that lies at the point (global), under whatever covers it there, or null.
+    static QWidget *leavingFieldAt(const QPoint &globalPos);
 
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }

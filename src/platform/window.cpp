@@ -463,7 +463,7 @@ private:
                 focus->clearFocus();
         }
         auto *pointer = static_cast<QPointerEvent *>(event);
-        bool onScreenLeft = false;
+        bool onScreenLeft = ViewController::isInLeavingScreen(pressed);
         for (const QPointer<QWidget> &leaving : std::as_const(m_preparations))
             onScreenLeft = onScreenLeft || (leaving && (leaving == pressed || leaving->isAncestorOf(pressed)));
         if (!onScreenLeft || pointer->pointCount() == 0 || m_kept.size() >= maxKept)
@@ -471,14 +471,8 @@ private:
         Kept press;
         press.at = pointer->point(0).globalPosition().toPoint();
         press.under = whatLiesUnder(pressed);
-        if (press.under == Under::Field) {
-            for (QWidget *w = pressed; w; w = w->parentWidget()) {
-                if (isTextInput(w)) {
-                    press.field = w;
-                    break;
-                }
-            }
-        }
+        if (press.under == Under::Field)
+            press.field = fieldOf(pressed);
         m_kept.push_back(std::move(press));
     }
 
@@ -564,6 +558,14 @@ private:
         } else if (under == Under::Field && focus && isTextInput(focus)
                    && (focus == pressed || focus->isAncestorOf(pressed)) && !KeyLayers::isHeldAway(focus)) {
             return;
+        } else if (auto *pointer = static_cast<QPointerEvent *>(event); pointer->pointCount() > 0
+                   && ViewController::leavingFieldAt(pointer->point(0).globalPosition().toPoint())) {
+            // A field of the screen going lies under the part of the coming screen clicked. The app may handle a
+            // click only a moment after it was made (a busy machine, the coming screen's first frame), and by then
+            // the slide has brought the coming screen over the field the person aimed at: what they type next goes
+            // nowhere rather than into the coming screen's field, where a password would show.
+            ViewController::leaveTypingNowhere();
+            return;
         }
         if (!m_pressFocusKnown || focus == m_focusBeforePress.data())
             return;
@@ -580,13 +582,43 @@ private:
     static Under whatLiesUnder(const QWidget *pressed)
     {
         for (const QWidget *w = pressed; w && !w->isWindow() && !ViewController::isScreenView(w); w = w->parentWidget()) {
-            if (isTextInput(w))
+            if (isTextInput(w) || isRowOfOneField(w))
                 return Under::Field;
             if (qobject_cast<const QAbstractButton *>(w) || Accessibility::hasPressAction(w)
                 || ((w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && !qobject_cast<const QAbstractScrollArea *>(w)))
                 return Under::Control;
         }
         return Under::Background;
+    }
+
+    // The field a press on it or on its row chose.
+    static QWidget *fieldOf(QWidget *pressed)
+    {
+        for (QWidget *w = pressed; w && !w->isWindow(); w = w->parentWidget()) {
+            if (isTextInput(w))
+                return w;
+            if (isRowOfOneField(w)) {
+                for (QWidget *field : w->findChildren<QWidget *>())
+                    if (field->isVisible() && isTextInput(field))
+                        return field;
+            }
+        }
+        return nullptr;
+    }
+
+    // A field's own row: the glyph, label and line drawn around one field, no taller than about twice the field. A
+    // click on its glyph is aimed at its field.
+    static bool isRowOfOneField(const QWidget *row)
+    {
+        const QWidget *field = nullptr;
+        for (const QWidget *w : row->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !isTextInput(w))
+                continue;
+            if (field)
+                return false;
+            field = w;
+        }
+        return field && row->height() <= 2 * field->height();
     }
 
     // While a screen changes, keys go where they would go once it has come: the coming screen holds the focus from

@@ -742,6 +742,8 @@ private slots:
         QTest::newRow("忘记密码?, held open") << QStringLiteral("忘记密码?") << true << true;
         QTest::newRow("忘记密码?, typed on after the slide") << QStringLiteral("忘记密码?") << true << false;
         QTest::newRow("注册账号, nothing clicked") << QStringLiteral("注册账号") << false << true;
+        QTest::newRow("注册账号, the password's lock glyph clicked, held open") << QStringLiteral("注册账号 glyph") << true
+                                                                           << true;
     }
 
     void aPasswordTypedAfterClickingTheLeavingSignInGoesNowhere()
@@ -753,10 +755,14 @@ private slots:
         QORSignInViewController *signIn = f.openSignIn();
         QVERIFY(signIn);
         QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
-        QWidget *button = f.app.find(opener);
+        const bool glyph = opener.endsWith(QLatin1String(" glyph"));
+        QWidget *button = f.app.find(opener.section(QLatin1Char(' '), 0, 0));
         QVERIFY(button);
         TextField *password = signIn->userPassword();
-        const QPoint atPassword = password->mapTo(f.app.window(), password->rect().center());
+        // The field itself, or the lock glyph at the start of its row.
+        const QPoint atPassword = glyph ? password->parentWidget()->mapTo(
+                                              f.app.window(), QPoint(12, password->parentWidget()->height() / 2))
+                                        : password->mapTo(f.app.window(), password->rect().center());
         f.app.tapAt(button->mapTo(f.app.window(), button->rect().center()));
         QVERIFY(ScreenChanges::isChanging());
         std::unique_ptr<QObject> hold;
@@ -767,7 +773,10 @@ private slots:
         const QString typed = clicksPassword ? QStringLiteral("secret99") : QStringLiteral("13700137555");
         if (clicksPassword) {
             QWidget *under = f.app.window()->childAt(atPassword);
-            QVERIFY2(under == password || password->isAncestorOf(under), "the sign-in's password still shows there");
+            QVERIFY2(glyph ? (under && under != password && password->parentWidget()->isAncestorOf(under))
+                                 || under == password->parentWidget()
+                           : under == password || password->isAncestorOf(under),
+                     "the sign-in's password (or its glyph) still shows there");
             f.app.tapAt(atPassword);
         }
         f.app.typeKeys(heldOpen ? typed : typed.left(3), 12);

@@ -804,6 +804,35 @@ private slots:
             QCOMPARE(focus(), coming->view());
     }
 
+    // A click the app handles only once the slide has brought the coming screen's bare background over the field of the
+    // screen going that the person aimed at (a busy machine, the coming screen's first frame) takes the typing nowhere
+    // too, never into the coming screen's field.
+    void aClickHandledAfterTheSlideCoveredTheLeavingFieldGoesNowhere()
+    {
+        TestApp app;
+        auto *first = new FieldScreen;
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        auto *coming = new RowScreen;
+        navigation->pushViewController(coming, true);
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
+        const QPoint aimed = first->second->mapTo(app.window(), QPoint(first->second->width() - 10,
+                                                                        first->second->height() / 2));
+        auto *slide = coming->view()->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(slide);
+        auto comingThere = [&] { return app.window()->childAt(aimed) == coming->view(); };
+        for (int t = 0; t < slide->duration() && !comingThere(); t += 5)
+            slide->setCurrentTime(t);
+        QVERIFY(comingThere());
+        app.tapAt(aimed);
+        app.typeKeys(QStringLiteral("secret"));
+        hold.reset();
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        QCOMPARE(coming->field->text(), QString());
+        QCOMPARE(coming->right->text(), QString());
+        QCOMPARE(focus(), coming->view());
+    }
+
     // A click during a slide is for what lies under the pointer. Halfway through the push of a screen with a button on
     // the left of a row and a field on its right, the button shows where the field will lie once the slide ends: the
     // click presses nothing and chooses no field, and the typing goes on into the field the screen gave the keyboard.
