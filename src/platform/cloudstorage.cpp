@@ -117,7 +117,10 @@ void CloudUploadManager::putData(const QByteArray &data, const QString &key, con
             finish(info, std::nullopt);
             return;
         }
-        if (!status.isValid()) {
+        // A connection that failed after the head (closed before the whole body came) is a network failure too:
+        // what came is not the storage's answer.
+        if (!status.isValid()
+            || (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)) {
             info.statusCode = CloudResponseInfo::NetworkError;
             info.error = reply->errorString();
             finish(info, std::nullopt);

@@ -18,7 +18,7 @@
 struct CloudResponseInfo
 {
     static constexpr int InvalidArgument = -4;   // empty token or no data: nothing was sent
-    static constexpr int NetworkError = -1;      // no HTTP response
+    static constexpr int NetworkError = -1;      // no HTTP response, or not the whole of it
     static constexpr int BadReply = -5;          // a response whose body is not a JSON object
 
     int statusCode = 0;

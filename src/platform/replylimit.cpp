@@ -1,5 +1,7 @@
 #include "platform/replylimit.h"
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <algorithm>
 #include <memory>
@@ -17,6 +19,33 @@ constexpr qint64 kWindow = 512 * 1024;
 qint64 window(qint64 maxBytes) { return std::max(kWindow, maxBytes / 16); }
 
 const char kBodyName[] = "ReplyLimit.body";
+
+// The length the head announces for the body that follows it, or -1 where the head's length is not the body's: there
+// is none (the body comes in chunks, or runs to the connection's end), the network layer decodes the body (it drops
+// the length, which counts the coded bytes), or no body follows whatever the head says (the answer to a HEAD request,
+// a 1xx, 204 or 304).
+qint64 announcedLength(const QNetworkReply *reply)
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid() || reply->operation() == QNetworkAccessManager::HeadOperation)
+        return -1;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if ((status >= 100 && status < 200) || status == 204 || status == 304)
+        return -1;
+    return length.toLongLong();
+}
+
+// Ends a reply the way a connection closed by the server ends it, for everyone who reads its error afterwards. The
+// network layer keeps the setter to itself; a member pointer named through a class of ours reaches it.
+class ClosedEarly : public QNetworkReply
+{
+public:
+    static void mark(QNetworkReply *reply)
+    {
+        (reply->*(&ClosedEarly::setError))(QNetworkReply::RemoteHostClosedError,
+                                           QCoreApplication::translate("QHttp", "Connection closed"));
+    }
+};
 
 // The bytes taken off the reply so far, in the pieces they came in (joined once, when the owner asks). A body of a
 // known length is read straight into one piece of that size instead, which needs no joining.
@@ -99,8 +128,7 @@ void apply(QNetworkReply *reply, qint64 maxBytes, std::function<void()> exceeded
         reply->abort();
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body, maxBytes, end, bound] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        const qint64 announced = length.isValid() ? length.toLongLong() : -1;
+        const qint64 announced = announcedLength(reply);
         if (announced > maxBytes) {
             bound();
             end();
@@ -124,6 +152,18 @@ void apply(QNetworkReply *reply, qint64 maxBytes, std::function<void()> exceeded
         body->take(reply);
         if (body->size() > maxBytes)
             end();
+    });
+    // A server that closes the connection before the whole of the body it announced has come: the network layer
+    // sometimes ends that reply with no error, as if the connection's end were the body's, and half a picture or
+    // half a reply would pass for the whole. Connected here, before the owner's own handler of the end, so that the
+    // owner finds the error a dropped connection gives.
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body] {
+        if (reply->error() != QNetworkReply::NoError)
+            return;
+        body->take(reply);
+        const qint64 announced = announcedLength(reply);
+        if (announced >= 0 && body->size() < announced)
+            ClosedEarly::mark(reply);
     });
 }
 

@@ -15,7 +15,12 @@ class QNetworkReply;
 // length bounds it), so that such a body comes as fast as it would without the limit. No more than about the limit is
 // ever held, however long the main thread is kept from reading.
 // exceeded runs once, before the reply is aborted, so that the owner can tell this end from any other failure.
-// Apply it right after the request is sent, before the reply has started, and take the body with body(), not with the
+// A body that ends short of the length its head announced is a failed reply, with the error a connection closed by
+// the server gives (RemoteHostClosedError), though the network layer may have ended it with none. Where the head's
+// length is not the body's (a body the network layer decodes, the answer to a HEAD request, a 204 or 304, a body in
+// chunks) nothing is compared.
+// Apply it right after the request is sent, before the reply has started and before the owner connects to its
+// finished signal (the owner then reads the reply's final error there), and take the body with body(), not with the
 // reply's own reads (they find nothing).
 namespace ReplyLimit {
 void apply(QNetworkReply *reply, qint64 maxBytes, std::function<void()> exceeded);

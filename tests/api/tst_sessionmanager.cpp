@@ -5,6 +5,7 @@
 #include "frame/LVUserSession.h"
 #include "platform/notificationcenter.h"
 #include "platform/userdefaults.h"
+#include "rawreplyserver.h"
 #include "testapp.h"
 
 #include <QDir>
@@ -12,8 +13,10 @@
 #include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace {
 
@@ -440,6 +443,71 @@ private slots:
             QVERIFY2(rise < QORHTTPSessionManager::maxReplyBytes + 16 * 1024 * 1024,
                      qPrintable(QStringLiteral("memory rose by %1 MB").arg(rise / (1024 * 1024))));
         }
+    }
+
+    // A server that announces the reply's length and closes the connection before all of it has come: every such
+    // request fails as a network failure with the errors of a dropped connection (the network layer's own, or, when
+    // it would send a POST again, the refusal of its body, which goes out once), also when the network layer ended
+    // the reply with no error (it lets some through); never as a success nor as a reply that is not JSON, however
+    // much of it parses. Many requests one after another, so that the race shows.
+    void aReplyCutShortFailsAsADroppedConnection_data()
+    {
+        QTest::addColumn<bool>("get");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("sent");
+        const QByteArray envelope = R"({"status":"success","datas":{"id":1}})";
+        const QByteArray padded = "{\"status\":\"success\",\"datas\":\"" + QByteArray(1024 * 1024, 'x') + "\"}";
+        // What came of the second is a whole reply: only the length tells that more was to come.
+        const QByteArray spaced = envelope + QByteArray(1024 * 1024, ' ');
+        for (const bool get : {true, false}) {
+            const char *method = get ? "GET" : "POST";
+            QTest::addRow("%s, half of a 1 MB reply", method) << get << padded << qint64(padded.size() / 2);
+            QTest::addRow("%s, a whole envelope, the rest of the length missing", method)
+                << get << spaced << qint64(envelope.size() + 512 * 1024);
+            QTest::addRow("%s, the head alone", method) << get << envelope << qint64(0);
+        }
+    }
+    void aReplyCutShortFailsAsADroppedConnection()
+    {
+        QFETCH(bool, get);
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, sent);
+        TestApp app;
+        RawReplyServer server({"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                                   + QByteArray::number(body.size()) + "\r\n",
+                               body, sent, false});
+        constexpr int kRequests = 200;
+        QMap<QString, int> kinds;
+        QSet<QString> closedTexts;
+        for (int i = 0; i < kRequests; ++i) {
+            Outcome outcome;
+            const QString url = server.url(QStringLiteral("api/p/order/list?page=%1").arg(i));
+            auto *manager = QORHTTPSessionManager::defaultManager();
+            const SuccessHandler success = [&outcome](const QJsonValue &v) { outcome = {true, "success", v, {}}; };
+            const FailedHandler failure = [&outcome](const HTTPError &e) { outcome = {true, "failure", {}, e}; };
+            if (get)
+                manager->_baseGET(url, success, failure);
+            else
+                manager->POST(url, QJsonObject{{"page", i}}, success, failure);
+            QVERIFY(app.waitFor([&] { return outcome.done; }));
+            const QNetworkReply::NetworkError error = outcome.error.networkError;
+            const bool dropped = outcome.kind == QLatin1String("failure")
+                                 && outcome.error.kind == HTTPError::Kind::Network
+                                 && (error == QNetworkReply::RemoteHostClosedError
+                                     || (!get && error == QNetworkReply::ContentReSendError));
+            ++kinds[dropped ? QStringLiteral("dropped") : outcome.kind + QLatin1Char(' ') + outcome.error.message];
+            if (error == QNetworkReply::RemoteHostClosedError)
+                closedTexts.insert(outcome.error.message);
+        }
+        QCOMPARE(server.answered(), kRequests);
+        QStringList seen;
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+            seen.append(QStringLiteral("%1 × %2").arg(it.value()).arg(it.key().left(80)));
+        QVERIFY2(kinds.value(QStringLiteral("dropped")) == kRequests, qPrintable(seen.join(QStringLiteral("; "))));
+        // Those the network layer saw closed and those it let through as whole read alike.
+        QCOMPARE(closedTexts.size(), 1);
+        QVERIFY(!closedTexts.begin()->isEmpty());
+        QCOMPARE(m_posts401, 0);
     }
 
     void aTimeoutFailsWithoutPosting()

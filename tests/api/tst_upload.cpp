@@ -7,10 +7,12 @@
 #include "bigbodyserver.h"
 #include "platform/cloudstorage.h"
 #include "platform/notificationcenter.h"
+#include "rawreplyserver.h"
 #include "testapp.h"
 #include "uploadfixture.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 
 using namespace uploadfixture;
 
@@ -131,16 +133,45 @@ private slots:
         QCOMPARE(progress.last(), 1.0f);
         QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
 
-        // A broken connection: an error and no reply object.
+        // A broken connection: a network failure and no reply object.
         app.server().queueReply(QString(), StandinReply::dropped());
         const UploadOutcome broken = put(app, "abc", QStringLiteral("k_2"), token);
         QVERIFY(!broken.info.isOK());
+        QCOMPARE(broken.info.statusCode, CloudResponseInfo::NetworkError);
         QVERIFY(!broken.resp.has_value());
         // A reply that is no JSON object.
         app.server().queueReply(QString(), StandinReply::raw("<html>", "text/html"));
         const UploadOutcome html = put(app, "abc", QStringLiteral("k_3"), token);
         QVERIFY(!html.info.isOK());
         QVERIFY(!html.resp.has_value());
+    }
+
+    // A storage answer whose connection closes before the length it announced has come is a network failure with no
+    // reply object, every time, though what came is a whole JSON object with the key: the network layer ends some
+    // such replies with no error, and the upload would pass for stored.
+    void aStorageAnswerCutShortIsANetworkFailure()
+    {
+        TestApp app;
+        const QByteArray answer = R"({"key":"k_1","hash":"h"})";
+        RawReplyServer server({"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                                   + QByteArray::number(answer.size() + 512 * 1024) + "\r\n",
+                               answer + QByteArray(512 * 1024, ' '), answer.size() + 256 * 1024, false});
+        constexpr int kUploads = 100;
+        QList<UploadOutcome> outcomes;
+        for (int i = 0; i < kUploads; ++i) {
+            CloudUploadManager::shared().setUploadHost(QUrl(server.url(QStringLiteral("up/%1").arg(i))));
+            outcomes.append(put(app, "abc", QStringLiteral("k_1"), QStringLiteral("token")));
+            QVERIFY(outcomes.last().done);
+        }
+        QCOMPARE(server.answered(), kUploads);
+        int stored = 0;
+        int networkFailures = 0;
+        for (const UploadOutcome &outcome : std::as_const(outcomes)) {
+            stored += outcome.info.isOK() || outcome.resp ? 1 : 0;
+            networkFailures += outcome.info.statusCode == CloudResponseInfo::NetworkError ? 1 : 0;
+        }
+        QVERIFY2(stored == 0, qPrintable(QStringLiteral("%1 of %2 passed for stored").arg(stored).arg(kUploads)));
+        QCOMPARE(networkFailures, kUploads);
     }
 
     // A storage reply that never ends, in chunks or up to the connection's end, is cut off near its limit and fails

@@ -4,6 +4,7 @@
 #include "platform/imageloader.h"
 #include "bigbodyserver.h"
 #include "platform/imageview.h"
+#include "rawreplyserver.h"
 #include "testapp.h"
 
 #include <QBuffer>
@@ -12,12 +13,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -416,6 +420,60 @@ private slots:
         QVERIFY(loader().memoryImage(address).isNull());
         QVERIFY(loader().diskImage(address).isNull());
         QCOMPARE(loader().diskCacheSize(), 0);
+    }
+
+    // A server that announces a picture's whole length, sends half of it and closes the connection: every load fails
+    // and keeps the placeholder, and nothing of the half picture is kept, in memory or on disk, to come back on a later
+    // visit. The half decodes to a picture (grey where its bytes end), so only the length tells it from the whole.
+    // Many loads one after another, so that the network layer's race (it lets some such bodies through as whole) shows.
+    void aPictureCutShortKeepsThePlaceholderAndNothingIsKept()
+    {
+        QImage noise(QSize(900, 700), QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = random.generate() | 0xff000000u;
+        }
+        const QByteArray picture = encoded(noise, "JPEG");   // about a megabyte
+        const QByteArray half = picture.left(picture.size() / 2);
+        QVERIFY(!QImage::fromData(half).isNull());
+        RawReplyServer server({"HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: "
+                                   + QByteArray::number(picture.size()) + "\r\n",
+                               picture, half.size(), false});
+
+        const QImage placeholder = placeholderImage();
+        constexpr int kLoads = 200;
+        QList<ImageView *> views;
+        QList<Recorder> done(kLoads);
+        QStringList addresses;
+        for (int i = 0; i < kLoads; ++i) {
+            addresses.append(server.url(QStringLiteral("photo-%1.jpg").arg(i)));
+            views.append(view(QSize(60, 60)));
+            loader().setImage(views.last(), addresses.last(), placeholder, done[i].completion());
+            QVERIFY(m_app->waitFor([&] { return done[i].calls > 0; }));
+        }
+        m_app->processEvents();
+        QCOMPARE(server.answered(), kLoads);
+        int shown = 0;
+        int placeholders = 0;
+        QSet<QString> errors;
+        for (int i = 0; i < kLoads; ++i) {
+            QCOMPARE(done[i].calls, 1);
+            shown += done[i].last.ok() ? 1 : 0;
+            errors.insert(done[i].last.error);
+            placeholders += views[i]->image() == placeholder ? 1 : 0;
+        }
+        QVERIFY2(shown == 0, qPrintable(QStringLiteral("%1 of %2 half pictures shown").arg(shown).arg(kLoads)));
+        QCOMPARE(placeholders, kLoads);
+        // One failure for all, that of a dropped connection (some of them the network layer reported itself).
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(!errors.begin()->isEmpty());
+        QCOMPARE(loader().diskCacheSize(), 0);
+        for (const QString &address : std::as_const(addresses)) {
+            QVERIFY(loader().memoryImage(address).isNull());
+            QVERIFY(loader().diskImage(address).isNull());
+        }
     }
 
     // The pictures on disk (customers' order photos among them) are the user's alone, whatever the umask: the

@@ -14,6 +14,7 @@
 #include "platform/webview.h"
 #include "profile/LVDiscoveryBannerWebViewController.h"
 #include "profile/QORIntegralViewController.h"
+#include "rawreplyserver.h"
 #include "testapp.h"
 #include "webpages.h"
 
@@ -481,6 +482,35 @@ private slots:
         QVERIFY(!view->isLoading());
         QVERIFY(app.waitFor([&] { return big.hungUp(); }, 20000));
         QVERIFY2(big.taken() < 24 * 1024 * 1024, qPrintable(QString::number(big.taken())));
+    }
+
+    // A page whose connection closes before the length its head announced has come fails, every time, and the page
+    // that was shown stays; half of it is never shown as the page (the network layer ends some such replies with no
+    // error). Many loads one after another, so that the race shows.
+    void lightBackendFailsAPageCutShort()
+    {
+        TestApp app;
+        const QByteArray page = "<html><head><title>whole</title></head><body><p>" + QByteArray(256 * 1024, 'x')
+                                + "</p><p>end of the page</p></body></html>";
+        RawReplyServer server({"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                                   + QByteArray::number(page.size()) + "\r\n",
+                               page, page.size() / 2, false});
+        const QUrl host(server.url(QString()));
+        std::unique_ptr<WebView> view(WebView::create(WebView::Backend::Light));
+        view->setAllowedHosts({host});
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        constexpr int kLoads = 100;
+        for (int i = 0; i < kLoads; ++i) {
+            view->loadRequest(host.resolved(QUrl(QStringLiteral("page-%1").arg(i))));
+            QVERIFY(app.waitFor([&] { return finished.size() + failed.size() > i; }));
+        }
+        QVERIFY2(finished.isEmpty(),
+                 qPrintable(QStringLiteral("%1 of %2 half pages shown").arg(finished.size()).arg(kLoads)));
+        QCOMPARE(failed.size(), kLoads);
+        QCOMPARE(server.answered(), kLoads);
+        QVERIFY(view->title().isEmpty());
+        QVERIFY(!view->isLoading());
     }
 
     void agreementPageFailureShowsToast()

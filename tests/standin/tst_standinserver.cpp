@@ -1,6 +1,8 @@
 // Tests of the stand-in server, driven through a real HTTP client on 127.0.0.1.
 
+#include "api/QORHTTPSessionManager.h"
 #include "demostore.h"
+#include "platform/replylimit.h"
 #include "standinserver.h"
 
 #include <QCoreApplication>
@@ -83,7 +85,7 @@ Result resultOf(QNetworkReply *reply)
     result.error = reply->error();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.contentType = reply->rawHeader("Content-Type");
-    result.body = reply->readAll();
+    result.body = ReplyLimit::body(reply);   // the reply's own readAll() where the reply layer is not applied
     reply->deleteLater();
     return result;
 }
@@ -414,7 +416,11 @@ void TestStandinServer::droppedConnectionGivesTheClientANetworkError()
     m_server->queueReply(QStringLiteral("lumvane/time"), drop);
     QSignalSpy answered(m_server.get(), &StandinServer::requestAnswered);
 
-    const Result dropped = post(QStringLiteral("lumvane/time"), {});
+    // Read as the app reads every reply, through its reply layer: the network layer alone ends some replies whose
+    // connection closed before the body they announced with no error (the more often the busier the machine).
+    QNetworkReply *reply = start("POST", QStringLiteral("lumvane/time"), jsonBytes({}));
+    ReplyLimit::apply(reply, QORHTTPSessionManager::maxReplyBytes, {});
+    const Result dropped = resultOf(reply);
     QVERIFY(dropped.finished);
     QCOMPARE(dropped.error, QNetworkReply::RemoteHostClosedError);
     // One request: the client did not quietly send it again and get the default reply.
