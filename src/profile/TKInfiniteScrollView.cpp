@@ -164,7 +164,7 @@ void TKInfiniteScrollView::imageURLArray(const QStringList &urls, const QImage &
                 if (!self || self->m_generation != generation || i >= self->m_webImageArray.size())
                     return;
                 self->m_webImageArray[i] = result.ok() ? result.image : error;
-                self->updateImageViewContent();
+                self->_showArrived(i);
             },
             this);
     }
@@ -222,6 +222,21 @@ void TKInfiniteScrollView::updateImageViewContent()
         m_views[i]->setImage(shown.value(index));
     }
     _centre();
+}
+
+void TKInfiniteScrollView::_showArrived(qsizetype slot)
+{
+    // While the finger holds the strip or the strip glides to a page, recentring would pull it from under the finger
+    // or stop it short of the page it turns to: the image only shows in the views that show its slot, where they are,
+    // and the strip recentres as its motion ends.
+    if (!m_scrollView->isTracking() && !m_scrollView->isDragging() && !m_scrollView->isMoving()) {
+        updateImageViewContent();
+        return;
+    }
+    const QImage image = images().value(slot);
+    for (ImageView *view : std::as_const(m_views))
+        if (view->property("imageIndex").toInt() == slot)
+            view->setImage(image);
 }
 
 void TKInfiniteScrollView::updateImageViewContentUseAnimatedTypeFate()

@@ -92,6 +92,8 @@ private:
     int _wrapped(int index) const;
     void _layoutStrip();
     void _centre();
+    // A download filled its slot.
+    void _showArrived(qsizetype slot);
 
     ScrollView *m_scrollView = nullptr;
     PageControl *m_pageControl = nullptr;

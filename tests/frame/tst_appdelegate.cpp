@@ -625,7 +625,11 @@ private slots:
         TestApp app;
         markGuideSeen();
         signIn();
-        QORHTTPSessionManager::defaultManager()->setTimeoutInterval(badreplies::timeoutMs);
+        // Only the slow server's row needs the short time-out. The others keep the usual one: the main screens ask for
+        // their data at the launch too, and on a loaded machine, while this thread builds and sends a huge reply of
+        // a row, their answers could come later than the short time-out, which would show a failure toast of theirs.
+        if (reply.delayMs > 0)
+            QORHTTPSessionManager::defaultManager()->setTimeoutInterval(badreplies::timeoutMs);
         app.server().queueReply("lumvane/bb", reply);
         QJsonObject marker = update(false);
         marker["title"] = QStringLiteral("下一次");

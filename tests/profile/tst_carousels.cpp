@@ -9,6 +9,7 @@
 #include "profile/TKInfiniteScrollView.h"
 #include "testapp.h"
 
+#include <QBuffer>
 #include <QPointer>
 #include <QTest>
 #include <cmath>
@@ -28,6 +29,15 @@ QImage solid(const QColor &color)
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(color);
     return image;
+}
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace
@@ -284,6 +294,64 @@ private slots:
             return filled.at(1) == error && filled.at(0).width() > 100 && filled.at(2).width() > 100;
         }, 15000));
         QCOMPARE(banner.images().size(), qsizetype(3));
+    }
+
+    // A banner that arrives during a swipe shows where the strip stands: the strip stays under the finger that holds
+    // it, or glides on to the page a flick turned to, and the swipe turns the page.
+    void aBannerArrivingDuringASwipeLeavesTheSwipeAlone_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("while the finger holds the strip") << true;
+        QTest::newRow("while the strip glides on after a flick") << false;
+    }
+
+    void aBannerArrivingDuringASwipeLeavesTheSwipeAlone()
+    {
+        QFETCH(bool, held);
+        TestApp app;
+        ManualAnimations animations;   // the glide moves with the manual clock, not at once
+        TKInfiniteScrollView banner(QRect(0, 0, 375, 150), app.window());
+        banner.show();
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        QStringList urls;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = QStringLiteral("demo/banners/arriving-%1-%2.png").arg(held).arg(i);
+            StandinReply reply = StandinReply::raw(png(solid(colours.at(i))), "image/png");
+            reply.held = true;
+            app.server().queueReply(path, reply);
+            urls.append(app.server().baseUrl().toString() + path);
+        }
+        banner.imageURLArray(urls, QImage(), QImage(), 3.0);
+        const QImage placeHolder = TKInfiniteScrollView::loadDefaultImage().value(QStringLiteral("placeHolder"));
+        QCOMPARE(banner.imageViewAt(2)->image(), placeHolder);
+
+        app.press(QPoint(300, 75));
+        for (const int x : {280, 250, 220}) {
+            app.advance(16);
+            app.moveTo(QPoint(x, 75));
+        }
+        QCOMPARE(banner.scrollView()->contentOffset(), QPointF(375 + 60, 0));
+        if (!held)
+            app.release(QPoint(220, 75));   // a flick: the strip glides on to the next page
+        app.server().releaseHeldReplies();
+        QVERIFY(app.waitFor([&] { return !banner.webImageArray().contains(placeHolder); }));
+        // The next banner shows in the view coming in, the strip where it was.
+        QCOMPARE(banner.imageViewAt(2)->image().pixelColor(0, 0), QColor(Qt::green));
+        QCOMPARE(banner.scrollView()->contentOffset(), QPointF(375 + 60, 0));
+        if (held) {
+            QVERIFY(banner.scrollView()->isDragging());
+            app.advance(16);
+            app.moveTo(QPoint(60, 75));
+            app.advance(200);   // the finger rests: past the middle, the page turns without a flick
+            app.release(QPoint(60, 75));
+        } else {
+            QVERIFY(banner.scrollView()->isMoving());
+        }
+        app.advance(500);
+        QVERIFY(!banner.scrollView()->isMoving());
+        QCOMPARE(banner.currentImageTag(), qint64(1));
+        QCOMPARE(banner.scrollView()->contentOffset(), QPointF(375, 0));
+        QCOMPARE(banner.imageViewAt(1)->image().pixelColor(0, 0), QColor(Qt::green));
     }
 
     void intervalsBelowTwoSecondsAreRefused()

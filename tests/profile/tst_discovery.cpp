@@ -625,19 +625,27 @@ private slots:
         QCOMPARE(banners.size(), qsizetype(3));
         const QPoint centre = banner->mapTo(p.app.window(), banner->rect().center());
 
-        // The swipe, right to left as a finger turns to the next one.
-        qint64 before = -1;
+        // The swipe, right to left as a finger turns to the next one. It carries the strip past the middle, so it turns
+        // the page however slowly a busy machine hands the moves over: a shorter one turns it only by its speed, which
+        // the real clock here would make the machine's (the scroll view's tests time flicks on the manual clock). The
+        // banner it turns from and the one it comes to rest on are read as the drag begins and as the strip stops,
+        // before the timer may fade to the next.
+        const int reach = banner->width() * 3 / 4;
+        const QPoint from = centre + QPoint(reach / 2, 0);
+        qint64 before = -1, after = -1;
         connect(banner->scrollView(), &ScrollView::willBeginDragging, banner,
                 [&] { before = banner->currentImageTag(); });
-        p.app.press(centre);
+        connect(banner->scrollView(), &ScrollView::didEndDecelerating, banner,
+                [&] { after = banner->currentImageTag(); });
+        p.app.press(from);
         for (int step = 1; step <= 10; ++step) {
             QTest::qWait(16);
-            p.app.moveTo(centre - QPoint(16 * step, 0));
+            p.app.moveTo(from - QPoint(reach * step / 10, 0));
         }
-        p.app.release(centre - QPoint(160, 0));
-        QVERIFY(p.app.waitFor([&] { return !banner->scrollView()->isMoving(); }));
+        p.app.release(from - QPoint(reach, 0));
+        QVERIFY(p.app.waitFor([&] { return after >= 0; }));
         QVERIFY(before >= 0);
-        QCOMPARE(banner->currentImageTag(), (before + 1) % 3);
+        QCOMPARE(after, (before + 1) % 3);
         QTest::qWait(400);
         QCOMPARE(p.nav->topViewController(), p.plaza.data());
         p.app.screenshot(QStringLiteral("discovery_plaza_banner_swiped"));

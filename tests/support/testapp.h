@@ -93,7 +93,12 @@ public:
     // it before the screens are made (the manual clock's pending timers are dropped).
     void useRealTime();
     void advance(qint64 ms);                                       // the manual clock, then pending events
-    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+    // Runs the event loop until the condition holds, and answers whether it did. The limit only ends a wait for
+    // something that never comes: a sanitizer build on a loaded machine may take many seconds to load and draw a
+    // screen (this thread also serves the stand-in's replies), so a wait for what is bound to come leaves it that
+    // room. A wait that expects nothing to come names its own, shorter limit.
+    static constexpr int waitLimitMs = 20000;
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = waitLimitMs);
     void processEvents();
 
     // What the screen shows.

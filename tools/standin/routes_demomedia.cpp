@@ -1,6 +1,7 @@
 // Media that the demo data links to under "/demo/": pictures drawn on request (works, albums, avatars, sets,
-// banners, task icons), short music pieces and article pages. Nothing is stored: the same name always gives the same
-// picture or tune, so a screen shows stable demo content without image files in the repository.
+// banners, task icons), short music pieces and article pages. Nothing is stored on disk: the same name always gives
+// the same picture or tune, so a screen shows stable demo content without image files in the repository. A picture is
+// drawn once per process and its bytes kept for the next request of the same name (see cachedPicture).
 //
 //   GET demo/<folder>/<name>.jpg|png        a picture; a style after the name ("-ios", "-iosOrderPhotoThumb", ...:
 //                                           imagestyles.h) gives that rendition as the image host makes it;
@@ -14,16 +15,19 @@
 #include "routes.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtEndian>
 #include <QUrlQuery>
 #include <cmath>
+#include <functional>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -109,6 +113,26 @@ QByteArray encode(const QImage &image, const char *format, int quality)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// The bytes of the picture a request path names, drawn the first time and kept after: drawing and encoding a photo of
+// several million pixels takes a good part of a second, on the thread that serves the requests (in a test, the
+// application's own thread between its events), and every screen of works asks for the same few pictures again. The
+// kept bytes are those the drawing gives, so an answer does not change; the least recently asked go first past the
+// limit.
+QByteArray cachedPicture(const QString &path, const std::function<QByteArray()> &draw)
+{
+    static QMutex mutex;
+    static QCache<QString, QByteArray> pictures(64 * 1024);   // cost: KiB
+    {
+        QMutexLocker lock(&mutex);
+        if (const QByteArray *kept = pictures.object(path))
+            return *kept;
+    }
+    const QByteArray bytes = draw();
+    QMutexLocker lock(&mutex);
+    pictures.insert(path, new QByteArray(bytes), qMax<qsizetype>(1, bytes.size() / 1024));
     return bytes;
 }
 
@@ -243,15 +267,16 @@ StandinReply serveDemoMedia(const StandinRequest &request, DemoStore &)
                                               {QStringLiteral("height"), size.height()},
                                               {QStringLiteral("colorModel"), QStringLiteral("ycbcr")}});
     }
-    // The picture's shapes follow its size, so a rendition is drawn straight at the size it needs (covering the box
-    // of a style that cuts, then cut) rather than drawn in full and shrunk.
-    QImage picture = drawPicture(style && style->crop ? natural.scaled(style->box, Qt::KeepAspectRatioByExpanding)
-                                                      : size,
-                                 seed);
-    if (style)
-        picture = standin::applyImageStyle(*style, picture);
-    return StandinReply::raw(encode(picture, png ? "PNG" : "JPEG", style ? style->quality : 85),
-                             png ? "image/png" : "image/jpeg");
+    const QByteArray bytes = cachedPicture(request.path, [&] {
+        // The picture's shapes follow its size, so a rendition is drawn straight at the size it needs (covering the
+        // box of a style that cuts, then cut) rather than drawn in full and shrunk.
+        QImage picture = drawPicture(
+            style && style->crop ? natural.scaled(style->box, Qt::KeepAspectRatioByExpanding) : size, seed);
+        if (style)
+            picture = standin::applyImageStyle(*style, picture);
+        return encode(picture, png ? "PNG" : "JPEG", style ? style->quality : 85);
+    });
+    return StandinReply::raw(bytes, png ? "image/png" : "image/jpeg");
 }
 
 } // namespace
