@@ -378,6 +378,9 @@ void QORCreateProController::_trialPlay(qint64 mode)
 
 void QORCreateProController::_modifyImages()
 {
+    // The editor works on a copy of the work: a title or description still being typed goes into the work first, or
+    // the copy handed back would drop it.
+    endEditing(view());
     if (!m_dataStorage)
         return;
     auto *editor = qobject_cast<QORModifyProImageController *>(

@@ -8,6 +8,7 @@
 #include "platform/storyboard.h"
 #include "platform/tableview.h"
 #include "platform/window.h"
+#include "works/authoring/QORCreateProHeaderView.h"
 #include "testapp.h"
 #include "uploadfixture.h"
 #include "works/authoring/QORCreateProController.h"
@@ -467,6 +468,27 @@ private slots:
         f.tapToolBar(330);
         QCOMPARE(QLatin1String(f.app.topViewController()->metaObject()->className()),
                  QLatin1String("QORModifyProImageController"));
+    }
+
+    // A description still being typed when 修改图片 opens is kept once the photos come back with 完成: the editor works
+    // on a copy of the work, which must hold it.
+    void aDescriptionBeingTypedSurvivesModifyingThePhotos()
+    {
+        Form f([](Form &form) { return newWork(form.library.path()); });
+        QWidget *description = f.form->headerView()->textView();
+        f.typeInto(description, QStringLiteral("海边的黄昏"));
+        QVERIFY(description->hasFocus());
+        f.tapToolBar(330);
+        QVERIFY(f.app.waitFor([&] { return !ScreenChanges::isChanging(); }));
+        QVERIFY(f.app.tap(QStringLiteral("完成")));
+        QVERIFY(f.app.waitFor([&] {
+            f.app.advance(50);
+            return f.app.topViewController() == f.form.data() && !ScreenChanges::isChanging();
+        }));
+        const QORCreateProStorage::Ptr now = f.form->dataStorage();
+        QCOMPARE(f.form->headerView()->textView()->text(), QStringLiteral("海边的黄昏"));
+        if (now)
+            QCOMPARE(now->descriptionText, QStringLiteral("海边的黄昏"));
     }
 
     void playSettings()
