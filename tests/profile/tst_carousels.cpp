@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QPointer>
 #include <QTest>
+#include <QUuid>
 #include <cmath>
 
 namespace {
@@ -313,9 +314,11 @@ private slots:
         TKInfiniteScrollView banner(QRect(0, 0, 375, 150), app.window());
         banner.show();
         const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+        // Names no earlier run has used: none of them is in the banner cache yet, so each comes when it is let go.
+        const QString run = QUuid::createUuid().toString(QUuid::Id128);
         QStringList urls;
         for (int i = 0; i < 3; ++i) {
-            const QString path = QStringLiteral("demo/banners/arriving-%1-%2.png").arg(held).arg(i);
+            const QString path = QStringLiteral("demo/banners/arriving-%1-%2.png").arg(run).arg(i);
             StandinReply reply = StandinReply::raw(png(solid(colours.at(i))), "image/png");
             reply.held = true;
             app.server().queueReply(path, reply);
