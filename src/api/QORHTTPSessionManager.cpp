@@ -6,6 +6,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/replylimit.h"
 #include "platform/userdefaults.h"
+#include "platform/window.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -354,6 +355,8 @@ DataTask QORHTTPSessionManager::send(Method method, const QString &pathOrURL, co
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, throughRule, toAPIServer, sentToken, timeoutMs = m_timeoutMs, success = std::move(success),
              failure = std::move(failure)] {
+                // A reply comes by itself: a screen it changes takes nothing of what the person types meanwhile.
+                const ScreenChanges::CauseScope byItself(ScreenChanges::Cause::Itself);
                 reply->deleteLater();
                 const QByteArray endedBecause = reply->property(kEndedBecause).toByteArray();
                 const int headStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

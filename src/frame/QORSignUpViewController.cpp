@@ -402,7 +402,8 @@ void QORSignUpViewController::_findPassword()
             }
             HUD::showInfo(QStringLiteral("修改成功"));
             if (self) {
-                // The sign-in comes back in a second: what is typed from now on is for it.
+                // The sign-in comes back in a second, and no tap reaches this screen meanwhile. It comes by itself:
+                // what the person types in a field here stays in that field, and reaches none of the sign-in's.
                 auto preparing = ScreenChanges::prepare(self->view());
                 Dispatch::after(1.0, self, [self, preparing] {
                     if (self)

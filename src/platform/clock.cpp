@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "platform/window.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -22,6 +24,8 @@ struct Entry
     bool hasContext = false;
     std::function<void()> fn;
     QPointer<QTimer> timer; // real mode only; gone with the application object
+    // What set it off: a step the person's choice set to run later is theirs; a repeating one is not.
+    ScreenChanges::Cause cause = ScreenChanges::Cause::Itself;
 };
 
 struct ClockState
@@ -85,6 +89,7 @@ void fire(int handle)
         }
     }
     auto fn = it->fn;
+    const ScreenChanges::CauseScope cause(it->cause);
     if (it->interval <= 0) {
         if (it->timer)
             it->timer->deleteLater();
@@ -170,6 +175,7 @@ static int addEntry(qint64 delayMs, qint64 interval, QObject *context, std::func
     e.context = context;
     e.hasContext = context != nullptr;
     e.fn = std::move(fn);
+    e.cause = interval > 0 ? ScreenChanges::Cause::Itself : ScreenChanges::cause();
     e.due = Clock::nowMs() + std::max<qint64>(delayMs, 0);
     if (!s.manual) {
         auto *timer = new QTimer(timerOwner());
@@ -283,10 +289,12 @@ QAbstractAnimation *Animations::animate(QObject *target, const QByteArray &prope
     animation->setDuration(ms);
     animation->setEndValue(to);
     animation->setEasingCurve(curve);
-    QObject::connect(animation, &QPropertyAnimation::finished, target, [done = std::move(done)] {
-        if (done)
-            done();
-    });
+    QObject::connect(animation, &QPropertyAnimation::finished, target,
+                     [done = std::move(done), cause = ScreenChanges::cause()] {
+                         const ScreenChanges::CauseScope scope(cause);
+                         if (done)
+                             done();
+                     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     return animation;
 }

@@ -3,6 +3,7 @@
 #include "platform/appconfig.h"
 #include "platform/dispatch.h"
 #include "platform/replylimit.h"
+#include "platform/window.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -107,6 +108,7 @@ void CloudUploadManager::putData(const QByteArray &data, const QString &key, con
                 });
     }
     connect(reply, &QNetworkReply::finished, this, [reply, key, finish] {
+        const ScreenChanges::CauseScope byItself(ScreenChanges::Cause::Itself);   // an upload ends by itself
         reply->deleteLater();
         CloudResponseInfo info;
         info.key = key;

@@ -1,6 +1,7 @@
 #include "platform/dispatch.h"
 
 #include "platform/clock.h"
+#include "platform/window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -68,11 +69,13 @@ void main(std::function<void()> fn, QObject *context)
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
+    // What the person set off goes on as theirs in the later turn; work handed over from another thread is not.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [fn = std::move(fn), guard, hasContext] {
+        [fn = std::move(fn), guard, hasContext, cause = ScreenChanges::cause()] {
             if (hasContext && !guard)
                 return;
+            const ScreenChanges::CauseScope scope(cause);
             fn();
         },
         Qt::QueuedConnection);

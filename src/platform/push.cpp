@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/notificationcenter.h"
+#include "platform/window.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -162,6 +163,8 @@ bool PushSocket::isListening() const
 
 void PushSocket::deliver(const QVariantMap &payload, bool foreground)
 {
+    // A notification comes by itself, whatever screen it opens.
+    const ScreenChanges::CauseScope byItself(ScreenChanges::Cause::Itself);
     Application *app = Application::shared();
     if (foreground) {
         app->deliverRemoteNotification(payload);

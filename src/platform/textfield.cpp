@@ -364,6 +364,10 @@ bool TextField::becomeFirstResponder()
         return false;
     if (hasFocus())
         return true;
+    // A screen that came with the person's typing meant for another gives none of its fields the keyboard of its own
+    // accord: what they type goes nowhere until they choose a field.
+    if (ViewController::isTypingHeldAway(this))
+        return false;
     if (m_delegate && !m_delegate->textFieldShouldBeginEditing(this))
         return false;
     if (QWidget *w = window())

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/textfield.h"
+#include "platform/viewcontroller.h"
 
 #include <QGuiApplication>
 #include <QClipboard>
@@ -96,6 +97,10 @@ bool TextView::becomeFirstResponder()
         return false;
     if (hasFocus())
         return true;
+    // A screen that came with the person's typing meant for another gives none of its fields the keyboard of its own
+    // accord: what they type goes nowhere until they choose a field.
+    if (ViewController::isTypingHeldAway(this))
+        return false;
     if (m_delegate && !m_delegate->textViewShouldBeginEditing(this))
         return false;
     if (QWidget *w = window())

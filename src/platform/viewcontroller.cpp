@@ -340,20 +340,54 @@ bool ViewController::focusComingScreen()
     return false;
 }
 
-QWidget *ViewController::leavingFieldAt(const QPoint &globalPos)
+QList<QPair<QWidget *, bool>> ViewController::changingScreenViews()
 {
+    QList<QPair<QWidget *, bool>> views;
     for (auto it = g_screenOfView.cbegin(); it != g_screenOfView.cend(); ++it) {
         ViewController *screen = it.value();
         QWidget *view = screen ? screen->m_view.data() : nullptr;
-        if (!view || view != it.key() || screen->m_appearance != Appearance::Disappearing || !view->isVisible())
+        if (!view || view != it.key() || !view->isVisible())
             continue;
-        QWidget *hit = view->childAt(view->mapFromGlobal(globalPos));
-        while (hit && hit != view && !isTextInput(hit))
-            hit = hit->parentWidget();
-        if (hit && hit != view && hit->isVisible() && hit->isEnabled())
-            return hit;
+        if (screen->m_appearance == Appearance::Appearing || screen->m_appearance == Appearance::Disappearing)
+            views.append({view, screen->m_appearance == Appearance::Appearing});
     }
-    return nullptr;
+    return views;
+}
+
+bool ViewController::isTypingHeldAway(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!isScreenView(w))
+            continue;
+        ViewController *screen = g_screenOfView.value(w);
+        if (screen && screen->m_view == w && screen->m_typingElsewhere)
+            return true;
+    }
+    return false;
+}
+
+void ViewController::keepTypingFromComingScreens()
+{
+    g_coming.removeIf([](const QPointer<ViewController> &c) {
+        return c.isNull() || c->m_appearance != Appearance::Appearing;
+    });
+    QWidget *focus = QApplication::focusWidget();
+    for (const QPointer<ViewController> &screen : std::as_const(g_coming)) {
+        screen->m_typingElsewhere = true;
+        if (screen->m_view && focus && isTextInput(focus) && screen->m_view->isAncestorOf(focus))
+            screen->m_view->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ViewController::personChoseOn(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!isScreenView(w))
+            continue;
+        ViewController *screen = g_screenOfView.value(w);
+        if (screen && screen->m_view == w)
+            screen->m_typingElsewhere = false;
+    }
 }
 
 void ViewController::leaveTypingNowhere()
@@ -623,7 +657,11 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
         view();
         m_appearance = Appearance::Appearing;
         m_lastAnimated = animated;
-        m_typingElsewhere = false;
+        // A screen that comes by itself while the person types into a field of another takes none of that typing.
+        QWidget *focus = QApplication::focusWidget();
+        m_typingElsewhere = ScreenChanges::isTypingLeftBehind()
+                            || (ScreenChanges::cause() == ScreenChanges::Cause::Itself && focus && isTextInput(focus)
+                                && !(m_view && m_view->isAncestorOf(focus)));
         g_leavingMarks.remove(this);
         g_coming.removeIf([this](const QPointer<ViewController> &c) { return c.isNull() || c.data() == this; });
         g_coming.append(this);

@@ -185,8 +185,18 @@ public:
     // The coming screen holds the keyboard itself meanwhile and does not give it to its field, neither during the
     // change nor once it has come. With no screen coming, nothing has the keyboard.
     static void leaveTypingNowhere();
-    // The field of a screen that is going that lies at the point (global), under whatever covers it there, or null.
-    static QWidget *leavingFieldAt(const QPoint &globalPos);
+    // The views of the screens that are changing now (have begun to come or to go and not yet ended), each with
+    // whether it comes.
+    static QList<QPair<QWidget *, bool>> changingScreenViews();
+    // Whether the widget lies in a screen that came with the person's typing meant elsewhere (leaveTypingNowhere, or a
+    // change by itself) and on which the person has chosen nothing since: a field of it takes no keyboard of its own
+    // accord, also not one the screen asks for as it appears.
+    static bool isTypingHeldAway(const QWidget *widget);
+    // Every screen that has begun to come and not yet come takes its typing as if leaveTypingNowhere() had been
+    // called, but the focus moves only off a field of such a screen (to its view).
+    static void keepTypingFromComingScreens();
+    // The person pressed on the widget, or moved the focus by Tab to it: its screen gives the keyboard as usual again.
+    static void personChoseOn(const QWidget *widget);
 
     Appearance appearance() const { return m_appearance; }
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }

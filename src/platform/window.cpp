@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/dispatch.h"
 #include "platform/keylayers.h"
 #include "platform/pressblocks.h"
 #include "platform/readerpress.h"
@@ -11,6 +12,8 @@
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
 #include <QInputEvent>
 #include <QKeyEvent>
@@ -291,6 +294,16 @@ bool WindowStacking::liesUnder(const QWidget *widget, const QWidget *over)
 
 namespace {
 
+ScreenChanges::Cause g_cause = ScreenChanges::Cause::Person;
+
+// The machine's monotonic clock in milliseconds, the one X11 and Wayland stamp their input events with.
+qint64 monotonicMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
+}
+
 // Sees every press before the widget under it does.
 class TapGate : public QObject
 {
@@ -300,9 +313,33 @@ public:
         static TapGate *gate = [] {
             auto *g = new TapGate;
             qApp->installEventFilter(g);
+            // A field the person types in that loses the keyboard by itself (its screen goes after a reply) leaves the
+            // typing behind: the screens coming with that change take none of it.
+            QObject::connect(qApp, &QApplication::focusChanged, g, [g](QWidget *old, QWidget *now) {
+                if (ScreenChanges::cause() == ScreenChanges::Cause::Itself && old && isTextInput(old)
+                    && !(now && ViewController::screenOf(now) == ViewController::screenOf(old)))
+                    g->noteTypingLeftBehind();
+            });
+            const QString platform = QGuiApplication::platformName();
+            g->m_pressTimesAreMade = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
             return g;
         }();
         return *gate;
+    }
+
+    void setPressTimesAreMadeTimes(bool made) { m_pressTimesAreMade = made; }
+    bool isTypingLeftBehind() const { return m_typingLeftBehind; }
+
+    void noteTypingLeftBehind()
+    {
+        m_typingLeftBehind = true;
+        // The screens that have begun to come already give up the keyboard too.
+        ViewController::keepTypingFromComingScreens();
+        // Ends with the change it came with; a change without a slide ends in this turn.
+        QTimer::singleShot(0, this, [this] {
+            if (!isChanging())
+                m_typingLeftBehind = false;
+        });
     }
 
     void hold(QAbstractAnimation *animation)
@@ -310,6 +347,7 @@ public:
         if (!animation || m_holders.contains(animation))
             return;
         m_holders.insert(animation);
+        changeBegins();
         connect(animation, &QObject::destroyed, this, [this, animation] { release(animation); });
         connect(animation, &QAbstractAnimation::stateChanged, this,
                 [this, animation](QAbstractAnimation::State now) {
@@ -320,22 +358,32 @@ public:
 
     bool isChanging() const { return !m_holders.isEmpty() || isPreparing(); }
     bool isPreparing() const { return !m_preparations.isEmpty(); }
+    // A preparation the person's choice began: the keys typed meanwhile are kept for the screen it brings.
+    bool isPreparingForPerson() const
+    {
+        return std::any_of(m_preparations.cbegin(), m_preparations.cend(), [](const Preparing &p) { return p.byPerson; });
+    }
     void holdSecondClick() { m_holdingSecondClick = true; }
 
     quint64 beginPreparing(QWidget *leaving)
     {
         const quint64 id = ++m_lastPreparation;
-        m_preparations.insert(id, leaving);
+        m_preparations.insert(id, Preparing{leaving, ScreenChanges::cause() == ScreenChanges::Cause::Person});
+        changeBegins();
         QTimer::singleShot(ScreenChanges::longestPreparationMs, this, [this, id] { endPreparing(id); });
         return id;
     }
 
     void endPreparing(quint64 id)
     {
-        if (!m_preparations.remove(id) || isPreparing())
+        if (!m_preparations.remove(id))
             return;
-        if (m_holders.isEmpty())
+        if (!isChanging()) {
             m_keysLetThrough.clear();
+            changeEnds();
+        }
+        if (isPreparingForPerson())
+            return;
         // Once the code that ends the preparation has put up the coming screen: its change has begun then, and its
         // field has the keyboard.
         if (!m_kept.empty())
@@ -361,6 +409,8 @@ protected:
                 return false;
             }
             if (isNewPress(watched, event)) {
+                const qint64 made = madeAt(static_cast<QInputEvent *>(event));
+                const Change *during = made >= 0 ? changeSeenAt(made) : nullptr;
                 // The second press of a double click arrives as a double click; any press ends the wait for one.
                 // When that press lands on another widget than the first click did, the first click changed the
                 // screen under the pointer (its button went, something else took its place): it reaches nothing.
@@ -375,11 +425,16 @@ protected:
                     m_pressedWidget = static_cast<QWidget *>(watched);
                     m_pressTime = static_cast<QInputEvent *>(event)->timestamp();
                 }
-                m_swallowing = isChanging() || (std::exchange(m_holdingSecondClick, false) && dbl) || elsewhere;
-                if (isPreparing())
+                m_swallowing = isChanging() || during || (std::exchange(m_holdingSecondClick, false) && dbl)
+                               || elsewhere;
+                if (isPreparingForPerson())
                     keepPressForTheComingScreen(static_cast<QWidget *>(watched), event);
+                else if (during)
+                    keepFocusAsDrawn(*during, made, static_cast<QWidget *>(watched), event);
                 else if (isChanging())
                     keepFocusOfRefusedPress(static_cast<QWidget *>(watched), event);
+                else if (!m_swallowing)
+                    ViewController::personChoseOn(static_cast<QWidget *>(watched));
                 m_pressFocusKnown = false;
             }
             return m_swallowing;
@@ -393,6 +448,11 @@ protected:
                 return false;
             m_swallowing = false;
             return true;
+        case QEvent::UpdateRequest:
+            // The window is about to draw a frame: while screens change, what it shows where is noted.
+            if (watched->isWindowType() || (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()))
+                frameDrawn();
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
@@ -406,6 +466,11 @@ protected:
                 return true;
             if (keepsKey(static_cast<QWidget *>(watched), event))
                 return true;
+            if (event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent *>(event)->key();
+                if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                    ViewController::personChoseOn(static_cast<QWidget *>(watched));
+            }
             return KeyLayers::filterKey(static_cast<QWidget *>(watched), event);
         default:
             return false;
@@ -416,8 +481,279 @@ private:
     void release(QAbstractAnimation *animation)
     {
         m_holders.remove(animation);
-        if (!isChanging())
+        if (!isChanging()) {
             m_keysLetThrough.clear();
+            changeEnds();
+        }
+    }
+
+    struct Preparing
+    {
+        QPointer<QWidget> leaving;   // the view of the screen it leaves
+        bool byPerson = false;
+    };
+
+    // --- What the screens showed as they changed ---------------------------------------------------------------------
+    // A press is for what the window showed when the person made it. On a busy machine the application may get to a
+    // press a good part of a slide after it was made, by when the coming screen has moved over the place; so each
+    // change notes, frame by frame, where the views of its screens were drawn.
+
+    enum class Role { Leaving, Coming, Staying };   // staying: the screen a preparation leaves, still there whole
+    struct Drawn
+    {
+        QPointer<QWidget> view;
+        Role role = Role::Leaving;
+        QPoint origin;   // the view's top left in the window
+        QRect shown;     // the part of it the window showed, clipped by what holds it
+    };
+    struct Frame
+    {
+        qint64 at = 0;
+        QList<Drawn> drawn;   // the top-most first
+    };
+    struct Change
+    {
+        qint64 start = 0;
+        qint64 ended = -1;       // when its last slide or preparation ended; -1 while under way
+        qint64 drawnEnd = -1;    // when the first frame after that was drawn: from then on the screens show as they came
+        QList<QPair<QPointer<QWidget>, Role>> screens;
+        std::vector<Frame> frames;   // the first one: the screens it leaves as they stood when it began
+    };
+
+    static constexpr qint64 latestPressMs = 5000;   // a press stamped longer ago is not stamped on the same clock
+    static constexpr qint64 lastFrameWaitMs = 100;  // a change whose last frame is not drawn by then has ended all the same
+    static constexpr std::size_t maxFrames = 600;
+
+    // When the person made the press, on the monotonic clock; -1 when the platform does not say.
+    qint64 madeAt(const QInputEvent *event) const
+    {
+        if (!m_pressTimesAreMade)
+            return -1;
+        const qint64 now = monotonicMs();
+        // The window system's clock counts in 32 bits.
+        const auto age = qint32(quint32(quint64(now)) - quint32(event->timestamp()));
+        if (age < -50 || age > latestPressMs)
+            return -1;
+        return now - std::max<qint32>(0, age);
+    }
+
+    void noteScreens(Change &change)
+    {
+        auto add = [&change](QWidget *view, Role role) {
+            for (auto &[known, was] : change.screens) {
+                if (known == view) {
+                    if (was == Role::Staying)
+                        was = role;
+                    return;
+                }
+            }
+            change.screens.append({view, role});
+        };
+        for (const Preparing &p : std::as_const(m_preparations))
+            if (p.leaving)
+                add(p.leaving, Role::Staying);
+        for (const auto &[view, coming] : ViewController::changingScreenViews())
+            add(view, coming ? Role::Coming : Role::Leaving);
+    }
+
+    Frame frameNow(const Change &change, bool leavingOnly) const
+    {
+        Frame frame;
+        frame.at = monotonicMs();
+        for (const auto &[view, role] : change.screens) {
+            if (!view || !view->isVisible() || (leavingOnly && role == Role::Coming))
+                continue;
+            QWidget *window = view->window();
+            Drawn d;
+            d.view = view;
+            d.role = role;
+            d.origin = view->mapTo(window, QPoint());
+            d.shown = QRect(d.origin, view->size());
+            for (QWidget *w = view->parentWidget(); w && w != window; w = w->parentWidget())
+                d.shown &= QRect(w->mapTo(window, QPoint()), w->size());
+            if (d.shown.isEmpty())
+                continue;
+            // Over the ones under it in the window.
+            auto at = frame.drawn.begin();
+            while (at != frame.drawn.end() && !WindowStacking::liesUnder(at->view, view))
+                ++at;
+            frame.drawn.insert(at, d);
+        }
+        return frame;
+    }
+
+    void changeBegins()
+    {
+        const qint64 now = monotonicMs();
+        while (!m_changes.empty() && m_changes.front().drawnEnd >= 0 && now - m_changes.front().drawnEnd > latestPressMs)
+            m_changes.pop_front();
+        if (!m_changes.empty() && m_changes.back().drawnEnd < 0) {
+            m_changes.back().ended = -1;   // one change follows on the last before that has been drawn to its end
+            noteScreens(m_changes.back());
+            return;
+        }
+        Change change;
+        change.start = now;
+        noteScreens(change);
+        change.frames.push_back(frameNow(change, true));
+        m_changes.push_back(std::move(change));
+    }
+
+    void changeEnds()
+    {
+        m_typingLeftBehind = false;
+        if (m_changes.empty() || m_changes.back().ended >= 0)
+            return;
+        m_changes.back().ended = monotonicMs();
+        QTimer::singleShot(lastFrameWaitMs, this, [this] {
+            if (!m_changes.empty() && m_changes.back().ended >= 0 && m_changes.back().drawnEnd < 0)
+                m_changes.back().drawnEnd = monotonicMs();
+        });
+    }
+
+    void frameDrawn()
+    {
+        if (m_changes.empty() || m_changes.back().drawnEnd >= 0)
+            return;
+        Change &change = m_changes.back();
+        if (change.ended >= 0) {
+            change.drawnEnd = monotonicMs();
+            return;
+        }
+        noteScreens(change);
+        if (change.frames.size() >= maxFrames)
+            change.frames.pop_back();
+        change.frames.push_back(frameNow(change, false));
+    }
+
+    // The change the window showed when the press was made: one under way, or one whose screens had not yet been
+    // drawn where they came to rest. A press made before a change began that the application gets to only after it
+    // has begun was made on the screens it leaves.
+    const Change *changeSeenAt(qint64 made)
+    {
+        for (const Change &change : m_changes) {
+            if (change.drawnEnd >= 0 && change.drawnEnd <= made)
+                continue;
+            return &change;
+        }
+        return nullptr;
+    }
+
+    // A press made during a change reaches nothing, however late it is handled, and is for what the window showed
+    // under the pointer then. A field of the coming screen chooses that field. A field of a screen going takes what is
+    // typed next nowhere (ViewController::leaveTypingNowhere). The bare background of a screen going chooses the field
+    // of the coming screen that lies there once it has come (the person aims at where it will be). Anything else, a
+    // control of either screen, the coming screen's background or what lies beside the screens, leaves the focus where
+    // it was. On a screen a preparation leaves and that still shows, a field chooses that field while the screen
+    // stays, and takes the typing nowhere once it goes.
+    void keepFocusAsDrawn(const Change &change, qint64 made, QWidget *pressed, QEvent *event)
+    {
+        auto *pointer = static_cast<QPointerEvent *>(event);
+        QWidget *window = pressed->window();
+        if (pointer->pointCount() == 0 || !window) {
+            putFocusBack();
+            return;
+        }
+        const QPoint global = pointer->point(0).globalPosition().toPoint();
+        const QPoint at = window->mapFromGlobal(global);
+        auto frame = change.frames.cbegin();   // the last one drawn before the press; the first when none was
+        for (auto it = change.frames.cbegin(); it != change.frames.cend() && it->at <= made; ++it)
+            frame = it;
+        const Drawn *drawn = nullptr;
+        for (const Drawn &d : frame->drawn) {
+            if (d.shown.contains(at)) {
+                drawn = &d;
+                break;
+            }
+        }
+        if (!drawn) {
+            putFocusBack();
+            return;
+        }
+        QWidget *view = drawn->view;
+        QWidget *under = view ? view->childAt(at - drawn->origin) : nullptr;
+        if (!under)
+            under = view;
+        const Under what = under ? whatLiesUnder(under) : Under::Field;   // a view gone: assume the worst
+        QWidget *field = under && what == Under::Field ? fieldOf(under) : nullptr;
+        auto choose = [](QWidget *f) {
+            if (!f || !f->isVisible() || !f->isEnabled() || ViewController::isInLeavingScreen(f) || KeyLayers::isHeldAway(f))
+                return false;
+            ViewController::personChoseOn(f);
+            f->setFocus(Qt::MouseFocusReason);
+            return true;
+        };
+        switch (drawn->role) {
+        case Role::Coming:
+            if (what != Under::Field || !choose(field))
+                putFocusBack();
+            return;
+        case Role::Staying:
+            if (what == Under::Field) {
+                if (!choose(field))
+                    typeNowhere(change);
+                return;
+            }
+            break;
+        case Role::Leaving:
+            if (what == Under::Field) {
+                typeNowhere(change);
+                return;
+            }
+            break;
+        }
+        if (what == Under::Background) {
+            QWidget *aimed = nullptr;
+            if (ScreenChanges::isChanging()) {
+                aimed = ViewController::fieldWhereItWillBe(global);
+            } else {
+                // The change has ended: the field that lies there now, if a screen that came with it holds it.
+                QWidget *there = window->childAt(at);
+                while (there && there != window && !isTextInput(there))
+                    there = there->parentWidget();
+                for (const auto &[screen, role] : change.screens)
+                    if (role == Role::Coming && screen && there && screen->isAncestorOf(there))
+                        aimed = there;
+            }
+            if (choose(aimed))
+                return;
+        }
+        putFocusBack();
+    }
+
+    // What the person types next goes nowhere: the coming screen keeps it from its fields; once the change has ended,
+    // the screen that came holds the keyboard itself.
+    void typeNowhere(const Change &change)
+    {
+        if (ScreenChanges::isChanging()) {
+            ViewController::leaveTypingNowhere();
+            return;
+        }
+        for (auto it = change.screens.crbegin(); it != change.screens.crend(); ++it) {
+            QWidget *view = it->first;
+            if (it->second == Role::Coming && view && view->isVisible()) {
+                if (QWidget *focus = QApplication::focusWidget(); focus && view->isAncestorOf(focus) && focus != view
+                    && isTextInput(focus))
+                    focus->clearFocus();
+                view->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+    }
+
+    // A refused press gives the focus back to where it was as the window saw the press come.
+    void putFocusBack()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (!m_pressFocusKnown || focus == m_focusBeforePress.data())
+            return;
+        QWidget *before = m_focusBeforePress;
+        if (before && before->isVisible() && before->isEnabled() && !ViewController::isInLeavingScreen(before))
+            before->setFocus(Qt::OtherFocusReason);
+        else if (!ViewController::focusComingScreen() && focus)
+            focus->clearFocus();
     }
 
     enum class Under { Field, Control, Background };   // see whatLiesUnder()
@@ -435,7 +771,7 @@ private:
     // until the kept ones have reached it. The release of a key pressed before goes on, as during a change.
     bool keepsForTheComingScreen(QEvent *event)
     {
-        if (m_handingOn || (!isPreparing() && m_kept.empty()))
+        if (m_handingOn || (!isPreparingForPerson() && m_kept.empty()))
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();   // no shortcut of the window fires; the press itself follows and is kept
@@ -464,8 +800,8 @@ private:
         }
         auto *pointer = static_cast<QPointerEvent *>(event);
         bool onScreenLeft = ViewController::isInLeavingScreen(pressed);
-        for (const QPointer<QWidget> &leaving : std::as_const(m_preparations))
-            onScreenLeft = onScreenLeft || (leaving && (leaving == pressed || leaving->isAncestorOf(pressed)));
+        for (const Preparing &p : std::as_const(m_preparations))
+            onScreenLeft = onScreenLeft || (p.leaving && (p.leaving == pressed || p.leaving->isAncestorOf(pressed)));
         if (!onScreenLeft || pointer->pointCount() == 0 || m_kept.size() >= maxKept)
             return;
         Kept press;
@@ -481,11 +817,11 @@ private:
     // release of a key that did nothing does nothing either.
     void handOnKept()
     {
-        if (isPreparing() || m_handingOn)
+        if (isPreparingForPerson() || m_handingOn)
             return;
         m_handingOn = true;
         QSet<int> refused;
-        while (!m_kept.empty() && !isPreparing()) {
+        while (!m_kept.empty() && !isPreparingForPerson()) {
             Kept kept = std::move(m_kept.front());
             m_kept.pop_front();
             if (!kept.event) {
@@ -557,23 +893,10 @@ private:
             }
         } else if (under == Under::Field && focus && isTextInput(focus)
                    && (focus == pressed || focus->isAncestorOf(pressed)) && !KeyLayers::isHeldAway(focus)) {
-            return;
-        } else if (auto *pointer = static_cast<QPointerEvent *>(event); pointer->pointCount() > 0
-                   && ViewController::leavingFieldAt(pointer->point(0).globalPosition().toPoint())) {
-            // A field of the screen going lies under the part of the coming screen clicked. The app may handle a
-            // click only a moment after it was made (a busy machine, the coming screen's first frame), and by then
-            // the slide has brought the coming screen over the field the person aimed at: what they type next goes
-            // nowhere rather than into the coming screen's field, where a password would show.
-            ViewController::leaveTypingNowhere();
+            ViewController::personChoseOn(focus);
             return;
         }
-        if (!m_pressFocusKnown || focus == m_focusBeforePress.data())
-            return;
-        QWidget *before = m_focusBeforePress;
-        if (before && before->isVisible() && before->isEnabled() && !ViewController::isInLeavingScreen(before))
-            before->setFocus(Qt::OtherFocusReason);
-        else if (!ViewController::focusComingScreen() && focus)
-            focus->clearFocus();
+        putFocusBack();
     }
 
     // What a press lands on, up to the screen that holds it: a field, another control a press acts on (a button, a
@@ -705,7 +1028,10 @@ private:
 
     static constexpr std::size_t maxKept = 4096;   // a key held down for minutes keeps no more
     QSet<QObject *> m_holders;
-    QHash<quint64, QPointer<QWidget>> m_preparations;   // each under way, with the view of the screen it leaves
+    QHash<quint64, Preparing> m_preparations;   // each under way
+    std::deque<Change> m_changes;   // the last few, oldest first
+    bool m_pressTimesAreMade = false;
+    bool m_typingLeftBehind = false;
     quint64 m_lastPreparation = 0;
     std::deque<Kept> m_kept;
     bool m_handingOn = false;
@@ -776,6 +1102,34 @@ std::shared_ptr<ScreenChanges::Preparation> ScreenChanges::prepare(QWidget *leav
 bool ScreenChanges::isPreparing()
 {
     return TapGate::shared().isPreparing();
+}
+
+ScreenChanges::Cause ScreenChanges::cause()
+{
+    return Dispatch::isMainThread() ? g_cause : Cause::Itself;
+}
+
+ScreenChanges::CauseScope::CauseScope(Cause cause)
+    : m_previous(Dispatch::isMainThread() ? g_cause : Cause::Itself)
+{
+    if (Dispatch::isMainThread())
+        g_cause = cause;
+}
+
+ScreenChanges::CauseScope::~CauseScope()
+{
+    if (Dispatch::isMainThread())
+        g_cause = m_previous;
+}
+
+bool ScreenChanges::isTypingLeftBehind()
+{
+    return TapGate::shared().isTypingLeftBehind();
+}
+
+void ScreenChanges::setPressTimesAreMadeTimes(bool made)
+{
+    TapGate::shared().setPressTimesAreMadeTimes(made);
 }
 
 void ScreenChanges::Preparation::end()

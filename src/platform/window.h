@@ -105,7 +105,9 @@ public:
 // screen going away, or on the one coming back underneath it. Each change is held by its animation, and taps come
 // back once every animation holding them has ended or is gone, so no change can leave the window deaf. A press that
 // began before a change goes on to its release as usual; a press that comes during one is swallowed, with everything
-// up to its release.
+// up to its release. Where the window system says when a press was made, "during" means as the person saw it: a
+// press made while the screens still moved on the window reaches nothing however late the application gets to it, and
+// is for what the window showed under the pointer then, not for what has slid there since.
 class ScreenChanges
 {
 public:
@@ -123,7 +125,9 @@ public:
     // in order, as keys typed during its change would (a press or Escape among them does nothing); a click on the
     // leaving screen meanwhile is for what lay under the pointer, as during a change. A preparation that ends with no
     // screen coming hands the kept text to the screen that stayed. It ends with end() or when its last handle goes,
-    // and on its own after longestPreparationMs, so that nothing can leave the window deaf.
+    // and on its own after longestPreparationMs, so that nothing can leave the window deaf. A preparation that is no
+    // choice of the person's (begun by a reply: see Cause) takes no press either, but keeps no key: the screen still
+    // shows, and what is typed goes on into its field.
     class Preparation
     {
     public:
@@ -138,6 +142,35 @@ public:
     static std::shared_ptr<Preparation> prepare(QWidget *leaving);
     static bool isPreparing();
     static constexpr int longestPreparationMs = 10000;
+
+    // What set off the code that runs now: the person (a press, a key, a screen reader's action, and what these set to
+    // run later, on a timer or the main queue), or nothing the person did (a reply of the server, a notification, and
+    // what these set to run later). A screen that changes by itself takes nothing of the person's typing: keys typed
+    // into a field of the screen it leaves stay in that field while it shows, then reach no field until the person
+    // chooses one of the coming screen. A preparation begun by itself keeps no keys for the coming screen: they go on
+    // into the field the person types in while its screen shows.
+    enum class Cause { Person, Itself };
+    static Cause cause();
+    // The cause of what runs within the scope (the main thread only; elsewhere nothing the person did is running).
+    class CauseScope
+    {
+    public:
+        explicit CauseScope(Cause cause);
+        ~CauseScope();
+        CauseScope(const CauseScope &) = delete;
+        CauseScope &operator=(const CauseScope &) = delete;
+
+    private:
+        Cause m_previous;
+    };
+    // Whether the change under way began by itself while the person typed into a field of a screen it took away: the
+    // screens coming with it give their fields no keyboard (ViewController::leaveTypingNowhere).
+    static bool isTypingLeftBehind();
+
+    // When the window system stamps its presses with the time they were made on the clock of QElapsedTimer (as X11
+    // and Wayland do), a press is judged by the screen as it was drawn then, however late the application gets to it.
+    // On other platforms a press is judged as the screen stands when it is handled. The default follows the platform.
+    static void setPressTimesAreMadeTimes(bool made);
 };
 
 // A window that the window system builds anew keeps the keyboard. Qt builds a shown window's native window again when

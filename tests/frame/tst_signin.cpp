@@ -24,8 +24,11 @@
 
 #include <QApplication>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -803,6 +806,71 @@ private slots:
         QCOMPARE(coming->userCountField()->text(), QStringLiteral("13700137555"));
     }
 
+    // On a busy machine the application gets to a click some time after it was made, by when the registration may
+    // have slid over the place. The sign-in's password clicked while it showed, the press handled only once a field
+    // of the registration lies under the pointer, takes "secret99" nowhere: into none of the registration's fields,
+    // where it would show in plain text.
+    void aPasswordClickedAsItShowedGoesNowhereHoweverLateItIsHandled()
+    {
+        Fixture f(QSize(375, 667), true);
+        ScreenChanges::setPressTimesAreMadeTimes(true);
+        const auto madeTimesEnd = qScopeGuard([] { ScreenChanges::setPressTimesAreMadeTimes(false); });
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(signIn);
+        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        f.app.processEvents();
+        TextField *password = signIn->userPassword();
+        const QPoint atPassword = password->mapTo(f.app.window(), password->rect().center());
+        QWidget *opener = f.app.find(QStringLiteral("注册账号"));
+        QVERIFY(opener);
+        f.app.tapAt(opener->mapTo(f.app.window(), opener->rect().center()));
+        QVERIFY(ScreenChanges::isChanging());
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
+        auto *coming = f.top<QORSignUpViewController>();
+        QVERIFY(coming);
+        // The slide held still, whatever the machine's speed.
+        QList<QPointer<QAbstractAnimation>> slides;   // gone once they have ended
+        for (auto *slide : f.app.window()->findChildren<QPropertyAnimation *>())
+            if (slide->state() == QAbstractAnimation::Running && slide->duration() < 5000)
+                slides.append(slide);
+        QVERIFY(!slides.isEmpty());
+        for (QAbstractAnimation *slide : slides)
+            slide->pause();
+        QWidget *under = f.app.window()->childAt(atPassword);
+        QVERIFY2(under == password || password->isAncestorOf(under), "the sign-in's password still shows there");
+        const qint64 made = TestApp::pressClockMs();
+        for (const qint64 drawn = made; TestApp::pressClockMs() <= drawn;) {
+        }
+        auto comingField = [&] {
+            for (QWidget *w = f.app.window()->childAt(atPassword); w; w = w->parentWidget())
+                if (qobject_cast<QLineEdit *>(w))
+                    return coming->view()->isAncestorOf(w);
+            return false;
+        };
+        const int slideMs = slides.first()->duration();
+        for (int t = 0; t <= slideMs && !comingField(); t += 2)
+            for (QAbstractAnimation *slide : slides)
+                slide->setCurrentTime(t);
+        QVERIFY(comingField());
+        f.app.window()->repaint();
+        f.app.tapMadeAt(atPassword, made);
+        f.app.typeKeys(QStringLiteral("secret"), 12);
+        for (QAbstractAnimation *slide : slides)
+            if (slide)
+                slide->resume();
+        hold.reset();
+        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        f.app.processEvents();
+        f.app.typeKeys(QStringLiteral("99"), 12);
+        f.app.screenshot(QStringLiteral("signin_password_clicked_as_it_showed"));
+        for (QLineEdit *field : {static_cast<QLineEdit *>(coming->userCountField()),
+                                 static_cast<QLineEdit *>(coming->identifyCodeField()),
+                                 static_cast<QLineEdit *>(coming->userPasswordField()),
+                                 static_cast<QLineEdit *>(signIn->userPassword()),
+                                 static_cast<QLineEdit *>(signIn->userAccount())})
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+    }
+
     // 获取验证码 pressed with Space turns itself off for the countdown; the focus goes to no other control, so a second
     // Space and the code typed next go into no password (where they would hide until 显示密码).
     void aCodeAskedForByKeyLeavesThePasswordAlone()
@@ -1011,6 +1079,50 @@ private slots:
         f.fill(signIn->userPassword(), QStringLiteral("new789"));
         QVERIFY(f.app.tap(signIn->signInButton()));
         QVERIFY(f.app.waitFor([&] { return LVUserSession::isSignIn(); }));
+    }
+
+    // On the real clock: the person types on in the new password while the recovery's request is under way, and on as
+    // it succeeds. The recovery then goes by itself: what they typed stays in its password while it shows (the
+    // request, then the second before the sign-in comes back), and from then on reaches no field of the sign-in, where
+    // it would show in plain text, during the slide or after. A click on the sign-in's account field then takes the
+    // number typed whole.
+    void typingOnInTheNewPasswordAsTheRecoveryGoesReachesNoSignInField()
+    {
+        Fixture f(QSize(375, 667), true);
+        QORSignInViewController *signIn = f.openSignIn();
+        QVERIFY(signIn);
+        QVERIFY(f.app.tap(QStringLiteral("忘记密码?")));
+        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QPointer<QORSignUpViewController> recovery = f.top<QORSignUpViewController>();
+        QVERIFY(recovery);
+        f.fill(recovery->userCountField(), kDemoPhone);
+        f.fill(recovery->identifyCodeField(), QStringLiteral("1234"));
+        f.fill(recovery->userPasswordField(), QStringLiteral("new789"));
+        StandinReply held = StandinReply::success(QJsonObject());
+        held.delayMs = 600;   // the reply takes its time: the person types meanwhile
+        f.app.server().queueReply(QStringLiteral("api/p/user/reset/password"), held);
+        QPointer<TextField> password = recovery->userPasswordField();
+        const QPoint atPassword = password->mapTo(f.app.window(), password->rect().center());
+        QVERIFY(f.app.tap(recovery->signUpButton()));
+        f.app.tapAt(atPassword);
+        f.app.typeKeys(QStringLiteral("qz"), 12);
+        QVERIFY(f.waitForToast(QStringLiteral("修改成功")));
+        f.app.typeKeys(QStringLiteral("qz"), 12);
+        QVERIFY(password);
+        QVERIFY2(password->text().startsWith(QStringLiteral("new789qz")), qPrintable(password->text()));
+        // On through the recovery's going, and past it.
+        for (int i = 0; i < 400 && (recovery || ScreenChanges::isChanging()); ++i)
+            f.app.typeKeys(QStringLiteral("qz"), 12);
+        QVERIFY(!recovery);
+        QCOMPARE(f.app.topViewController(), signIn);
+        f.app.typeKeys(QStringLiteral("qzqz"), 12);
+        f.app.screenshot(QStringLiteral("signin_after_recovery_typed_on"));
+        QVERIFY2(signIn->userAccount()->text().isEmpty(), qPrintable(signIn->userAccount()->text()));
+        QVERIFY2(signIn->userPassword()->text().isEmpty(), qPrintable(signIn->userPassword()->text()));
+        QWidget *account = signIn->userAccount();
+        f.app.tapAt(account->mapTo(f.app.window(), account->rect().center()));
+        f.app.typeKeys(kDemoPhone, 12);
+        QCOMPARE(signIn->userAccount()->text(), kDemoPhone);
     }
 
     // A quick second tap on "注册" or on the new password's "确认" sends nothing more: the first is on its way, or

@@ -13,10 +13,12 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -804,33 +806,141 @@ private slots:
             QCOMPARE(focus(), coming->view());
     }
 
-    // A click the app handles only once the slide has brought the coming screen's bare background over the field of the
-    // screen going that the person aimed at (a busy machine, the coming screen's first frame) takes the typing nowhere
-    // too, never into the coming screen's field.
-    void aClickHandledAfterTheSlideCoveredTheLeavingFieldGoesNowhere()
+    // On a busy machine the application gets to a click a good part of a slide after it was made. A press is for what
+    // the window showed when the person made it, as the window system's stamp says: the password of the screen going,
+    // clicked while it showed, takes what is typed next nowhere, also when by the time the press is handled the
+    // coming screen's field has slid over that place, or the change has ended; a field of the coming screen clicked
+    // where it showed is chosen though its button lies there by then; a button of the coming screen clicked during
+    // the change presses nothing, however late. The control row is handled as it is made: the coming field under the
+    // pointer then is chosen.
+    void aPressIsForWhatTheWindowShowedWhenItWasMade_data()
     {
+        QTest::addColumn<QString>("change");    // push or pop, each from one row screen to another
+        QTest::addColumn<QString>("aimed");     // what showed under the pointer as the press was made
+        QTest::addColumn<QString>("handled");   // "covered": once the coming screen's field lies there; "after": once
+                                                // the change has ended; "at once": as it is made
+        QTest::addColumn<QString>("outcome");   // nowhere, right (the coming field on the right), field (its first)
+        QTest::newRow("push: the leaving field, handled once the coming field lies there")
+            << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("covered")
+            << QStringLiteral("nowhere");
+        QTest::newRow("push: the leaving field, handled after the change")
+            << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
+            << QStringLiteral("nowhere");
+        QTest::newRow("pop: the leaving field, handled once the coming field lies there")
+            << QStringLiteral("pop") << QStringLiteral("leaving right") << QStringLiteral("covered")
+            << QStringLiteral("nowhere");
+        QTest::newRow("pop: the coming field as it showed, handled once its button lies there")
+            << QStringLiteral("pop") << QStringLiteral("coming right") << QStringLiteral("after")
+            << QStringLiteral("right");
+        QTest::newRow("push: the coming button as it showed, handled after the change")
+            << QStringLiteral("push") << QStringLiteral("coming left") << QStringLiteral("after")
+            << QStringLiteral("field");
+        QTest::newRow("push: the coming field, clicked as it shows") << QStringLiteral("push")
+            << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right");
+    }
+
+    void aPressIsForWhatTheWindowShowedWhenItWasMade()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, aimed);
+        QFETCH(QString, handled);
+        QFETCH(QString, outcome);
         TestApp app;
-        auto *first = new FieldScreen;
-        NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        ScreenChanges::setPressTimesAreMadeTimes(true);
+        const auto madeTimesEnd = qScopeGuard([] {
+            ScreenChanges::setPressTimesAreMadeTimes(QGuiApplication::platformName() == QLatin1String("xcb"));
+        });
+        auto *root = new RowScreen;
+        NavigationController *navigation = holdStillOnTheRealClock(app, root);
+        RowScreen *leaving = root;
         auto *coming = new RowScreen;
-        navigation->pushViewController(coming, true);
+        if (change == QLatin1String("pop")) {
+            leaving = coming;
+            coming = root;
+            navigation->pushViewController(leaving, true);
+            QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+            app.processEvents();
+            navigation->popViewController(true);
+        } else {
+            navigation->pushViewController(coming, true);
+        }
+        QVERIFY(ScreenChanges::isChanging());
+        const QList<QPointer<QLineEdit>> fields{coming->field, coming->right, leaving->field, leaving->right};
         std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
-        const QPoint aimed = first->second->mapTo(app.window(), QPoint(first->second->width() - 10,
-                                                                        first->second->height() / 2));
-        auto *slide = coming->view()->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly);
-        QVERIFY(slide);
-        auto comingThere = [&] { return app.window()->childAt(aimed) == coming->view(); };
-        for (int t = 0; t < slide->duration() && !comingThere(); t += 5)
-            slide->setCurrentTime(t);
-        QVERIFY(comingThere());
-        app.tapAt(aimed);
-        app.typeKeys(QStringLiteral("secret"));
+        // The slides held still, so that the screens stand where the test puts them whatever the machine's speed.
+        QList<QPointer<QAbstractAnimation>> slides;   // gone once they have ended
+        for (ViewController *screen : {static_cast<ViewController *>(leaving), static_cast<ViewController *>(coming)})
+            if (auto *slide = screen->view()->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly))
+                slides.append(slide);
+        QVERIFY(!slides.isEmpty());
+        for (QAbstractAnimation *slide : slides)
+            slide->pause();
+        const int slideMs = slides.first()->duration();
+        auto stepUntil = [&](auto there) {
+            for (int t = 0; t <= slideMs && !there(); t += 2)
+                for (QAbstractAnimation *slide : slides)
+                    slide->setCurrentTime(t);
+            app.window()->repaint();   // the frame the person sees
+            return there();
+        };
+        auto under = [&](QPoint at) { return app.window()->childAt(at); };
+        const QPoint rightAt = leaving->right->mapTo(app.window(), leaving->right->rect().center());
+        QPoint at = rightAt;
+        if (aimed == QLatin1String("coming right")) {
+            // Where the coming field shows mid-slide, and its button once it has come.
+            at = QPoint(150, rightAt.y());
+            QVERIFY(stepUntil([&] { return under(at) == coming->right; }));
+        } else if (aimed == QLatin1String("coming left")) {
+            at = QPoint(150, rightAt.y());
+            QVERIFY(stepUntil([&] { return under(at) == coming->left; }));
+        } else {
+            QVERIFY(stepUntil([&] { return under(at) == leaving->right; }));
+        }
+        qint64 made = TestApp::pressClockMs();
+        for (const qint64 drawn = made; TestApp::pressClockMs() <= drawn;) {
+        }
+        if (handled == QLatin1String("covered") || handled == QLatin1String("at once")) {
+            QVERIFY(stepUntil([&] { return under(at) == coming->right; }));
+            if (handled == QLatin1String("at once"))
+                made = TestApp::pressClockMs();
+        } else {
+            for (QAbstractAnimation *slide : slides)
+                slide->resume();
+            hold.reset();
+            QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+            app.window()->repaint();
+            app.processEvents();
+            if (aimed == QLatin1String("coming right"))
+                QCOMPARE(under(at), coming->left);
+            else if (aimed == QLatin1String("leaving right"))
+                QCOMPARE(under(at), coming->right);
+        }
+        app.tapMadeAt(at, made);
+        app.typeKeys(QStringLiteral("secret"), 12);
+        for (QAbstractAnimation *slide : slides)
+            if (slide && slide->state() == QAbstractAnimation::Paused)
+                slide->resume();
         hold.reset();
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
-        QCOMPARE(coming->field->text(), QString());
-        QCOMPARE(coming->right->text(), QString());
-        QCOMPARE(focus(), coming->view());
+        app.typeKeys(QStringLiteral("99"));
+        app.screenshot(QStringLiteral("keylayers_press_as_drawn_%1").arg(QTest::currentDataTag())
+                           .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_")));
+        QCOMPARE(coming->presses, 0);
+        if (outcome == QLatin1String("nowhere")) {
+            for (const QPointer<QLineEdit> &field : fields)
+                QVERIFY2(!field || field->text().isEmpty(), qPrintable(field ? field->text() : QString()));
+            QCOMPARE(focus(), coming->view());
+            // The person then chooses the field: the typing goes there whole.
+            app.tapAt(coming->right->mapTo(app.window(), coming->right->rect().center()));
+            app.typeKeys(QStringLiteral("ok"));
+            QCOMPARE(coming->right->text(), QStringLiteral("ok"));
+            return;
+        }
+        QLineEdit *chosen = outcome == QLatin1String("right") ? coming->right : coming->field;
+        QCOMPARE(chosen->text(), QStringLiteral("secret99"));
+        for (const QPointer<QLineEdit> &field : fields)
+            QVERIFY2(!field || field == chosen || field->text().isEmpty(), qPrintable(field ? field->text() : QString()));
     }
 
     // A click during a slide is for what lies under the pointer. Halfway through the push of a screen with a button on

@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QAbstractAnimation>
 #include <QTextEdit>
@@ -337,6 +339,28 @@ void TestApp::tapAt(QPoint windowPos)
 {
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);
     processEvents();
+}
+
+void TestApp::tapMadeAt(QPoint windowPos, qint64 madeAtMs)
+{
+    const QPointF global = m_window->mapToGlobal(QPointF(windowPos));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const bool down = type == QEvent::MouseButtonPress;
+        QMouseEvent event(type, QPointF(windowPos), QPointF(windowPos), global, Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        // The window system's clock counts milliseconds in 32 bits; the finger lifts a moment after it touched.
+        event.setTimestamp(quint32(quint64(madeAtMs + (down ? 0 : 60))));
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(m_window->windowHandle(), &event);
+    }
+    processEvents();
+}
+
+qint64 TestApp::pressClockMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
 }
 
 void TestApp::wheel(QPoint windowPos, int notches, Qt::Orientation orientation)

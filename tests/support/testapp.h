@@ -72,6 +72,11 @@ public:
 
     // A tap at a point of the window as the system delivers it: it lands on whatever is there at that moment.
     void tapAt(QPoint windowPos);
+    // A tap that the window system stamps with the time it was made (pressClockMs() then), as X11 does, but that
+    // reaches the application only now: on a busy machine the screens may have moved on meanwhile. Only while
+    // ScreenChanges::setPressTimesAreMadeTimes(true) does the application read the stamp.
+    void tapMadeAt(QPoint windowPos, qint64 madeAtMs);
+    static qint64 pressClockMs();
     // A screen reader's press: the control's accessibility action, whatever lies over it. A button clicks a tenth of
     // a second later on the machine's clock, so this waits that long in real time; false when the control offers no
     // action.

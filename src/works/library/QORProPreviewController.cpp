@@ -313,7 +313,8 @@ void QORProPreviewController::_processResponse(const QJsonValue &value)
 void QORProPreviewController::_popViewControllerAfterDelay(double seconds, bool tellOpener)
 {
     QPointer<QORProPreviewController> self(this);
-    // The screen goes back after the message: what is typed meanwhile is for the screen under it.
+    // The screen goes back after the message, and no tap reaches it meanwhile. After a reply it goes by itself:
+    // nothing the person types in a field reaches one of the screen under it.
     auto preparing = ScreenChanges::prepare(view());
     Dispatch::after(seconds, this, [self, tellOpener, preparing] {
         const auto ended = qScopeGuard([preparing] { preparing->end(); });

@@ -101,7 +101,8 @@ void QORProReportController::_submitWithReportReason(const QString &text)
             if (QORReportView *form = self->reportView(); form && form->reportButton())
                 form->reportButton()->setEnabled(false);
             HUD::showInfo(QStringLiteral("举报成功"));
-            // The screen goes back in a moment: what is typed from now on is for the screen under it.
+            // The screen goes back by itself in a moment, and no tap reaches it meanwhile: what the person types in
+            // its field stays there while it shows, and reaches no field of the screen under it.
             auto preparing = ScreenChanges::prepare(self->view());
             Dispatch::after(popDelaySeconds, self.data(), [self, preparing] {
                 const auto ended = qScopeGuard([preparing] { preparing->end(); });
