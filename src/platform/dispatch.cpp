@@ -67,18 +67,28 @@ namespace Dispatch {
 
 void main(std::function<void()> fn, QObject *context)
 {
+    mainAs(isPersonsDoing(), std::move(fn), context);
+}
+
+void mainAs(bool byPerson, std::function<void()> fn, QObject *context)
+{
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    // What the person set off goes on as theirs in the later turn; work handed over from another thread is not.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [fn = std::move(fn), guard, hasContext, cause = ScreenChanges::cause()] {
+        [fn = std::move(fn), guard, hasContext, byPerson] {
             if (hasContext && !guard)
                 return;
-            const ScreenChanges::CauseScope scope(cause);
+            const ScreenChanges::CauseScope scope(byPerson ? ScreenChanges::Cause::Person
+                                                           : ScreenChanges::Cause::Itself);
             fn();
         },
         Qt::QueuedConnection);
+}
+
+bool isPersonsDoing()
+{
+    return ScreenChanges::cause() == ScreenChanges::Cause::Person;
 }
 
 int after(double seconds, QObject *context, std::function<void()> fn)

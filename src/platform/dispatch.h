@@ -10,8 +10,13 @@ class QWidget;
 // Main-queue and background work, the counterpart of the phone's dispatch queues.
 namespace Dispatch {
 
-// Runs fn on the main thread in a later turn of the event loop (skipped when context is gone by then).
+// Runs fn on the main thread in a later turn of the event loop (skipped when context is gone by then). What the
+// person set off goes on as theirs there (ScreenChanges::Cause); work handed over from another thread is not.
 void main(std::function<void()> fn, QObject *context = nullptr);
+// The same, as the person's doing or not, whatever the thread it is called on.
+void mainAs(bool byPerson, std::function<void()> fn, QObject *context = nullptr);
+// Whether what runs now on the main thread is the person's doing (ScreenChanges::cause()).
+bool isPersonsDoing();
 
 // Runs fn on the main thread after the delay, on the application clock; it dies with context.
 int after(double seconds, QObject *context, std::function<void()> fn);
@@ -30,9 +35,11 @@ void background(Work work, QObject *context, Done done)
 {
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
-    QThreadPool::globalInstance()->start([work = std::move(work), done = std::move(done), guard, hasContext]() mutable {
+    const bool byPerson = isPersonsDoing();   // the result goes on as what set the work off
+    QThreadPool::globalInstance()->start([work = std::move(work), done = std::move(done), guard, hasContext,
+                                          byPerson]() mutable {
         auto result = work();
-        main([done = std::move(done), result = std::move(result), guard, hasContext]() mutable {
+        mainAs(byPerson, [done = std::move(done), result = std::move(result), guard, hasContext]() mutable {
             if (hasContext && !guard)
                 return;
             done(std::move(result));

@@ -4,6 +4,7 @@
 #include "platform/feedbackviewcontroller.h"
 #include "platform/opusvoice.h"
 #include "platform/replylimit.h"
+#include "platform/window.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,6 +71,7 @@ void FeedbackClient::_post(const QString &path, const QJsonObject &body, QObject
     // Cut off as a failed connection.
     ReplyLimit::apply(reply, maxReplyBytes, {});
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, hasContext, done] {
+        const ScreenChanges::CauseScope byItself(ScreenChanges::Cause::Itself);   // the answer comes by itself
         reply->deleteLater();
         if (hasContext && !guard)
             return;

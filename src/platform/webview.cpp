@@ -5,6 +5,7 @@
 #include "platform/modules.h"
 #include "platform/replylimit.h"
 #include "platform/webenginebridge.h"
+#include "platform/window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,6 +186,7 @@ private:
         setLoading(true);
         emit loadStarted();
         connect(reply, &QNetworkReply::finished, this, [this, reply, visit] {
+            const ScreenChanges::CauseScope byItself(ScreenChanges::Cause::Itself);   // a page arrives by itself
             reply->deleteLater();
             if (reply != m_reply)
                 return;
@@ -273,6 +275,7 @@ public:
             emit loadStarted();
         };
         callbacks.loadFinished = [this](bool ok) {
+            const ScreenChanges::CauseScope byItself(ScreenChanges::Cause::Itself);   // a page arrives by itself
             setLoading(false);
             if (ok)
                 emit loadFinished();
