@@ -55,6 +55,7 @@ void TextView::setText(const QString &text)
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
     m_programmatic = false;
+    m_editedByUser = false;
     moveCursor(QTextCursor::End);
 }
 
@@ -115,6 +116,7 @@ bool TextView::resignFirstResponder()
 
 void TextView::userChanged()
 {
+    m_editedByUser = true;
     QPointer<TextView> self(this);
     emit textDidChange();
     if (self && m_delegate)
