@@ -56,6 +56,7 @@ void TextView::setText(const QString &text)
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
     m_programmatic = false;
+    m_editedByUser = false;
     moveCursor(QTextCursor::End);
 }
 
@@ -120,6 +121,7 @@ bool TextView::resignFirstResponder()
 
 void TextView::userChanged()
 {
+    m_editedByUser = true;
     QPointer<TextView> self(this);
     emit textDidChange();
     if (self && m_delegate)

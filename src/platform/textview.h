@@ -54,6 +54,9 @@ public:
 
     bool hasMarkedText() const { return m_composition.isComposing(); }
     QString markedText() const { return m_composition.markedText(); }
+    // Whether the person has changed the text since code last set it, or is composing in it: code that fills the view
+    // from data again (stored data, a reply that came late) leaves such a view alone.
+    bool isEditedByUser() const { return m_editedByUser || hasMarkedText(); }
 
     // The extent of the laid-out text with its insets: the view's width, and the height that shows every line.
     QSizeF contentSize() const;
@@ -85,6 +88,7 @@ private:
     TextViewDelegate *m_delegate = nullptr;
     Composition m_composition;
     bool m_programmatic = false;
+    bool m_editedByUser = false;   // a change of the person's since setText()
     bool m_inInputMethod = false;
     bool m_beginAsked = false;
 };

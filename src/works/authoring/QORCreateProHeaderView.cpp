@@ -152,8 +152,13 @@ void QORCreateProHeaderView::_fillFromStorage()
             if (!model)
                 return;
             self->m_createTimeLabel->setText(QStringLiteral("创建于%1").arg(today()));
-            self->m_titleTextfield->setText(model->productionTitle);
-            self->setDescriptionText(model->descriptionText);
+            // The work is filled in again when its photos come back from the editor, just as the keys typed meanwhile
+            // reach the form: a field the person has typed in keeps what was typed, which goes into the work when its
+            // editing ends.
+            if (!self->m_titleTextfield->isEditedByUser())
+                self->m_titleTextfield->setText(model->productionTitle);
+            if (!self->m_textView->isEditedByUser())
+                self->setDescriptionText(model->descriptionText);
             if (self->m_delegate)
                 self->m_delegate->textViewWillChangeHeight(self->m_textView->height());
         });

@@ -79,9 +79,13 @@ struct Form
     QPointer<QORCreateProController> form;
     QORCreateProStorage::Ptr work;
 
+    enum class Time { Manual, Real };
+
     explicit Form(const std::function<QORCreateProStorage::Ptr(Form &)> &make, const QString &oid = QString(),
-                  bool fromWorksList = false)
+                  bool fromWorksList = false, Time time = Time::Manual)
     {
+        if (time == Time::Real)
+            app.useRealTime();
         uploadfixture::signInWithUploadToken(app);
         work = make(*this);
         nav = new TKNavigationController(new ViewController);
@@ -489,6 +493,79 @@ private slots:
         QCOMPARE(f.form->headerView()->textView()->text(), QStringLiteral("海边的黄昏"));
         if (now)
             QCOMPARE(now->descriptionText, QStringLiteral("海边的黄昏"));
+    }
+
+    // What is typed as the form comes back from 修改图片 lands whole and goes on with the work: the form fills its
+    // fields from the work again a moment after the editor hands it back, just as the keys typed since 完成 reach it.
+    void keysTypedAsThePhotosComeBack_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");   // 完成 by Tab and Space, else by a click
+        QTest::addColumn<QString>("field");     // the field Tab reaches: "title" (once) or "description" (twice)
+        QTest::addColumn<int>("msPerKey");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        // Tab selects the title's text, so that the keys replace it; the description takes them at its end.
+        QTest::newRow("clicked, the title at once") << false << "title" << 0 << "K9" << "Sea";
+        QTest::newRow("clicked, the title a key every 12 ms") << false << "title" << 12 << "K9" << "Sea";
+        QTest::newRow("Tab and Space, the title at once") << true << "title" << 0 << "K9" << "Sea";
+        QTest::newRow("Tab and Space, the title a key every 12 ms") << true << "title" << 12 << "K9" << "Sea";
+        QTest::newRow("clicked, the description at once") << false << "description" << 0 << "ABC" << "SeaK9";
+        QTest::newRow("Tab and Space, the description a key every 12 ms")
+            << true << "description" << 12 << "ABC" << "SeaK9";
+    }
+    void keysTypedAsThePhotosComeBack()
+    {
+        QFETCH(bool, byKeyboard);
+        QFETCH(QString, field);
+        QFETCH(int, msPerKey);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        Form f([](Form &form) { return newWork(form.library.path()); }, QString(), false, Form::Time::Real);
+        QORCreateProHeaderView *header = f.form->headerView();
+        TextField *titleField = header->titleTextfield();
+        GVTextView *descriptionView = header->textView();
+        f.typeInto(titleField, QStringLiteral("ABC"));
+        f.typeInto(descriptionView, QStringLiteral("Sea"));
+        f.tapToolBar(330);
+        QVERIFY(f.app.waitFor([&] {
+            return f.app.topViewController() != f.form.data() && !ScreenChanges::isChanging();
+        }));
+        QWidget *done = f.app.find(QStringLiteral("完成"));
+        QVERIFY(done);
+        if (byKeyboard) {
+            for (int i = 0; i < 20 && QApplication::focusWidget() != done; ++i)
+                f.app.key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), done);
+            f.app.key(Qt::Key_Space);
+        } else {
+            QVERIFY(f.app.tap(done));
+        }
+        // At once: the editor makes the photos ready, then the form comes back and takes what was typed meanwhile.
+        f.app.key(Qt::Key_Tab);
+        if (field == QLatin1String("description"))
+            f.app.key(Qt::Key_Tab);
+        f.app.typeKeys(QStringLiteral("K9"), msPerKey);
+        // The form fills itself again 0.05 s after the photos came back, while it slides back in.
+        QVERIFY(f.app.waitFor([&] {
+            return f.app.topViewController() == f.form.data() && !ScreenChanges::isChanging();
+        }));
+        QCOMPARE(QApplication::focusWidget(), field == QLatin1String("title") ? static_cast<QWidget *>(titleField)
+                                                                              : descriptionView);
+        QCOMPARE(titleField->text(), title);
+        QCOMPARE(descriptionView->text(), description);
+        f.app.screenshot(QStringLiteral("workform_typed_as_the_photos_come_back"));
+
+        // The work that goes on holds what the form shows.
+        QVERIFY(f.app.tap(f.form->nextButton()));
+        QVERIFY(f.app.waitFor([&] {
+            return qobject_cast<QORProEditAuthorityController *>(f.nav->topViewController())
+                   && !ScreenChanges::isChanging();
+        }));
+        const QORCreateProStorage::Ptr gone =
+            qobject_cast<QORProEditAuthorityController *>(f.nav->topViewController())->storage();
+        QCOMPARE(gone, f.form->dataStorage());
+        QCOMPARE(gone->productionTitle, title);
+        QCOMPARE(gone->descriptionText, description);
     }
 
     void playSettings()
