@@ -521,6 +521,7 @@ private:
     };
 
     static constexpr qint64 latestPressMs = 5000;   // a press stamped longer ago is not stamped on the same clock
+    static constexpr qint64 frameShowsMs = 16;      // a frame reaches the screen about one refresh after it is drawn
     static constexpr qint64 lastFrameWaitMs = 100;  // a change whose last frame is not drawn by then has ended all the same
     static constexpr std::size_t maxFrames = 600;
 
@@ -656,8 +657,8 @@ private:
         }
         const QPoint global = pointer->point(0).globalPosition().toPoint();
         const QPoint at = window->mapFromGlobal(global);
-        auto frame = change.frames.cbegin();   // the last one drawn before the press; the first when none was
-        for (auto it = change.frames.cbegin(); it != change.frames.cend() && it->at <= made; ++it)
+        auto frame = change.frames.cbegin();   // the last one on screen as the press was made; the first when none was
+        for (auto it = change.frames.cbegin(); it != change.frames.cend() && it->at + frameShowsMs <= made; ++it)
             frame = it;
         const Drawn *drawn = nullptr;
         for (const Drawn &d : frame->drawn) {

@@ -896,13 +896,20 @@ private slots:
         } else {
             QVERIFY(stepUntil([&] { return under(at) == leaving->right; }));
         }
+        // Made once that frame is on the screen, about a refresh after it was drawn; the frames after come later.
+        for (const qint64 drawn = TestApp::pressClockMs(); TestApp::pressClockMs() <= drawn + 20;) {
+        }
         qint64 made = TestApp::pressClockMs();
         for (const qint64 drawn = made; TestApp::pressClockMs() <= drawn;) {
         }
         if (handled == QLatin1String("covered") || handled == QLatin1String("at once")) {
             QVERIFY(stepUntil([&] { return under(at) == coming->right; }));
-            if (handled == QLatin1String("at once"))
+            if (handled == QLatin1String("at once")) {
+                // Made once that frame is on the screen: about a refresh after it was drawn.
+                for (const qint64 drawn = TestApp::pressClockMs(); TestApp::pressClockMs() <= drawn + 20;) {
+                }
                 made = TestApp::pressClockMs();
+            }
         } else {
             for (QAbstractAnimation *slide : slides)
                 slide->resume();
