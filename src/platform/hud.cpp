@@ -241,7 +241,11 @@ void HUD::showMessage(const QString &text)
     m_status.clear();
     m_messageUp = true;
     m_message = elided(text);
-    m_messageMask = m_defaultMask;
+    // A message takes the application's own default mask, never the clear one that a blocking spinner sets for its
+    // first tenth of a second: the reply that a message reports on may come sooner than that (a quick server, or a
+    // busy machine that runs the spinner's timer late), and the message would then stop every touch on the window
+    // for its whole time, while the keys and a screen reader went on.
+    m_messageMask = m_maskRestoreHandle && Clock::isScheduled(m_maskRestoreHandle) ? m_maskToRestore : m_defaultMask;
     ++m_messageShow;
     m_messageHandle = Clock::schedule(qint64(displayDuration(text) * 1000.0 + 0.5), this, [this] {
         m_messageHandle = 0;

@@ -41,7 +41,7 @@ public:
     static void clear();                                   // takes down everything at once, for a fresh start
     // The blocking spinner, for an operation that must not be started twice: a spinner with the clear mask (no
     // dimming, no touch reaches the screen) that stays until dismissed. The default mask is put back 0.1 s later, so
-    // the toasts that follow let touches through again.
+    // the toasts that follow let touches through again; a toast that ends the spinner sooner takes that default too.
     static void lv_show();
     // The blocking spinner for the screen that waits for the reply, when that is not the screen on top now: a list
     // that the screen over it asks to reload as it leaves for that list. The block is that screen's: it stays over

@@ -4,6 +4,7 @@
 // and its editor.
 #include "frame/LVUserSession.h"
 #include "frame/TKNavigationController.h"
+#include "orders/LVCustomerInformationPopView.h"
 #include "orders/LVModeOfPaymentViewController.h"
 #include "orders/LVOrderDetailsViewController.h"
 #include "orders/LVOrderEditTextViewController.h"
@@ -23,6 +24,8 @@
 #include "platform/share.h"
 #include "platform/textfield.h"
 #include "platform/textview.h"
+#include "platform/viewtransform.h"
+#include "platform/window.h"
 #include "testapp.h"
 #include "works/authoring/SubVKTScanViewController.h"
 
@@ -35,6 +38,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -364,6 +368,90 @@ private slots:
         app.tapAt(below->mapTo(app.window(), below->rect().center()));
         QVERIFY(app.waitFor([&] { return clicks == 1; }));
         app.screenshot("orderactions-payment-card-gone-with-its-page");
+    }
+
+    // Once the shoot is finished with the offline payment, the customer's card opens at the first click on 客户资料,
+    // while the toast that reports the finish is still up: the toast lets the click through beside its box, however
+    // soon the server's reply ended the blocking spinner (the manual clock keeps the reply within the spinner's first
+    // tenth of a second; on the real clock the card's fades play too).
+    void theCustomerCardOpensRightAfterTheShootIsFinished_data()
+    {
+        QTest::addColumn<bool>("realTime");
+        QTest::newRow("reply within the spinner's first tenth of a second") << false;
+        QTest::newRow("real clock") << true;
+    }
+    void theCustomerCardOpensRightAfterTheShootIsFinished()
+    {
+        QFETCH(bool, realTime);
+        TestApp app;
+        if (realTime)
+            app.useRealTime();
+        signIn();
+        // The application's own state table: 关闭订单 and 完成拍摄 before the shoot, the upload's buttons after it.
+        OrderStateTable::overrideBundleTable(std::nullopt);
+        const QDateTime server = Clock::currentDateTime();
+        QJsonObject o = order(2110, 3003, {{"execute_time", serverTimeText(server.addSecs(3600))},
+                                           {"customer", QJsonObject{{"name", "林晓"}, {"phone", "13571234560"}}},
+                                           {"wxCustomer", QJsonObject{{"nickname", "晓晓"}}}});
+        auto *list = new ViewController;
+        list->setTitle("订单");
+        auto *navigation = new TKNavigationController(list);
+        app.setRoot(navigation);
+        app.server().queueReply(kDetails, StandinReply::success(QJsonArray{o}));
+        // The page's own look at the server's clock, then the one of 完成拍摄.
+        for (int i = 0; i < 2; ++i)
+            app.server().queueReply(kTime, StandinReply::success(double(server.toMSecsSinceEpoch())));
+        QPointer<LVOrderDetailsViewController> details = new LVOrderDetailsViewController;
+        details->setOrderID("2110");
+        navigation->pushViewController(details, false);
+        QVERIFY(app.waitFor([&] { return settled(details) && details->insideModel().ID == 2110; }));
+
+        QVERIFY(app.tap(action(details, "完成拍摄")));
+        QVERIFY(app.waitFor([&] { return visibleCard(app) != nullptr && !ScreenChanges::isChanging(); }));
+        QVERIFY(app.tap(visibleCard(app)->offlinePayButton()));
+        QVERIFY(visibleCard(app)->offlinePayButton()->isChecked());
+        app.server().queueReply(kFinishShoot, StandinReply::success("ok"));
+        o["state"] = 3004;
+        for (int i = 0; i < 3; ++i) {
+            app.server().queueReply(kDetails, StandinReply::success(QJsonArray{o}));
+            // The originals' card of the page after the shoot: none uploaded yet.
+            app.server().queueReply("api/p/user/order/original/list", StandinReply::success(QJsonArray{}));
+        }
+        QVERIFY(app.tap("确定"));
+        // The card gone and the page reloaded and still (its header has slid in and out: a click on a page that moves
+        // only stops it).
+        QVERIFY(app.waitFor([&] {
+            return app.window()->findChildren<LVModeOfPaymentViewController *>().isEmpty() && settled(details)
+                   && details->insideModel().state == 3004 && !details->scrollView()->isMoving()
+                   && !ScreenChanges::isChanging();
+        }));
+        QCOMPARE(app.requestsTo(kFinishShoot).size(), 1);
+        if (!realTime)
+            QCOMPARE(app.toast(), QStringLiteral("已完成拍摄，请尽快上传照片"));
+
+        // A click, as the system delivers it: it lands on whatever lies on top at 客户资料.
+        QWidget *info = app.find("客户资料");
+        QVERIFY(info);
+        const QPoint at = info->mapTo(app.window(), info->rect().center());
+        app.tapAt(at);
+        LVCustomerInformationPopView *pop = nullptr;
+        QVERIFY2(app.waitFor([&] {
+                     pop = app.window()->findChild<LVCustomerInformationPopView *>();
+                     return pop && pop->isVisible() && ViewTransform::of(pop)->opacity() == 1.0;
+                 }),
+                 "the first click on 客户资料 opens the customer's card");
+        QWidget *top = app.window()->childAt(at);
+        QVERIFY2(top == pop || pop->isAncestorOf(top), "the card lies over the page");
+        QCOMPARE(pop->nameLabel()->text(), QStringLiteral("晓晓"));
+        // The page reports the card as it opens it.
+        QVERIFY(app.waitFor([&] {
+            const auto sent = app.requestsTo("api/statistics/ios/operate");
+            return std::count_if(sent.begin(), sent.end(), [](const StandinRequest &r) {
+                       return r.json.toObject().value("type").toString() == QStringLiteral("22025");
+                   }) == 1;
+        }));
+        app.screenshot(realTime ? "orderactions-customer-card-after-finishing-the-shoot"
+                                : "orderactions-customer-card-within-the-finish-toast");
     }
 
     void paidInFullAsksOnlyToConfirm_data()

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -407,6 +408,45 @@ private slots:
         auto *button = app.find<QPushButton>("提交");
         app.tapAt(button->mapTo(app.window(), QPoint(4, button->height() / 2)));
         QCOMPARE(form->taps, 1);
+    }
+
+    // A toast that ends the blocking spinner takes the application's own default mask, however soon it comes: one
+    // within the spinner's first tenth of a second (a quick reply) lets touches through beside its box for its whole
+    // time, as a later one does, and blocks them only when the application's own mask does.
+    void aToastEndingTheBlockingSpinnerTakesTheOwnDefaultMask_data()
+    {
+        QTest::addColumn<int>("afterMs");
+        QTest::addColumn<int>("own");   // HUD::MaskType
+        const int none = int(HUD::MaskType::None), black = int(HUD::MaskType::Black);
+        QTest::newRow("at once") << 0 << none;
+        QTest::newRow("within the tenth of a second") << 60 << none;
+        QTest::newRow("after it") << 150 << none;
+        QTest::newRow("within it, a mask of the application's own") << 60 << black;
+    }
+    void aToastEndingTheBlockingSpinnerTakesTheOwnDefaultMask()
+    {
+        QFETCH(int, afterMs);
+        QFETCH(int, own);
+        TestApp app;
+        auto *form = new FormScreen;
+        app.setRoot(new NavigationController(form));
+        auto *button = app.find<QPushButton>("提交");
+        const QPoint besideTheBox = button->mapTo(app.window(), QPoint(4, button->height() / 2));
+        HUD::setDefaultMaskType(HUD::MaskType(own));
+        const auto ownMaskGoes = qScopeGuard([] { HUD::setDefaultMaskType(HUD::MaskType::None); });
+        HUD::lv_show();
+        app.advance(afterMs);
+        HUD::showInfo(QStringLiteral("已完成拍摄，请尽快上传照片"));
+        QVERIFY(!HUD::isSpinning());
+        QCOMPARE(int(HUD::currentMaskType()), own);
+        const bool through = HUD::MaskType(own) == HUD::MaskType::None;
+        app.tapAt(besideTheBox);
+        QCOMPARE(form->taps, through ? 1 : 0);
+        app.advance(1000);
+        QVERIFY2(HUD::isVisible(), "the toast keeps its time");
+        app.tapAt(besideTheBox);
+        QCOMPARE(form->taps, through ? 2 : 0);
+        QCOMPARE(int(HUD::defaultMaskType()), own);
     }
 
     void styleSettingsAreKept()
