@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 // The HUD's spinner mark of each screen that has started to leave (see HudMarks).
@@ -277,17 +278,30 @@ ViewController *ViewController::screenOf(const QWidget *widget)
     return nullptr;
 }
 
+namespace {
+
+// The screens whose views hold the widget, the innermost first.
+QList<ViewController *> screensHolding(const QWidget *widget)
+{
+    QList<ViewController *> screens;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!ViewController::isScreenView(w))
+            continue;
+        ViewController *screen = g_screenOfView.value(w);
+        if (screen && screen->isViewLoaded() && screen->view() == w)
+            screens.append(screen);
+    }
+    return screens;
+}
+
+} // namespace
+
 bool ViewController::isInLeavingScreen(const QWidget *widget)
 {
     // A screen inside a container that goes is going too, whatever its own state.
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (!isScreenView(w))
-            continue;
-        ViewController *screen = g_screenOfView.value(w);
-        if (screen && screen->m_view == w && screen->m_appearance == Appearance::Disappearing)
-            return true;
-    }
-    return false;
+    const QList<ViewController *> screens = screensHolding(widget);
+    return std::any_of(screens.cbegin(), screens.cend(),
+                       [](const ViewController *screen) { return screen->m_appearance == Appearance::Disappearing; });
 }
 
 QWidget *ViewController::fieldWhereItWillBe(const QPoint &globalPos)
@@ -356,14 +370,9 @@ QList<QPair<QWidget *, bool>> ViewController::changingScreenViews()
 
 bool ViewController::isTypingHeldAway(const QWidget *widget)
 {
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (!isScreenView(w))
-            continue;
-        ViewController *screen = g_screenOfView.value(w);
-        if (screen && screen->m_view == w && screen->m_typingElsewhere)
-            return true;
-    }
-    return false;
+    const QList<ViewController *> screens = screensHolding(widget);
+    return std::any_of(screens.cbegin(), screens.cend(),
+                       [](const ViewController *screen) { return screen->m_typingElsewhere; });
 }
 
 void ViewController::keepTypingFromComingScreens()
@@ -381,13 +390,8 @@ void ViewController::keepTypingFromComingScreens()
 
 void ViewController::personChoseOn(const QWidget *widget)
 {
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (!isScreenView(w))
-            continue;
-        ViewController *screen = g_screenOfView.value(w);
-        if (screen && screen->m_view == w)
-            screen->m_typingElsewhere = false;
-    }
+    for (ViewController *screen : screensHolding(widget))
+        screen->m_typingElsewhere = false;
 }
 
 void ViewController::leaveTypingNowhere()

@@ -110,6 +110,19 @@ struct Fixture
     bool waitForToast(const QString &text) { return app.waitFor([&] { return app.toast() == text; }); }
 };
 
+// What any field of the registration (or recovery) and of the sign-in holds; empty when none holds anything.
+QString textInAField(QORSignUpViewController *signUp, QORSignInViewController *signIn)
+{
+    for (QLineEdit *field : {static_cast<QLineEdit *>(signUp->userCountField()),
+                             static_cast<QLineEdit *>(signUp->identifyCodeField()),
+                             static_cast<QLineEdit *>(signUp->userPasswordField()),
+                             static_cast<QLineEdit *>(signIn->userPassword()),
+                             static_cast<QLineEdit *>(signIn->userAccount())})
+        if (!field->text().isEmpty())
+            return field->text();
+    return {};
+}
+
 } // namespace
 
 class TestSignIn : public QObject
@@ -794,12 +807,8 @@ private slots:
             QCOMPARE(coming->userCountField()->text(), typed);
             return;
         }
-        for (QLineEdit *field : {static_cast<QLineEdit *>(coming->userCountField()),
-                                 static_cast<QLineEdit *>(coming->identifyCodeField()),
-                                 static_cast<QLineEdit *>(coming->userPasswordField()),
-                                 static_cast<QLineEdit *>(signIn->userPassword()),
-                                 static_cast<QLineEdit *>(signIn->userAccount())})
-            QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+        const QString typedSomewhere = textInAField(coming, signIn);
+        QVERIFY2(typedSomewhere.isEmpty(), qPrintable(typedSomewhere));
         QWidget *phone = coming->userCountField();
         f.app.tapAt(phone->mapTo(f.app.window(), phone->rect().center()));
         f.app.typeKeys(QStringLiteral("13700137555"), 12);
@@ -863,12 +872,8 @@ private slots:
         f.app.processEvents();
         f.app.typeKeys(QStringLiteral("99"), 12);
         f.app.screenshot(QStringLiteral("signin_password_clicked_as_it_showed"));
-        for (QLineEdit *field : {static_cast<QLineEdit *>(coming->userCountField()),
-                                 static_cast<QLineEdit *>(coming->identifyCodeField()),
-                                 static_cast<QLineEdit *>(coming->userPasswordField()),
-                                 static_cast<QLineEdit *>(signIn->userPassword()),
-                                 static_cast<QLineEdit *>(signIn->userAccount())})
-            QVERIFY2(field->text().isEmpty(), qPrintable(field->text()));
+        const QString typedSomewhere = textInAField(coming, signIn);
+        QVERIFY2(typedSomewhere.isEmpty(), qPrintable(typedSomewhere));
     }
 
     // 获取验证码 pressed with Space turns itself off for the countdown; the focus goes to no other control, so a second
