@@ -360,8 +360,10 @@ public:
     {
         const QUrl target = url().resolved(link);
         noteUserTap(target);
+        // A page still loading may have no body yet: the link goes into whatever of the document there is.
         const QString script = QStringLiteral("(function(){var a=document.createElement('a');a.href=%1;"
-                                              "document.body.appendChild(a);a.click();a.remove();})();")
+                                              "var p=document.body||document.documentElement;if(p)p.appendChild(a);"
+                                              "a.click();a.remove();})();")
                                    .arg(jsString(target.toString()));
         m_bridge->runJavaScript(script, {});
     }

@@ -344,11 +344,12 @@ private slots:
         ListScreen s = showList(app);
         auto *ongoing = tab(s, 0);
         QVERIFY(app.window()->isVisible());
-        QVERIFY(app.waitFor([&] { return settled(ongoing) && !ongoing->orderArray().isEmpty(); }, replyDelayMs + 5000));
-        // Whatever motion the refresh left running has had time to end.
-        QTest::qWait(800);
+        QVERIFY(app.waitFor([&] { return settled(ongoing) && !ongoing->orderArray().isEmpty(); },
+                            replyDelayMs + TestApp::waitLimitMs));
+        // Whatever motion the refresh left running ends, however long a busy machine takes to play it; then the list
+        // is where that motion left it.
         TableView *table = ongoing->tableView();
-        QVERIFY(!table->isMoving());
+        QVERIFY(app.waitFor([&] { return !table->isMoving(); }));
         QCOMPARE(table->contentOffset().y(), table->minimumContentOffset().y());
         QVERIFY2(ongoing->header()->geometry().bottom() < 0,
                  qPrintable(QString("the header reaches down to %1").arg(ongoing->header()->geometry().bottom())));

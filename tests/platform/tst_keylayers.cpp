@@ -8,6 +8,7 @@
 #include "platform/scrollview.h"
 #include "platform/textfield.h"
 #include "platform/window.h"
+#include "manualanimations.h"
 #include "testapp.h"
 
 #include <QAbstractAnimation>
@@ -547,9 +548,10 @@ private slots:
         }
     }
 
-    // On the real clock: typing that runs on past the end of a slide arrives in the order typed. A key the window
-    // system hands over in the same pass as the slide's last step comes right after the change is over, before
-    // anything the change's end may have queued; the text typed before it is already in the field, ahead of it.
+    // On the real clock, the slides played step by step: typing that runs on past the end of a slide arrives in the
+    // order typed. A key the window system hands over in the same pass as the slide's last step comes right after the
+    // change is over, before anything the change's end may have queued; the text typed before it is already in the
+    // field, ahead of it.
     void textTypedOnPastTheEndOfASlideKeepsItsOrder_data()
     {
         QTest::addColumn<bool>("keyAsItArrives");
@@ -563,6 +565,9 @@ private slots:
         TestApp app;
         auto *first = new KeysScreen;
         NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        // The slides stand still while the test types, however long a busy machine takes over it, and end only as
+        // the test plays them on.
+        ManualAnimations slides;
         auto *coming = new FieldScreen;
         navigation->pushViewController(coming, true);
         QVERIFY(ScreenChanges::isChanging());
@@ -571,6 +576,8 @@ private slots:
             QVERIFY(TestApp::asItsSlideEnds(first->view(), [&] { app.typeKeys(QStringLiteral("1")); }));
         app.typeKeys(QStringLiteral("139"));
         QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
+        for (int frame = 0; frame < 100 && ScreenChanges::isChanging(); ++frame)
+            slides.step(16);
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
         app.typeKeys(keyAsItArrives ? QStringLiteral("1112222") : QStringLiteral("11112222"));

@@ -551,14 +551,14 @@ private slots:
         QCOMPARE(view->title(), QStringLiteral("用户协议"));
         QString text;
         view->toPlainText([&](const QString &t) { text = t; });
-        QVERIFY(app.waitFor([&] { return !text.isEmpty(); }, 10000));
+        QVERIFY(app.waitFor([&] { return !text.isEmpty(); }));
         QVERIFY(text.contains(QStringLiteral("在注册和使用本应用前")));
 
         // A script that leaves for another host is stopped: nothing goes outside, the page stays.
         QSignalSpy outside(view.get(), &WebView::openedOutside);
         failed.clear();
         view->evaluateJavaScript(QStringLiteral("location.href = 'http://outside.example/away';"));
-        QVERIFY(failed.wait(10000));
+        QVERIFY(app.waitFor([&] { return !failed.isEmpty(); }));
         QVERIFY(outside.isEmpty());
         QVERIFY(Application::shared()->openedURLs().isEmpty());
         QCOMPARE(view->url().path(), QStringLiteral("/rule"));
@@ -566,23 +566,45 @@ private slots:
         // A link to a target window is followed in the view itself when it stays on the host.
         view->evaluateJavaScript(QStringLiteral("var a=document.createElement('a');a.href='/questions/index';"
                                                 "a.target='_blank';document.body.appendChild(a);a.click();"));
-        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/questions/index"); }, 15000));
+        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/questions/index"); }));
 
-        // A clicked link within the host is followed.
+        // A clicked link within the host is followed, also while the page it is on still loads.
         finished.clear();
         view->clickLink(QUrl("/rule"));
-        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule") && !finished.isEmpty(); },
-                            15000));
+        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule") && !finished.isEmpty(); }));
         QVERIFY(Application::shared()->openedURLs().isEmpty());
 
         // Back walks the engine's history.
         finished.clear();
         view->clickLink(QUrl("/task/order"));
-        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/task/order") && !finished.isEmpty(); },
-                            15000));
+        QVERIFY(app.waitFor([&] {
+            return view->url().path() == QStringLiteral("/task/order") && !finished.isEmpty();
+        }));
         QVERIFY(view->canGoBack());
         view->goBack();
-        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule"); }, 15000));
+        QVERIFY(app.waitFor([&] { return view->url().path() == QStringLiteral("/rule"); }));
+
+        // A page that waits for ever on a script in its head has no body; a link clicked there is followed all the
+        // same.
+        QTcpServer silent;   // takes the script's request and never answers it
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        PageHost early;
+        early.setPage(QStringLiteral("/early"),
+                      QStringLiteral("<html><head><title>加载中</title><script src=\"http://127.0.0.1:%1/never.js\">"
+                                     "</script></head><body><p>正文</p></body></html>")
+                          .arg(silent.serverPort())
+                          .toUtf8());
+        view->addAllowedHost(early.host());
+        view->loadRequest(early.url(QStringLiteral("early")));
+        QVERIFY(app.waitFor([&] { return view->title() == QStringLiteral("加载中"); }));
+        QCOMPARE(evaluated(app, view.get(), QStringLiteral("document.readyState + ' ' + !!document.body")),
+                 QVariant(QStringLiteral("loading false")));
+        finished.clear();
+        view->clickLink(webPage("/task/order"));
+        QVERIFY(app.waitFor([&] {
+            return view->url().path() == QStringLiteral("/task/order") && !finished.isEmpty();
+        }));
+        QVERIFY(Application::shared()->openedURLs().isEmpty());
     }
 
     // The same in the browser engine: a redirect, a script (also twenty times over), a meta refresh, a pop-up and a
