@@ -538,6 +538,7 @@ bool WebView::receiveScriptCall(const QString &name, const QVariantList &argumen
     QMetaObject::invokeMethod(
         this,
         [self, called, arguments] {
+            const ScreenChanges::CauseScope byItself(ScreenChanges::Cause::Itself);   // the page's doing
             if (!self)
                 return;
             const auto handler = self->m_scriptFunctions.constFind(called);
@@ -639,6 +640,7 @@ void WebView::navigationStopped()
     QMetaObject::invokeMethod(
         this,
         [self] {
+            const ScreenChanges::CauseScope byItself(ScreenChanges::Cause::Itself);   // the page's doing
             if (self)
                 emit self->loadFailed(QStringLiteral("the page may not leave for another address"));
         },

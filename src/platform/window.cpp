@@ -335,12 +335,11 @@ public:
         m_typingLeftBehind = true;
         // The screens that have begun to come already give up the keyboard too.
         ViewController::keepTypingFromComingScreens();
-        // Ends with the change it came with; a change without a slide ends in this turn.
-        QTimer::singleShot(0, this, [this] {
-            if (!isChanging())
-                m_typingLeftBehind = false;
-        });
     }
+
+    // The person chose where their typing goes (a press, a Tab, a key that presses a control): the typing left
+    // behind by a screen that went by itself is over, and screens come as usual again.
+    void personChose() { m_typingLeftBehind = false; }
 
     void hold(QAbstractAnimation *animation)
     {
@@ -433,8 +432,10 @@ protected:
                     keepFocusAsDrawn(*during, made, static_cast<QWidget *>(watched), event);
                 else if (isChanging())
                     keepFocusOfRefusedPress(static_cast<QWidget *>(watched), event);
-                else if (!m_swallowing)
+                else if (!m_swallowing) {
+                    personChose();
                     ViewController::personChoseOn(static_cast<QWidget *>(watched));
+                }
                 m_pressFocusKnown = false;
             }
             return m_swallowing;
@@ -449,9 +450,18 @@ protected:
             m_swallowing = false;
             return true;
         case QEvent::UpdateRequest:
-            // The window is about to draw a frame: while screens change, what it shows where is noted.
-            if (watched->isWindowType() || (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()))
-                frameDrawn();
+            // The window draws a frame: while screens change, what it shows where is noted, as drawn, once the paint
+            // has gone to the screen (on a busy machine a paint takes a while, and until it is done the screen shows
+            // the frame before).
+            if ((watched->isWindowType() || (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()))
+                && !m_drawing && isNotingFrames()) {
+                Frame frame = frameAboutToBeDrawn();
+                m_drawing = true;
+                QCoreApplication::sendEvent(watched, event);
+                m_drawing = false;
+                frameDrawn(std::move(frame));
+                return true;
+            }
             return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -467,9 +477,13 @@ protected:
             if (keepsKey(static_cast<QWidget *>(watched), event))
                 return true;
             if (event->type() == QEvent::KeyPress) {
-                const int key = static_cast<QKeyEvent *>(event)->key();
-                if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                auto *key = static_cast<QKeyEvent *>(event);
+                if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                    personChose();
                     ViewController::personChoseOn(static_cast<QWidget *>(watched));
+                } else if (pressesOrLeaves(static_cast<QWidget *>(watched), key)) {
+                    personChose();
+                }
             }
             return KeyLayers::filterKey(static_cast<QWidget *>(watched), event);
         default:
@@ -602,7 +616,6 @@ private:
 
     void changeEnds()
     {
-        m_typingLeftBehind = false;
         if (m_changes.empty() || m_changes.back().ended >= 0)
             return;
         m_changes.back().ended = monotonicMs();
@@ -612,19 +625,32 @@ private:
         });
     }
 
-    void frameDrawn()
+    bool isNotingFrames() const { return !m_changes.empty() && m_changes.back().drawnEnd < 0; }
+
+    // Where the screens of the change under way stand as the window starts to draw.
+    Frame frameAboutToBeDrawn()
     {
-        if (m_changes.empty() || m_changes.back().drawnEnd >= 0)
+        Change &change = m_changes.back();
+        if (change.ended >= 0)
+            return Frame{};
+        noteScreens(change);
+        return frameNow(change, false);
+    }
+
+    void frameDrawn(Frame frame)
+    {
+        if (!isNotingFrames())
             return;
         Change &change = m_changes.back();
+        const qint64 now = monotonicMs();
         if (change.ended >= 0) {
-            change.drawnEnd = monotonicMs();
+            change.drawnEnd = now;
             return;
         }
-        noteScreens(change);
+        frame.at = now;
         if (change.frames.size() >= maxFrames)
             change.frames.pop_back();
-        change.frames.push_back(frameNow(change, false));
+        change.frames.push_back(std::move(frame));
     }
 
     // The change the window showed when the press was made: one under way, or one whose screens had not yet been
@@ -1033,6 +1059,7 @@ private:
     std::deque<Change> m_changes;   // the last few, oldest first
     bool m_pressTimesAreMade = false;
     bool m_typingLeftBehind = false;
+    bool m_drawing = false;   // a frame is being drawn
     quint64 m_lastPreparation = 0;
     std::deque<Kept> m_kept;
     bool m_handingOn = false;

@@ -1114,7 +1114,7 @@ private slots:
         QVERIFY(f.waitForToast(QStringLiteral("修改成功")));
         f.app.typeKeys(QStringLiteral("qz"), 12);
         QVERIFY(password);
-        QVERIFY2(password->text().startsWith(QStringLiteral("new789qz")), qPrintable(password->text()));
+        QCOMPARE(password->text(), QStringLiteral("new789qzqz"));   // in its password while the recovery shows
         // On through the recovery's going, and past it.
         for (int i = 0; i < 400 && (recovery || ScreenChanges::isChanging()); ++i)
             f.app.typeKeys(QStringLiteral("qz"), 12);

@@ -476,16 +476,20 @@ private slots:
         QCOMPARE(middle, qreal(pages->width()));
         TableView *table = tab(s, 1)->tableView();
         app.wheel(table, 40);
-        QTest::qWait(800);
+        QVERIFY(app.waitFor([&] {
+            return !table->isMoving() && !pages->isMoving()
+                   && table->contentOffset().y() == table->maximumContentOffset().y();
+        }));
         QCOMPARE(pager->selectedIndex(), 1);
         QCOMPARE(pages->contentOffset().x(), middle);
-        QCOMPARE(table->contentOffset().y(), table->maximumContentOffset().y());
         app.screenshot(QStringLiteral("orders_list_wheeled_past_the_end"));
         app.wheel(table, -40);
-        QTest::qWait(800);
+        QVERIFY(app.waitFor([&] {
+            return !table->isMoving() && !pages->isMoving()
+                   && table->contentOffset().y() == table->minimumContentOffset().y();
+        }));
         QCOMPARE(pager->selectedIndex(), 1);
         QCOMPARE(pages->contentOffset().x(), middle);
-        QCOMPARE(table->contentOffset().y(), table->minimumContentOffset().y());
         // A sideways wheel still turns the tab.
         app.wheel(table, 1, Qt::Horizontal);
         QVERIFY(app.waitFor([&] { return pager->selectedIndex() == 2 && !pages->isMoving(); }));

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -110,6 +111,28 @@ protected:
 
 // A screen whose field on top takes the keyboard as it comes, with a row below of a button on the left and a field on
 // the right.
+// A picture that takes its time to draw, as on a busy machine; halfway through, it may note the time.
+class SlowPicture : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int halfMs = 0;
+    qint64 *halfwayAt = nullptr;   // set to the time halfway through the next paint
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (halfMs <= 0)
+            return;
+        QThread::msleep(halfMs);
+        if (halfwayAt) {
+            *halfwayAt = TestApp::pressClockMs();
+            halfwayAt = nullptr;
+        }
+        QThread::msleep(halfMs);
+    }
+};
+
 class RowScreen : public ViewController
 {
     Q_OBJECT
@@ -117,6 +140,7 @@ public:
     QLineEdit *field = nullptr;
     QPushButton *left = nullptr;
     QLineEdit *right = nullptr;
+    SlowPicture *picture = nullptr;
     int presses = 0;
 
 protected:
@@ -131,6 +155,9 @@ protected:
         right = new QLineEdit(view());
         right->setPlaceholderText(QStringLiteral("数量"));
         right->setGeometry(188, 200, 187, 60);
+        picture = new SlowPicture(view());
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picture->setGeometry(0, 300, 375, 40);
         setFieldFocusedAsItComes(field);
     }
 };
@@ -842,6 +869,9 @@ private slots:
         QTest::newRow("push: the coming button as it showed, handled after the change")
             << QStringLiteral("push") << QStringLiteral("coming left") << QStringLiteral("after")
             << QStringLiteral("field");
+        QTest::newRow("push: the leaving field, clicked while a slow frame with the coming field is drawn")
+            << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("as drawn slowly")
+            << QStringLiteral("nowhere");
         QTest::newRow("push: the coming field, clicked as it shows") << QStringLiteral("push")
             << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right");
     }
@@ -909,7 +939,15 @@ private slots:
         qint64 made = TestApp::pressClockMs();
         for (const qint64 drawn = made; TestApp::pressClockMs() <= drawn;) {
         }
-        if (handled == QLatin1String("covered") || handled == QLatin1String("at once")) {
+        if (handled == QLatin1String("as drawn slowly")) {
+            // The frame that brings the coming field over the place takes 80 ms to draw; the click is made halfway,
+            // while the screen still shows the frame before.
+            coming->picture->halfMs = 40;
+            coming->picture->halfwayAt = &made;
+            QVERIFY(stepUntil([&] { return under(at) == coming->right; }));
+            QVERIFY(!coming->picture->halfwayAt);
+            coming->picture->halfMs = 0;
+        } else if (handled == QLatin1String("covered") || handled == QLatin1String("at once")) {
             QVERIFY(stepUntil([&] { return under(at) == coming->right; }));
             if (handled == QLatin1String("at once")) {
                 // Made once that frame is on the screen: about a refresh after it was drawn.
