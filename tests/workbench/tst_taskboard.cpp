@@ -106,6 +106,18 @@ TableViewCell *cellAt(QORMessageManagementController *board, int section, int ro
     return board->tableView()->cellForRowAtIndexPath(IndexPath(section, row));
 }
 
+// The row's cell once the board shows it: the reply that fills its section may still be on its way, however long
+// the machine takes.
+TableViewCell *shownCellAt(TestApp &app, QORMessageManagementController *board, int section, int row)
+{
+    TableViewCell *cell = nullptr;
+    app.waitFor([&] {
+        cell = cellAt(board, section, row);
+        return cell && cell->isVisible();
+    });
+    return cell;
+}
+
 bool landingShows(TestApp &app)
 {
     ViewController *top = app.window()->topPresentedViewController();
@@ -368,7 +380,7 @@ private slots:
         app.server().queueReply(kTasks, StandinReply::success(QJsonArray{task(code)}));
         const Board shown = showBoard(app);
         QVERIFY(settled(app, 1));
-        QVERIFY(app.tap(cellAt(shown.board, 0, 0)));
+        QVERIFY(app.tap(shownCellAt(app, shown.board, 0, 0)));
         QVERIFY(app.waitFor([&] { return shown.navigation->topViewController()->className() == screen; }));
         QVERIFY(shown.navigation->topViewController()->hidesBottomBarWhenPushed());
     }
@@ -393,7 +405,7 @@ private slots:
         app.server().queueReply(kTasks, StandinReply::success(QJsonArray{task(QStringLiteral("invite"), detailUrl)}));
         const Board shown = showBoard(app);
         QVERIFY(settled(app, 1));
-        QVERIFY(app.tap(cellAt(shown.board, 0, 0)));
+        QVERIFY(app.tap(shownCellAt(app, shown.board, 0, 0)));
         const QString page = QStringLiteral("LVTaskDoneGuideWebViewController");
         QVERIFY(app.waitFor([&] { return shown.navigation->topViewController()->className() == page; }));
         app.processEvents();
@@ -418,7 +430,7 @@ private slots:
             app.server().queueReply(kFinish, StandinReply::failure("任务状态异常"));
         const Board shown = showBoard(app);
         QVERIFY(settled(app, 1));
-        QVERIFY(app.tap(cellAt(shown.board, 0, 0)));
+        QVERIFY(app.tap(shownCellAt(app, shown.board, 0, 0)));
         QVERIFY(app.waitFor([&] {
             return shown.navigation->topViewController()->className() == "ScheduleManagementViewController";
         }));
@@ -480,7 +492,7 @@ private slots:
         app.server().queueReply(kOrders, StandinReply::success(QJsonArray{order(70011, 3001)}));
         const Board shown = showBoard(app);
         QVERIFY(settled(app, 1));
-        QVERIFY(app.tap(cellAt(shown.board, 1, 0)));
+        QVERIFY(app.tap(shownCellAt(app, shown.board, 1, 0)));
         auto *details = waitForTop<LVOrderDetailsViewController>(app);
         QVERIFY(details);
         QCOMPARE(details->orderID(), QStringLiteral("70011"));
