@@ -784,6 +784,17 @@ private slots:
         std::unique_ptr<QObject> hold;
         if (heldOpen)
             hold = TestApp::holdTheScreenChange();
+        // The slide held at its start while the person clicks and types the first keys, however long a busy machine
+        // took to get here; it plays on after them.
+        QList<QPointer<QAbstractAnimation>> slides;
+        for (auto *slide : f.app.window()->findChildren<QPropertyAnimation *>())
+            if (slide->state() == QAbstractAnimation::Running && slide->duration() < 5000)
+                slides.append(slide);
+        QVERIFY(!slides.isEmpty());
+        for (QAbstractAnimation *slide : slides) {
+            slide->pause();
+            slide->setCurrentTime(0);
+        }
         auto *coming = f.top<QORSignUpViewController>();
         QVERIFY(coming);
         const QString typed = clicksPassword ? QStringLiteral("secret99") : QStringLiteral("13700137555");
@@ -796,6 +807,9 @@ private slots:
             f.app.tapAt(atPassword);
         }
         f.app.typeKeys(heldOpen ? typed : typed.left(3), 12);
+        for (QAbstractAnimation *slide : slides)
+            if (slide)
+                slide->resume();
         hold.reset();
         QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
         f.app.processEvents();
