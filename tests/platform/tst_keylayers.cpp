@@ -307,6 +307,13 @@ QWidget *focus()
     return QApplication::focusWidget();
 }
 
+// Plays the slides of a screen change driven by hand on, a frame at a time, until the change is over.
+void playToTheEnd(ManualAnimations &slides)
+{
+    for (int frame = 0; frame < 100 && ScreenChanges::isChanging(); ++frame)
+        slides.step(16);
+}
+
 } // namespace
 
 class TestKeyLayers : public QObject
@@ -454,20 +461,24 @@ private slots:
         delete dimming;
     }
 
-    // On the real clock: while a screen slides in or out, no key presses (a second Space would press a control of the
-    // screen going or coming); the screen that comes has the focus itself, so the key that opened it presses none of
-    // its controls (a delete button); the one that went keeps no focus.
+    // On the real clock, the slides played step by step: while a screen slides in or out, no key presses (a second
+    // Space would press a control of the screen going or coming); the screen that comes has the focus itself, so the
+    // key that opened it presses none of its controls (a delete button); the one that went keeps no focus.
     void noKeyPressesWhileTheScreenChanges()
     {
         TestApp app;
         auto *first = new KeysScreen;
         NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        // The slides stand a third of the way in while the keys come, however long a busy machine takes over them.
+        ManualAnimations slides;
         first->next->setFocus(Qt::OtherFocusReason);
         app.key(Qt::Key_Space);
         QVERIFY(ScreenChanges::isChanging());
-        QTest::qWait(100);
+        slides.step(100);
         app.key(Qt::Key_Space);
         app.key(Qt::Key_Return);
+        QVERIFY(ScreenChanges::isChanging());
+        playToTheEnd(slides);
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         QCOMPARE(navigation->viewControllers().size(), 2);   // one push: the second Space pushed nothing
         auto *second = qobject_cast<KeysScreen *>(navigation->topViewController());
@@ -482,12 +493,14 @@ private slots:
         // Back: the screen below takes the focus as it begins to come; no press reaches either screen during the
         // slide, while Tab goes round the coming screen's controls as it would once it has come.
         navigation->popViewController(true);
-        QTest::qWait(100);
+        slides.step(100);
         app.key(Qt::Key_Space);
         app.key(Qt::Key_Tab);
         app.key(Qt::Key_Tab);
         QCOMPARE(focus(), first->submit);
         app.key(Qt::Key_Space);
+        QVERIFY(ScreenChanges::isChanging());
+        playToTheEnd(slides);
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         QCOMPARE(navigation->viewControllers().size(), 1);
         QCOMPARE(focus(), first->submit);
@@ -603,8 +616,7 @@ private slots:
             QVERIFY(TestApp::asItsSlideEnds(first->view(), [&] { app.typeKeys(QStringLiteral("1")); }));
         app.typeKeys(QStringLiteral("139"));
         QVERIFY2(ScreenChanges::isChanging(), "typed while the screen slides in");
-        for (int frame = 0; frame < 100 && ScreenChanges::isChanging(); ++frame)
-            slides.step(16);
+        playToTheEnd(slides);
         QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
         app.processEvents();
         app.typeKeys(keyAsItArrives ? QStringLiteral("1112222") : QStringLiteral("11112222"));
