@@ -219,13 +219,15 @@ TableViewCell *LVEntryOrderInfoTableViewController::cellForRowAtIndexPath(TableV
     if (indexPath.section == 0) {
         auto *cell = static_cast<LVEntryStateTableViewCell *>(
             tableView->dequeueReusableCell(QStringLiteral("StateCell"), indexPath));
-        cell->setDefaultType(unsigned(m_orderState.toInt() + LVEntryStateTableViewCell::firstTag));
         QPointer<LVEntryOrderInfoTableViewController> self(this);
         cell->clickButton = [self](int tag) {
             static const QHash<int, int> states{{1100, 0}, {1101, 1}, {1102, 2}};
             if (self && states.contains(tag))
                 self->m_orderState = QString::number(states.value(tag));
         };
+        // Set after the callback, so that the state the form holds is the one the selector shows from its first
+        // configuration on, also when the row leaves the sight before any reload configures it again.
+        cell->setDefaultType(unsigned(m_orderState.toInt() + LVEntryStateTableViewCell::firstTag));
         return cell;
     }
     auto *cell = static_cast<LVEntryOrderInfoTableViewCell *>(
@@ -651,8 +653,10 @@ void LVEntryOrderInfoTableViewController::sendOrder(const QString &executeTime)
     const QString customerID = m_customerDic ? m_customerDic->value(QStringLiteral("CustomerID")).toString() : QString();
     HUD::lv_show();
     QPointer<LVEntryOrderInfoTableViewController> self(this);
+    // The state the selector shows: an empty one shows as unpaid.
+    const QString orderState = m_orderState.isEmpty() ? QStringLiteral("0") : m_orderState;
     QORHTTPSessionManager::defaultManager()->addScheduleOrderInformationWithorderState(
-        QJsonValue(m_orderState), QJsonValue(executeTime), QJsonValue(value(kShootSection, 2)), QJsonValue(sid),
+        QJsonValue(orderState), QJsonValue(executeTime), QJsonValue(value(kShootSection, 2)), QJsonValue(sid),
         QJsonValue(value(kShootSection, 4)), QJsonValue(value(kShootSection, 5)), QJsonValue(customerID),
         QJsonValue(value(kPhoneSection, 0)), QJsonValue(value(kPhoneSection, 1)), QJsonValue(value(3, 0)),
         [self, opener = enableOrderOpration](const QJsonValue &reply) {

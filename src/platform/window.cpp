@@ -26,7 +26,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -328,6 +330,7 @@ public:
     }
 
     void setPressTimesAreMadeTimes(bool made) { m_pressTimesAreMade = made; }
+    bool pressTimesAreMadeTimes() const { return m_pressTimesAreMade; }
     bool isTypingLeftBehind() const { return m_typingLeftBehind; }
 
     void noteTypingLeftBehind()
@@ -394,6 +397,8 @@ protected:
     {
         // The filter sees every event of every object, also of objects half made or half destroyed: it looks at
         // the object only for the presses, moves and releases it may hold back.
+        if (m_pressTimesAreMade && event->spontaneous() && carriesDisplayTime(event->type()))
+            noteDisplayTime(*static_cast<QInputEvent *>(event));
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -409,7 +414,7 @@ protected:
             }
             if (isNewPress(watched, event)) {
                 const qint64 made = madeAt(static_cast<QInputEvent *>(event));
-                const Change *during = made >= 0 ? changeSeenAt(made) : nullptr;
+                const Change *during = made >= 0 ? changeSeenAt(made, static_cast<QWidget *>(watched)->window()) : nullptr;
                 // The second press of a double click arrives as a double click; any press ends the wait for one.
                 // When that press lands on another widget than the first click did, the first click changed the
                 // screen under the pointer (its button went, something else took its place): it reaches nothing.
@@ -527,6 +532,7 @@ private:
     };
     struct Change
     {
+        QPointer<QWidget> window;   // the window its screens are in
         qint64 start = 0;
         qint64 ended = -1;       // when its last slide or preparation ended; -1 while under way
         qint64 drawnEnd = -1;    // when the first frame after that was drawn: from then on the screens show as they came
@@ -534,27 +540,106 @@ private:
         std::vector<Frame> frames;   // the first one: the screens it leaves as they stood when it began
     };
 
-    static constexpr qint64 latestPressMs = 5000;   // a press stamped longer ago is not stamped on the same clock
+    static constexpr qint64 latestPressMs = 5000;   // the first event of a display, stamped longer ago, is not on the
+                                                    // machine's clock
+    static constexpr qint64 changesKeptMs = 60000;  // how long the frames of a change that has ended are kept
     static constexpr qint64 frameShowsMs = 16;      // a frame reaches the screen about one refresh after it is drawn
     static constexpr qint64 lastFrameWaitMs = 100;  // a change whose last frame is not drawn by then has ended all the same
     static constexpr std::size_t maxFrames = 600;
 
-    // When the person made the press, on the monotonic clock; -1 when the platform does not say.
-    qint64 madeAt(const QInputEvent *event) const
+    // --- The display's clock ---------------------------------------------------------------------------------------
+    // X11 and Wayland stamp each input event with the time it was made, in milliseconds on the display's clock, which
+    // counts in 32 bits. On this machine that is its monotonic clock; a remote display, or one in another time
+    // namespace, has a clock of its own. How that clock stands to the machine's is learnt from the display's own
+    // events: an event reaches the application some time after it was made, never before, so the least lag seen
+    // (the machine's clock minus the stamp, as the event arrives) is the difference of the clocks. An event's lag
+    // beyond that least one is how long it took to arrive.
+    struct DisplayTime
     {
-        if (!m_pressTimesAreMade)
+        qint64 seen = 0;   // on the machine's clock
+        qint32 lag = 0;    // the least lag of the events of one clock seen in a quarter of a second from `seen`
+    };
+    static constexpr qint64 displayTimesKeptMs = 60000;
+    static constexpr qint64 displayTimeSpanMs = 250;
+    static constexpr qint64 oneClockMs = 10000;   // lags of one clock lie within this of each other; the stamps of
+                                                  // the test tools and of unstamped events lie far off
+    static constexpr std::size_t maxDisplayTimes = 1024;
+
+    static bool carriesDisplayTime(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:   // a press is noted as it is judged (madeAt), after the events before it
+            return false;
+        }
+    }
+
+    static qint32 lagOf(qint64 now, quint64 stamp) { return qint32(quint32(quint64(now)) - quint32(stamp)); }
+
+    void noteDisplayTime(const QInputEvent &event)
+    {
+        if (event.timestamp() == 0)
+            return;
+        const qint64 now = monotonicMs();
+        noteLag(now, lagOf(now, event.timestamp()));
+    }
+
+    void noteLag(qint64 now, qint32 lag)
+    {
+        while (!m_displayTimes.empty()
+               && (now - m_displayTimes.front().seen > displayTimesKeptMs || m_displayTimes.size() >= maxDisplayTimes))
+            m_displayTimes.pop_front();
+        for (auto it = m_displayTimes.rbegin(); it != m_displayTimes.rend() && now - it->seen < displayTimeSpanMs; ++it) {
+            if (std::abs(qint64(it->lag) - lag) <= oneClockMs) {
+                it->lag = std::min(it->lag, lag);
+                return;
+            }
+        }
+        m_displayTimes.push_back(DisplayTime{now, lag});
+    }
+
+    // When the person made the press, on the machine's monotonic clock; -1 when that cannot be told: the platform does
+    // not stamp its presses, or the stamp is on a clock the display's earlier events do not show, or the press was
+    // made before the oldest change still known.
+    qint64 madeAt(const QInputEvent *event)
+    {
+        if (!m_pressTimesAreMade || event->timestamp() == 0)
             return -1;
         const qint64 now = monotonicMs();
-        // The window system's clock counts in 32 bits.
-        const auto age = qint32(quint32(quint64(now)) - quint32(event->timestamp()));
-        if (age < -50 || age > latestPressMs)
+        const qint32 lag = lagOf(now, event->timestamp());
+        std::optional<qint32> least;   // of the display's events before this one, on the same clock
+        for (const DisplayTime &t : m_displayTimes)
+            if (now - t.seen <= displayTimesKeptMs && std::abs(qint64(t.lag) - lag) <= oneClockMs)
+                least = least ? std::min(*least, t.lag) : t.lag;
+        noteLag(now, lag);
+        qint64 age = 0;
+        if (least) {
+            qint32 clocksApart = std::min(*least, lag);
+            if (clocksApart >= -50 && clocksApart < 0)
+                clocksApart = 0;   // a clock a few milliseconds ahead is the machine's own, rounded otherwise
+            age = std::max<qint64>(0, qint64(lag) - clocksApart);
+        }
+        else if (lag >= -50 && lag <= latestPressMs)
+            age = std::max<qint32>(0, lag);   // the display's first event: read on the machine's clock, as X11 and
+                                              // Wayland stamp on this machine
+        else
             return -1;
-        return now - std::max<qint32>(0, age);
+        const qint64 made = now - age;
+        return made >= m_changesKnownSince ? made : -1;
     }
 
     void noteScreens(Change &change)
     {
         auto add = [&change](QWidget *view, Role role) {
+            if (!change.window)
+                change.window = view->window();
             for (auto &[known, was] : change.screens) {
                 if (known == view) {
                     if (was == Role::Staying)
@@ -600,8 +685,10 @@ private:
     void changeBegins()
     {
         const qint64 now = monotonicMs();
-        while (!m_changes.empty() && m_changes.front().drawnEnd >= 0 && now - m_changes.front().drawnEnd > latestPressMs)
+        while (!m_changes.empty() && m_changes.front().drawnEnd >= 0 && now - m_changes.front().drawnEnd > changesKeptMs) {
+            m_changesKnownSince = std::max(m_changesKnownSince, m_changes.front().drawnEnd);
             m_changes.pop_front();
+        }
         if (!m_changes.empty() && m_changes.back().drawnEnd < 0) {
             m_changes.back().ended = -1;   // one change follows on the last before that has been drawn to its end
             noteScreens(m_changes.back());
@@ -626,6 +713,9 @@ private:
     }
 
     bool isNotingFrames() const { return !m_changes.empty() && m_changes.back().drawnEnd < 0; }
+public:
+    bool isShowingChange() const { return isNotingFrames(); }
+private:
 
     // Where the screens of the change under way stand as the window starts to draw.
     Frame frameAboutToBeDrawn()
@@ -656,10 +746,10 @@ private:
     // The change the window showed when the press was made: one under way, or one whose screens had not yet been
     // drawn where they came to rest. A press made before a change began that the application gets to only after it
     // has begun was made on the screens it leaves.
-    const Change *changeSeenAt(qint64 made)
+    const Change *changeSeenAt(qint64 made, const QWidget *window)
     {
         for (const Change &change : m_changes) {
-            if (change.drawnEnd >= 0 && change.drawnEnd <= made)
+            if ((change.drawnEnd >= 0 && change.drawnEnd <= made) || !window || change.window != window)
                 continue;
             return &change;
         }
@@ -712,7 +802,11 @@ private:
         };
         switch (drawn->role) {
         case Role::Coming:
-            if (what != Under::Field || !choose(field))
+            // A field that cannot take the keyboard now (gone, or on a screen that is going by now) was clicked all
+            // the same: what is typed next was meant for it, and goes nowhere.
+            if (what == Under::Field && !choose(field))
+                typeNowhere(change);
+            else if (what != Under::Field)
                 putFocusBack();
             return;
         case Role::Staying:
@@ -894,36 +988,80 @@ private:
         }
     }
 
-    // A press during a change reaches nothing, but it is for what lies under the pointer, as it would be a moment
-    // later. A field of the screen coming chooses that field (Qt has given it the focus already) and the typing goes on
-    // there. A field of the screen going chooses that field: what is typed next was meant for it and lands in no field
-    // until the person chooses one of the coming screen. The bare background of the screen going chooses the field of
-    // the coming screen that will lie there once it has come (the person aims at where it will be). Any other press,
-    // on a control of either screen or on the coming screen's background, leaves the focus where it was: a button of
-    // the coming screen does not take the keyboard from its field, nor does a control of the screen going.
+    // A press during a change whose time is not known (the platform does not say, or on a clock that cannot be read)
+    // reaches nothing, and is for what lies under the pointer as the application gets to it. A field of the screen
+    // going chooses that field: what is typed next was meant for it and lands in no field until the person chooses one
+    // of the coming screen. The bare background of the screen going chooses the field of the coming screen that will
+    // lie there once it has come (the person aims at where it will be). Where a field of the screen going showed under
+    // the pointer earlier in the change, or lies beneath it now, the application may get to the press only after the
+    // slide has brought something else there (a busy machine, the coming screen's first frame): the person may have
+    // clicked that field, so what they type next goes nowhere rather than into a field they did not click, where a
+    // password would show. Otherwise a field of the screen coming chooses that field (Qt has given it the focus
+    // already) and the typing goes on there. Any other press, on a control of either screen or on the coming screen's
+    // background, leaves the focus where it was: a button of the coming screen does not take the keyboard from its
+    // field, nor does a control of the screen going.
     void keepFocusOfRefusedPress(QWidget *pressed, QEvent *event)
     {
         QWidget *focus = QApplication::focusWidget();
         const Under under = whatLiesUnder(pressed);
+        auto *pointer = static_cast<QPointerEvent *>(event);
+        const bool placed = pointer->pointCount() > 0;
+        const QPoint global = placed ? pointer->point(0).globalPosition().toPoint() : QPoint();
         if (ViewController::isInLeavingScreen(pressed)) {
             if (under == Under::Field) {
                 ViewController::leaveTypingNowhere();
                 return;
             }
-            auto *pointer = static_cast<QPointerEvent *>(event);
-            if (under == Under::Background && pointer->pointCount() > 0) {
-                const QPoint at = pointer->point(0).globalPosition().toPoint();
-                if (QWidget *field = ViewController::fieldWhereItWillBe(at)) {
+            if (under == Under::Background && placed) {
+                if (QWidget *field = ViewController::fieldWhereItWillBe(global)) {
                     field->setFocus(Qt::MouseFocusReason);
                     return;
                 }
             }
+        } else if (QWidget *window = pressed->window(); placed && window
+                   && leavingFieldShowedAt(window, window->mapFromGlobal(global))) {
+            ViewController::leaveTypingNowhere();
+            return;
         } else if (under == Under::Field && focus && isTextInput(focus)
                    && (focus == pressed || focus->isAncestorOf(pressed)) && !KeyLayers::isHeldAway(focus)) {
             ViewController::personChoseOn(focus);
             return;
         }
         putFocusBack();
+    }
+
+    // Whether a field of a screen going showed at the point (in the window) in a frame of the change under way, or lies
+    // there now under whatever covers it.
+    bool leavingFieldShowedAt(const QWidget *window, const QPoint &at)
+    {
+        if (!isNotingFrames())
+            return false;
+        Change &change = m_changes.back();
+        noteScreens(change);
+        auto isLeaving = [&change](const QWidget *view) {
+            for (const auto &[screen, role] : std::as_const(change.screens))
+                if (screen == view)
+                    return role == Role::Leaving;
+            return false;
+        };
+        auto fieldOfLeavingIn = [&](const Frame &frame, bool topMostOnly) {
+            for (const Drawn &d : frame.drawn) {
+                if (!d.view || d.view->window() != window || !d.shown.contains(at))
+                    continue;
+                if (isLeaving(d.view)) {
+                    const QWidget *under = d.view->childAt(at - d.origin);
+                    if (under && whatLiesUnder(under) == Under::Field)
+                        return true;
+                }
+                if (topMostOnly)
+                    return false;
+            }
+            return false;
+        };
+        for (const Frame &frame : change.frames)
+            if (fieldOfLeavingIn(frame, true))
+                return true;
+        return fieldOfLeavingIn(frameNow(change, false), false);
     }
 
     // What a press lands on, up to the screen that holds it: a field, another control a press acts on (a button, a
@@ -1057,6 +1195,8 @@ private:
     QSet<QObject *> m_holders;
     QHash<quint64, Preparing> m_preparations;   // each under way
     std::deque<Change> m_changes;   // the last few, oldest first
+    qint64 m_changesKnownSince = monotonicMs();   // every change since is in m_changes
+    std::deque<DisplayTime> m_displayTimes;   // oldest first
     bool m_pressTimesAreMade = false;
     bool m_typingLeftBehind = false;
     bool m_drawing = false;   // a frame is being drawn
@@ -1132,6 +1272,11 @@ bool ScreenChanges::isPreparing()
     return TapGate::shared().isPreparing();
 }
 
+bool ScreenChanges::isShowingChange()
+{
+    return TapGate::shared().isChanging() || TapGate::shared().isShowingChange();
+}
+
 ScreenChanges::Cause ScreenChanges::cause()
 {
     return Dispatch::isMainThread() ? g_cause : Cause::Itself;
@@ -1158,6 +1303,11 @@ bool ScreenChanges::isTypingLeftBehind()
 void ScreenChanges::setPressTimesAreMadeTimes(bool made)
 {
     TapGate::shared().setPressTimesAreMadeTimes(made);
+}
+
+bool ScreenChanges::pressTimesAreMadeTimes()
+{
+    return TapGate::shared().pressTimesAreMadeTimes();
 }
 
 void ScreenChanges::Preparation::end()

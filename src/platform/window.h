@@ -114,6 +114,9 @@ public:
     // Holds taps off until the animation has stopped or is destroyed; a null animation holds nothing.
     static void holdDuring(QAbstractAnimation *animation);
     static bool isChanging();
+    // Whether the window may still show a change: one is under way, or the frame that shows its screens where they came
+    // to rest has not yet been drawn. A press made meanwhile is judged as made during the change.
+    static bool isShowingChange();
     // A click changed the screen under the pointer at once, with no animation to hold taps (a save whose button turns
     // into an add): when the next press is the second of a double click, it and its release reach nothing. A press of
     // its own goes on as usual.
@@ -167,10 +170,13 @@ public:
     // screens coming with it give their fields no keyboard (ViewController::leaveTypingNowhere).
     static bool isTypingLeftBehind();
 
-    // When the window system stamps its presses with the time they were made on the clock of QElapsedTimer (as X11
-    // and Wayland do), a press is judged by the screen as it was drawn then, however late the application gets to it.
-    // On other platforms a press is judged as the screen stands when it is handled. The default follows the platform.
+    // When the window system stamps its input events with the time they were made (as X11 and Wayland do), a press is
+    // judged by the screen as it was drawn then, however late the application gets to it. The stamps are read on the
+    // machine's monotonic clock (that of QElapsedTimer), or on the display's own clock as its earlier events show it
+    // to stand to the machine's. A press whose time cannot be told (other platforms, a clock not yet seen) is judged
+    // as the screen stands when it is handled. The default follows the platform.
     static void setPressTimesAreMadeTimes(bool made);
+    static bool pressTimesAreMadeTimes();
 };
 
 // A window that the window system builds anew keeps the keyboard. Qt builds a shown window's native window again when

@@ -840,7 +840,7 @@ private slots:
         const auto madeTimesEnd = qScopeGuard([] { ScreenChanges::setPressTimesAreMadeTimes(false); });
         QORSignInViewController *signIn = f.openSignIn();
         QVERIFY(signIn);
-        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        QVERIFY(f.app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
         f.app.processEvents();
         TextField *password = signIn->userPassword();
         const QPoint atPassword = password->mapTo(f.app.window(), password->rect().center());

@@ -42,6 +42,7 @@
 #include <QMimeData>
 #include <QDropEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 
@@ -445,22 +446,44 @@ private slots:
         QCOMPARE(app.requestsTo(kAdd).size(), 1);
     }
 
+    // The state sent is the one the selector shows, also when the form is scrolled at once so that its row is out of
+    // sight while the date, time and set are filled in (a short window).
     void paymentStateSent_data()
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("state");
-        QTest::newRow("untouched selector") << 0 << "0";
-        QTest::newRow("unpaid") << 1100 << "0";
-        QTest::newRow("deposit paid") << 1101 << "1";
-        QTest::newRow("paid in full") << 1102 << "2";
+        QTest::addColumn<bool>("scrolledAway");
+        QTest::newRow("untouched selector") << 0 << "0" << false;
+        QTest::newRow("untouched selector, scrolled out of sight at once") << 0 << "0" << true;
+        QTest::newRow("unpaid") << 1100 << "0" << false;
+        QTest::newRow("deposit paid") << 1101 << "1" << false;
+        QTest::newRow("paid in full") << 1102 << "2" << false;
+        QTest::newRow("paid in full, then scrolled out of sight") << 1102 << "2" << true;
     }
     void paymentStateSent()
     {
         QFETCH(int, tag);
         QFETCH(QString, state);
-        TestApp app;
+        QFETCH(bool, scrolledAway);
+        TestApp app(scrolledAway ? QSize(375, 480) : QSize(375, 667));
         signIn();
         Entry e = openEntry(app);
+        QWidget *stateRow = app.findByTag(LVEntryStateTableViewCell::firstTag);
+        QVERIFY(stateRow);
+        QVERIFY(stateRow->isVisible());
+        auto inSight = [&] {
+            QWidget *table = e.form->tableView();
+            const QRect shown(table->mapTo(app.window(), QPoint()), table->size());
+            QPointer<QWidget> row = app.findByTag(LVEntryStateTableViewCell::firstTag);
+            return row && row->isVisible()
+                   && shown.intersects(QRect(row->mapTo(app.window(), QPoint()), row->size()));
+        };
+        if (scrolledAway && !tag) {
+            // Up to the remark at once.
+            app.wheel(e.form->tableView(), 10);
+            app.advance(600);
+            QVERIFY(!inSight());
+        }
         if (tag) {
             QWidget *button = app.findByTag(tag);
             QVERIFY(app.tap(button));
@@ -468,10 +491,19 @@ private slots:
             auto *label = button->findChild<QLabel *>();
             QVERIFY(label);
             QCOMPARE(richTextPixelSize(label->text(), Fonts::glyph(LVEntryStateTableViewCell::checkGlyph)), 14);
+            if (scrolledAway) {
+                app.wheel(e.form->tableView(), 10);
+                app.advance(600);
+                QVERIFY(!inSight());
+            }
         }
         QVERIFY(chooseDate(app, e.form, chinaToday().addDays(3)));
         QVERIFY(confirmTime(app, e.form));
         QVERIFY(chooseFirstSet(app, e.form));
+        if (scrolledAway)
+            QVERIFY(!inSight());
+        app.screenshot(QStringLiteral("orderentry_state_%1").arg(QTest::currentDataTag())
+                           .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_")));
         QVERIFY(app.tap(e.form->saveButton()));
         QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
         app.server().queueReply(kAdd, StandinReply::failure(QStringLiteral("请选择套系")));

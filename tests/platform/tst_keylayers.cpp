@@ -858,7 +858,9 @@ private slots:
     // coming screen's field has slid over that place, or the change has ended; a field of the coming screen clicked
     // where it showed is chosen though its button lies there by then; a button of the coming screen clicked during
     // the change presses nothing, however late. The control row is handled as it is made: the coming field under the
-    // pointer then is chosen.
+    // pointer then is chosen. A display with a clock of its own (a remote one, or one in another time namespace)
+    // stamps on that clock; the pointer's moves before the press show how it stands to the machine's, and the press
+    // is judged by its time all the same.
     void aPressIsForWhatTheWindowShowedWhenItWasMade_data()
     {
         QTest::addColumn<QString>("change");    // push or pop, each from one row screen to another
@@ -866,26 +868,39 @@ private slots:
         QTest::addColumn<QString>("handled");   // "covered": once the coming screen's field lies there; "after": once
                                                 // the change has ended; "at once": as it is made
         QTest::addColumn<QString>("outcome");   // nowhere, right (the coming field on the right), field (its first)
+        QTest::addColumn<qint64>("displayAheadMs");   // how far the display's clock runs ahead of the machine's
         QTest::newRow("push: the leaving field, handled once the coming field lies there")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("covered")
-            << QStringLiteral("nowhere");
+            << QStringLiteral("nowhere") << qint64(0);
         QTest::newRow("push: the leaving field, handled after the change")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
-            << QStringLiteral("nowhere");
+            << QStringLiteral("nowhere") << qint64(0);
         QTest::newRow("pop: the leaving field, handled once the coming field lies there")
             << QStringLiteral("pop") << QStringLiteral("leaving right") << QStringLiteral("covered")
-            << QStringLiteral("nowhere");
+            << QStringLiteral("nowhere") << qint64(0);
         QTest::newRow("pop: the coming field as it showed, handled once its button lies there")
             << QStringLiteral("pop") << QStringLiteral("coming right") << QStringLiteral("after")
-            << QStringLiteral("right");
+            << QStringLiteral("right") << qint64(0);
         QTest::newRow("push: the coming button as it showed, handled after the change")
             << QStringLiteral("push") << QStringLiteral("coming left") << QStringLiteral("after")
-            << QStringLiteral("field");
+            << QStringLiteral("field") << qint64(0);
         QTest::newRow("push: the leaving field, clicked while a slow frame with the coming field is drawn")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("as drawn slowly")
-            << QStringLiteral("nowhere");
+            << QStringLiteral("nowhere") << qint64(0);
         QTest::newRow("push: the coming field, clicked as it shows") << QStringLiteral("push")
-            << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right");
+            << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right") << qint64(0);
+        QTest::newRow("display 40 s ahead, push: the leaving field, handled after the change")
+            << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
+            << QStringLiteral("nowhere") << qint64(40000);
+        QTest::newRow("display 20 s behind, push: the leaving field, handled after the change")
+            << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
+            << QStringLiteral("nowhere") << qint64(-20000);
+        QTest::newRow("display 40 s ahead, pop: the coming field as it showed, handled once its button lies there")
+            << QStringLiteral("pop") << QStringLiteral("coming right") << QStringLiteral("after")
+            << QStringLiteral("right") << qint64(40000);
+        QTest::newRow("display 20 s behind, push: the coming field, clicked as it shows") << QStringLiteral("push")
+            << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right")
+            << qint64(-20000);
     }
 
     void aPressIsForWhatTheWindowShowedWhenItWasMade()
@@ -894,6 +909,7 @@ private slots:
         QFETCH(QString, aimed);
         QFETCH(QString, handled);
         QFETCH(QString, outcome);
+        QFETCH(qint64, displayAheadMs);
         TestApp app;
         ScreenChanges::setPressTimesAreMadeTimes(true);
         const auto madeTimesEnd = qScopeGuard([] {
@@ -901,6 +917,10 @@ private slots:
         });
         auto *root = new RowScreen;
         NavigationController *navigation = holdStillOnTheRealClock(app, root);
+        // The pointer moves over the window before the press, each move reaching the application as it is made.
+        if (displayAheadMs != 0)
+            for (const QPoint at : {QPoint(40, 400), QPoint(120, 330), QPoint(200, 260)})
+                app.moveMadeAt(at, TestApp::pressClockMs(), displayAheadMs);
         RowScreen *leaving = root;
         auto *coming = new RowScreen;
         if (change == QLatin1String("pop")) {
@@ -979,7 +999,7 @@ private slots:
             else if (aimed == QLatin1String("leaving right"))
                 QCOMPARE(under(at), coming->right);
         }
-        app.tapMadeAt(at, made);
+        app.tapMadeAt(at, made, displayAheadMs);
         app.typeKeys(QStringLiteral("secret"), 12);
         for (QAbstractAnimation *slide : slides)
             if (slide && slide->state() == QAbstractAnimation::Paused)
@@ -1005,6 +1025,94 @@ private slots:
         QCOMPARE(chosen->text(), QStringLiteral("secret99"));
         for (const QPointer<QLineEdit> &field : fields)
             QVERIFY2(!field || field == chosen || field->text().isEmpty(), qPrintable(field ? field->text() : QString()));
+    }
+
+    // A press whose time the application cannot tell is no way for typing to reach a field the person did not click.
+    // The password of the screen going is clicked as the next screen slides in, and the application gets to the click
+    // only once the coming screen's bare background, or its field, lies there. Whether the platform stamps nothing,
+    // or stamps on a clock that cannot be read (7 s old, or a display's clock running 40 s ahead of or 20 s behind
+    // the machine's), or the press is judged by its time (the control row), "secret" lands in no field. Once the
+    // change has ended, a click on the coming field takes the typing there whole.
+    void aPressWhoseTimeCannotBeToldTakesNoTypingToAnotherField_data()
+    {
+        QTest::addColumn<QString>("stamp");     // none, old, display, machine
+        QTest::addColumn<qint64>("displayAheadMs");
+        QTest::addColumn<bool>("overAField");   // handled once the coming screen's field lies there, not its background
+        QTest::newRow("no time: handled once the coming background lies there") << QStringLiteral("none") << qint64(0)
+                                                                                << false;
+        QTest::newRow("no time: handled once the coming field lies there") << QStringLiteral("none") << qint64(0)
+                                                                           << true;
+        QTest::newRow("a time 7 s old") << QStringLiteral("old") << qint64(0) << false;
+        QTest::newRow("a display clock 40 s ahead") << QStringLiteral("display") << qint64(40000) << false;
+        QTest::newRow("a display clock 20 s behind") << QStringLiteral("display") << qint64(-20000) << false;
+        QTest::newRow("a display clock 20 s behind, the coming field") << QStringLiteral("display") << qint64(-20000)
+                                                                       << true;
+        QTest::newRow("a usable time") << QStringLiteral("machine") << qint64(0) << false;
+    }
+
+    void aPressWhoseTimeCannotBeToldTakesNoTypingToAnotherField()
+    {
+        QFETCH(QString, stamp);
+        QFETCH(qint64, displayAheadMs);
+        QFETCH(bool, overAField);
+        TestApp app;
+        const bool stamped = stamp != QLatin1String("none");
+        ScreenChanges::setPressTimesAreMadeTimes(stamped);
+        const auto madeTimesEnd = qScopeGuard([] {
+            ScreenChanges::setPressTimesAreMadeTimes(QGuiApplication::platformName() == QLatin1String("xcb"));
+        });
+        // Over a field of a row screen, the coming row screen's field slides in; over the password of a field screen,
+        // the coming row screen's bare background.
+        ViewController *first = overAField ? static_cast<ViewController *>(new RowScreen) : new FieldScreen;
+        NavigationController *navigation = holdStillOnTheRealClock(app, first);
+        QLineEdit *password = overAField ? static_cast<RowScreen *>(first)->right : static_cast<FieldScreen *>(first)->second;
+        password->setEchoMode(QLineEdit::Password);
+        const QPoint aimed = password->mapTo(app.window(), QPoint(password->width() - 10, password->height() / 2));
+        if (stamp == QLatin1String("display") || stamp == QLatin1String("machine")) {
+            // The display's moves as the pointer heads for the password, each reaching the application as it is made.
+            for (const QPoint at : {aimed + QPoint(-160, 120), aimed + QPoint(-80, 60), aimed + QPoint(-4, 2)})
+                app.moveMadeAt(at, TestApp::pressClockMs(), displayAheadMs);
+        }
+        auto *coming = new RowScreen;
+        navigation->pushViewController(coming, true);
+        QVERIFY(ScreenChanges::isChanging());
+        std::unique_ptr<QObject> hold = TestApp::holdTheScreenChange();
+        auto *slide = coming->view()->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(slide);
+        slide->pause();
+        QWidget *under = app.window()->childAt(aimed);
+        QVERIFY2(under == password, "the password still shows there");
+        app.window()->repaint();
+        const qint64 made = TestApp::pressClockMs();
+        for (const qint64 drawn = made; TestApp::pressClockMs() <= drawn;) {
+        }
+        auto comingThere = [&] {
+            QWidget *there = app.window()->childAt(aimed);
+            return overAField ? there == coming->right : there == coming->view();
+        };
+        for (int t = 0; t <= slide->duration() && !comingThere(); t += 2)
+            slide->setCurrentTime(t);
+        QVERIFY(comingThere());
+        app.window()->repaint();
+        if (stamp == QLatin1String("none"))
+            app.tapAt(aimed);
+        else
+            app.tapMadeAt(aimed, stamp == QLatin1String("old") ? made - 7000 : made, displayAheadMs);
+        app.typeKeys(QStringLiteral("secret"), 12);
+        slide->resume();
+        hold.reset();
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isChanging(); }));
+        app.processEvents();
+        app.screenshot(QStringLiteral("keylayers_press_time_unknown_%1").arg(QTest::currentDataTag())
+                           .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_")));
+        const QList<QPointer<QLineEdit>> fields{coming->field, coming->right, password};
+        for (const QPointer<QLineEdit> &field : fields)
+            QVERIFY2(!field || field->text().isEmpty(), qPrintable(field ? field->text() : QString()));
+        QCOMPARE(focus(), coming->view());
+        QCOMPARE(coming->presses, 0);
+        app.tapAt(coming->right->mapTo(app.window(), coming->right->rect().center()));
+        app.typeKeys(QStringLiteral("ok"));
+        QCOMPARE(coming->right->text(), QStringLiteral("ok"));
     }
 
     // A click during a slide is for what lies under the pointer. Halfway through the push of a screen with a button on

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QAbstractAnimation>
+#include <algorithm>
 #include <QTextEdit>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -148,6 +149,9 @@ bool TestApp::tap(QWidget *widget)
     // no taps (tapAt() is the finger that does not wait).
     if (ScreenChanges::isChanging())
         waitFor([] { return !ScreenChanges::isChanging(); });
+    // Where the press is judged by the time it is made, a person taps once the screen is drawn still.
+    if (ScreenChanges::pressTimesAreMadeTimes() && ScreenChanges::isShowingChange())
+        waitFor([] { return !ScreenChanges::isShowingChange(); });
     if (!widget || !widget->isVisible() || !widget->isEnabled())
         return false;
     // A tap lands on whatever is on top at the widget's centre, as it would on the phone.
@@ -156,6 +160,7 @@ bool TestApp::tap(QWidget *widget)
     if (QWidget *top = m_window->childAt(widget->mapTo(m_window, centre)); top && top != widget
         && !widget->isAncestorOf(top))
         target = top;
+    mouseClockOnTheMachine();
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFromGlobal(widget->mapToGlobal(centre)));
     processEvents();
     return target == widget || widget->isAncestorOf(target);
@@ -245,18 +250,21 @@ void TestApp::type(QWidget *field, const QString &text)
 
 void TestApp::press(QPoint windowPos)
 {
+    mouseClockOnTheMachine();
     QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);
     processEvents();
 }
 
 void TestApp::moveTo(QPoint windowPos)
 {
+    mouseClockOnTheMachine();
     QTest::mouseMove(m_window->windowHandle(), windowPos);
     processEvents();
 }
 
 void TestApp::release(QPoint windowPos)
 {
+    mouseClockOnTheMachine();
     QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);
     processEvents();
 }
@@ -282,9 +290,13 @@ void TestApp::drag(QWidget *widget, QPoint from, QPoint to, int steps, int msPer
 void TestApp::swipeBackFromLeftEdge()
 {
     const QPoint start(5, m_window->height() / 2);
+    mouseClockOnTheMachine();
     QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, start);
+    mouseClockOnTheMachine();
     QTest::mouseMove(m_window->windowHandle(), start + QPoint(40, 0));
+    mouseClockOnTheMachine();
     QTest::mouseMove(m_window->windowHandle(), start + QPoint(120, 0));
+    mouseClockOnTheMachine();
     QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, start + QPoint(120, 0));
     processEvents();
 }
@@ -337,23 +349,47 @@ bool TestApp::asItsSlideEnds(QWidget *widget, std::function<void()> then)
 
 void TestApp::tapAt(QPoint windowPos)
 {
+    mouseClockOnTheMachine();
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, windowPos);
     processEvents();
 }
 
-void TestApp::tapMadeAt(QPoint windowPos, qint64 madeAtMs)
+void TestApp::tapMadeAt(QPoint windowPos, qint64 madeAtMs, qint64 displayAheadMs)
 {
     const QPointF global = m_window->mapToGlobal(QPointF(windowPos));
+    // The finger lifts a moment after it touched, but no event is stamped later than it reaches the application.
+    const qint64 liftedAt = std::max(madeAtMs, std::min(madeAtMs + 60, pressClockMs()));
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         const bool down = type == QEvent::MouseButtonPress;
         QMouseEvent event(type, QPointF(windowPos), QPointF(windowPos), global, Qt::LeftButton,
                           down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        // The window system's clock counts milliseconds in 32 bits; the finger lifts a moment after it touched.
-        event.setTimestamp(quint32(quint64(madeAtMs + (down ? 0 : 60))));
+        // The window system's clock counts milliseconds in 32 bits.
+        event.setTimestamp(quint32(quint64((down ? madeAtMs : liftedAt) + displayAheadMs)));
         QSpontaneKeyEvent::setSpontaneous(&event);
         qApp->notify(m_window->windowHandle(), &event);
     }
     processEvents();
+}
+
+void TestApp::moveMadeAt(QPoint windowPos, qint64 madeAtMs, qint64 displayAheadMs)
+{
+    const QPointF global = m_window->mapToGlobal(QPointF(windowPos));
+    QMouseEvent event(QEvent::MouseMove, QPointF(windowPos), QPointF(windowPos), global, Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    event.setTimestamp(quint32(quint64(madeAtMs + displayAheadMs)));
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(m_window->windowHandle(), &event);
+    processEvents();
+}
+
+void TestApp::mouseClockOnTheMachine()
+{
+    // QTest stamps its mouse events on a clock of its own, which jumps half a second after each click so that no two
+    // make a double click. While the application reads the stamps as the times the events were made, they are made
+    // now, on the machine's clock, as X11 stamps them.
+    // QTest adds a millisecond or two before each event it sends.
+    if (ScreenChanges::pressTimesAreMadeTimes())
+        QTest::lastMouseTimestamp = int(qint32(quint32(quint64(pressClockMs())))) - 1;
 }
 
 qint64 TestApp::pressClockMs()

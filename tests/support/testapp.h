@@ -75,7 +75,11 @@ public:
     // A tap that the window system stamps with the time it was made (pressClockMs() then), as X11 does, but that
     // reaches the application only now: on a busy machine the screens may have moved on meanwhile. Only while
     // ScreenChanges::setPressTimesAreMadeTimes(true) does the application read the stamp.
-    void tapMadeAt(QPoint windowPos, qint64 madeAtMs);
+    // displayAheadMs: how far the display's clock, on which the window system stamps its events, runs ahead of the
+    // machine's (negative: behind); a remote display, or one in another time namespace, has a clock of its own.
+    void tapMadeAt(QPoint windowPos, qint64 madeAtMs, qint64 displayAheadMs = 0);
+    // A move of the pointer without a button, stamped as tapMadeAt() stamps.
+    void moveMadeAt(QPoint windowPos, qint64 madeAtMs, qint64 displayAheadMs = 0);
     static qint64 pressClockMs();
     // A screen reader's press: the control's accessibility action, whatever lies over it. A button clicks a tenth of
     // a second later on the machine's clock, so this waits that long in real time; false when the control offers no
@@ -120,6 +124,8 @@ public:
     static QString galleryDir();
 
 private:
+    static void mouseClockOnTheMachine();
+
     QTemporaryDir m_config;
     QByteArray m_oldXdg;
     std::unique_ptr<StandinServer> m_server;
