@@ -535,8 +535,8 @@ void LVEntryOrderInfoTableViewController::editSeries(QObject *cell)
                 return;
             }
             self->m_series.setReply(reply);
-            const std::optional<int> found = LVOrderForm::fillSeriesWheel(wheelGuard, self->m_series.series(),
-                                                                          self->value(kShootSection, kSetRow));
+            const std::optional<int> found = LVOrderForm::fillSeriesWheel(
+                wheelGuard, self->m_series.series(), self->value(kShootSection, kSetRow), self->m_chosenSeries);
             if (found)
                 self->m_sourceSeries = *found;
             self->association(found.value_or(0));
@@ -563,6 +563,7 @@ void LVEntryOrderInfoTableViewController::association(int index)
     setValue(section, row, set.name);
     setValue(section, row + 1, set.shownPrice());
     setValue(section, row + 2, set.shownDeposit());
+    m_chosenSeries = index;
     reload();
 }
 
@@ -649,7 +650,7 @@ void LVEntryOrderInfoTableViewController::clickSaveButton()
 
 void LVEntryOrderInfoTableViewController::sendOrder(const QString &executeTime)
 {
-    const QString sid = LVOrderForm::seriesIdNamed(m_series.series(), value(kShootSection, kSetRow));
+    const QString sid = LVOrderForm::seriesIdAt(m_series.series(), m_chosenSeries);
     const QString customerID = m_customerDic ? m_customerDic->value(QStringLiteral("CustomerID")).toString() : QString();
     HUD::lv_show();
     QPointer<LVEntryOrderInfoTableViewController> self(this);

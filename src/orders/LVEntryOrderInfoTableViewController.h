@@ -111,6 +111,8 @@ private:
     LVOrderSeriesCache m_series;
     std::optional<QDateTime> m_sourceTime;
     int m_sourceSeries = 0;
+    // The set the rows show, as its row in the kept list: the one saved, whichever other set shares its name.
+    std::optional<int> m_chosenSeries;
     QList<DataTask> m_dataTaskArray;
     QPointer<TableView> m_tableView;
     QPointer<QPushButton> m_saveButton;

@@ -101,6 +101,7 @@ void LVOrderEditTableViewController::buildSections()
     m_seriseArr = texts.mid(3, 3);
     m_sectionCount = m_stateID == kPaidState ? 1 : 2;
     m_changed.clear();
+    m_chosenSeries.reset();
     if (m_tableView)
         m_tableView->reloadData();
 }
@@ -295,6 +296,7 @@ void LVOrderEditTableViewController::editSeries(QObject *cell)
     if (!path.isValid() || m_editor.mask())
         return;
     m_editor.path = path;
+    m_seriesBeforeWheel = sectionValues(path.section).mid(path.row, 3);
     ValueWheel *wheel = LVOrderForm::makeSeriesWheel();
     wheel->setRows(LVOrderForm::seriesNames(m_series.series()));
     QPointer<LVOrderEditTableViewController> self(this);
@@ -323,9 +325,7 @@ void LVOrderEditTableViewController::requestSeriesList()
             auto *wheel = qobject_cast<ValueWheel *>(self->m_editor.picker());
             if (!wheel)
                 return;
-            const std::optional<int> found = LVOrderForm::fillSeriesWheel(wheel, series, self->m_seriseArr.value(0));
-            if (found)
-                self->m_sourceSeries = *found;
+            LVOrderForm::fillSeriesWheel(wheel, series, self->m_seriseArr.value(0), self->m_chosenSeries);
         },
         [](const HTTPError &error) {
             // A request the screen dropped on leaving is no failure to report.
@@ -335,18 +335,19 @@ void LVOrderEditTableViewController::requestSeriesList()
     LVOrderForm::keepTask(m_dataTaskArray, task);
 }
 
-void LVOrderEditTableViewController::applySeries(int index, bool changed)
+bool LVOrderEditTableViewController::applySeries(int index, bool changed)
 {
     const QList<LVOrderSeriesListModel> series = m_series.series();
     // Nothing to apply from an empty or not yet loaded list.
     if (index < 0 || index >= series.size() || !m_editor.path.isValid())
-        return;
+        return false;
     const LVOrderSeriesListModel &set = series.at(index);
     const int section = m_editor.path.section;
     const int row = m_editor.path.row;
     showValue(section, row, set.name, changed);
     showValue(section, row + 1, set.shownPrice(), changed);
     showValue(section, row + 2, set.shownDeposit(), changed);
+    return true;
 }
 
 void LVOrderEditTableViewController::editPrice(QObject *cell)
@@ -412,7 +413,16 @@ void LVOrderEditTableViewController::closeEditor(bool done)
         else
             showValue(0, 1, m_sourceTimeText, false);
     } else if (auto *series = qobject_cast<ValueWheel *>(m_editor.picker())) {
-        applySeries(done ? series->selectedRow() : m_sourceSeries, done);
+        if (done) {
+            // The set confirmed is the one saved, whichever other set shares its name.
+            const int row = series->selectedRow();
+            if (applySeries(row, true))
+                m_chosenSeries = row;
+        } else {
+            // 取消 leaves the rows, and the set that will be saved, as they were before the wheel opened.
+            for (int i = 0; i < m_seriesBeforeWheel.size(); ++i)
+                showValue(m_editor.path.section, m_editor.path.row + i, m_seriesBeforeWheel.at(i), false);
+        }
     }
     m_editor.finish();
 }
@@ -482,7 +492,7 @@ void LVOrderEditTableViewController::requestModifyOrder()
         }
         executeTime = QString::number(moment->toMSecsSinceEpoch());
     }
-    const QString sid = LVOrderForm::seriesIdNamed(m_series.mapped(), m_seriseArr.value(0));
+    const QString sid = LVOrderForm::seriesIdAt(m_series.mapped(), m_chosenSeries);
     HUD::show(HUD::MaskType::None);
     QPointer<LVOrderEditTableViewController> self(this);
     const qint64 state = m_stateID;

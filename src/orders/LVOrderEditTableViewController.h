@@ -97,7 +97,7 @@ private:
     IndexPath pathOf(QObject *cell) const;
     void editAmount(QObject *cell);
     void closeEditor(bool done);
-    void applySeries(int index, bool changed);
+    bool applySeries(int index, bool changed);
     void requestSeriesList();
     void requestModifyOrder();
     bool keepsServerTime() const;
@@ -112,7 +112,11 @@ private:
     QPointer<TableView> m_tableView;
     QPointer<QPushButton> m_saveButton;
     QString m_sourceTimeText;
-    int m_sourceSeries = 0;
+    // The set confirmed on the wheel, as its row in the kept list. Until one is, the save sends no set and the order
+    // keeps the one it has on the server (the row's name alone cannot tell two sets of one name apart).
+    std::optional<int> m_chosenSeries;
+    // The set, price and deposit as they were when the set wheel opened: 取消 puts them back.
+    QStringList m_seriesBeforeWheel;
     LVOrderSeriesCache m_series;
     QList<DataTask> m_dataTaskArray;
     bool m_saving = false;   // a modify is on its way: a second 保存 sends nothing

@@ -392,20 +392,20 @@ QList<LVOrderSeriesListModel> seriesOfReply(const QJsonValue &reply)
     return ModelMapper::mapList<LVOrderSeriesListModel>(reply[QStringLiteral("datas")]);
 }
 
-std::optional<int> lastSeriesNamed(const QList<LVOrderSeriesListModel> &series, const QString &name)
+std::optional<int> seriesRowNamed(const QList<LVOrderSeriesListModel> &series, const QString &name,
+                                  std::optional<int> held)
 {
+    if (held && *held >= 0 && *held < series.size() && series.at(*held).name == name)
+        return held;
     for (int i = int(series.size()) - 1; i >= 0; --i)
         if (series.at(i).name == name)
             return i;
     return std::nullopt;
 }
 
-QString seriesIdNamed(const QList<LVOrderSeriesListModel> &series, const QString &name)
+QString seriesIdAt(const QList<LVOrderSeriesListModel> &series, std::optional<int> row)
 {
-    for (const LVOrderSeriesListModel &set : series)
-        if (set.name == name)
-            return set.ID;
-    return QString();
+    return row && *row >= 0 && *row < series.size() ? series.at(*row).ID : QString();
 }
 
 qint64 centsOfText(const QString &text)
@@ -528,10 +528,10 @@ QStringList seriesNames(const QList<LVOrderSeriesListModel> &series)
 }
 
 std::optional<int> fillSeriesWheel(ValueWheel *wheel, const QList<LVOrderSeriesListModel> &series,
-                                   const QString &current)
+                                   const QString &current, std::optional<int> held)
 {
     wheel->setRows(seriesNames(series));
-    const std::optional<int> found = lastSeriesNamed(series, current);
+    const std::optional<int> found = seriesRowNamed(series, current, held);
     wheel->selectRow(found.value_or(0), 0, true);
     return found;
 }

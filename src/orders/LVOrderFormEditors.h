@@ -179,10 +179,13 @@ namespace LVOrderForm {
 
 // The sets of a set-list reply's "datas", in order; none for a reply of another shape.
 QList<LVOrderSeriesListModel> seriesOfReply(const QJsonValue &reply);
-// The row of the last set of that name; nothing when no set has it.
-std::optional<int> lastSeriesNamed(const QList<LVOrderSeriesListModel> &series, const QString &name);
-// The id of the first set of that name; "" when no set has it.
-QString seriesIdNamed(const QList<LVOrderSeriesListModel> &series, const QString &name);
+// The row of the set a row showing that name stands for: the held one (a set the person chose before) while it has
+// that name, else the last set of that name; nothing when no set has it. Two sets may share a name, so a name alone
+// never tells which one was chosen.
+std::optional<int> seriesRowNamed(const QList<LVOrderSeriesListModel> &series, const QString &name,
+                                  std::optional<int> held = std::nullopt);
+// The id of the set at that row of the list; "" for none.
+QString seriesIdAt(const QList<LVOrderSeriesListModel> &series, std::optional<int> row);
 
 // Cents of an amount as a row shows it ("1200.00", "0.00") or as typed ("1200"); 0 for any other text ("价格有误",
 // "").
@@ -220,10 +223,10 @@ TimeWheel *makeTimeWheel(const QDateTime &start);
 ValueWheel *makeSeriesWheel();
 // The sets' names as a wheel lists them.
 QStringList seriesNames(const QList<LVOrderSeriesListModel> &series);
-// Gives the set wheel the sets and turns it to the last set named current (to the first when none is); returns that
-// set's row, nothing when no set has the name.
+// Gives the set wheel the sets and turns it to the set the row showing current stands for (seriesRowNamed, with the
+// held set; the first set when none is); returns that set's row, nothing when no set has the name.
 std::optional<int> fillSeriesWheel(ValueWheel *wheel, const QList<LVOrderSeriesListModel> &series,
-                                   const QString &current);
+                                   const QString &current, std::optional<int> held = std::nullopt);
 // The shooting-date text of a day chosen on the calendar (its noon in GMT+8).
 QString dayText(const QDate &day);
 

@@ -337,12 +337,87 @@ private slots:
         app.advance(400);
         QCOMPARE(shown(e.editor, 1, 0), QStringLiteral("街拍"));
         QCOMPARE(shown(e.editor, 1, 1), QStringLiteral("1200.00"));
-        // Cancel goes back to the list's values of the order's set.
+        // Cancel leaves the set and its amounts as they were before the wheel opened.
         QVERIFY(tapBar(app, QStringLiteral("取消")));
         QCOMPARE(shown(e.editor, 1, 0), QStringLiteral("森系婚纱"));
-        QCOMPARE(shown(e.editor, 1, 1), QStringLiteral("8000.00"));
-        QCOMPARE(shown(e.editor, 1, 2), QStringLiteral("1000.00"));
+        QCOMPARE(shown(e.editor, 1, 1), QStringLiteral("6999.00"));
+        QCOMPARE(shown(e.editor, 1, 2), QStringLiteral("500.00"));
         QVERIFY(noMask(app));
+    }
+
+    // Two sets share the order's name. The set sent is the one confirmed on the wheel, whose amounts the rows show,
+    // never the other of its name; a wheel opened again starts on the set confirmed; a wheel cancelled leaves the
+    // rows and what is sent as they were (no set at all until one is confirmed: the server keeps the order's own).
+    // "open on N": the row the wheel comes to once the list is in; "up": one row up; then 确定 or 取消.
+    void theSetSentIsTheOneConfirmed_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("sid");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("deposit");
+        QTest::newRow("the second 森系婚纱 confirmed")
+            << QStringList{"open on 2", "确定"} << "43" << "8000.00" << "1000.00";
+        QTest::newRow("the first 森系婚纱 confirmed")
+            << QStringList{"open on 2", "up", "确定"} << "41" << "6999.00" << "500.00";
+        QTest::newRow("the wheel opened and cancelled") << QStringList{"open on 2", "取消"} << "" << "6999.00" << "500.00";
+        QTest::newRow("turned to 街拍, then cancelled")
+            << QStringList{"open on 2", "up", "up", "取消"} << "" << "6999.00" << "500.00";
+        QTest::newRow("the second confirmed, then opened again and cancelled")
+            << QStringList{"open on 2", "确定", "open on 2", "取消"} << "43" << "8000.00" << "1000.00";
+        QTest::newRow("the first confirmed, then opened again and confirmed")
+            << QStringList{"open on 2", "up", "确定", "open on 1", "确定"} << "41" << "6999.00" << "500.00";
+    }
+    void theSetSentIsTheOneConfirmed()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, sid);
+        QFETCH(QString, price);
+        QFETCH(QString, deposit);
+        TestApp app;
+        signIn();
+        Edit e = openEditor(app, order(2213, 3002, chinaTime(9, 10)));
+        QVERIFY(e.editor);
+        // 街拍 first, so that a wheel just opened (on its first row) is on no set of the order's name.
+        const QJsonArray list{set(42, "街拍", 1200, 200), set(41, "森系婚纱", 6999, 500), set(43, "森系婚纱", 8000, 1000)};
+        QPointer<ValueWheel> wheel;
+        int opened = 0;
+        for (const QString &step : steps) {
+            if (step.startsWith(QStringLiteral("open on "))) {
+                const int row = step.mid(8).toInt();
+                app.server().queueReply(kSeries, StandinReply::success(list));
+                QVERIFY(tapRow(app, e.editor, 1, 0));
+                ++opened;
+                wheel = qobject_cast<ValueWheel *>(e.editor->currentPickerView());
+                QVERIFY(wheel);
+                QVERIFY(app.waitFor([&] {
+                    return app.requestsTo(kSeries).size() == opened && wheel->numberOfRows() == 3
+                           && wheel->selectedRow() == row;
+                }));
+                app.advance(400);
+                if (opened == 1 && QTest::currentDataTag() == QByteArray("the second 森系婚纱 confirmed"))
+                    app.screenshot(QStringLiteral("order_edit_set_wheel_two_of_one_name"));
+            } else if (step == QStringLiteral("up")) {
+                QVERIFY(wheel);
+                QTest::keyClick(wheel, Qt::Key_Up);
+                app.advance(400);
+            } else {
+                QVERIFY(tapBar(app, step));
+                QVERIFY(noMask(app));
+            }
+        }
+        QCOMPARE(shown(e.editor, 1, 0), QStringLiteral("森系婚纱"));
+        QCOMPARE(shown(e.editor, 1, 1), price);
+        QCOMPARE(shown(e.editor, 1, 2), deposit);
+
+        app.server().queueReply(kModify, StandinReply::success(QStringLiteral("修改成功")));
+        QVERIFY(app.tap(e.editor->saveButton()));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kModify).isEmpty(); }));
+        const QJsonObject body = lastBody(app, kModify);
+        QCOMPARE(keysOf(body), (QStringList{"delivery_address", "deposit", "execute_address", "execute_time", "id",
+                                            "price", "remarks", "sid"}));
+        QCOMPARE(body["sid"].toString(), sid);
+        QCOMPARE(body["price"].toString(), price);
+        QCOMPARE(body["deposit"].toString(), deposit);
     }
 
     // A set's amounts come into the form as the server holds them: cents kept, no number for one too large to hold

@@ -587,6 +587,73 @@ private slots:
         QVERIFY(noMask(app));
     }
 
+    // Two sets share a name. The set sent is the one the rows show, the one the wheel was left on, never the other of
+    // its name; a wheel opened again starts on that set, and cancelled there keeps it.
+    // "open on N": the row the wheel shows once the list is in; "down": one row down; then 确定 or 取消.
+    void theSetSentIsTheOneShown_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("seriesId");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("deposit");
+        QTest::newRow("the second 森系婚纱")
+            << QStringList{"open on 0", "down", "down", "确定"} << "43" << "8000.00" << "1000.00";
+        QTest::newRow("the first 森系婚纱") << QStringList{"open on 0", "down", "确定"} << "41" << "6999.00" << "500.00";
+        QTest::newRow("the second, then opened again and cancelled")
+            << QStringList{"open on 0", "down", "down", "确定", "open on 2", "取消"} << "43" << "8000.00" << "1000.00";
+        QTest::newRow("the first, then opened again and confirmed")
+            << QStringList{"open on 0", "down", "确定", "open on 1", "确定"} << "41" << "6999.00" << "500.00";
+    }
+    void theSetSentIsTheOneShown()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, seriesId);
+        QFETCH(QString, price);
+        QFETCH(QString, deposit);
+        TestApp app;
+        signIn();
+        Entry e = openEntry(app);
+        QVERIFY(chooseDate(app, e.form, chinaToday().addDays(4)));
+        QVERIFY(confirmTime(app, e.form));
+        const QJsonArray list{set(42, "街拍", 1200, 200), set(41, "森系婚纱", 6999, 500), set(43, "森系婚纱", 8000, 1000)};
+        for (const QString &step : steps) {
+            if (step.startsWith(QStringLiteral("open on "))) {
+                app.server().queueReply(kSeries, StandinReply::success(list));
+                QVERIFY(tapRow(app, e.form, 2, 3));
+                QVERIFY(app.waitFor([&] { return e.form->mask() != nullptr; }));
+                app.advance(400);
+                auto *wheel = qobject_cast<ValueWheel *>(e.form->currentPickerView());
+                QVERIFY(wheel);
+                QCOMPARE(wheel->selectedRow(), step.mid(8).toInt());
+                if (QTest::currentDataTag() == QByteArray("the second, then opened again and cancelled")
+                    && app.requestsTo(kSeries).size() == 2)
+                    app.screenshot(QStringLiteral("order_entry_set_wheel_two_of_one_name"));
+            } else if (step == QStringLiteral("down")) {
+                auto *wheel = qobject_cast<ValueWheel *>(e.form->currentPickerView());
+                QVERIFY(wheel);
+                QTest::keyClick(wheel, Qt::Key_Down);
+                app.advance(400);
+            } else {
+                QVERIFY(tapBar(app, step));
+                QVERIFY(noMask(app));
+            }
+        }
+        QCOMPARE(e.form->value(2, 3), QStringLiteral("森系婚纱"));
+        QCOMPARE(e.form->value(2, 4), price);
+        QCOMPARE(e.form->value(2, 5), deposit);
+
+        QVERIFY(app.tap(e.form->saveButton()));
+        QVERIFY(app.waitFor([&] { return app.alert() != nullptr; }));
+        app.server().queueReply(kAdd, StandinReply::failure(QStringLiteral("档期已满")));
+        QVERIFY(app.alert()->tapAction("确认"));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kAdd).isEmpty(); }));
+        const QJsonObject body = lastBody(app, kAdd);
+        QCOMPARE(body.size(), 10);
+        QCOMPARE(body["series_id"].toString(), seriesId);
+        QCOMPARE(body["price"].toString(), price);
+        QCOMPARE(body["deposit"].toString(), deposit);
+    }
+
     void timeWheel()
     {
         TestApp app;
