@@ -98,6 +98,7 @@ QORCreateProStorage::Ptr QORCreateProStorage::mutableCopy() const
     copy->backgroundMusicId = backgroundMusicId;
     copy->backgroundMusicUrl = backgroundMusicUrl;
     copy->cid = cid;
+    copy->categoryName = categoryName;
     copy->userSetCategory = userSetCategory;
     copy->coverImageInfo = coverImageInfo;
     copy->contentImages = contentImages;   // a new list of the same photo objects

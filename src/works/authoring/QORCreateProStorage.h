@@ -57,6 +57,7 @@ public:
     QString backgroundMusicUrl;              // null = no music chosen
     qint64 backgroundMusicId = 0;
     qint64 cid = 0;                          // -100 = no category chosen yet
+    QString categoryName;                    // the name of the category cid stands for, as chosen; shown, never sent
     QString userSetCategory;                 // "1" public, "0" not public
     std::optional<CoverImageInfo> coverImageInfo;
     QList<QORCloudPhotoCellModelPtr> contentImages;   // the photos in display order

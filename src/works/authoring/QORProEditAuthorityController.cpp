@@ -352,6 +352,9 @@ void QORProEditAuthorityController::_setUpNewWork()
         else if (!model->coverImageInfo->imageUrl.isEmpty())
             ImageLoader::shared().setImage(m_headerImageView, model->coverImageInfo->imageUrl);
     }
+    // The category the work holds and will be published with, when one was chosen before (this screen opened again
+    // from the form).
+    m_typeRightArrow->setRuns(rowValue(model->cid < -1 ? QString() : model->categoryName));
     m_privacyRightArrow->setRuns(rowValue(model->userSetCategory.toLongLong() != 0 ? QStringLiteral("公开")
                                                                                    : QStringLiteral("不公开")));
 }
@@ -410,6 +413,8 @@ void QORProEditAuthorityController::buttonClicked(int tag)
                 if (!self)
                     return;
                 self->storage()->cid = value;
+                // The model keeps the name with the id: a properties screen opened later on it shows the same.
+                self->storage()->categoryName = name;
                 self->m_typeRightArrow->setRuns(rowValue(name));
             };
         }

@@ -53,6 +53,7 @@ private slots:
         model->backgroundMusicId = 7;
         model->backgroundMusicUrl = QStringLiteral("http://m/7.mp3");
         model->cid = 3;
+        model->categoryName = QStringLiteral("写真");
         model->userSetCategory = QStringLiteral("0");
         model->coverImageInfo = CoverImageInfo{QStringLiteral("{0, 0}"), QStringLiteral("100.000000"),
                                                QStringLiteral("59.375000"), nullptr, QImage(), QString()};
@@ -79,6 +80,7 @@ private slots:
         QCOMPARE(copy->backgroundMusicId, 7);
         QCOMPARE(copy->backgroundMusicUrl, model->backgroundMusicUrl);
         QCOMPARE(copy->cid, 3);
+        QCOMPARE(copy->categoryName, QStringLiteral("写真"));
         QCOMPARE(copy->userSetCategory, QStringLiteral("0"));
         QVERIFY(copy->coverImageInfo && copy->coverImageInfo->height == QStringLiteral("59.375000"));
         QCOMPARE(copy->createTime, model->createTime);
@@ -133,6 +135,7 @@ private slots:
         model->productionType = 2;
         model->oid = QStringLiteral("9001");
         model->cid = 5;
+        model->categoryName = QStringLiteral("孕妇");
         model->userSetCategory = QStringLiteral("0");
         model->backgroundMusicId = 12;
         model->play_mode = 0;
@@ -152,6 +155,7 @@ private slots:
         QCOMPARE(model->productionType, 2);
         QCOMPARE(model->oid, QStringLiteral("9001"));
         QCOMPARE(model->cid, 5);
+        QCOMPARE(model->categoryName, QStringLiteral("孕妇"));
         QCOMPARE(model->userSetCategory, QStringLiteral("0"));
         QCOMPARE(model->backgroundMusicId, 12);
         QCOMPARE(model->play_mode, 0);

@@ -10,9 +10,11 @@
 #include "platform/photolibrary.h"
 #include "platform/progresspopupview.h"
 #include "platform/share.h"
+#include "platform/storyboard.h"
 #include "platform/textruns.h"
 #include "testapp.h"
 #include "uploadfixture.h"
+#include "works/authoring/QORCreateProController.h"
 #include "works/authoring/QOREditTypeViewController.h"
 #include "works/authoring/QORProEditAuthorityController.h"
 #include "works/authoring/QORProEditPrivacyController.h"
@@ -41,6 +43,7 @@ QORCreateProStorage::Ptr filledModel(qint64 type, const QList<PhotoAsset> &asset
     model->backgroundMusicUrl = QStringLiteral("http://music.example/1.mp3");
     model->backgroundMusicId = 3;
     model->cid = 2;
+    model->categoryName = QStringLiteral("亲子");
     QList<QORCloudPhotoCellModelPtr> photos;
     for (const PhotoAsset &asset : assets)
         photos.append(QORCloudPhotoCellModel::initWithALAsset(asset, false));
@@ -89,6 +92,40 @@ struct Stack
             app.advance(200);
             app.server().clearRequests();
         }
+    }
+};
+
+// The works list, the work form on the model, and the properties screen that the form's 下一步 opens on it.
+struct FormStack
+{
+    TKNavigationController *nav = nullptr;
+    QPointer<QORCreateProController> form;
+
+    FormStack(TestApp &app, const QORCreateProStorage::Ptr &model)
+    {
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsWorkManageShowTipView));
+        LVGlobalHelper::setUserDefaultsValue(QStringLiteral("YES"), QString::fromLatin1(kIsShowPCManageGuideView));
+        app.server().queueReply(QStringLiteral("api/p/work/p/list"), StandinReply::success(QJsonArray{}));
+        nav = new TKNavigationController(new LVViewController);
+        app.setRoot(nav);
+        nav->pushViewController(new QORProductionsManageController, false);
+        ViewController *screen =
+            Storyboard::instantiate(QStringLiteral("ProductionsManage"), QStringLiteral("proEditCreatePro"));
+        screen->setProperty("dataStorage", QVariant::fromValue(model));
+        form = qobject_cast<QORCreateProController *>(screen);
+        nav->pushViewController(screen, false);
+        app.waitFor([&] { return !app.requestsTo(QStringLiteral("api/p/work/p/list")).isEmpty(); });
+        app.advance(300);
+        app.server().clearRequests();
+    }
+
+    // 下一步 on the form: the properties screen it opens, or null.
+    QORProEditAuthorityController *next(TestApp &app)
+    {
+        if (!form || !app.tap(form->nextButton()))
+            return nullptr;
+        app.advance(400);
+        return qobject_cast<QORProEditAuthorityController *>(nav->topViewController());
     }
 };
 
@@ -893,6 +930,73 @@ private slots:
         QVERIFY(list);
         QCOMPARE(list->pid, pid);
         QCOMPARE(list->defaultSelectIndex, marked);
+    }
+
+    // Back on the form and on again with 下一步: a new properties screen on the same work shows the category the work
+    // holds, and publishes with it; a work without one still shows the bare arrow and is stopped.
+    void theCategoryShowsAgainWhenTheScreenOpensAgain_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("chosen");   // the category tapped on the first visit, or none
+        QTest::addColumn<qint64>("cid");       // what is published, or -1: refused with "请选择分类"
+        QTest::newRow("own work, 写真") << qint64(1) << QStringLiteral("写真") << qint64(3);
+        QTest::newRow("order work, 旅拍") << qint64(2) << QStringLiteral("旅拍") << qint64(4);
+        QTest::newRow("own work, nothing chosen") << qint64(1) << QString() << qint64(-1);
+    }
+    void theCategoryShowsAgainWhenTheScreenOpensAgain()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, chosen);
+        QFETCH(qint64, cid);
+        TestApp app;
+        signInWithUploadToken(app);
+        auto model = filledModel(type, m_assets);
+        model->cid = -100;
+        model->categoryName.clear();
+        FormStack f(app, model);
+
+        QPointer<QORProEditAuthorityController> first = f.next(app);
+        QVERIFY(first);
+        QCOMPARE(valueText(first->typeRightArrow()), QString(QChar(0xE90D)));
+        if (!chosen.isEmpty()) {
+            QVERIFY(app.tap(QStringLiteral("分类")));
+            app.advance(400);
+            auto *list = qobject_cast<QOREditTypeViewController *>(f.nav->topViewController());
+            QVERIFY(list);
+            QVERIFY(app.waitFor([&] { return list->rowCount() > 0; }));
+            QVERIFY(app.tap(chosen));
+            app.advance(400);
+            QCOMPARE(f.nav->topViewController(), first.data());
+            QCOMPARE(valueText(first->typeRightArrow()), arrowed(chosen));
+        }
+        QVERIFY(app.tap(QStringLiteral("返回")));
+        app.advance(400);
+        QCOMPARE(f.nav->topViewController(), f.form.data());
+
+        QORProEditAuthorityController *again = f.next(app);
+        QVERIFY(again);
+        QVERIFY(again != first);
+        QCOMPARE(again->storage(), model);
+        QCOMPARE(valueText(again->typeRightArrow()), chosen.isEmpty() ? QString(QChar(0xE90D)) : arrowed(chosen));
+        if (type == 1 && !chosen.isEmpty())
+            app.screenshot(QStringLiteral("works_properties_category_kept"));
+
+        QVERIFY(app.tap(again->completionButton()));
+        app.advance(400);
+        if (cid < 0) {
+            QVERIFY(app.alert());
+            QCOMPARE(app.alert()->message(), QStringLiteral("请选择分类"));
+            QVERIFY(app.alert()->tapAction(QStringLiteral("知道了")));
+            app.advance(400);
+            QVERIFY(!model->isPublishing());
+            QVERIFY(app.requestsTo(kCreate).isEmpty() && app.requestsTo(kOrderCreate).isEmpty());
+            return;
+        }
+        if (type == 2)
+            QVERIFY(app.alert() && app.alert()->tapAction(QStringLiteral("确认")));
+        const QString path = type == 2 ? kOrderCreate : kCreate;
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(path).isEmpty(); }, 15000));
+        QCOMPARE(app.server().lastRequestTo(path).json.toObject().value(QStringLiteral("cid")), QJsonValue(cid));
     }
 
     void newWorkChoicesStayInTheModel()
