@@ -124,6 +124,9 @@ void QOREditInformationController::viewWillAppear(bool animated)
     LVTableViewController::viewWillAppear(animated);
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
+    // A province tapped and then left by going back from its towns stays in the model as the area, and no editor
+    // reports it: the row shows the model's area whenever the form comes back, so that it shows what a save sends.
+    _showArea();
 }
 
 // --- Widgets -------------------------------------------------------------------------------------------------------
@@ -515,7 +518,7 @@ void QOREditInformationController::_updateWidget()
     m_nickNameLabel->setText(model->user_name().isEmpty() ? kNotFilled : model->user_name());
     m_phoneNumberLabel->setText(model->phone());
     m_sexLabel->setText(model->gender() == 1 ? QStringLiteral("男") : QStringLiteral("女"));
-    m_areaLabel->setText(model->location().isEmpty() ? QStringLiteral("未选择") : model->location());
+    _showArea();
     m_phoneSwitch->setOn(model->is_show_phone() == 1);
     m_identifyLabel->setText(model->identity() == 0 ? QStringLiteral("摄影师") : QStringLiteral("摄影爱好者"));
     m_weiboLabel->setText(model->is_binding_weibo() == 1 ? model->weibo() : QStringLiteral("未绑定"));
@@ -537,6 +540,12 @@ void QOREditInformationController::_updateWidget()
     } else {
         _removeCameraLabelSymbol();
     }
+}
+
+void QOREditInformationController::_showArea()
+{
+    if (const LVInfomationModel *model = m_dataModel)
+        m_areaLabel->setText(model->location().isEmpty() ? QStringLiteral("未选择") : model->location());
 }
 
 void QOREditInformationController::_showAvatar()

@@ -91,6 +91,7 @@ private:
     void _processData(const QJsonObject &profile);
     void _delayPop();
     void _updateWidget();
+    void _showArea();
     void _showAvatar();
     void _refresh();
     void _addCameraLabelSymbol();

@@ -131,9 +131,12 @@ void LVNotifViewController::_reloadData()
 void LVNotifViewController::_reloadInterface()
 {
     const QStringList keys = noticeKeys();
-    m_appointmentSwitch->setOn(isOn(m_dataDict.value(keys.at(0))));
-    m_paymentSwitch->setOn(isOn(m_dataDict.value(keys.at(1))));
-    m_orderSwitch->setOn(isOn(m_dataDict.value(keys.at(2))));
+    const QList<Switch *> switches{m_appointmentSwitch, m_paymentSwitch, m_orderSwitch};
+    for (int i = 0; i < keys.size(); ++i) {
+        // A switch the person has changed shows what was sent for it, not the older state that the read found.
+        if (switches.at(i) && !m_changedKeys.contains(keys.at(i)))
+            switches.at(i)->setOn(isOn(m_dataDict.value(keys.at(i))));
+    }
 }
 
 void LVNotifViewController::_popLater()
@@ -182,6 +185,7 @@ void LVNotifViewController::_modifyDataWithParam(const QJsonObject &param, Switc
         return;
     const QString key = param.constBegin().key();
     const bool wanted = param.constBegin().value().toBool();
+    m_changedKeys.insert(key);
     QPointer<LVNotifViewController> self(this);
     QPointer<Switch> guard(control);
     // A change the server did not take must not stay on screen as if it had: the switch goes back, unless the user

@@ -5,13 +5,15 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 class Switch;
 
 // The WeChat notices of the photographer's account: three switches (reservations, payments, orders) stored in the
 // account on the server, and a row that opens the bind-WeChat popup. The settings are read once, when the screen
 // loads; settings that cannot be read close the screen 1.5 s after their toast. Each change is sent at once; a
-// change the server does not take turns its switch back.
+// change the server does not take turns its switch back, and a reply to the read that comes after a change leaves
+// that switch alone.
 class LVNotifViewController : public LVTableViewController
 {
     Q_OBJECT
@@ -58,4 +60,7 @@ private:
     QList<TableViewCell *> m_switchCells;
     TableViewCell *m_bindCell = nullptr;
     QJsonObject m_dataDict;
+    // The settings the person has changed on this screen: the read's reply, which may have been made on the server
+    // before a change reached it, leaves their switches as the person set them.
+    QSet<QString> m_changedKeys;
 };

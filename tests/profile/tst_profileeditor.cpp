@@ -21,6 +21,8 @@
 #include "profile/LVInfomationModel.h"
 #include "profile/QOREditInformationController.h"
 #include "profile/QORHomePageController.h"
+#include "profile/QORSelectAreaController.h"
+#include "profile/QORSelectTownController.h"
 #include "profile/QORWeiboViewController.h"
 #include "profile/RQNewsView.h"
 #include "sets/QORIntroductionController.h"
@@ -99,6 +101,22 @@ bool tapRow(TestApp &app, Editor &e, const QString &name)
     const bool tapped = app.tap(row);
     app.advance(400);
     return tapped;
+}
+
+// Taps the row of a list screen that shows the text, scrolled into view.
+bool tapListRow(TestApp &app, TableView *table, const QString &text)
+{
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+        table->scrollToRowAtIndexPath(IndexPath(0, row), TableView::ScrollPosition::None, false);
+        app.processEvents();
+        TableViewCell *cell = table->cellForRowAtIndexPath(IndexPath(0, row));
+        if (cell && cell->textLabel()->text() == text) {
+            const bool tapped = app.tap(cell);
+            app.advance(400);
+            return tapped;
+        }
+    }
+    return false;
 }
 
 // A profile reply with the given changes to the demo photographer's own.
@@ -514,6 +532,57 @@ private slots:
             FakeFieldEditor::last->refresh(true);
             QVERIFY(!camera());
         }
+    }
+
+    // Whichever way the area pickers are left, the area row shows what "保存" then sends.
+    void theAreaRowShowsWhatASaveSends_data()
+    {
+        QTest::addColumn<QString>("province");
+        QTest::addColumn<QString>("town");    // empty: back from the town list, then back from the provinces
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("back from the towns of 北京") << "北京" << "" << "北京" << "profile_editor_area_back_from_towns";
+        QTest::newRow("a town of 北京") << "北京" << "东城" << "北京 东城" << "profile_editor_area_town";
+        QTest::newRow("海外, which has no towns") << "海外" << "" << "海外" << "profile_editor_area_overseas";
+    }
+
+    void theAreaRowShowsWhatASaveSends()
+    {
+        QFETCH(QString, province);
+        QFETCH(QString, town);
+        QFETCH(QString, shown);
+        QFETCH(QString, shot);
+        TestApp app;
+        profileWith(app, {{"location", "广东 深圳"}, {"avatar_url", "http://img.example/a.jpg"}});
+        Editor e = open(app);
+        QCOMPARE(e.editor->areaLabel()->text(), QStringLiteral("广东 深圳"));
+
+        QVERIFY(tapRow(app, e, QStringLiteral("地区")));
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() != e.editor.data(); }));
+        auto *provinces = qobject_cast<QORSelectAreaController *>(e.navigation->topViewController());
+        QVERIFY(provinces);
+        QVERIFY(tapListRow(app, provinces->tableView(), province));
+        if (province != QStringLiteral("海外")) {
+            QVERIFY(app.waitFor([&] { return qobject_cast<QORSelectTownController *>(e.navigation->topViewController()); }));
+            auto *towns = qobject_cast<QORSelectTownController *>(e.navigation->topViewController());
+            if (town.isEmpty()) {
+                QVERIFY(app.tap(QStringLiteral("返回")));
+                QVERIFY(app.waitFor([&] { return e.navigation->topViewController() == provinces; }));
+                app.advance(400);
+                QVERIFY(app.tap(QStringLiteral("返回")));
+            } else {
+                QVERIFY(tapListRow(app, towns->tableView(), town));
+            }
+        }
+        QVERIFY(app.waitFor([&] { return e.navigation->topViewController() == e.editor.data(); }));
+        app.advance(400);
+        QCOMPARE(e.editor->areaLabel()->text(), shown);
+        app.screenshot(shot);
+
+        QVERIFY(app.tap(QStringLiteral("保存")));
+        QVERIFY(app.waitFor([&] { return app.toast() == QStringLiteral("保存成功"); }));
+        QCOMPARE(app.requestsTo(kModify).size(), 1);
+        QCOMPARE(lastBody(app, kModify).value("location").toString(), shown);
     }
 
     void thePreviewShowsTheOwnHomePageOnItsProfileTab()

@@ -229,6 +229,60 @@ private slots:
         QCOMPARE(app.server().store().accountById(me).value("wx_notice_pay"), QJsonValue(false));
     }
 
+    // The switches can be changed before the settings have come; a read answered after a change leaves that switch
+    // showing what was last sent, and the others show what the read found.
+    void aLateReadLeavesTheChangedSwitch_data()
+    {
+        QTest::addColumn<bool>("readPay");     // what the read found for payments, before the change
+        QTest::addColumn<int>("taps");         // taps on the payment switch before the read answers
+        QTest::addColumn<bool>("changeHeld");  // the change's reply waits with the read's
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("turned on and taken, then the read (off) comes")
+            << false << 1 << false << "wechat_notice_switches_late_read_on";
+        QTest::newRow("turned on, the read (off) comes with the change's reply")
+            << false << 1 << true << "wechat_notice_switches_late_read_on_unanswered";
+        QTest::newRow("turned on and off again, then the read (on) comes")
+            << true << 2 << false << "wechat_notice_switches_late_read_off";
+    }
+    void aLateReadLeavesTheChangedSwitch()
+    {
+        QFETCH(bool, readPay);
+        QFETCH(int, taps);
+        QFETCH(bool, changeHeld);
+        QFETCH(QString, shot);
+        TestApp app;
+        signIn();
+        const QJsonObject before{{"wx_notice_reserve", true}, {"wx_notice_pay", readPay}, {"wx_notice_order", false}};
+        app.server().store().updateAccount(me, before);
+        StandinReply read = StandinReply::success(before);
+        read.held = true;
+        app.server().queueReply(kDetails, read);
+        if (changeHeld) {
+            StandinReply change = StandinReply::success(QJsonValue());
+            change.held = true;
+            app.server().queueReply(kModify, change);
+        }
+        auto *screen = pushOnStack<LVNotifViewController>(app);
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kDetails).size() == 1; }));
+        for (int tap = 1; tap <= taps; ++tap) {
+            QVERIFY(app.tap(screen->paymentSwitch()));
+            QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == tap; }));
+        }
+        const bool sent = taps % 2 == 1;
+        QCOMPARE(screen->paymentSwitch()->isOn(), sent);
+        QCOMPARE(app.server().lastRequestTo(kModify).json, QJsonValue(QJsonObject{{"wx_notice_pay", sent}}));
+        if (!changeHeld)
+            QVERIFY(app.waitFor([&] { return app.server().store().accountById(me).value("wx_notice_pay") == sent; }));
+
+        app.server().releaseHeldReplies();
+        QVERIFY(app.waitFor([&] { return screen->appointmentSwitch()->isOn(); }));
+        app.advance(400);
+        QCOMPARE(screen->paymentSwitch()->isOn(), sent);
+        QVERIFY(!screen->orderSwitch()->isOn());
+        QCOMPARE(app.requestsTo(kModify).size(), taps);
+        app.screenshot(shot);
+    }
+
     // A change the server does not take is told and turned back.
     void failedChangeTurnsBack_data()
     {
