@@ -102,6 +102,7 @@ void LVOrderEditTableViewController::buildSections()
     m_sectionCount = m_stateID == kPaidState ? 1 : 2;
     m_changed.clear();
     m_chosenSeries.reset();
+    m_sourceSeries = 0;
     if (m_tableView)
         m_tableView->reloadData();
 }
@@ -296,7 +297,6 @@ void LVOrderEditTableViewController::editSeries(QObject *cell)
     if (!path.isValid() || m_editor.mask())
         return;
     m_editor.path = path;
-    m_seriesBeforeWheel = sectionValues(path.section).mid(path.row, 3);
     ValueWheel *wheel = LVOrderForm::makeSeriesWheel();
     wheel->setRows(LVOrderForm::seriesNames(m_series.series()));
     QPointer<LVOrderEditTableViewController> self(this);
@@ -325,7 +325,10 @@ void LVOrderEditTableViewController::requestSeriesList()
             auto *wheel = qobject_cast<ValueWheel *>(self->m_editor.picker());
             if (!wheel)
                 return;
-            LVOrderForm::fillSeriesWheel(wheel, series, self->m_seriseArr.value(0), self->m_chosenSeries);
+            const std::optional<int> found =
+                LVOrderForm::fillSeriesWheel(wheel, series, self->m_seriseArr.value(0), self->m_chosenSeries);
+            if (found)
+                self->m_sourceSeries = *found;
         },
         [](const HTTPError &error) {
             // A request the screen dropped on leaving is no failure to report.
@@ -419,9 +422,9 @@ void LVOrderEditTableViewController::closeEditor(bool done)
             if (applySeries(row, true))
                 m_chosenSeries = row;
         } else {
-            // 取消 leaves the rows, and the set that will be saved, as they were before the wheel opened.
-            for (int i = 0; i < m_seriesBeforeWheel.size(); ++i)
-                showValue(m_editor.path.section, m_editor.path.row + i, m_seriesBeforeWheel.at(i), false);
+            // 取消 goes back to the list's values of the set the wheel opened on: the one confirmed before, else the
+            // order's. The set saved stays the one confirmed, or none.
+            applySeries(m_sourceSeries, false);
         }
     }
     m_editor.finish();

@@ -115,8 +115,7 @@ private:
     // The set confirmed on the wheel, as its row in the kept list. Until one is, the save sends no set and the order
     // keeps the one it has on the server (the row's name alone cannot tell two sets of one name apart).
     std::optional<int> m_chosenSeries;
-    // The set, price and deposit as they were when the set wheel opened: 取消 puts them back.
-    QStringList m_seriesBeforeWheel;
+    int m_sourceSeries = 0;   // the row the set wheel opened on, once the list is in
     LVOrderSeriesCache m_series;
     QList<DataTask> m_dataTaskArray;
     bool m_saving = false;   // a modify is on its way: a second 保存 sends nothing

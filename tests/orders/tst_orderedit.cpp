@@ -337,17 +337,18 @@ private slots:
         app.advance(400);
         QCOMPARE(shown(e.editor, 1, 0), QStringLiteral("街拍"));
         QCOMPARE(shown(e.editor, 1, 1), QStringLiteral("1200.00"));
-        // Cancel leaves the set and its amounts as they were before the wheel opened.
+        // Cancel goes back to the list's values of the order's set.
         QVERIFY(tapBar(app, QStringLiteral("取消")));
         QCOMPARE(shown(e.editor, 1, 0), QStringLiteral("森系婚纱"));
-        QCOMPARE(shown(e.editor, 1, 1), QStringLiteral("6999.00"));
-        QCOMPARE(shown(e.editor, 1, 2), QStringLiteral("500.00"));
+        QCOMPARE(shown(e.editor, 1, 1), QStringLiteral("8000.00"));
+        QCOMPARE(shown(e.editor, 1, 2), QStringLiteral("1000.00"));
         QVERIFY(noMask(app));
     }
 
     // Two sets share the order's name. The set sent is the one confirmed on the wheel, whose amounts the rows show,
-    // never the other of its name; a wheel opened again starts on the set confirmed; a wheel cancelled leaves the
-    // rows and what is sent as they were (no set at all until one is confirmed: the server keeps the order's own).
+    // never the other of its name; a wheel opened again starts on the set confirmed; a wheel cancelled goes back to
+    // the list's amounts of the set it opened on and sends no set until one is confirmed (the server keeps the
+    // order's own).
     // "open on N": the row the wheel comes to once the list is in; "up": one row up; then 确定 or 取消.
     void theSetSentIsTheOneConfirmed_data()
     {
@@ -359,9 +360,10 @@ private slots:
             << QStringList{"open on 2", "确定"} << "43" << "8000.00" << "1000.00";
         QTest::newRow("the first 森系婚纱 confirmed")
             << QStringList{"open on 2", "up", "确定"} << "41" << "6999.00" << "500.00";
-        QTest::newRow("the wheel opened and cancelled") << QStringList{"open on 2", "取消"} << "" << "6999.00" << "500.00";
+        QTest::newRow("the wheel opened and cancelled") << QStringList{"open on 2", "取消"} << "" << "8000.00"
+                                                        << "1000.00";
         QTest::newRow("turned to 街拍, then cancelled")
-            << QStringList{"open on 2", "up", "up", "取消"} << "" << "6999.00" << "500.00";
+            << QStringList{"open on 2", "up", "up", "取消"} << "" << "8000.00" << "1000.00";
         QTest::newRow("the second confirmed, then opened again and cancelled")
             << QStringList{"open on 2", "确定", "open on 2", "取消"} << "43" << "8000.00" << "1000.00";
         QTest::newRow("the first confirmed, then opened again and confirmed")
