@@ -30,6 +30,7 @@
 #include <deque>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 QSize g_screenSize(375, 667);
@@ -329,7 +330,12 @@ public:
         return *gate;
     }
 
-    void setPressTimesAreMadeTimes(bool made) { m_pressTimesAreMade = made; }
+    void setPressTimesAreMadeTimes(bool made)
+    {
+        if (made && !m_pressTimesAreMade)
+            m_displayTimes.clear();   // the clock is learnt afresh from the events that come from now on
+        m_pressTimesAreMade = made;
+    }
     bool pressTimesAreMadeTimes() const { return m_pressTimesAreMade; }
     bool isTypingLeftBehind() const { return m_typingLeftBehind; }
 
@@ -551,18 +557,22 @@ private:
     // X11 and Wayland stamp each input event with the time it was made, in milliseconds on the display's clock, which
     // counts in 32 bits. On this machine that is its monotonic clock; a remote display, or one in another time
     // namespace, has a clock of its own. How that clock stands to the machine's is learnt from the display's own
-    // events: an event reaches the application some time after it was made, never before, so the least lag seen
-    // (the machine's clock minus the stamp, as the event arrives) is the difference of the clocks. An event's lag
-    // beyond that least one is how long it took to arrive.
+    // events: an event reaches the application some time after it was made, never before, so the lag (the machine's
+    // clock minus the stamp, as the event arrives) of the events that arrive at once is the difference of the clocks.
+    // A difference within a few seconds is the machine's own clock: the lags then are only how long the events took
+    // to arrive, and a press is read on the machine's clock as it is.
     struct DisplayTime
     {
-        qint64 seen = 0;   // on the machine's clock
-        qint32 lag = 0;    // the least lag of the events of one clock seen in a quarter of a second from `seen`
+        qint64 seen = 0;   // on the machine's clock, the first event of the quarter of a second
+        qint64 last = 0;   // and the last
+        qint32 lag = 0;    // the least lag of the events of one clock seen in that quarter of a second
     };
     static constexpr qint64 displayTimesKeptMs = 60000;
     static constexpr qint64 displayTimeSpanMs = 250;
     static constexpr qint64 oneClockMs = 10000;   // lags of one clock lie within this of each other; the stamps of
                                                   // the test tools and of unstamped events lie far off
+    static constexpr qint32 agreeingMs = 50;      // how close the lags that tell the clock's difference lie
+    static constexpr std::size_t agreeing = 3;    // and how many quarters of a second of events must tell it
     static constexpr std::size_t maxDisplayTimes = 1024;
 
     static bool carriesDisplayTime(QEvent::Type type)
@@ -582,6 +592,7 @@ private:
     }
 
     static qint32 lagOf(qint64 now, quint64 stamp) { return qint32(quint32(quint64(now)) - quint32(stamp)); }
+    static bool readsAsTheMachinesClock(qint32 lag) { return lag >= -50 && lag <= latestPressMs; }
 
     void noteDisplayTime(const QInputEvent &event)
     {
@@ -599,14 +610,34 @@ private:
         for (auto it = m_displayTimes.rbegin(); it != m_displayTimes.rend() && now - it->seen < displayTimeSpanMs; ++it) {
             if (std::abs(qint64(it->lag) - lag) <= oneClockMs) {
                 it->lag = std::min(it->lag, lag);
+                it->last = now;
                 return;
             }
         }
-        m_displayTimes.push_back(DisplayTime{now, lag});
+        m_displayTimes.push_back(DisplayTime{now, now, lag});
+    }
+
+    // How far the clock of a press with that lag stands from the machine's, as the display's earlier events tell it:
+    // the least lag that the events of at least three quarters of a second agree on within 50 ms. Only events seen
+    // before the burst the press came with count (a quarter of a second and more before it): the events that come
+    // with a press (the move Qt makes up for a press elsewhere carries the press's own stamp) or a burst held up
+    // together arrive as late as the press, and a lone event stamped ahead of the others tells nothing.
+    std::optional<qint32> clocksApart(qint64 now, qint32 lag) const
+    {
+        std::vector<qint32> lags;
+        for (const DisplayTime &t : m_displayTimes)
+            if (now - t.seen <= displayTimesKeptMs && now - t.last >= displayTimeSpanMs
+                && std::abs(qint64(t.lag) - lag) <= oneClockMs)
+                lags.push_back(t.lag);
+        std::sort(lags.begin(), lags.end());
+        for (std::size_t i = 0; i + agreeing <= lags.size(); ++i)
+            if (qint64(lags[i + agreeing - 1]) - lags[i] <= agreeingMs)
+                return lags[i];
+        return std::nullopt;
     }
 
     // When the person made the press, on the machine's monotonic clock; -1 when that cannot be told: the platform does
-    // not stamp its presses, or the stamp is on a clock the display's earlier events do not show, or the press was
+    // not stamp its presses, or the stamp is on a clock the display's earlier events do not tell, or the press was
     // made before the oldest change still known.
     qint64 madeAt(const QInputEvent *event)
     {
@@ -614,21 +645,14 @@ private:
             return -1;
         const qint64 now = monotonicMs();
         const qint32 lag = lagOf(now, event->timestamp());
-        std::optional<qint32> least;   // of the display's events before this one, on the same clock
-        for (const DisplayTime &t : m_displayTimes)
-            if (now - t.seen <= displayTimesKeptMs && std::abs(qint64(t.lag) - lag) <= oneClockMs)
-                least = least ? std::min(*least, t.lag) : t.lag;
+        const std::optional<qint32> apart = clocksApart(now, lag);
         noteLag(now, lag);
         qint64 age = 0;
-        if (least) {
-            qint32 clocksApart = std::min(*least, lag);
-            if (clocksApart >= -50 && clocksApart < 0)
-                clocksApart = 0;   // a clock a few milliseconds ahead is the machine's own, rounded otherwise
-            age = std::max<qint64>(0, qint64(lag) - clocksApart);
-        }
-        else if (lag >= -50 && lag <= latestPressMs)
-            age = std::max<qint32>(0, lag);   // the display's first event: read on the machine's clock, as X11 and
-                                              // Wayland stamp on this machine
+        if (apart && !readsAsTheMachinesClock(*apart))
+            age = std::max<qint64>(0, qint64(lag) - *apart);   // a display with a clock of its own
+        else if (apart || readsAsTheMachinesClock(lag))
+            age = std::max<qint32>(0, lag);   // the machine's clock, as X11 and Wayland stamp on this machine; also
+                                              // the display's first events, with nothing yet to tell otherwise
         else
             return -1;
         const qint64 made = now - age;
@@ -826,7 +850,10 @@ private:
         if (what == Under::Background) {
             QWidget *aimed = nullptr;
             if (ScreenChanges::isChanging()) {
-                aimed = ViewController::fieldWhereItWillBe(global);
+                // Where a field of the change under way will lie; a press made during an earlier change aimed at none
+                // of its fields.
+                if (&change == &m_changes.back())
+                    aimed = ViewController::fieldWhereItWillBe(global);
             } else {
                 // The change has ended: the field that lies there now, if a screen that came with it holds it.
                 QWidget *there = window->childAt(at);

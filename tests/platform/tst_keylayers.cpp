@@ -307,6 +307,17 @@ QWidget *focus()
     return QApplication::focusWidget();
 }
 
+// The pointer moves about the window for a second before a press, each move stamped as the display makes it, on a
+// clock displayAheadMs ahead of the machine's, and reaching the application movesLateMs later: enough for the
+// application to tell how the display's clock stands to its own.
+void movePointerAbout(TestApp &app, qint64 displayAheadMs, qint64 movesLateMs = 0)
+{
+    for (const QPoint at : {QPoint(40, 400), QPoint(120, 330), QPoint(200, 260), QPoint(260, 230)}) {
+        app.moveMadeAt(at, TestApp::pressClockMs() - movesLateMs, displayAheadMs);
+        QTest::qWait(300);
+    }
+}
+
 // Plays the slides of a screen change driven by hand on, a frame at a time, until the change is over.
 void playToTheEnd(ManualAnimations &slides)
 {
@@ -869,38 +880,42 @@ private slots:
                                                 // the change has ended; "at once": as it is made
         QTest::addColumn<QString>("outcome");   // nowhere, right (the coming field on the right), field (its first)
         QTest::addColumn<qint64>("displayAheadMs");   // how far the display's clock runs ahead of the machine's
+        QTest::addColumn<qint64>("movesLateMs");      // how late the pointer's moves before the press arrive
         QTest::newRow("push: the leaving field, handled once the coming field lies there")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("covered")
-            << QStringLiteral("nowhere") << qint64(0);
+            << QStringLiteral("nowhere") << qint64(0) << qint64(0);
         QTest::newRow("push: the leaving field, handled after the change")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
-            << QStringLiteral("nowhere") << qint64(0);
+            << QStringLiteral("nowhere") << qint64(0) << qint64(0);
         QTest::newRow("pop: the leaving field, handled once the coming field lies there")
             << QStringLiteral("pop") << QStringLiteral("leaving right") << QStringLiteral("covered")
-            << QStringLiteral("nowhere") << qint64(0);
+            << QStringLiteral("nowhere") << qint64(0) << qint64(0);
         QTest::newRow("pop: the coming field as it showed, handled once its button lies there")
             << QStringLiteral("pop") << QStringLiteral("coming right") << QStringLiteral("after")
-            << QStringLiteral("right") << qint64(0);
+            << QStringLiteral("right") << qint64(0) << qint64(0);
         QTest::newRow("push: the coming button as it showed, handled after the change")
             << QStringLiteral("push") << QStringLiteral("coming left") << QStringLiteral("after")
-            << QStringLiteral("field") << qint64(0);
+            << QStringLiteral("field") << qint64(0) << qint64(0);
         QTest::newRow("push: the leaving field, clicked while a slow frame with the coming field is drawn")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("as drawn slowly")
-            << QStringLiteral("nowhere") << qint64(0);
+            << QStringLiteral("nowhere") << qint64(0) << qint64(0);
         QTest::newRow("push: the coming field, clicked as it shows") << QStringLiteral("push")
-            << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right") << qint64(0);
+            << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right") << qint64(0) << qint64(0);
         QTest::newRow("display 40 s ahead, push: the leaving field, handled after the change")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
-            << QStringLiteral("nowhere") << qint64(40000);
+            << QStringLiteral("nowhere") << qint64(40000) << qint64(0);
         QTest::newRow("display 20 s behind, push: the leaving field, handled after the change")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
-            << QStringLiteral("nowhere") << qint64(-20000);
+            << QStringLiteral("nowhere") << qint64(-20000) << qint64(0);
         QTest::newRow("display 40 s ahead, pop: the coming field as it showed, handled once its button lies there")
             << QStringLiteral("pop") << QStringLiteral("coming right") << QStringLiteral("after")
-            << QStringLiteral("right") << qint64(40000);
+            << QStringLiteral("right") << qint64(40000) << qint64(0);
         QTest::newRow("display 20 s behind, push: the coming field, clicked as it shows") << QStringLiteral("push")
             << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right")
-            << qint64(-20000);
+            << qint64(-20000) << qint64(0);
+        QTest::newRow("moves arriving 1 s late, push: the leaving field, handled after the change")
+            << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
+            << QStringLiteral("nowhere") << qint64(0) << qint64(1000);
     }
 
     void aPressIsForWhatTheWindowShowedWhenItWasMade()
@@ -910,6 +925,7 @@ private slots:
         QFETCH(QString, handled);
         QFETCH(QString, outcome);
         QFETCH(qint64, displayAheadMs);
+        QFETCH(qint64, movesLateMs);
         TestApp app;
         ScreenChanges::setPressTimesAreMadeTimes(true);
         const auto madeTimesEnd = qScopeGuard([] {
@@ -917,10 +933,8 @@ private slots:
         });
         auto *root = new RowScreen;
         NavigationController *navigation = holdStillOnTheRealClock(app, root);
-        // The pointer moves over the window before the press, each move reaching the application as it is made.
-        if (displayAheadMs != 0)
-            for (const QPoint at : {QPoint(40, 400), QPoint(120, 330), QPoint(200, 260)})
-                app.moveMadeAt(at, TestApp::pressClockMs(), displayAheadMs);
+        if (displayAheadMs != 0 || movesLateMs != 0)
+            movePointerAbout(app, displayAheadMs, movesLateMs);
         RowScreen *leaving = root;
         auto *coming = new RowScreen;
         if (change == QLatin1String("pop")) {
@@ -1030,12 +1044,13 @@ private slots:
     // A press whose time the application cannot tell is no way for typing to reach a field the person did not click.
     // The password of the screen going is clicked as the next screen slides in, and the application gets to the click
     // only once the coming screen's bare background, or its field, lies there. Whether the platform stamps nothing,
-    // or stamps on a clock that cannot be read (7 s old, or a display's clock running 40 s ahead of or 20 s behind
-    // the machine's), or the press is judged by its time (the control row), "secret" lands in no field. Once the
+    // or the stamp is 7 s old, or on a display's clock running 40 s ahead of or 20 s behind the machine's (read from
+    // the pointer's earlier moves, or not, where the press is the display's first event), or the press is judged by
+    // its time as made (the control row), "secret" lands in no field. Once the
     // change has ended, a click on the coming field takes the typing there whole.
     void aPressWhoseTimeCannotBeToldTakesNoTypingToAnotherField_data()
     {
-        QTest::addColumn<QString>("stamp");     // none, old, display, machine
+        QTest::addColumn<QString>("stamp");     // none, old, display, machine, first
         QTest::addColumn<qint64>("displayAheadMs");
         QTest::addColumn<bool>("overAField");   // handled once the coming screen's field lies there, not its background
         QTest::newRow("no time: handled once the coming background lies there") << QStringLiteral("none") << qint64(0)
@@ -1047,6 +1062,8 @@ private slots:
         QTest::newRow("a display clock 20 s behind") << QStringLiteral("display") << qint64(-20000) << false;
         QTest::newRow("a display clock 20 s behind, the coming field") << QStringLiteral("display") << qint64(-20000)
                                                                        << true;
+        QTest::newRow("a display clock 40 s ahead, the press its first event") << QStringLiteral("first")
+                                                                               << qint64(40000) << false;
         QTest::newRow("a usable time") << QStringLiteral("machine") << qint64(0) << false;
     }
 
@@ -1068,11 +1085,8 @@ private slots:
         QLineEdit *password = overAField ? static_cast<RowScreen *>(first)->right : static_cast<FieldScreen *>(first)->second;
         password->setEchoMode(QLineEdit::Password);
         const QPoint aimed = password->mapTo(app.window(), QPoint(password->width() - 10, password->height() / 2));
-        if (stamp == QLatin1String("display") || stamp == QLatin1String("machine")) {
-            // The display's moves as the pointer heads for the password, each reaching the application as it is made.
-            for (const QPoint at : {aimed + QPoint(-160, 120), aimed + QPoint(-80, 60), aimed + QPoint(-4, 2)})
-                app.moveMadeAt(at, TestApp::pressClockMs(), displayAheadMs);
-        }
+        if (stamp != QLatin1String("none") && stamp != QLatin1String("first"))
+            movePointerAbout(app, displayAheadMs);
         auto *coming = new RowScreen;
         navigation->pushViewController(coming, true);
         QVERIFY(ScreenChanges::isChanging());
@@ -1094,9 +1108,16 @@ private slots:
             slide->setCurrentTime(t);
         QVERIFY(comingThere());
         app.window()->repaint();
-        if (stamp == QLatin1String("none"))
+        // Handled a while after the frame with the coming screen there reached the screen.
+        for (const qint64 drawn = TestApp::pressClockMs(); TestApp::pressClockMs() <= drawn + 40;) {
+        }
+        if (stamp == QLatin1String("none")) {
             app.tapAt(aimed);
-        else
+        } else if (stamp == QLatin1String("first")) {
+            // The window system makes up a move to the press's place, with the press's own stamp, just before it.
+            app.moveMadeAt(aimed, made, displayAheadMs);
+            app.tapMadeAt(aimed, made, displayAheadMs);
+        } else
             app.tapMadeAt(aimed, stamp == QLatin1String("old") ? made - 7000 : made, displayAheadMs);
         app.typeKeys(QStringLiteral("secret"), 12);
         slide->resume();

@@ -49,6 +49,9 @@ TestApp::TestApp(const QSize &screen)
     Accessibility::install();
     WindowActivation::install();
     HUD::clear();
+    // QTest stamps its mouse and key events on clocks of its own, not the display's: a test's presses are judged as the
+    // screens stand when they come, on X11 too, unless the test has the stamps read (tapMadeAt and the like).
+    ScreenChanges::setPressTimesAreMadeTimes(false);
 
     m_server = std::make_unique<StandinServer>();
     if (!m_server->start())
