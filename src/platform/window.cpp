@@ -325,6 +325,12 @@ public:
             });
             const QString platform = QGuiApplication::platformName();
             g->m_pressTimesAreMade = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+            // An X server reached over the network (a remote machine, or one forwarded through ssh) has a clock of its
+            // own, however close it happens to stand to this machine's.
+            const QByteArray display = qgetenv("DISPLAY");
+            g->m_displayMayShareTheClock = platform != QLatin1String("xcb") || display.isEmpty()
+                                           || display.startsWith(':') || display.startsWith("unix:")
+                                           || display.startsWith('/');
             return g;
         }();
         return *gate;
@@ -337,6 +343,12 @@ public:
         m_pressTimesAreMade = made;
     }
     bool pressTimesAreMadeTimes() const { return m_pressTimesAreMade; }
+    void setDisplayIsRemote(bool remote)
+    {
+        if (remote == m_displayMayShareTheClock)
+            m_displayTimes.clear();
+        m_displayMayShareTheClock = !remote;
+    }
     bool isTypingLeftBehind() const { return m_typingLeftBehind; }
 
     void noteTypingLeftBehind()
@@ -540,6 +552,7 @@ private:
     {
         QPointer<QWidget> window;   // the window its screens are in
         qint64 start = 0;
+        qint64 lastPartBegan = 0;   // a change that follows on this one before it was drawn to its end joins it
         qint64 ended = -1;       // when its last slide or preparation ended; -1 while under way
         qint64 drawnEnd = -1;    // when the first frame after that was drawn: from then on the screens show as they came
         QList<QPair<QPointer<QWidget>, Role>> screens;
@@ -559,8 +572,8 @@ private:
     // namespace, has a clock of its own. How that clock stands to the machine's is learnt from the display's own
     // events: an event reaches the application some time after it was made, never before, so the lag (the machine's
     // clock minus the stamp, as the event arrives) of the events that arrive at once is the difference of the clocks.
-    // A difference within a few seconds is the machine's own clock: the lags then are only how long the events took
-    // to arrive, and a press is read on the machine's clock as it is.
+    // On a display of this machine, a difference within a few seconds is the machine's own clock: the lags then are
+    // only how long the events took to arrive, and a press is read on the machine's clock as it is.
     struct DisplayTime
     {
         qint64 seen = 0;   // on the machine's clock, the first event of the quarter of a second
@@ -648,9 +661,9 @@ private:
         const std::optional<qint32> apart = clocksApart(now, lag);
         noteLag(now, lag);
         qint64 age = 0;
-        if (apart && !readsAsTheMachinesClock(*apart))
+        if (apart && (!m_displayMayShareTheClock || !readsAsTheMachinesClock(*apart)))
             age = std::max<qint64>(0, qint64(lag) - *apart);   // a display with a clock of its own
-        else if (apart || readsAsTheMachinesClock(lag))
+        else if (m_displayMayShareTheClock && (apart || readsAsTheMachinesClock(lag)))
             age = std::max<qint32>(0, lag);   // the machine's clock, as X11 and Wayland stamp on this machine; also
                                               // the display's first events, with nothing yet to tell otherwise
         else
@@ -715,11 +728,13 @@ private:
         }
         if (!m_changes.empty() && m_changes.back().drawnEnd < 0) {
             m_changes.back().ended = -1;   // one change follows on the last before that has been drawn to its end
+            m_changes.back().lastPartBegan = now;
             noteScreens(m_changes.back());
             return;
         }
         Change change;
         change.start = now;
+        change.lastPartBegan = now;
         noteScreens(change);
         change.frames.push_back(frameNow(change, true));
         m_changes.push_back(std::move(change));
@@ -850,9 +865,9 @@ private:
         if (what == Under::Background) {
             QWidget *aimed = nullptr;
             if (ScreenChanges::isChanging()) {
-                // Where a field of the change under way will lie; a press made during an earlier change aimed at none
-                // of its fields.
-                if (&change == &m_changes.back())
+                // Where a field of the change under way will lie; a press made during an earlier change, or an
+                // earlier part of this one, aimed at none of its fields.
+                if (&change == &m_changes.back() && made >= change.lastPartBegan)
                     aimed = ViewController::fieldWhereItWillBe(global);
             } else {
                 // The change has ended: the field that lies there now, if a screen that came with it holds it.
@@ -1225,6 +1240,7 @@ private:
     qint64 m_changesKnownSince = monotonicMs();   // every change since is in m_changes
     std::deque<DisplayTime> m_displayTimes;   // oldest first
     bool m_pressTimesAreMade = false;
+    bool m_displayMayShareTheClock = true;   // a display on this machine, which may stamp on its clock
     bool m_typingLeftBehind = false;
     bool m_drawing = false;   // a frame is being drawn
     quint64 m_lastPreparation = 0;
@@ -1330,6 +1346,11 @@ bool ScreenChanges::isTypingLeftBehind()
 void ScreenChanges::setPressTimesAreMadeTimes(bool made)
 {
     TapGate::shared().setPressTimesAreMadeTimes(made);
+}
+
+void ScreenChanges::setDisplayIsRemote(bool remote)
+{
+    TapGate::shared().setDisplayIsRemote(remote);
 }
 
 bool ScreenChanges::pressTimesAreMadeTimes()

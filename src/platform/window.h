@@ -177,6 +177,8 @@ public:
     // as the screen stands when it is handled. The default follows the platform.
     static void setPressTimesAreMadeTimes(bool made);
     static bool pressTimesAreMadeTimes();
+    // Whether the display is reached over the network (its clock is never the machine's); the default follows DISPLAY.
+    static void setDisplayIsRemote(bool remote);
 };
 
 // A window that the window system builds anew keeps the keyboard. Qt builds a shown window's native window again when

@@ -913,6 +913,9 @@ private slots:
         QTest::newRow("display 20 s behind, push: the coming field, clicked as it shows") << QStringLiteral("push")
             << QStringLiteral("leaving right") << QStringLiteral("at once") << QStringLiteral("right")
             << qint64(-20000) << qint64(0);
+        QTest::newRow("a remote display 3 s behind, pop: the coming field as it showed, handled once its button lies there")
+            << QStringLiteral("pop") << QStringLiteral("coming right") << QStringLiteral("after")
+            << QStringLiteral("right") << qint64(-3000) << qint64(0);
         QTest::newRow("moves arriving 1 s late, push: the leaving field, handled after the change")
             << QStringLiteral("push") << QStringLiteral("leaving right") << QStringLiteral("after")
             << QStringLiteral("nowhere") << qint64(0) << qint64(1000);
@@ -928,8 +931,11 @@ private slots:
         QFETCH(qint64, movesLateMs);
         TestApp app;
         ScreenChanges::setPressTimesAreMadeTimes(true);
+        // A display 3 s behind is on another machine: one on this machine that close is on its clock.
+        ScreenChanges::setDisplayIsRemote(displayAheadMs == -3000);
         const auto madeTimesEnd = qScopeGuard([] {
             ScreenChanges::setPressTimesAreMadeTimes(QGuiApplication::platformName() == QLatin1String("xcb"));
+            ScreenChanges::setDisplayIsRemote(false);
         });
         auto *root = new RowScreen;
         NavigationController *navigation = holdStillOnTheRealClock(app, root);
