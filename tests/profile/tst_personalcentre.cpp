@@ -241,9 +241,14 @@ private slots:
         QFETCH(QString, toast);
         TestApp app;
         signIn();
+        app.server().queueReply(kFavour, StandinReply::success(QJsonObject{{"count", 12}}));
         Shown shown = showCentre(app);
         QORIndividualHeaderView *header = shown.centre->headerView();
-        QVERIFY(app.waitFor([&] { return header->nicknameLabel()->text() == QStringLiteral("林小满"); }));
+        // The first likes come in their own reply, which may come after the account's.
+        QVERIFY(app.waitFor([&] {
+            return header->nicknameLabel()->text() == QStringLiteral("林小满")
+                   && header->praiseLabel()->text() == QStringLiteral("12");
+        }));
         // The orders tab reads no account, so the reply is the centre's when it comes back.
         app.server().queueReply(kDetails, reply);
         app.server().queueReply(kFavour, StandinReply::dropped());
