@@ -377,6 +377,8 @@ public:
     }
 
     bool isChanging() const { return !m_holders.isEmpty() || isPreparing(); }
+    // The last change's frame that shows its screens where they came to rest is not yet drawn.
+    bool isShowingChange() const { return !m_changes.empty() && m_changes.back().drawnEnd < 0; }
     bool isPreparing() const { return !m_preparations.isEmpty(); }
     // A preparation the person's choice began: the keys typed meanwhile are kept for the screen it brings.
     bool isPreparingForPerson() const
@@ -752,9 +754,6 @@ private:
     }
 
     bool isNotingFrames() const { return !m_changes.empty() && m_changes.back().drawnEnd < 0; }
-public:
-    bool isShowingChange() const { return isNotingFrames(); }
-private:
 
     // Where the screens of the change under way stand as the window starts to draw.
     Frame frameAboutToBeDrawn()
