@@ -8,6 +8,7 @@
 #include "platform/viewcontroller.h"
 
 #include <QAbstractAnimation>
+#include <QAnimationGroup>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
@@ -21,6 +22,7 @@
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextEdit>
@@ -367,7 +369,8 @@ public:
         if (!animation || m_holders.contains(animation))
             return;
         m_holders.insert(animation);
-        changeBegins();
+        QWidget *moved = widgetMovedBy(animation);
+        changeBegins(moved ? moved->window() : nullptr);
         connect(animation, &QObject::destroyed, this, [this, animation] { release(animation); });
         connect(animation, &QAbstractAnimation::stateChanged, this,
                 [this, animation](QAbstractAnimation::State now) {
@@ -552,7 +555,8 @@ private:
     };
     struct Change
     {
-        QPointer<QWidget> window;   // the window its screens are in
+        QPointer<QWidget> window;   // the window its screens, or the cover it moves, are in
+        bool windowKnown = false;   // one that never learnt its window holds every window's presses
         qint64 start = 0;
         qint64 lastPartBegan = 0;   // a change that follows on this one before it was drawn to its end joins it
         qint64 ended = -1;       // when its last slide or preparation ended; -1 while under way
@@ -677,8 +681,10 @@ private:
     void noteScreens(Change &change)
     {
         auto add = [&change](QWidget *view, Role role) {
-            if (!change.window)
+            if (!change.windowKnown || !change.window) {
                 change.window = view->window();
+                change.windowKnown = true;
+            }
             for (auto &[known, was] : change.screens) {
                 if (known == view) {
                     if (was == Role::Staying)
@@ -721,7 +727,29 @@ private:
         return frame;
     }
 
-    void changeBegins()
+    // The widget a held animation moves or fades (its target, or the widget an effect it drives belongs to): a cover
+    // going away, a panel sliding. Its window is the one that takes no presses meanwhile.
+    static QWidget *widgetMovedBy(QAbstractAnimation *animation)
+    {
+        if (auto *property = qobject_cast<QPropertyAnimation *>(animation)) {
+            for (QObject *o = property->targetObject(); o; o = o->parent())
+                if (o->isWidgetType())
+                    return static_cast<QWidget *>(o);
+        }
+        if (auto *group = qobject_cast<QAnimationGroup *>(animation)) {
+            for (int i = 0; i < group->animationCount(); ++i)
+                if (QWidget *moved = widgetMovedBy(group->animationAt(i)))
+                    return moved;
+        }
+        for (QObject *o = animation ? animation->parent() : nullptr; o; o = o->parent())
+            if (o->isWidgetType())
+                return static_cast<QWidget *>(o);
+        return nullptr;
+    }
+
+    // coverWindow: the window of what a held animation moves, for a change that moves no screen (an alert's picture
+    // fading, a sheet or a mask going away); none when that cannot be told, and the change then holds every window.
+    void changeBegins(QWidget *coverWindow = nullptr)
     {
         const qint64 now = monotonicMs();
         while (!m_changes.empty() && m_changes.front().drawnEnd >= 0 && now - m_changes.front().drawnEnd > changesKeptMs) {
@@ -732,14 +760,25 @@ private:
             m_changes.back().ended = -1;   // one change follows on the last before that has been drawn to its end
             m_changes.back().lastPartBegan = now;
             noteScreens(m_changes.back());
+            noteCoverWindow(m_changes.back(), coverWindow);
             return;
         }
         Change change;
         change.start = now;
         change.lastPartBegan = now;
         noteScreens(change);
+        noteCoverWindow(change, coverWindow);
         change.frames.push_back(frameNow(change, true));
         m_changes.push_back(std::move(change));
+    }
+
+    static void noteCoverWindow(Change &change, QWidget *coverWindow)
+    {
+        // A widget not (or no longer) in a shown window tells no window.
+        if (change.windowKnown || !coverWindow || !coverWindow->isVisible())
+            return;
+        change.window = coverWindow;
+        change.windowKnown = true;
     }
 
     void changeEnds()
@@ -783,11 +822,13 @@ private:
 
     // The change the window showed when the press was made: one under way, or one whose screens had not yet been
     // drawn where they came to rest. A press made before a change began that the application gets to only after it
-    // has begun was made on the screens it leaves.
+    // has begun was made on the screens it leaves. A change of another window does not count; one whose window is
+    // not known (no screen moves, nor a cover of a shown window) counts for every window.
     const Change *changeSeenAt(qint64 made, const QWidget *window)
     {
         for (const Change &change : m_changes) {
-            if ((change.drawnEnd >= 0 && change.drawnEnd <= made) || !window || change.window != window)
+            if ((change.drawnEnd >= 0 && change.drawnEnd <= made) || !window
+                || (change.windowKnown && change.window != window))
                 continue;
             return &change;
         }

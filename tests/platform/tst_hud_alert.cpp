@@ -83,6 +83,25 @@ protected:
     }
 };
 
+// A screen that is one button, under whatever shows over it.
+class OneButtonScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    int taps = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        auto *layout = new QVBoxLayout(view());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *button = new QPushButton(QStringLiteral("提交"), view());
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(button, &QPushButton::clicked, this, [this] { ++taps; });
+        layout->addWidget(button);
+    }
+};
+
 } // namespace
 
 class TestHudAlert : public QObject
@@ -619,6 +638,58 @@ private slots:
         QCOMPARE(form->taps, 1);
         QVERIFY(app.tap(button));
         QCOMPARE(form->taps, 2);
+    }
+
+    // On the real clock, with the presses stamped with the time they were made: the second press of a double click
+    // on an alert's 好, made while the alert's picture fades out and handled only once the fade has ended (a busy
+    // machine), reaches nothing beneath, however late it is handled. A press made after the fade takes its tap.
+    void aPressMadeAsTheAlertFadesReachesNothingBeneath_data()
+    {
+        QTest::addColumn<bool>("duringFade");
+        QTest::addColumn<int>("taps");
+        QTest::newRow("made 40 ms into the fade, handled after it") << true << 0;
+        QTest::newRow("made after the fade") << false << 1;
+    }
+    void aPressMadeAsTheAlertFadesReachesNothingBeneath()
+    {
+        QFETCH(bool, duringFade);
+        QFETCH(int, taps);
+        TestApp app;
+        app.useRealTime();
+        ScreenChanges::setPressTimesAreMadeTimes(true);
+        const auto stampsEnd = qScopeGuard([] { ScreenChanges::setPressTimesAreMadeTimes(false); });
+        auto *screen = new OneButtonScreen;
+        app.setRoot(new NavigationController(screen));
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
+        int answers = 0;
+        auto *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("已提交"));
+        alert->addAction(QStringLiteral("好"), AlertAction::Style::Default, [&answers](const AlertAction &) {
+            ++answers;
+        });
+        screen->presentViewController(alert, true);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
+        auto *ok = app.find<QPushButton>(QStringLiteral("好"));
+        QVERIFY(ok);
+        const QPoint at = ok->mapTo(app.window(), ok->rect().center());
+
+        app.tapMadeAt(at, TestApp::pressClockMs());
+        const qint64 fadeBegan = TestApp::pressClockMs();
+        QVERIFY(ScreenChanges::isChanging());   // the alert's picture fades out over the screen
+        QVERIFY(app.waitFor([&answers] { return answers == 1; }));
+        QCOMPARE(app.alert(), nullptr);
+        qint64 made = fadeBegan + 40;
+        while (TestApp::pressClockMs() <= made)
+            QTest::qWait(5);
+        QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
+        if (!duringFade)
+            made = TestApp::pressClockMs();
+        QVERIFY(app.window()->childAt(at));
+        app.tapMadeAt(at, made);
+        app.processEvents();
+        app.screenshot(duringFade ? QStringLiteral("platform-alert-second-press-in-the-fade")
+                                  : QStringLiteral("platform-alert-press-after-the-fade"));
+        QCOMPARE(screen->taps, taps);
+        QCOMPARE(answers, 1);
     }
 
     // On the real clock: an alert that comes over the blocking spinner takes its taps and keys for as long as it shows,
