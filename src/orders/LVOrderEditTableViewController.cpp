@@ -102,7 +102,8 @@ void LVOrderEditTableViewController::buildSections()
     m_sectionCount = m_stateID == kPaidState ? 1 : 2;
     m_changed.clear();
     m_chosenSeries.reset();
-    m_sourceSeries = 0;
+    m_sourceSeries.reset();
+    m_seriesRowsAsOpened.clear();
     if (m_tableView)
         m_tableView->reloadData();
 }
@@ -297,6 +298,8 @@ void LVOrderEditTableViewController::editSeries(QObject *cell)
     if (!path.isValid() || m_editor.mask())
         return;
     m_editor.path = path;
+    m_sourceSeries.reset();
+    m_seriesRowsAsOpened = sectionValues(path.section).mid(path.row, 3);
     ValueWheel *wheel = LVOrderForm::makeSeriesWheel();
     wheel->setRows(LVOrderForm::seriesNames(m_series.series()));
     QPointer<LVOrderEditTableViewController> self(this);
@@ -325,10 +328,10 @@ void LVOrderEditTableViewController::requestSeriesList()
             auto *wheel = qobject_cast<ValueWheel *>(self->m_editor.picker());
             if (!wheel)
                 return;
-            const std::optional<int> found =
-                LVOrderForm::fillSeriesWheel(wheel, series, self->m_seriseArr.value(0), self->m_chosenSeries);
-            if (found)
-                self->m_sourceSeries = *found;
+            // The set the wheel opened on, whatever the person has turned it to before the list came.
+            const std::optional<int> found = LVOrderForm::fillSeriesWheel(
+                wheel, series, self->m_seriesRowsAsOpened.value(0, self->m_seriseArr.value(0)), self->m_chosenSeries);
+            self->m_sourceSeries = found;
         },
         [](const HTTPError &error) {
             // A request the screen dropped on leaving is no failure to report.
@@ -423,8 +426,13 @@ void LVOrderEditTableViewController::closeEditor(bool done)
                 m_chosenSeries = row;
         } else {
             // 取消 goes back to the list's values of the set the wheel opened on: the one confirmed before, else the
-            // order's. The set saved stays the one confirmed, or none.
-            applySeries(m_sourceSeries, false);
+            // order's. The set saved stays the one confirmed, or none, so that the order keeps its own. A set the
+            // list does not hold has no values there: the rows go back to what they showed, which is what the order
+            // keeps when it is saved.
+            if (!m_sourceSeries || !applySeries(*m_sourceSeries, false)) {
+                for (int i = 0; i < m_seriesRowsAsOpened.size(); ++i)
+                    showValue(m_editor.path.section, m_editor.path.row + i, m_seriesRowsAsOpened.at(i), false);
+            }
         }
     }
     m_editor.finish();

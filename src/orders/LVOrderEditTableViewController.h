@@ -115,7 +115,10 @@ private:
     // The set confirmed on the wheel, as its row in the kept list. Until one is, the save sends no set and the order
     // keeps the one it has on the server (the row's name alone cannot tell two sets of one name apart).
     std::optional<int> m_chosenSeries;
-    int m_sourceSeries = 0;   // the row the set wheel opened on, once the list is in
+    // The row of the list the set wheel opened on, once the list is in; none while the rows show a set the list does
+    // not hold (renamed, deleted), which the rows show again when the wheel is cancelled.
+    std::optional<int> m_sourceSeries;
+    QStringList m_seriesRowsAsOpened;   // the set's name, price and deposit as the rows showed them when it opened
     LVOrderSeriesCache m_series;
     QList<DataTask> m_dataTaskArray;
     bool m_saving = false;   // a modify is on its way: a second 保存 sends nothing

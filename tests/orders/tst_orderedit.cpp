@@ -422,6 +422,95 @@ private slots:
         QCOMPARE(body["deposit"].toString(), deposit);
     }
 
+    // What the set rows show after any path through the wheel is what the order holds once saved. An order whose set
+    // the list does not hold (renamed or deleted) shows it again after 取消, and the save sends no set, so that the
+    // order keeps it with the amounts shown; a set confirmed is the one sent. An order whose set the list holds goes
+    // back to the list's amounts of that set (the control).
+    void whatTheSetRowsShowIsWhatTheOrderKeeps_data()
+    {
+        QTest::addColumn<QString>("orderSet");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("rows");   // name, price, deposit as shown and sent
+        QTest::addColumn<QString>("sid");
+        const QStringList own{"旧款套系", "3000.00", "300.00"};
+        const QStringList street{"街拍", "1200.00", "200.00"};
+        QTest::newRow("a set not in the list: opened and cancelled")
+            << "旧款套系" << QStringList{"open on 0", "取消"} << own << "";
+        QTest::newRow("a set not in the list: turned to 森系婚纱, then cancelled")
+            << "旧款套系" << QStringList{"open on 0", "down", "取消"} << own << "";
+        QTest::newRow("a set not in the list: 街拍 confirmed")
+            << "旧款套系" << QStringList{"open on 0", "确定"} << street << "42";
+        QTest::newRow("a set not in the list: 街拍 confirmed, then opened again, turned and cancelled")
+            << "旧款套系" << QStringList{"open on 0", "确定", "open on 0", "down", "取消"} << street << "42";
+        QTest::newRow("a set not in the list: 街拍 confirmed, opened again and turned before the list comes, cancelled")
+            << "旧款套系" << QStringList{"open on 0", "确定", "open slowly", "down", "list comes on 0", "取消"} << street
+            << "42";
+        QTest::newRow("a set in the list: opened and cancelled")
+            << "街拍" << QStringList{"open on 0", "取消"} << street << "";
+    }
+    void whatTheSetRowsShowIsWhatTheOrderKeeps()
+    {
+        QFETCH(QString, orderSet);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, sid);
+        TestApp app;
+        signIn();
+        Edit e = openEditor(app, order(2214, 3002, chinaTime(9, 10),
+                                       QJsonObject{{"series_name", orderSet}, {"price", 3000}, {"deposit", 300}}));
+        QVERIFY(e.editor);
+        QCOMPARE(shown(e.editor, 1, 0), orderSet);
+        QCOMPARE(shown(e.editor, 1, 1), QStringLiteral("3000.00"));
+        // The list is kept from its first reply on: a wheel opened again shows its rows at once, and its own reply
+        // only brings it back to the set it opened on ("open slowly" holds that reply until "list comes").
+        const QJsonArray list{set(42, "街拍", 1200, 200), set(41, "森系婚纱", 6999, 500), set(43, "森系婚纱", 8000, 1000)};
+        QPointer<ValueWheel> wheel;
+        int opened = 0;
+        auto listCame = [&](int row) {
+            return app.waitFor([&] { return wheel && wheel->numberOfRows() == 3 && wheel->selectedRow() == row; });
+        };
+        for (const QString &step : steps) {
+            if (step.startsWith(QStringLiteral("open "))) {
+                StandinReply reply = StandinReply::success(list);
+                reply.held = step == QStringLiteral("open slowly");
+                app.server().queueReply(kSeries, reply);
+                QVERIFY(tapRow(app, e.editor, 1, 0));
+                ++opened;
+                wheel = qobject_cast<ValueWheel *>(e.editor->currentPickerView());
+                QVERIFY(wheel);
+                QVERIFY(app.waitFor([&] { return app.requestsTo(kSeries).size() == opened; }));
+                if (!reply.held)
+                    QVERIFY(listCame(step.mid(8).toInt()));
+                app.advance(400);
+            } else if (step.startsWith(QStringLiteral("list comes on "))) {
+                app.server().releaseHeldReplies();
+                QVERIFY(listCame(step.mid(14).toInt()));
+                app.advance(400);
+            } else if (step == QStringLiteral("down")) {
+                QVERIFY(wheel);
+                QTest::keyClick(wheel, Qt::Key_Down);
+                app.advance(400);
+                QCOMPARE(shown(e.editor, 1, 0), QStringLiteral("森系婚纱"));
+            } else {
+                QVERIFY(tapBar(app, step));
+                QVERIFY(noMask(app));
+            }
+        }
+        QCOMPARE(shown(e.editor, 1, 0), rows.at(0));
+        QCOMPARE(shown(e.editor, 1, 1), rows.at(1));
+        QCOMPARE(shown(e.editor, 1, 2), rows.at(2));
+        if (QTest::currentDataTag() == QByteArray("a set not in the list: opened and cancelled"))
+            app.screenshot(QStringLiteral("order_edit_set_not_in_the_list_cancelled"));
+
+        app.server().queueReply(kModify, StandinReply::success(QStringLiteral("修改成功")));
+        QVERIFY(app.tap(e.editor->saveButton()));
+        QVERIFY(app.waitFor([&] { return !app.requestsTo(kModify).isEmpty(); }));
+        const QJsonObject body = lastBody(app, kModify);
+        QCOMPARE(body["sid"].toString(), sid);
+        QCOMPARE(body["price"].toString(), rows.at(1));
+        QCOMPARE(body["deposit"].toString(), rows.at(2));
+    }
+
     // A set's amounts come into the form as the server holds them: cents kept, no number for one too large to hold
     // (never "0.00" in its place).
     void aChosenSetsAmountsAsTheServerHoldsThem()
