@@ -101,7 +101,13 @@ void LVNotifViewController::_loadData()
             if (!self)
                 return;
             if (LVReply::isSuccess(reply)) {
-                self->m_dataDict = reply[QStringLiteral("datas")].toObject();
+                QJsonObject read = reply[QStringLiteral("datas")].toObject();
+                // What the server took since is newer than what the read found.
+                for (const QString &key : std::as_const(self->m_takenKeys))
+                    if (read.contains(key) && self->m_dataDict.contains(key))
+                        read.insert(key, self->m_dataDict.value(key));
+                self->m_dataDict = read;
+                self->m_readCame = true;
                 self->_reloadData();
                 return;
             }
@@ -134,7 +140,7 @@ void LVNotifViewController::_reloadInterface()
     const QList<Switch *> switches{m_appointmentSwitch, m_paymentSwitch, m_orderSwitch};
     for (int i = 0; i < keys.size(); ++i) {
         // A switch the person has changed shows what was sent for it, not the older state that the read found.
-        if (switches.at(i) && !m_changedKeys.contains(keys.at(i)))
+        if (switches.at(i) && !m_unansweredChanges.value(keys.at(i)) && !m_takenKeys.contains(keys.at(i)))
             switches.at(i)->setOn(isOn(m_dataDict.value(keys.at(i))));
     }
 }
@@ -185,32 +191,42 @@ void LVNotifViewController::_modifyDataWithParam(const QJsonObject &param, Switc
         return;
     const QString key = param.constBegin().key();
     const bool wanted = param.constBegin().value().toBool();
-    m_changedKeys.insert(key);
+    ++m_unansweredChanges[key];
     QPointer<LVNotifViewController> self(this);
     QPointer<Switch> guard(control);
-    // A change the server did not take must not stay on screen as if it had: the switch goes back, unless the user
-    // has moved it again meanwhile.
-    const auto turnBack = [guard, wanted] {
-        if (guard && guard->isOn() == wanted)
-            guard->setOn(!wanted, true);
+    // A change the server did not take must not stay on screen as if it had: unless the user has moved the switch
+    // again meanwhile, it goes back to what the account holds, as far as the screen knows it (before the settings
+    // have come: what it showed before the change).
+    const auto notTaken = [self, guard, key, wanted] {
+        if (!self)
+            return;
+        if (--self->m_unansweredChanges[key] <= 0)
+            self->m_unansweredChanges.remove(key);
+        if (!guard || guard->isOn() != wanted)
+            return;
+        const bool known = self->m_takenKeys.contains(key) || (self->m_readCame && self->m_dataDict.contains(key));
+        guard->setOn(known ? isOn(self->m_dataDict.value(key)) : !wanted, true);
     };
     QORHTTPSessionManager::defaultManager()->modifyUserInformationWithParams(
         param,
-        [self, key, wanted, turnBack](const QJsonValue &reply) {
+        [self, key, wanted, notTaken](const QJsonValue &reply) {
             if (!self)
                 return;
             if (LVReply::isSuccess(reply)) {
+                if (--self->m_unansweredChanges[key] <= 0)
+                    self->m_unansweredChanges.remove(key);
+                self->m_takenKeys.insert(key);
                 self->m_dataDict.insert(key, wanted);
                 return;
             }
             HUD::showInfo(LVReply::message(reply, QStringLiteral("修改失败")));
-            turnBack();
+            notTaken();
         },
-        [self, turnBack](const HTTPError &) {
+        [self, notTaken](const HTTPError &) {
             if (!self)
                 return;
             HUD::showInfo(QStringLiteral("网络不给力"));
-            turnBack();
+            notTaken();
         });
 }
 

@@ -61,6 +61,9 @@ private:
     TableViewCell *m_bindCell = nullptr;
     QJsonObject m_dataDict;
     // The settings the person has changed on this screen: the read's reply, which may have been made on the server
-    // before a change reached it, leaves their switches as the person set them.
-    QSet<QString> m_changedKeys;
+    // before a change reached it, leaves their switches as the person set them while a change is unanswered or once
+    // the server has taken one. A change the server did not take is no change.
+    QHash<QString, int> m_unansweredChanges;
+    QSet<QString> m_takenKeys;
+    bool m_readCame = false;   // m_dataDict holds what the account held as the settings were read
 };

@@ -283,6 +283,64 @@ private slots:
         app.screenshot(shot);
     }
 
+    // A change the server did not take is no change: the read that comes after it sets that switch as it sets the
+    // others, to what the account holds; and a refusal that comes after the read turns the switch to what the read
+    // found.
+    void aRefusedChangeLeavesTheSwitchToTheRead_data()
+    {
+        QTest::addColumn<bool>("held");        // what the account holds for payments
+        QTest::addColumn<bool>("dropped");     // the change is lost to the network rather than refused
+        QTest::addColumn<bool>("readFirst");   // the read comes while the change is unanswered
+        QTest::newRow("the account holds on, the change is refused, then the read") << true << false << false;
+        QTest::newRow("the account holds on, the change is lost, then the read") << true << true << false;
+        QTest::newRow("the account holds off, the change is refused, then the read") << false << false << false;
+        QTest::newRow("the account holds on, the read, then the change is refused") << true << false << true;
+        QTest::newRow("the account holds off, the read, then the change is refused") << false << false << true;
+    }
+    void aRefusedChangeLeavesTheSwitchToTheRead()
+    {
+        QFETCH(bool, held);
+        QFETCH(bool, dropped);
+        QFETCH(bool, readFirst);
+        TestApp app;
+        signIn();
+        const QJsonObject settings{{"wx_notice_reserve", true}, {"wx_notice_pay", held}, {"wx_notice_order", false}};
+        app.server().store().updateAccount(me, settings);
+        StandinReply read = StandinReply::success(settings);
+        read.held = true;
+        app.server().queueReply(kDetails, read);
+        StandinReply refusal = dropped ? StandinReply::dropped() : StandinReply::failure("修改失败，请重试");
+        refusal.held = readFirst;
+        app.server().queueReply(kModify, refusal);
+        const QString toast = dropped ? QStringLiteral("网络不给力") : QStringLiteral("修改失败，请重试");
+        auto *screen = pushOnStack<LVNotifViewController>(app);
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kDetails).size() == 1; }));
+        QVERIFY(!screen->paymentSwitch()->isOn());   // nothing has come yet
+        QVERIFY(app.tap(screen->paymentSwitch()));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == 1; }));
+        if (readFirst) {
+            app.server().releaseHeldRepliesTo(kDetails);
+            QVERIFY(app.waitFor([&] { return screen->appointmentSwitch()->isOn(); }));
+            app.advance(400);
+            QVERIFY(screen->paymentSwitch()->isOn());   // the change is unanswered: the switch shows what was sent
+            app.server().releaseHeldRepliesTo(kModify);
+            QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+        } else {
+            QVERIFY(app.waitFor([&] { return app.toast() == toast; }));
+            QVERIFY(app.waitFor([&] { return !screen->paymentSwitch()->isOn(); }));
+            app.server().releaseHeldReplies();
+            QVERIFY(app.waitFor([&] { return screen->appointmentSwitch()->isOn(); }));
+        }
+        app.advance(400);
+        QCOMPARE(screen->paymentSwitch()->isOn(), held);
+        QCOMPARE(app.server().store().accountById(me).value("wx_notice_pay"), QJsonValue(held));
+        QCOMPARE(app.requestsTo(kModify).size(), 1);
+        if (!readFirst)
+            app.screenshot(QStringLiteral("wechat_notice_switches_%1_then_read_%2")
+                               .arg(dropped ? QStringLiteral("lost") : QStringLiteral("refused"),
+                                    held ? QStringLiteral("on") : QStringLiteral("off")));
+    }
+
     // A change the server does not take is told and turned back.
     void failedChangeTurnsBack_data()
     {

@@ -501,6 +501,26 @@ void StandinServer::releaseHeldReplies()
     }
 }
 
+void StandinServer::releaseHeldRepliesTo(const QString &path)
+{
+    const QString normalised = normalisePath(path);
+    QList<Held> released;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it->request.path == normalised) {
+            released.append(*it);
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Held &one : std::as_const(released)) {
+        if (one.socket)
+            answer(one.socket, one.request, one.reply, one.after);
+        else
+            emit requestAnswered(one.request, 0);
+    }
+}
+
 QList<StandinRequest> StandinServer::requests() const
 {
     return m_requests;

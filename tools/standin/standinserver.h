@@ -101,6 +101,9 @@ public:
     void clearQueuedReplies();
     // Answers the requests whose replies were held, in the order they came; answers any held later at once.
     void releaseHeldReplies();
+    // Answers only the held requests at that path, in the order they came; the others stay held, and so do any held
+    // later.
+    void releaseHeldRepliesTo(const QString &path);
 
     QList<StandinRequest> requests() const; // every request received, in order
     QList<StandinRequest> requestsTo(const QString &path) const;
