@@ -140,7 +140,7 @@ void LVNotifViewController::_reloadInterface()
     const QList<Switch *> switches{m_appointmentSwitch, m_paymentSwitch, m_orderSwitch};
     for (int i = 0; i < keys.size(); ++i) {
         // A switch the person has changed shows what was sent for it, not the older state that the read found.
-        if (switches.at(i) && !m_unansweredChanges.value(keys.at(i)) && !m_takenKeys.contains(keys.at(i)))
+        if (switches.at(i) && !m_unansweredChanges.contains(keys.at(i)) && !m_takenKeys.contains(keys.at(i)))
             switches.at(i)->setOn(isOn(m_dataDict.value(keys.at(i))));
     }
 }
@@ -191,30 +191,43 @@ void LVNotifViewController::_modifyDataWithParam(const QJsonObject &param, Switc
         return;
     const QString key = param.constBegin().key();
     const bool wanted = param.constBegin().value().toBool();
-    ++m_unansweredChanges[key];
+    QList<Unanswered> &unanswered = m_unansweredChanges[key];
+    if (unanswered.isEmpty())
+        m_shownBeforeChanges.insert(key, !wanted);
+    const quint64 id = ++m_lastChange;
+    unanswered.append({id, wanted});
     QPointer<LVNotifViewController> self(this);
     QPointer<Switch> guard(control);
-    // A change the server did not take must not stay on screen as if it had: unless the user has moved the switch
-    // again meanwhile, it goes back to what the account holds, as far as the screen knows it (before the settings
-    // have come: what it showed before the change).
-    const auto notTaken = [self, guard, key, wanted] {
-        if (!self)
-            return;
-        if (--self->m_unansweredChanges[key] <= 0)
+    // The change is answered: it leaves the unanswered ones, and answers whether it was the latest of its setting.
+    const auto answered = [self, key, id] {
+        QList<Unanswered> &changes = self->m_unansweredChanges[key];
+        const bool latest = !changes.isEmpty() && changes.constLast().id == id;
+        changes.removeIf([id](const Unanswered &change) { return change.id == id; });
+        if (changes.isEmpty())
             self->m_unansweredChanges.remove(key);
-        if (!guard || guard->isOn() != wanted)
+        return latest;
+    };
+    // A change the server did not take must not stay on screen as if it had. Unless the person has changed the setting
+    // again since, the switch goes back to the change before it that is still unanswered, else to what the account
+    // holds as far as the screen knows it, else to what it showed before the changes.
+    const auto notTaken = [self, guard, key, answered] {
+        if (!self || !answered() || !guard)
             return;
-        const bool known = self->m_takenKeys.contains(key) || (self->m_readCame && self->m_dataDict.contains(key));
-        guard->setOn(known ? isOn(self->m_dataDict.value(key)) : !wanted, true);
+        bool back = self->m_shownBeforeChanges.value(key);
+        if (const auto it = self->m_unansweredChanges.constFind(key); it != self->m_unansweredChanges.constEnd())
+            back = it->constLast().wanted;
+        else if (self->m_takenKeys.contains(key) || (self->m_readCame && self->m_dataDict.contains(key)))
+            back = isOn(self->m_dataDict.value(key));
+        if (guard->isOn() != back)
+            guard->setOn(back, true);
     };
     QORHTTPSessionManager::defaultManager()->modifyUserInformationWithParams(
         param,
-        [self, key, wanted, notTaken](const QJsonValue &reply) {
+        [self, key, wanted, answered, notTaken](const QJsonValue &reply) {
             if (!self)
                 return;
             if (LVReply::isSuccess(reply)) {
-                if (--self->m_unansweredChanges[key] <= 0)
-                    self->m_unansweredChanges.remove(key);
+                answered();
                 self->m_takenKeys.insert(key);
                 self->m_dataDict.insert(key, wanted);
                 return;

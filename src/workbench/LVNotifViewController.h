@@ -63,7 +63,14 @@ private:
     // The settings the person has changed on this screen: the read's reply, which may have been made on the server
     // before a change reached it, leaves their switches as the person set them while a change is unanswered or once
     // the server has taken one. A change the server did not take is no change.
-    QHash<QString, int> m_unansweredChanges;
+    struct Unanswered
+    {
+        quint64 id = 0;
+        bool wanted = false;
+    };
+    QHash<QString, QList<Unanswered>> m_unansweredChanges;   // per setting, in the order they were made
+    QHash<QString, bool> m_shownBeforeChanges;   // what a switch showed before its first change still unanswered
     QSet<QString> m_takenKeys;
+    quint64 m_lastChange = 0;
     bool m_readCame = false;   // m_dataDict holds what the account held as the settings were read
 };

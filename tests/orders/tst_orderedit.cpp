@@ -445,6 +445,8 @@ private slots:
         QTest::newRow("a set not in the list: 街拍 confirmed, opened again and turned before the list comes, cancelled")
             << "旧款套系" << QStringList{"open on 0", "确定", "open slowly", "down", "list comes on 0", "取消"} << street
             << "42";
+        QTest::newRow("a set not in the list: cancelled before the list comes")
+            << "旧款套系" << QStringList{"open slowly", "取消"} << own << "";
         QTest::newRow("a set in the list: opened and cancelled")
             << "街拍" << QStringList{"open on 0", "取消"} << street << "";
     }
@@ -499,8 +501,9 @@ private slots:
         QCOMPARE(shown(e.editor, 1, 0), rows.at(0));
         QCOMPARE(shown(e.editor, 1, 1), rows.at(1));
         QCOMPARE(shown(e.editor, 1, 2), rows.at(2));
-        if (QTest::currentDataTag() == QByteArray("a set not in the list: opened and cancelled"))
-            app.screenshot(QStringLiteral("order_edit_set_not_in_the_list_cancelled"));
+        app.screenshot(QStringLiteral("order_edit_set_rows_saved_%1")
+                           .arg(QString::fromUtf8(QTest::currentDataTag()))
+                           .replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_")));
 
         app.server().queueReply(kModify, StandinReply::success(QStringLiteral("修改成功")));
         QVERIFY(app.tap(e.editor->saveButton()));

@@ -641,8 +641,9 @@ private slots:
     }
 
     // On the real clock, with the presses stamped with the time they were made: the second press of a double click
-    // on an alert's 好, made while the alert's picture fades out and handled only once the fade has ended (a busy
-    // machine), reaches nothing beneath, however late it is handled. A press made after the fade takes its tap.
+    // on an alert's 好, made 40 ms into the change that fades the alert's picture out and handled only once it has
+    // ended (a busy machine), reaches nothing beneath, however late it is handled. A press made after it takes its
+    // tap.
     void aPressMadeAsTheAlertFadesReachesNothingBeneath_data()
     {
         QTest::addColumn<bool>("duringFade");
@@ -662,9 +663,12 @@ private slots:
         app.setRoot(new NavigationController(screen));
         QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
         int answers = 0;
+        // The answer holds the fade under way, however loaded the machine, until the second press has been made.
+        std::unique_ptr<QObject> hold;
         auto *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("已提交"));
-        alert->addAction(QStringLiteral("好"), AlertAction::Style::Default, [&answers](const AlertAction &) {
+        alert->addAction(QStringLiteral("好"), AlertAction::Style::Default, [&answers, &hold](const AlertAction &) {
             ++answers;
+            hold = TestApp::holdTheScreenChange();
         });
         screen->presentViewController(alert, true);
         QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
@@ -673,13 +677,13 @@ private slots:
         const QPoint at = ok->mapTo(app.window(), ok->rect().center());
 
         app.tapMadeAt(at, TestApp::pressClockMs());
-        const qint64 fadeBegan = TestApp::pressClockMs();
-        QVERIFY(ScreenChanges::isChanging());   // the alert's picture fades out over the screen
         QVERIFY(app.waitFor([&answers] { return answers == 1; }));
+        QVERIFY(ScreenChanges::isChanging());   // the alert's picture fades out over the screen
         QCOMPARE(app.alert(), nullptr);
-        qint64 made = fadeBegan + 40;
+        qint64 made = TestApp::pressClockMs() + 40;
         while (TestApp::pressClockMs() <= made)
             QTest::qWait(5);
+        hold.reset();
         QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
         if (!duringFade)
             made = TestApp::pressClockMs();

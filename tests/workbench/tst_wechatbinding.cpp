@@ -335,10 +335,83 @@ private slots:
         QCOMPARE(screen->paymentSwitch()->isOn(), held);
         QCOMPARE(app.server().store().accountById(me).value("wx_notice_pay"), QJsonValue(held));
         QCOMPARE(app.requestsTo(kModify).size(), 1);
-        if (!readFirst)
-            app.screenshot(QStringLiteral("wechat_notice_switches_%1_then_read_%2")
-                               .arg(dropped ? QStringLiteral("lost") : QStringLiteral("refused"),
-                                    held ? QStringLiteral("on") : QStringLiteral("off")));
+        app.screenshot(QStringLiteral("wechat_notice_switches_%1_%2%3")
+                           .arg(dropped ? QStringLiteral("lost") : QStringLiteral("refused"),
+                                readFirst ? QStringLiteral("after_the_read_") : QStringLiteral("then_read_"),
+                                held ? QStringLiteral("on") : QStringLiteral("off")));
+    }
+
+    // Two changes of the payment switch before the settings have come (on, then off), answered in either order: the
+    // switch ends showing what the account holds, whichever of the two the server took, and the read that comes last
+    // leaves a change the server took.
+    void twoChangesEndAsTheServerAnsweredThem_data()
+    {
+        QTest::addColumn<bool>("firstTaken");
+        QTest::addColumn<bool>("secondTaken");
+        QTest::addColumn<bool>("inOrder");   // the first is answered first
+        QTest::addColumn<bool>("shown");
+        for (const bool inOrder : {true, false}) {
+            const char *order = inOrder ? "answered in order" : "the second answered first";
+            QTest::addRow("both refused, %s", order) << false << false << inOrder << false;
+            QTest::addRow("the first taken, the second refused, %s", order) << true << false << inOrder << true;
+            QTest::addRow("the first refused, the second taken, %s", order) << false << true << inOrder << false;
+        }
+    }
+    void twoChangesEndAsTheServerAnsweredThem()
+    {
+        QFETCH(bool, firstTaken);
+        QFETCH(bool, secondTaken);
+        QFETCH(bool, inOrder);
+        QFETCH(bool, shown);
+        TestApp app;
+        signIn();
+        const QJsonObject settings{{"wx_notice_reserve", true}, {"wx_notice_pay", false}, {"wx_notice_order", false}};
+        app.server().store().updateAccount(me, settings);
+        StandinReply read = StandinReply::success(settings);
+        read.held = true;
+        app.server().queueReply(kDetails, read);
+        const QJsonObject on{{"wx_notice_pay", true}};
+        const QJsonObject off{{"wx_notice_pay", false}};
+        auto answer = [](bool taken) {
+            StandinReply reply = taken ? StandinReply::success(QJsonValue()) : StandinReply::failure("修改失败，请重试");
+            reply.held = true;
+            return reply;
+        };
+        app.server().queueReply(kModify, answer(firstTaken), on);
+        app.server().queueReply(kModify, answer(secondTaken), off);
+        auto *screen = pushOnStack<LVNotifViewController>(app);
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kDetails).size() == 1; }));
+        QVERIFY(app.tap(screen->paymentSwitch()));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == 1; }));
+        QVERIFY(screen->paymentSwitch()->isOn());
+        QVERIFY(app.tap(screen->paymentSwitch()));
+        QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == 2; }));
+        QVERIFY(!screen->paymentSwitch()->isOn());
+        // One change answered, then the other: a refusal is told, a change taken is held.
+        auto answered = [&](const QJsonObject &change, bool taken) {
+            app.server().releaseHeldRepliesTo(kModify, change);
+            const bool came = taken ? app.waitFor([&] { return screen->dataDict().value("wx_notice_pay") == change.value("wx_notice_pay"); })
+                                    : app.waitFor([&] { return app.toast() == QStringLiteral("修改失败，请重试"); });
+            app.advance(400);
+            HUD::clear();
+            return came;
+        };
+        if (inOrder) {
+            QVERIFY(answered(on, firstTaken));
+            QVERIFY(answered(off, secondTaken));
+        } else {
+            QVERIFY(answered(off, secondTaken));
+            QVERIFY(answered(on, firstTaken));
+        }
+        QCOMPARE(screen->paymentSwitch()->isOn(), shown);
+
+        app.server().releaseHeldReplies();
+        QVERIFY(app.waitFor([&] { return screen->appointmentSwitch()->isOn(); }));
+        app.advance(400);
+        QCOMPARE(screen->paymentSwitch()->isOn(), shown);
+        QCOMPARE(app.requestsTo(kModify).size(), 2);
+        app.screenshot(QStringLiteral("wechat_notice_switches_two_changes_%1").arg(QString::fromLatin1(QTest::currentDataTag()))
+                           .replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(',')));
     }
 
     // A change the server does not take is told and turned back.

@@ -501,12 +501,12 @@ void StandinServer::releaseHeldReplies()
     }
 }
 
-void StandinServer::releaseHeldRepliesTo(const QString &path)
+void StandinServer::releaseHeldRepliesTo(const QString &path, const QJsonObject &body)
 {
     const QString normalised = normalisePath(path);
     QList<Held> released;
     for (auto it = m_held.begin(); it != m_held.end();) {
-        if (it->request.path == normalised) {
+        if (it->request.path == normalised && bodyFits(it->request, body)) {
             released.append(*it);
             it = m_held.erase(it);
         } else {
@@ -592,16 +592,20 @@ void StandinServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socke
     socket->disconnectFromHost();
 }
 
+bool StandinServer::bodyFits(const StandinRequest &request, const QJsonObject &body)
+{
+    const QJsonObject sent = request.json.toObject();
+    for (auto it = body.begin(); it != body.end(); ++it)
+        if (!sent.contains(it.key()) || sent.value(it.key()) != it.value())
+            return false;
+    return true;
+}
+
 StandinReply StandinServer::replyFor(const StandinRequest &request)
 {
     if (const auto queued = m_queued.find(request.path); queued != m_queued.end()) {
-        const QJsonObject sent = request.json.toObject();
         for (qsizetype i = 0; i < queued->size(); ++i) {
-            const QJsonObject &body = queued->at(i).body;
-            bool fits = true;
-            for (auto it = body.begin(); fits && it != body.end(); ++it)
-                fits = sent.contains(it.key()) && sent.value(it.key()) == it.value();
-            if (!fits)
+            if (!bodyFits(request, queued->at(i).body))
                 continue;
             const StandinReply reply = queued->takeAt(i).reply;
             if (queued->isEmpty())

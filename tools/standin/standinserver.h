@@ -101,9 +101,9 @@ public:
     void clearQueuedReplies();
     // Answers the requests whose replies were held, in the order they came; answers any held later at once.
     void releaseHeldReplies();
-    // Answers only the held requests at that path, in the order they came; the others stay held, and so do any held
-    // later.
-    void releaseHeldRepliesTo(const QString &path);
+    // Answers only the held requests at that path (whose JSON body holds each key of `body` with its value), in the
+    // order they came; the others stay held, and so do any held later.
+    void releaseHeldRepliesTo(const QString &path, const QJsonObject &body = {});
 
     QList<StandinRequest> requests() const; // every request received, in order
     QList<StandinRequest> requestsTo(const QString &path) const;
@@ -128,6 +128,8 @@ private:
     friend class StandinConnectionGuard;
 
     StandinReply replyFor(const StandinRequest &request);
+    // Whether the request's JSON body holds each key of `body` with its value (an empty `body` fits any request).
+    static bool bodyFits(const StandinRequest &request, const QJsonObject &body);
     void logRequest(const StandinRequest &request);
     enum class AfterReply {
         KeepAlive,  // unless the request asked for "Connection: close"
