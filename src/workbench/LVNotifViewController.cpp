@@ -103,7 +103,7 @@ void LVNotifViewController::_loadData()
             if (LVReply::isSuccess(reply)) {
                 QJsonObject read = reply[QStringLiteral("datas")].toObject();
                 // What the server took since is newer than what the read found.
-                for (const QString &key : std::as_const(self->m_takenKeys))
+                for (const QString &key : self->m_lastTaken.keys())
                     if (read.contains(key) && self->m_dataDict.contains(key))
                         read.insert(key, self->m_dataDict.value(key));
                 self->m_dataDict = read;
@@ -140,7 +140,7 @@ void LVNotifViewController::_reloadInterface()
     const QList<Switch *> switches{m_appointmentSwitch, m_paymentSwitch, m_orderSwitch};
     for (int i = 0; i < keys.size(); ++i) {
         // A switch the person has changed shows what was sent for it, not the older state that the read found.
-        if (switches.at(i) && !m_unansweredChanges.contains(keys.at(i)) && !m_takenKeys.contains(keys.at(i)))
+        if (switches.at(i) && !m_unansweredChanges.contains(keys.at(i)) && !m_lastTaken.contains(keys.at(i)))
             switches.at(i)->setOn(isOn(m_dataDict.value(keys.at(i))));
     }
 }
@@ -200,6 +200,8 @@ void LVNotifViewController::_modifyDataWithParam(const QJsonObject &param, Switc
     QPointer<Switch> guard(control);
     // The change is answered: it leaves the unanswered ones, and answers whether it was the latest of its setting.
     const auto answered = [self, key, id] {
+        if (!self)
+            return false;
         QList<Unanswered> &changes = self->m_unansweredChanges[key];
         const bool latest = !changes.isEmpty() && changes.constLast().id == id;
         changes.removeIf([id](const Unanswered &change) { return change.id == id; });
@@ -216,20 +218,23 @@ void LVNotifViewController::_modifyDataWithParam(const QJsonObject &param, Switc
         bool back = self->m_shownBeforeChanges.value(key);
         if (const auto it = self->m_unansweredChanges.constFind(key); it != self->m_unansweredChanges.constEnd())
             back = it->constLast().wanted;
-        else if (self->m_takenKeys.contains(key) || (self->m_readCame && self->m_dataDict.contains(key)))
+        else if (self->m_lastTaken.contains(key) || (self->m_readCame && self->m_dataDict.contains(key)))
             back = isOn(self->m_dataDict.value(key));
         if (guard->isOn() != back)
             guard->setOn(back, true);
     };
     QORHTTPSessionManager::defaultManager()->modifyUserInformationWithParams(
         param,
-        [self, key, wanted, answered, notTaken](const QJsonValue &reply) {
+        [self, key, id, wanted, answered, notTaken](const QJsonValue &reply) {
             if (!self)
                 return;
             if (LVReply::isSuccess(reply)) {
                 answered();
-                self->m_takenKeys.insert(key);
-                self->m_dataDict.insert(key, wanted);
+                // A change made earlier whose answer comes late does not undo a later one the server took.
+                if (self->m_lastTaken.value(key) < id) {
+                    self->m_lastTaken.insert(key, id);
+                    self->m_dataDict.insert(key, wanted);
+                }
                 return;
             }
             HUD::showInfo(LVReply::message(reply, QStringLiteral("修改失败")));

@@ -70,7 +70,7 @@ private:
     };
     QHash<QString, QList<Unanswered>> m_unansweredChanges;   // per setting, in the order they were made
     QHash<QString, bool> m_shownBeforeChanges;   // what a switch showed before its first change still unanswered
-    QSet<QString> m_takenKeys;
+    QHash<QString, quint64> m_lastTaken;   // per setting, the latest change the server took: what the account holds
     quint64 m_lastChange = 0;
     bool m_readCame = false;   // m_dataDict holds what the account held as the settings were read
 };

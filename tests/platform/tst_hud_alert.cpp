@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -663,12 +664,20 @@ private slots:
         app.setRoot(new NavigationController(screen));
         QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
         int answers = 0;
-        // The answer holds the fade under way, however loaded the machine, until the second press has been made.
-        std::unique_ptr<QObject> hold;
+        // The answer comes as the alert's picture begins to fade out: the fade stands still there, however loaded the
+        // machine, until the second press has been made 40 ms later.
+        QList<QPointer<QPropertyAnimation>> fades;
+        qint64 fadeBegan = 0;
         auto *alert = AlertController::alertController(QStringLiteral("提示"), QStringLiteral("已提交"));
-        alert->addAction(QStringLiteral("好"), AlertAction::Style::Default, [&answers, &hold](const AlertAction &) {
+        alert->addAction(QStringLiteral("好"), AlertAction::Style::Default, [&](const AlertAction &) {
             ++answers;
-            hold = TestApp::holdTheScreenChange();
+            fadeBegan = TestApp::pressClockMs();
+            for (QPropertyAnimation *fade : app.window()->findChildren<QPropertyAnimation *>()) {
+                if (fade->state() == QAbstractAnimation::Running && fade->propertyName() == "opacity") {
+                    fade->pause();
+                    fades.append(fade);
+                }
+            }
         });
         screen->presentViewController(alert, true);
         QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
@@ -677,13 +686,16 @@ private slots:
         const QPoint at = ok->mapTo(app.window(), ok->rect().center());
 
         app.tapMadeAt(at, TestApp::pressClockMs());
-        QVERIFY(app.waitFor([&answers] { return answers == 1; }));
+        QCOMPARE(answers, 1);
+        QCOMPARE(fades.size(), 1);
         QVERIFY(ScreenChanges::isChanging());   // the alert's picture fades out over the screen
         QCOMPARE(app.alert(), nullptr);
-        qint64 made = TestApp::pressClockMs() + 40;
+        qint64 made = fadeBegan + 40;
         while (TestApp::pressClockMs() <= made)
             QTest::qWait(5);
-        hold.reset();
+        for (QAbstractAnimation *fade : fades)
+            if (fade)
+                fade->resume();
         QVERIFY(app.waitFor([] { return !ScreenChanges::isShowingChange(); }));
         if (!duringFade)
             made = TestApp::pressClockMs();

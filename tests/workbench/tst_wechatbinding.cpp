@@ -355,6 +355,7 @@ private slots:
             QTest::addRow("both refused, %s", order) << false << false << inOrder << false;
             QTest::addRow("the first taken, the second refused, %s", order) << true << false << inOrder << true;
             QTest::addRow("the first refused, the second taken, %s", order) << false << true << inOrder << false;
+            QTest::addRow("both taken, %s", order) << true << true << inOrder << false;
         }
     }
     void twoChangesEndAsTheServerAnsweredThem()
@@ -388,10 +389,20 @@ private slots:
         QVERIFY(app.waitFor([&] { return app.requestsTo(kModify).size() == 2; }));
         QVERIFY(!screen->paymentSwitch()->isOn());
         // One change answered, then the other: a refusal is told, a change taken is held.
+        // One change answered, then the other: a refusal is told, a change taken is held. The first change taken after
+        // the second was shows nothing: its answer is given time to come, and must undo nothing.
+        bool secondTakenCame = false;
         auto answered = [&](const QJsonObject &change, bool taken) {
             app.server().releaseHeldRepliesTo(kModify, change);
-            const bool came = taken ? app.waitFor([&] { return screen->dataDict().value("wx_notice_pay") == change.value("wx_notice_pay"); })
-                                    : app.waitFor([&] { return app.toast() == QStringLiteral("修改失败，请重试"); });
+            const QJsonValue value = change.value("wx_notice_pay");
+            bool came = false;
+            if (!taken)
+                came = app.waitFor([&] { return app.toast() == QStringLiteral("修改失败，请重试"); });
+            else if (value.toBool() && secondTakenCame)
+                came = !app.waitFor([&] { return screen->dataDict().value("wx_notice_pay") == value; }, 1500);
+            else
+                came = app.waitFor([&] { return screen->dataDict().value("wx_notice_pay") == value; });
+            secondTakenCame = secondTakenCame || (taken && !value.toBool());
             app.advance(400);
             HUD::clear();
             return came;
@@ -409,6 +420,7 @@ private slots:
         QVERIFY(app.waitFor([&] { return screen->appointmentSwitch()->isOn(); }));
         app.advance(400);
         QCOMPARE(screen->paymentSwitch()->isOn(), shown);
+        QCOMPARE(screen->dataDict().value("wx_notice_pay"), QJsonValue(shown));
         QCOMPARE(app.requestsTo(kModify).size(), 2);
         app.screenshot(QStringLiteral("wechat_notice_switches_two_changes_%1").arg(QString::fromLatin1(QTest::currentDataTag()))
                            .replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(',')));
