@@ -104,7 +104,7 @@ void LVNotifViewController::_loadData()
                 QJsonObject read = reply[QStringLiteral("datas")].toObject();
                 // What the server took since is newer than what the read found.
                 for (const QString &key : self->m_lastTaken.keys())
-                    if (read.contains(key) && self->m_dataDict.contains(key))
+                    if (read.contains(key))
                         read.insert(key, self->m_dataDict.value(key));
                 self->m_dataDict = read;
                 self->m_readCame = true;

@@ -42,6 +42,17 @@ T *pushOnStack(TestApp &app, TKNavigationController **stack = nullptr)
     return screen;
 }
 
+// The account holds these notices (appointments on, orders off), and the screen's read of them waits until the test
+// releases it.
+void holdTheRead(TestApp &app, bool pay)
+{
+    const QJsonObject settings{{"wx_notice_reserve", true}, {"wx_notice_pay", pay}, {"wx_notice_order", false}};
+    app.server().store().updateAccount(me, settings);
+    StandinReply read = StandinReply::success(settings);
+    read.held = true;
+    app.server().queueReply(kDetails, read);
+}
+
 } // namespace
 
 class TestWechatBinding : public QObject
@@ -252,11 +263,7 @@ private slots:
         QFETCH(QString, shot);
         TestApp app;
         signIn();
-        const QJsonObject before{{"wx_notice_reserve", true}, {"wx_notice_pay", readPay}, {"wx_notice_order", false}};
-        app.server().store().updateAccount(me, before);
-        StandinReply read = StandinReply::success(before);
-        read.held = true;
-        app.server().queueReply(kDetails, read);
+        holdTheRead(app, readPay);
         if (changeHeld) {
             StandinReply change = StandinReply::success(QJsonValue());
             change.held = true;
@@ -304,11 +311,7 @@ private slots:
         QFETCH(bool, readFirst);
         TestApp app;
         signIn();
-        const QJsonObject settings{{"wx_notice_reserve", true}, {"wx_notice_pay", held}, {"wx_notice_order", false}};
-        app.server().store().updateAccount(me, settings);
-        StandinReply read = StandinReply::success(settings);
-        read.held = true;
-        app.server().queueReply(kDetails, read);
+        holdTheRead(app, held);
         StandinReply refusal = dropped ? StandinReply::dropped() : StandinReply::failure("修改失败，请重试");
         refusal.held = readFirst;
         app.server().queueReply(kModify, refusal);
@@ -366,11 +369,7 @@ private slots:
         QFETCH(bool, shown);
         TestApp app;
         signIn();
-        const QJsonObject settings{{"wx_notice_reserve", true}, {"wx_notice_pay", false}, {"wx_notice_order", false}};
-        app.server().store().updateAccount(me, settings);
-        StandinReply read = StandinReply::success(settings);
-        read.held = true;
-        app.server().queueReply(kDetails, read);
+        holdTheRead(app, false);
         const QJsonObject on{{"wx_notice_pay", true}};
         const QJsonObject off{{"wx_notice_pay", false}};
         auto answer = [](bool taken) {

@@ -492,7 +492,11 @@ void StandinServer::clearQueuedReplies()
 void StandinServer::releaseHeldReplies()
 {
     m_released = true;
-    const QList<Held> held = std::exchange(m_held, {});
+    answerHeld(std::exchange(m_held, {}));
+}
+
+void StandinServer::answerHeld(const QList<Held> &held)
+{
     for (const Held &one : held) {
         if (one.socket)
             answer(one.socket, one.request, one.reply, one.after);
@@ -513,12 +517,7 @@ void StandinServer::releaseHeldRepliesTo(const QString &path, const QJsonObject 
             ++it;
         }
     }
-    for (const Held &one : std::as_const(released)) {
-        if (one.socket)
-            answer(one.socket, one.request, one.reply, one.after);
-        else
-            emit requestAnswered(one.request, 0);
-    }
+    answerHeld(released);
 }
 
 QList<StandinRequest> StandinServer::requests() const

@@ -157,6 +157,7 @@ private:
         AfterReply after;
     };
     QList<Held> m_held;
+    void answerHeld(const QList<Held> &held);
     bool m_released = false;
     QList<StandinRequest> m_requests;
     qint64 m_bodyLimit = DefaultBodyLimit;
